@@ -1,0 +1,23 @@
+#include "tests/support/folders.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+class ScratchFolderPerTest : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { folder.emplace(); }
+    void OnTestEnd(const testing::TestInfo&) override { folder.reset(); }
+
+    std::optional<ScratchFolder> folder;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    isolateFromDesktop();
+    testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new ScratchFolderPerTest);
+    return RUN_ALL_TESTS();
+}
