@@ -1,0 +1,60 @@
+#pragma once
+
+// The main loop. It runs one game state at a time in fixed steps of 4 ms: a tick every step, a pump every fourth step
+// and one render per pass. It also remembers the menu screens shown, for going back.
+
+#include <cstdint>
+#include <string_view>
+
+struct GameState {
+    std::string_view name;
+    void (*enter)() = nullptr;
+    bool (*pump)() = nullptr; // True ends the state.
+    void (*tick)() = nullptr;
+    void (*render)() = nullptr;
+    void (*exit)() = nullptr;
+    std::string_view menu;
+};
+
+extern const GameState kGameLoopState;
+extern const GameState kMainMenuState;
+extern const GameState kPostMenuState;
+extern const GameState kPreMenuState;
+
+// What the running state may know about, and ask of, the current pass.
+struct MainLoopFlags {
+    std::uint32_t subStepCounter = 0;
+    int pumpsDue = 0;
+    bool firstPump = false;     // No pump of this pass has finished yet.
+    bool lastPump = false;      // This sub-step lies in the last 16 ms of the pass.
+    bool fastForward = false;   // Set while a cinematic is skipped: sub-steps run back to back, with no render.
+    bool discardRender = false; // Set by a render whose time must not count.
+};
+
+extern MainLoopFlags state_Loop;
+
+// Returns when a state ends with none pending.
+void state_MainLoop(const GameState& first);
+
+// The state that follows when the current one ends; null ends the main loop then.
+void state_Push(const GameState* state);
+const GameState* state_GetPending();
+const GameState* state_GetCurrent();
+
+// The milliseconds spent working since the last call.
+std::uint32_t state_TakePumpTime();
+
+// Scales the remembered frame time against which the next pass is smoothed.
+void state_AdjustFrameTime(float factor);
+
+void state_SwitchWithMenu(std::string_view menu);
+
+// Both go to the screen before the named one, or one screen back when the name is empty.
+void state_Back(std::string_view menu = {});
+void state_PopTo(std::string_view menu = {});
+
+constexpr int kMenuHistorySize = 50;
+
+int state_GetHistoryTop();
+void state_SetHistoryTop(int index);
+std::string_view state_GetHistoryMenu(int index);
