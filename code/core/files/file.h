@@ -1,0 +1,76 @@
+#pragma once
+
+// The file layer, through which all game data is read. A name is looked up in the open archives, slot by slot; loose
+// files count only when no archive is open or when they are asked to come first. A name that is absolute or has a ".."
+// part is never opened. Nothing here reports a missing file: the caller decides what it means.
+//
+// Streaming works on one current file, which the next open replaces. Sizes, counts and positions are -1 after a
+// failure.
+
+#include "core/base/bytes.h"
+#include "core/base/memory.h"
+
+#include <string_view>
+
+struct PffArchive;
+
+constexpr int kArchiveSlots = 16;
+
+enum class SeekFrom { Start, Current, End };
+
+void file_Init();
+
+// Returns the previous setting.
+bool file_SetLooseFirst(bool looseFirst);
+
+// Sets the lookup order for as long as it lives.
+class LooseFirstScope {
+public:
+    explicit LooseFirstScope(bool looseFirst = true) : previous(file_SetLooseFirst(looseFirst)) {}
+    ~LooseFirstScope() { file_SetLooseFirst(previous); }
+    LooseFirstScope(const LooseFirstScope&) = delete;
+    LooseFirstScope& operator=(const LooseFirstScope&) = delete;
+
+private:
+    bool previous;
+};
+
+void file_SetArchiveSlot(int slot, PffArchive* archive);
+PffArchive* file_GetArchiveSlot(int slot);
+
+// "_filelog.txt" lists every file that is opened while logging is on.
+void file_SetLogging(bool enabled);
+void file_LogLoad(std::string_view name, bool fromArchive);
+
+// Whether a name stays inside the game folder. Ask before handing a name from data or from a peer to the platform.
+bool file_IsSafeName(std::string_view name);
+
+bool file_Exists(std::string_view name);
+int file_FileSizeEx(std::string_view name);
+
+// The whole file in a block of the main heap: `if (const HeapBytes file = file_LoadFileEx(name)) parse(file.bytes());`
+HeapBytes file_LoadFileEx(std::string_view name);
+
+// Reads the whole file and returns its size; it fails when the buffer is too small. A null buffer gives just the size.
+int file_RawLoaderEx(std::string_view name, std::span<std::byte> buffer);
+
+// Reads from an offset, and returns how many bytes there were.
+int file_RawLoadBlockEx(std::string_view name, std::span<std::byte> buffer, int offset);
+
+bool file_OpenEx(std::string_view name);
+int file_Read(std::span<std::byte> buffer);
+int file_Seek(int offset, SeekFrom origin = SeekFrom::Start);
+void file_Close();
+
+// Loose files, whatever the archives hold.
+bool file_LooseExists(std::string_view name);
+HeapBytes file_LoadLoose(std::string_view name);
+bool file_OpenLoose(std::string_view name);
+bool file_Create(std::string_view name);
+int file_ReadRaw(std::span<std::byte> buffer);
+int file_WriteRaw(ByteSpan bytes);
+int file_SeekRaw(int offset, SeekFrom origin = SeekFrom::Start);
+void file_CloseRaw();
+
+// Replaces a loose file in one step, so that a failure leaves the old one. For settings, profiles, saves and bans.
+bool file_Save(std::string_view name, ByteSpan bytes);

@@ -1,0 +1,11 @@
+#pragma once
+
+// The computed part of the game data: one function, in a file of its own, for each area of the game.
+
+#include "sample/data_set.h"
+
+namespace sample {
+
+void addContent(DataSet& data);
+
+} // namespace sample
