@@ -89,12 +89,6 @@ struct GameSettings {
 
 extern GameSettings game_Settings;
 
-// The item ids of what the flag games are played with.
-constexpr int kTeam1FlagItem = 4091;
-constexpr int kTeam2FlagItem = 4093;
-constexpr int kBallItem = 4095;
-constexpr std::array<int, kMaxTeams> kTeamBaseItems = {4098, 4100, 4103, 4102};
-
 // The key of a game type's name in section "MENU" of the front end's texts.
 std::string_view game_TypeTextKey(GameType type);
 

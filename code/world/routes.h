@@ -1,0 +1,29 @@
+#pragma once
+
+// The mission's routes: runs of markers that soldiers, vehicles and creatures follow.
+
+#include "core/base/flags.h"
+
+#include <array>
+#include <cstdint>
+
+struct WorldObject;
+
+constexpr int kMaxRoutes = 128;
+constexpr int kMaxRouteNodes = 32;
+
+enum class RouteFlag : std::uint32_t { StopAtEnd = 0x1 };
+
+struct Route {
+    Flags<RouteFlag> flags;
+    int nodeCount = 0;
+    std::array<int, kMaxRouteNodes> nodes{}; // Indices into the markers, checked by the loader.
+};
+
+// Route 0 stands for none.
+using RouteTable = std::array<Route, kMaxRoutes>;
+extern RouteTable route_Table;
+
+// Both are null for a number out of range.
+const Route* route_Get(int route);
+WorldObject* route_GetMarker(int route, int node);
