@@ -1,0 +1,63 @@
+#include "frontend/mnulib/callbacks.h"
+
+#include "frontend/mnulib/trace.h"
+
+namespace {
+
+using CallbackTable = std::span<const MenuCallback>;
+
+// Returns the row that was bound. A miss is reported when there is a role to name it by.
+template <typename Function>
+const MenuCallback* bind(MenuBinding<Function>& binding, CallbackTable table, std::string_view role = {})
+{
+    for (const MenuCallback& row : table) {
+        const Function* function = std::get_if<Function>(&row.function);
+        if (function && str_EqualNoCase(row.name, binding.name)) {
+            binding.function = *function;
+            return &row;
+        }
+    }
+    if (!binding.function && !role.empty() && menu_IsNamed(binding.name))
+        menu_Trace("ERROR - %s callback function (%s) not found.", role, binding.name);
+    return nullptr;
+}
+
+void bindButton(MenuButton& button, CallbackTable table)
+{
+    if (const MenuCallback* row = bind(button.onActivate, table, "[BUTTON] activate"))
+        button.parameter = row->parameter;
+    bind(button.onHoverIn, table, "[BUTTON] hover in");
+    bind(button.onHoverOut, table, "[BUTTON] hover out");
+    for (MenuSoundName* sound : {&button.pressSound, &button.hoverInSound, &button.hoverOutSound})
+        if (!menu_IsNamed(*sound))
+            sound->clear();
+}
+
+void bindScreenItem(MenuScreenItem& item, CallbackTable table)
+{
+    if (item.scroll)
+        bind(item.scroll->onScroll, table, "[SCREEN] SCROLL");
+    else if (item.kind == MenuItemKind::Init)
+        bind(item.onScreen, table, "[SCREEN] MENUINIT");
+    else if (item.kind == MenuItemKind::Uninit)
+        bind(item.onScreen, table, "[SCREEN] MENUUNINIT");
+    else if (item.kind == MenuItemKind::Pump)
+        bind(item.onFrame, table, "[SCREEN] CODEPUMP");
+    else if (item.kind == MenuItemKind::Render)
+        bind(item.onFrame, table);
+}
+
+} // namespace
+
+void menu_BindCallbacks(std::span<const MenuCallback> table)
+{
+    for (MenuButton* button : menu_Primitives.buttons)
+        bindButton(*button, table);
+    for (MenuScreenItem* item : menu_Primitives.screenItems)
+        bindScreenItem(*item, table);
+    for (MenuImage* image : menu_Primitives.images) {
+        bind(image->onInit, table);
+        bind(image->onRender, table);
+        bind(image->onUninit, table);
+    }
+}
