@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-struct GMaterial;
+class GMaterial;
 struct WorldObject;
 
 // Bits of a part's flag word that the frames' masks test.

@@ -8,7 +8,7 @@
 
 #include "core/base/fixed.h"
 
-struct GFont;
+class GFont;
 
 struct FontHandle {
     GFont* font = nullptr;

@@ -13,7 +13,10 @@ constexpr float kFarthestDepth = std::bit_cast<float>(0x3F7FFE00u);
 constexpr float kDefaultNearPlane = 0.2f;
 
 // Levels hold this as a number, and any other number acts like Linear.
-enum class FogKind { Exponential = 0, Linear = 1, LinearFromHalf = 2, LinearFromQuarter = 3 };
+enum class SceneFog { Exponential = 0, Linear = 1, LinearFromHalf = 2, LinearFromQuarter = 3 };
+
+enum class GhwFogMode;
+constexpr GhwFogMode kNoFogMode{-1};
 
 extern platform::Viewport gsys_Viewport;
 extern float gsys_NearPlane;
@@ -28,6 +31,8 @@ extern platform::Mat4 gsys_ViewProjTransposed; // As vertex programs take it
 extern std::uint32_t gsys_FogColor;
 extern float gsys_FogStart;
 extern float gsys_FogEnd;
+extern GhwFogMode gsys_FogRequested;
+extern GhwFogMode gsys_FogApplied; // kNoFogMode after the end of a frame
 
 void gsys_SetViewport(int x, int y, int width, int height);
 
@@ -58,7 +63,10 @@ void gsys_SetWorldMatrix(const platform::Mat4& matrix);
 void gsys_DisableLighting();
 
 void gsys_SetFogColor(std::uint32_t color);
-void gsys_SetFog(float start, float end, FogKind kind);
+void gsys_SetFog(float start, float end, SceneFog kind);
+
+// Hands the mode to the library, and records it as requested and applied.
+void gsys_ApplyFogMode(GhwFogMode mode);
 void gsys_EnableFog();
 
 // Like gsys_EnableFog, but also sends a changed range or colour when that mode is on already.

@@ -2,9 +2,10 @@
 
 namespace sample {
 
-void addContent([[maybe_unused]] DataSet& data)
+void addContent(DataSet& data)
 {
     // One line for each area; their order does not matter.
+    addBoxSkin(data);
 }
 
 } // namespace sample

@@ -8,4 +8,6 @@ namespace sample {
 
 void addContent(DataSet& data);
 
+void addBoxSkin(DataSet& data);
+
 } // namespace sample

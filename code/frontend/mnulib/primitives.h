@@ -14,8 +14,8 @@
 #include <span>
 #include <string>
 
-struct GFont;
-struct GImage;
+class GFont;
+class GImage;
 struct MenuButton;
 struct MenuImage;
 struct MenuScreenItem;
