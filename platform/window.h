@@ -88,6 +88,7 @@ void postMessage(const Message& message);
 void postCall(void (*function)(void*), void* argument);
 
 void showCursor(bool visible);
+bool isCursorVisible();
 void moveCursor(Point position);
 
 // While it is confined the mouse reports unbounded motion, and the cursor stays in (0, 0)-(width - 1, height - 1).

@@ -8,8 +8,9 @@
 #include <string>
 #include <string_view>
 
-// Once for each process; the test programs' main does it.
+// The test programs' main calls these: the first once, the second before each test.
 void startBaseServices();
+void resetFileLayer();
 
 void writeFile(std::string_view name, ByteSpan bytes);
 void writeFile(std::string_view name, std::string_view text);

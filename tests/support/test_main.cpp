@@ -1,4 +1,5 @@
 #include "tests/support/folders.h"
+#include "tests/support/game_files.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -6,7 +7,11 @@
 namespace {
 
 class ScratchFolderPerTest : public testing::EmptyTestEventListener {
-    void OnTestStart(const testing::TestInfo&) override { folder.emplace(); }
+    void OnTestStart(const testing::TestInfo&) override
+    {
+        folder.emplace();
+        resetFileLayer();
+    }
     void OnTestEnd(const testing::TestInfo&) override { folder.reset(); }
 
     std::optional<ScratchFolder> folder;
@@ -17,6 +22,7 @@ class ScratchFolderPerTest : public testing::EmptyTestEventListener {
 int main(int argc, char** argv)
 {
     isolateFromDesktop();
+    startBaseServices();
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new ScratchFolderPerTest);
     return RUN_ALL_TESTS();

@@ -74,3 +74,6 @@ void file_CloseRaw();
 
 // Replaces a loose file in one step, so that a failure leaves the old one. For settings, profiles, saves and bans.
 bool file_Save(std::string_view name, ByteSpan bytes);
+
+// Where a seek leads; -1 when that is before the start.
+int file_SeekTarget(int offset, SeekFrom origin, std::int64_t position, std::int64_t size);
