@@ -13,6 +13,9 @@ void menu_SelectGroupButton(int group, std::string_view buttonName = {});
 // Binds the button's font and picks the string that it shows now.
 void menu_BindButtonLabel(MenuButton& button);
 
+// Where the label of a button without a picture starts, in its window.
+int menu_PlainLabelLeft(const MenuButton& button, int labelWidth);
+
 // Works out the hit area, from the picture or else from the label, and the hot key.
 void menu_LayOutButton(MenuButton& button);
 
