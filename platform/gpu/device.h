@@ -125,9 +125,6 @@ Device* currentDevice();
 // The whole primitives that so many vertices or indices make; 0 for an unknown type.
 int primitiveCount(Primitive type, int vertexCount);
 
-// Where a picture lies when it is scaled to fill a window with its aspect kept.
-Rect fitPicture(int pictureWidth, int pictureHeight, int windowWidth, int windowHeight);
-
 // The number of OpenGL errors and failed program builds since the last call.
 int takeErrorCount();
 

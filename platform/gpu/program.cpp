@@ -1,0 +1,216 @@
+#include "platform/gpu/program.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace gpu {
+namespace {
+
+using platform::multiply;
+
+constexpr std::string_view kVersionLine = "#version 330 core\n";
+
+void attachShader(GLuint program, GLenum kind, std::string_view source)
+{
+    const GLuint shader = glCreateShader(kind);
+    const GLchar* texts[] = {kVersionLine.data(), source.data()};
+    const GLint lengths[] = {GLint(kVersionLine.size()), GLint(source.size())};
+    glShaderSource(shader, 2, texts, lengths);
+    glCompileShader(shader);
+
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (!compiled) {
+        char log[2048] = "";
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        std::fprintf(stderr, "A shader does not compile:\n%s\n", log);
+    }
+    glAttachShader(program, shader);
+    glDeleteShader(shader);
+}
+
+void loadMatrices(GLint location, const Mat4* matrices, int count = 1)
+{
+    glUniformMatrix4fv(location, count, GL_FALSE, &matrices->m[0][0]);
+}
+
+void loadVectors(GLint location, const Vec4* vectors, int count)
+{
+    if (location >= 0 && count > 0)
+        glUniform4fv(location, count, &vectors->x);
+}
+
+Vec4 asVector(const Color& color)
+{
+    return {color.r, color.g, color.b, color.a};
+}
+
+Vec4 asVector(Vec3 vector, float w = 0)
+{
+    return {vector.x, vector.y, vector.z, w};
+}
+
+// The inverse transpose of a matrix's rotation and scale.
+std::array<Vec3, 3> normalMatrixOf(const Mat4& matrix)
+{
+    const Vec3 x = matrix.row(0), y = matrix.row(1), z = matrix.row(2);
+    const float determinant = dot(x, cross(y, z));
+    const float scale = determinant != 0 ? 1 / determinant : 0;
+    return {cross(y, z) * scale, cross(z, x) * scale, cross(x, y) * scale};
+}
+
+} // namespace
+
+GLuint linkShaders(std::string_view vertexSource, std::string_view fragmentSource)
+{
+    const GLuint program = glCreateProgram();
+    attachShader(program, GL_VERTEX_SHADER, vertexSource);
+    attachShader(program, GL_FRAGMENT_SHADER, fragmentSource);
+    glLinkProgram(program);
+
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[2048] = "";
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        std::fprintf(stderr, "A pair of shaders does not link:\n%s\n", log);
+        glDeleteProgram(program);
+        countError();
+        return 0;
+    }
+
+    glUseProgram(program);
+    for (int stage = 0; stage < kTextureStages; ++stage)
+        glUniform1i(glGetUniformLocation(program, ("uStage" + std::to_string(stage)).c_str()), stage);
+    return program;
+}
+
+Program::Program(std::string_view vertexSource, std::string_view fragmentSource)
+    : name(linkShaders(vertexSource, fragmentSource))
+{
+    const auto find = [this](const char* uniform) { return name ? glGetUniformLocation(name, uniform) : -1; };
+    viewport = find("uViewport");
+    clip = find("uClip");
+    worldView = find("uWorldView");
+    projection = find("uProjection");
+    normalMatrix = find("uNormalMatrix");
+    palette = find("uPalette");
+    coordMatrices = {find("uCoordMatrix0"), find("uCoordMatrix1"), find("uCoordMatrix2"), find("uCoordMatrix3")};
+    material = find("uMaterial");
+    ambient = find("uAmbient");
+    lightCounts = find("uLightCounts");
+    directionalLights = find("uDirectional");
+    pointLights = find("uPoint");
+    fogRange = find("uFogRange");
+    factor = find("uFactor");
+    fogColor = find("uFogColor");
+    alphaRef = find("uAlphaRef");
+    vertexConstants = find("c");
+    pixelConstants = find("k");
+}
+
+void Program::updateUniforms(const PipelineState& state, const UniformVersions& current)
+{
+    for (size_t group = 0; group < current.size(); ++group) {
+        if (loaded[group] != current[group])
+            load(UniformGroup(group), state);
+    }
+    loaded = current;
+}
+
+void Program::load(UniformGroup group, const PipelineState& state) const
+{
+    switch (group) {
+    case UniformGroup::Viewport:
+        glUniform4f(viewport, 1 / float(state.viewport.width), 1 / float(state.viewport.height),
+                    float(state.viewport.x), float(state.viewport.y));
+        break;
+    case UniformGroup::Transforms: loadTransforms(state); break;
+    case UniformGroup::CoordMatrices:
+        for (size_t stage = 0; stage < kTextureStages; ++stage) {
+            if (coordMatrices[stage] >= 0)
+                loadMatrices(coordMatrices[stage], &state.stages[stage].coordMatrix);
+        }
+        break;
+    case UniformGroup::Material: {
+        const Vec4 colors[] = {asVector(state.material.diffuse), asVector(state.material.ambient),
+                               asVector(state.material.emissive)};
+        loadVectors(material, colors, int(std::size(colors)));
+        break;
+    }
+    case UniformGroup::Lights: loadLights(state); break;
+    case UniformGroup::FogRange: {
+        const float end = state.get<float>(RenderState::FogEnd);
+        const float depth = end - state.get<float>(RenderState::FogStart);
+        glUniform3f(fogRange, end, depth != 0 ? 1 / depth : 1e6f, state.get<float>(RenderState::FogDensity));
+        break;
+    }
+    case UniformGroup::PixelValues: {
+        const Vec4 factorColor = asVector(Color::fromArgb(state.get(RenderState::TextureFactor)));
+        const Color fog = Color::fromArgb(state.get(RenderState::FogColor));
+        loadVectors(factor, &factorColor, 1);
+        glUniform3f(fogColor, fog.r, fog.g, fog.b);
+        glUniform1f(alphaRef, state.get<uint8_t>(RenderState::AlphaRef));
+        break;
+    }
+    case UniformGroup::VertexConstants:
+        loadVectors(vertexConstants, state.vertexConstants.data(), state.vertexConstantsInUse);
+        break;
+    case UniformGroup::PixelConstants: loadVectors(pixelConstants, state.pixelConstants.data(), kPixelConstants); break;
+    case UniformGroup::Count: break;
+    }
+}
+
+void Program::loadTransforms(const PipelineState& state) const
+{
+    if (clip >= 0) {
+        const Mat4 columns = transpose(multiply(state.worlds[0], multiply(state.view, state.projection)));
+        glUniform4fv(clip, 4, &columns.m[0][0]);
+    }
+    if (worldView >= 0 || normalMatrix >= 0) {
+        const Mat4 toCamera = multiply(state.worlds[0], state.view);
+        loadMatrices(worldView, &toCamera);
+        glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, &normalMatrixOf(toCamera)[0].x);
+    }
+    if (palette >= 0) {
+        std::array<Mat4, kWorldMatrices> toCamera;
+        for (size_t i = 0; i < kWorldMatrices; ++i)
+            toCamera[i] = int(i) < state.worldsInUse ? multiply(state.worlds[i], state.view) : state.view;
+        loadMatrices(palette, toCamera.data(), kWorldMatrices);
+        loadMatrices(projection, &state.projection);
+    }
+}
+
+void Program::loadLights(const PipelineState& state) const
+{
+    if (lightCounts < 0)
+        return;
+    Vec4 directional[kMaxDirectionalLights][2];
+    Vec4 points[kMaxPointLights][4];
+    int directionalCount = 0, pointCount = 0;
+    Color everywhere = Color::fromArgb(state.get(RenderState::Ambient));
+
+    for (const int index : state.enabledLights) {
+        const Light& light = state.lights[size_t(index)].light;
+        if (light.type == LightType::Directional && directionalCount < kMaxDirectionalLights) {
+            Vec4* entry = directional[directionalCount++];
+            entry[0] = asVector(normalize(transformNormal(-light.direction, state.view)));
+            entry[1] = asVector(light.diffuse);
+            everywhere = {everywhere.r + light.ambient.r, everywhere.g + light.ambient.g,
+                          everywhere.b + light.ambient.b};
+        } else if (light.type == LightType::Point && pointCount < kMaxPointLights) {
+            Vec4* entry = points[pointCount++];
+            entry[0] = asVector(transformCoord(light.position, state.view), light.range);
+            entry[1] = asVector(light.diffuse);
+            entry[2] = asVector(light.ambient);
+            entry[3] = {light.attenuation0, light.attenuation1, light.attenuation2};
+        }
+    }
+    glUniform3f(ambient, everywhere.r, everywhere.g, everywhere.b);
+    glUniform2i(lightCounts, directionalCount, pointCount);
+    loadVectors(directionalLights, directional[0], 2 * directionalCount);
+    loadVectors(pointLights, points[0], 4 * pointCount);
+}
+
+} // namespace gpu

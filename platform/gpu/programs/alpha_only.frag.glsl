@@ -1,0 +1,5 @@
+// The first texture's alpha in every channel.
+vec4 shade()
+{
+    return texel0().aaaa;
+}

@@ -1,0 +1,232 @@
+#include "platform/gpu/context.h"
+
+#include <algorithm>
+
+namespace gpu {
+namespace {
+
+constexpr int kCubeFaces = 6;
+constexpr uint32_t kOpaque = 0xFF000000;
+
+int faceCount(TextureKind kind)
+{
+    return kind == TextureKind::Cube ? kCubeFaces : 1;
+}
+
+void bindForTransfer(const Texture& texture)
+{
+    activeContext->flushBatch();
+    glActiveTexture(kScratchUnit);
+    glBindTexture(glTarget(texture.kind()), texture.glName());
+}
+
+} // namespace
+
+GLenum glTarget(TextureKind kind)
+{
+    return kind == TextureKind::Cube     ? GL_TEXTURE_CUBE_MAP
+           : kind == TextureKind::Volume ? GL_TEXTURE_3D
+                                         : GL_TEXTURE_2D;
+}
+
+GLenum glSurfaceTarget(TextureKind kind, int face)
+{
+    return kind == TextureKind::Cube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + GLenum(face) : glTarget(kind);
+}
+
+void Context::forget(const Resource& resource)
+{
+    willChange(kStaleProgram | kStaleTextures);
+    for (Stage& stage : state.stages) {
+        if (stage.texture == &resource)
+            stage.texture = nullptr;
+    }
+    if (state.vertexBuffer == &resource)
+        state.vertexBuffer = nullptr;
+    if (state.indexBuffer == &resource)
+        state.indexBuffer = nullptr;
+    if (state.target.texture == &resource || state.target.depth == &resource) {
+        state.target = {};
+        bindTarget();
+    }
+    // OpenGL hands the name out again, so it must not look bound.
+    boundTextures = {};
+    boundVertices = {};
+    boundIndices = 0;
+}
+
+Resource::Resource(Pool memory)
+    : pool(memory), deviceSerial(activeContext->serial), lossSerial(activeContext->lossCount)
+{
+}
+
+bool Resource::deviceAlive() const
+{
+    return activeContext && activeContext->serial == deviceSerial;
+}
+
+bool Resource::usable() const
+{
+    return deviceAlive() && (pool != Pool::Default || activeContext->lossCount == lossSerial);
+}
+
+Buffer::Buffer(size_t size, Usage usage, Pool memory) : Resource(memory), bytes(size), use(usage)
+{
+    glGenBuffers(1, &name);
+    changedEnd = size;
+    discarded = true;
+}
+
+Buffer::~Buffer()
+{
+    if (!deviceAlive())
+        return;
+    activeContext->forget(*this);
+    glDeleteBuffers(1, &name);
+}
+
+std::span<std::byte> Buffer::lock(size_t offset, size_t size, LockFlags flags)
+{
+    if (offset >= bytes.size() || size > bytes.size() - offset)
+        return {};
+    if (size == 0)
+        size = bytes.size() - offset;
+    ++locks;
+    if (!(flags & kLockReadOnly)) {
+        const bool discard = use == Usage::Dynamic && flags & kLockDiscard && !(flags & kLockNoOverwrite);
+        const bool first = discard || changedBegin == changedEnd;
+        changedBegin = first ? offset : std::min(changedBegin, offset);
+        changedEnd = first ? offset + size : std::max(changedEnd, offset + size);
+        discarded |= discard;
+    }
+    return std::span(bytes).subspan(offset, size);
+}
+
+bool Buffer::unlock()
+{
+    if (locks == 0)
+        return false;
+    // Scattered changes to a static buffer go one by one. A dynamic one waits: its draws may all be merged from memory.
+    if (--locks == 0 && use == Usage::Static && deviceAlive())
+        upload();
+    return true;
+}
+
+void Buffer::upload()
+{
+    if (changedBegin == changedEnd)
+        return;
+    glBindBuffer(GL_COPY_WRITE_BUFFER, name);
+    if (discarded) {
+        glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(bytes.size()), nullptr,
+                     use == Usage::Dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+    }
+    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(changedBegin), GLsizeiptr(changedEnd - changedBegin),
+                    &bytes[changedBegin]);
+    discarded = false;
+    if (locks == 0)
+        changedBegin = changedEnd = 0;
+}
+
+Texture::Texture(const TextureShape& wanted, Pool memory) : Resource(memory), shape(wanted)
+{
+    glGenTextures(1, &name);
+    bindForTransfer(*this);
+    const GLenum target = glTarget(shape.kind);
+    glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, shape.levels - 1);
+    if (!hasAlpha(shape.format))
+        glTexParameteri(target, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+
+    const std::vector<uint32_t> black(size_t(shape.width) * size_t(shape.height) * size_t(shape.depth));
+    if (shape.kind == TextureKind::Volume) {
+        glTexImage3D(target, 0, GL_RGBA8, shape.width, shape.height, shape.depth, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                     black.data());
+        return;
+    }
+    for (int face = 0; face < faceCount(shape.kind); ++face) {
+        for (int level = 0; level < shape.levels; ++level) {
+            glTexImage2D(glSurfaceTarget(shape.kind, face), level, GL_RGBA8, width(level), height(level), 0, GL_BGRA,
+                         GL_UNSIGNED_BYTE, black.data());
+        }
+    }
+}
+
+Texture::~Texture()
+{
+    if (!deviceAlive())
+        return;
+    activeContext->forget(*this);
+    glDeleteTextures(1, &name);
+}
+
+int Texture::width(int level) const
+{
+    return std::max(shape.width >> level, 1);
+}
+
+int Texture::height(int level) const
+{
+    return std::max(shape.height >> level, 1);
+}
+
+bool Texture::hasSurface(int level, int face) const
+{
+    return deviceAlive() && level >= 0 && level < shape.levels && face >= 0 && face < faceCount(shape.kind);
+}
+
+bool Texture::write(std::span<const uint32_t> pixels, int level, int face)
+{
+    if (!hasSurface(level, face) || pixels.size() < size_t(width(level)) * size_t(height(level)) * size_t(shape.depth))
+        return false;
+    bindForTransfer(*this);
+    if (shape.kind == TextureKind::Volume) {
+        glTexSubImage3D(GL_TEXTURE_3D, 0, 0, 0, 0, shape.width, shape.height, shape.depth, GL_BGRA, GL_UNSIGNED_BYTE,
+                        pixels.data());
+    } else {
+        glTexSubImage2D(glSurfaceTarget(shape.kind, face), level, 0, 0, width(level), height(level), GL_BGRA,
+                        GL_UNSIGNED_BYTE, pixels.data());
+    }
+    return true;
+}
+
+Image Texture::read(int level, int face) const
+{
+    if (!hasSurface(level, face) || shape.kind == TextureKind::Volume)
+        return {};
+    Image image(width(level), height(level));
+    bindForTransfer(*this);
+    glGetTexImage(glSurfaceTarget(shape.kind, face), level, GL_BGRA, GL_UNSIGNED_BYTE, image.pixels.data());
+    if (!hasAlpha(shape.format)) {
+        for (uint32_t& pixel : image.pixels)
+            pixel |= kOpaque;
+    }
+    return image;
+}
+
+void Texture::filterMipLevels()
+{
+    if (shape.levels == 1 || !deviceAlive())
+        return;
+    Image image = read();
+    for (int level = 1; level < shape.levels; ++level) {
+        image = halve(image);
+        write(image.pixels, level);
+    }
+}
+
+DepthBuffer::DepthBuffer(int width, int height) : Resource(Pool::Default)
+{
+    glGenRenderbuffers(1, &name);
+    glBindRenderbuffer(GL_RENDERBUFFER, name);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+}
+
+DepthBuffer::~DepthBuffer()
+{
+    if (!deviceAlive())
+        return;
+    activeContext->forget(*this);
+    glDeleteRenderbuffers(1, &name);
+}
+
+} // namespace gpu

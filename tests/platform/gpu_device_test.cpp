@@ -1,0 +1,405 @@
+#include "tests/support/frame.h"
+#include "tests/support/test_device.h"
+
+#include <numbers>
+
+using namespace gpu;
+using enum RenderState;
+using enum StageState;
+
+namespace {
+
+constexpr int kSide = 16;
+constexpr uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
+
+struct ScreenVertex {
+    static constexpr VertexFormat kFormat = 0x2C4;
+    float x, y, z = 0.5f, rhw = 1;
+    uint32_t diffuse = kWhite, specular = 0;
+    float u = 0, v = 0, u1 = 0, v1 = 0;
+};
+
+struct ModelVertex {
+    static constexpr VertexFormat kFormat = 0x252;
+    Vec3 position, normal{0, 0, -1};
+    uint32_t diffuse = kWhite;
+    float u = 0, v = 0, u1 = 0, v1 = 0;
+};
+
+class GpuDevice : public testing::Test {
+protected:
+    GpuDevice() { device->setRenderState(Lighting, false); }
+
+    template <typename Vertex>
+    void draw(Primitive type, std::initializer_list<Vertex> vertices)
+    {
+        device->setVertexFormat(Vertex::kFormat);
+        EXPECT_TRUE(device->drawUser(type, primitiveCount(type, int(vertices.size())),
+                                     std::as_bytes(std::span(vertices)), sizeof(Vertex)));
+    }
+
+    // Texel-aligned over the given pixels.
+    void screenQuad(Rect area, uint32_t diffuse = kWhite, float z = 0.5f, uint32_t specular = 0)
+    {
+        const float left = float(area.left) - 0.5f, right = float(area.right) - 0.5f;
+        const float top = float(area.top) - 0.5f, bottom = float(area.bottom) - 0.5f;
+        draw<ScreenVertex>(Primitive::TriangleStrip, {{left, top, z, 1, diffuse, specular, 0, 0},
+                                                      {right, top, z, 1, diffuse, specular, 1, 0},
+                                                      {left, bottom, z, 1, diffuse, specular, 0, 1},
+                                                      {right, bottom, z, 1, diffuse, specular, 1, 1}});
+    }
+
+    void fill(uint32_t diffuse = kWhite, float z = 0.5f, uint32_t specular = 0)
+    {
+        screenQuad({0, 0, kSide, kSide}, diffuse, z, specular);
+    }
+
+    // A clockwise square around the z axis that faces the camera.
+    void modelQuad(float z, float half = 1, uint32_t diffuse = kWhite)
+    {
+        const Vec3 normal{0, 0, -1};
+        draw<ModelVertex>(Primitive::TriangleFan, {{{-half, half, z}, normal, diffuse, 0, 0},
+                                                   {{half, half, z}, normal, diffuse, 1, 0},
+                                                   {{half, -half, z}, normal, diffuse, 1, 1},
+                                                   {{-half, -half, z}, normal, diffuse, 0, 1}});
+    }
+
+    std::unique_ptr<Texture> texture(int width, std::vector<uint32_t> pixels)
+    {
+        auto made = device->createTexture(width, int(pixels.size()) / width, 1, Format::A8R8G8B8);
+        made->write(pixels);
+        return made;
+    }
+
+    void clear(uint32_t color = kBlack) { device->clear(kClearTarget | kClearDepth | kClearStencil, color, 1); }
+    uint32_t pixel(int x = kSide / 2, int y = kSide / 2) { return device->readRenderTarget().at(x, y); }
+
+    TestDevice device{kSide, kSide};
+};
+
+TEST_F(GpuDevice, PixelCentresAreWholeNumbersAndRowZeroIsTheTop)
+{
+    draw<ScreenVertex>(Primitive::TriangleStrip, {{2, 1}, {5, 1}, {2, 3}, {5, 3}});
+    const Frame frame = readFrame();
+    EXPECT_EQ(countColor(frame, kWhite), 6);
+    EXPECT_EQ(frame.at(2, 1), kWhite);
+    EXPECT_EQ(frame.at(4, 2), kWhite);
+}
+
+TEST_F(GpuDevice, LinesCoverTheirFirstPixelButNotTheirLast)
+{
+    const struct {
+        int x1, y1, x2, y2;
+    } lines[] = {{2, 3, 8, 3}, {8, 3, 2, 3}, {0, 0, 0, 6}, {4, 9, 4, 3}, {1, 1, 7, 7}};
+    for (const auto& [x1, y1, x2, y2] : lines) {
+        clear();
+        draw<ScreenVertex>(Primitive::LineList, {{float(x1), float(y1)}, {float(x2), float(y2)}});
+        const Frame frame = readFrame();
+        EXPECT_EQ(countColor(frame, kWhite), 6) << x1 << "," << y1;
+        EXPECT_EQ(frame.at(x1, y1), kWhite) << x1 << "," << y1;
+        EXPECT_EQ(frame.at(x2, y2), kBlack) << x1 << "," << y1;
+    }
+}
+
+TEST_F(GpuDevice, ClipDepthRunsFromZeroToOneThroughTheViewportsRange)
+{
+    modelQuad(-0.1f);
+    modelQuad(1.1f);
+    EXPECT_EQ(pixel(), kBlack);
+
+    device->setViewport({0, 0, kSide, kSide, 0, 0.1f});
+    modelQuad(0.9f, 1, kRed);
+    fill(kGreen, 0.095f);
+    EXPECT_EQ(pixel(), kRed);
+    fill(kBlue, 0.085f);
+    EXPECT_EQ(pixel(), kBlue);
+}
+
+TEST_F(GpuDevice, PicturesAreUprightAndWoundAlikeInEveryKindOfTarget)
+{
+    const auto corners = texture(2, {kRed, kGreen, kBlue, kWhite});
+    const auto flat = device->createTargetTexture(kSide, kSide, Format::A8R8G8B8);
+    const auto cube = device->createCubeTexture(kSide, Format::A8R8G8B8);
+    device->setTexture(0, corners.get());
+    for (const RenderTarget& target : {RenderTarget{}, RenderTarget{flat.get()}, RenderTarget{cube.get(), 4}}) {
+        ASSERT_TRUE(device->setRenderTarget(target));
+        clear(0x40000000);
+        device->setRenderState(CullMode, Cull::Clockwise);
+        modelQuad(0.5f);
+        EXPECT_EQ(pixel(), 0x40000000u);
+        device->setRenderState(CullMode, Cull::CounterClockwise);
+        modelQuad(0.5f);
+        EXPECT_EQ(pixel(2, 2), kRed);
+        EXPECT_EQ(pixel(13, 2), kGreen);
+        EXPECT_EQ(pixel(2, 13), kBlue);
+    }
+
+    // Face +z, looked up by camera-space position, shows the same picture.
+    device->setRenderTarget({});
+    device->setStageState(0, CoordIndex, kCoordCameraPosition);
+    device->setTexture(0, cube.get());
+    clear();
+    modelQuad(0.99f);
+    EXPECT_EQ(pixel(13, 2), kGreen);
+    EXPECT_EQ(pixel(2, 13), kBlue);
+}
+
+TEST_F(GpuDevice, ScreenVerticesAreUnlitAndPerspectiveCorrect)
+{
+    device->setRenderState(Lighting, true);
+    draw<ScreenVertex>(
+        Primitive::TriangleStrip,
+        {{0, 0, 0.5f, 1, kBlack}, {16, 0, 0.5f, 3, kRed}, {0, 16, 0.5f, 1, kBlack}, {16, 16, 0.5f, 3, kRed}});
+    EXPECT_TRUE(isColor(pixel(8, 8), 0xBF0000)); // 3 / (1 + 3) of the way.
+}
+
+TEST_F(GpuDevice, StagesCombineAndClamp)
+{
+    using enum TextureOp;
+    using enum TextureArg;
+    const auto map = texture(1, {0x40FF8020});
+    device->setTexture(0, map.get());
+    device->setRenderState(TextureFactor, 0xFFFF8080);
+    const struct {
+        TextureOp op;
+        TextureArg first, second;
+        uint32_t expected;
+    } cases[] = {
+        {SelectArg2, Texture, Specular, 0x102030}, {Modulate, Texture, Diffuse, 0x804010},
+        {Modulate2x, Texture, Diffuse, 0xFF8020},  {Modulate4x, Texture, Diffuse, 0xFFFF40},
+        {Add, Texture, Current, 0xFFFFA0},         {Subtract, Diffuse, Texture, 0x000060},
+        {DotProduct3, Texture, Factor, 0xFEFEFE},  {Modulate, alphaReplicate(Texture), Diffuse, 0x202020},
+    };
+    for (const auto& [op, first, second, expected] : cases) {
+        device->setStageState(0, ColorOp, op);
+        device->setStageState(0, ColorArg1, first);
+        device->setStageState(0, ColorArg2, second);
+        fill(0xFF808080, 0.5f, 0x102030);
+        EXPECT_TRUE(isColor(pixel(), expected)) << int(op);
+        EXPECT_NEAR(pixel() >> 24, op == DotProduct3 ? 0xFE : 0x40, 1);
+    }
+
+    // 1.5 is cut to 1 before the second stage halves it; that stage has no texture and so passes its alpha on.
+    device->setStageState(0, ColorOp, Add);
+    device->setStageState(0, ColorArg1, Texture);
+    device->setStageState(1, ColorOp, Modulate);
+    device->setStageState(1, ColorArg1, Diffuse);
+    device->setStageState(1, AlphaOp, SelectArg1);
+    fill(0xFF808080);
+    EXPECT_EQ(pixel(), 0x40808050u);
+}
+
+TEST_F(GpuDevice, CoordinatesAreTransformedWrappedAndClamped)
+{
+    const auto stripes = texture(2, {kRed, kGreen});
+    device->setTexture(0, stripes.get());
+    Mat4 scroll = Mat4::identity();
+    scroll.m[2][0] = 0.5f; // Row 2, since (u, v) is padded with a 1.
+    device->setTextureTransform(0, scroll);
+    device->setStageState(0, StageState::CoordTransform, gpu::CoordTransform::Two);
+    modelQuad(0.5f);
+    EXPECT_EQ(pixel(2, 8), kGreen);
+    EXPECT_EQ(pixel(13, 8), kRed);
+    device->setStageState(0, AddressU, Address::Clamp);
+    modelQuad(0.5f);
+    EXPECT_EQ(pixel(13, 8), kGreen);
+}
+
+TEST_F(GpuDevice, LightsAddUpByRangeAttenuationAndSource)
+{
+    device->setRenderState(Lighting, true);
+    device->setRenderState(DiffuseSource, MaterialSource::Material);
+    device->setRenderState(EmissiveSource, MaterialSource::VertexDiffuse);
+    device->setRenderState(Ambient, 0x808080);
+    device->setMaterial({.diffuse = {1, 1, 1, 1}, .ambient = {0.5f, 0, 0, 0}});
+    device->setTransform(Transform::World, platform::rotationY(std::numbers::pi_v<float> / 3));
+    device->setTransform(Transform::View, platform::translation({0, 0, 0.5f}));
+    device->setLight(0, {.diffuse = {1, 0, -0.5f, 0}, .direction = {0, 0, 7}});
+    Light lamp{.type = LightType::Point,
+               .diffuse = {0, 1, 0, 0},
+               .position = {0, 0, -100},
+               .range = 101,
+               .attenuation0 = 1,
+               .attenuation2 = 0.0001f};
+    device->setLight(4101, lamp);
+    device->enableLight(0, true);
+    device->enableLight(4101, true);
+    modelQuad(0, 0.4f, 0xFF0000C0);
+    EXPECT_TRUE(isColor(pixel(), 0xC04080));
+
+    lamp.range = 99;
+    device->setLight(4101, lamp);
+    device->enableLight(0, false);
+    modelQuad(0, 0.4f, 0xFF0000C0);
+    EXPECT_TRUE(isColor(pixel(), 0x4000C0));
+}
+
+TEST_F(GpuDevice, FogComesFromDistanceOrFromTheSpecularAlpha)
+{
+    device->setRenderState(FogEnable, true);
+    device->setRenderState(FogColor, kBlue);
+    device->setRenderState(FogVertexMode, FogMode::Linear);
+    device->setRenderState(FogEnd, 2.0f);
+    modelQuad(0.5f, 1, kRed);
+    EXPECT_TRUE(isColor(pixel(), 0xBF0040));
+    device->setRenderState(RangeFog, true);
+    modelQuad(0.5f, 1, kRed); // Its corners are 1.5 away.
+    EXPECT_TRUE(isColor(pixel(), 0x4000BF));
+    device->setRenderState(FogVertexMode, FogMode::Exponential);
+    modelQuad(0.5f, 1, kRed);
+    EXPECT_TRUE(isColor(pixel(), 0x3900C6));
+    fill(kRed, 0.4f, 0x80000000);
+    EXPECT_TRUE(isColor(pixel(), 0x80007F));
+}
+
+TEST_F(GpuDevice, AlphaTestBlendStencilAndMasks)
+{
+    device->setRenderState(AlphaTest, true);
+    device->setRenderState(AlphaFunc, Compare::Greater);
+    device->setRenderState(AlphaRef, 0x80);
+    device->setRenderState(StencilEnable, true);
+    device->setRenderState(StencilPass, StencilOp::IncrementClamp);
+    screenQuad({0, 0, 8, 16}, 0x80FF0000);
+    screenQuad({8, 0, 16, 16}, 0x81FF0000);
+
+    device->setRenderState(StencilFunc, Compare::Less);
+    device->setRenderState(AlphaBlend, true);
+    device->setRenderState(SourceBlend, Blend::SourceAlpha);
+    device->setRenderState(DestBlend, Blend::InverseSourceAlpha);
+    device->setRenderState(ColorWriteMask, 0x3);
+    fill(0xC000FFFF);
+    EXPECT_EQ(pixel(2, 2), kBlack);
+    EXPECT_TRUE(isColor(pixel(12, 2), 0x3FC000));
+
+    device->setViewport({4, 4, 4, 4});
+    const Rect area{6, 0, 16, 16};
+    device->clear(kClearTarget, kBlue, 1, 0, &area);
+    EXPECT_EQ(countColor(readFrame(), kBlue), 8);
+}
+
+TEST_F(GpuDevice, BuffersDrawWhatTheyHeldAtTheDraw)
+{
+    for (const Usage usage : {Usage::Static, Usage::Dynamic}) {
+        clear();
+        const auto vertices = device->createVertexBuffer(8 * sizeof(ScreenVertex), usage);
+        const auto indices = device->createIndexBuffer(7 * sizeof(uint16_t), usage);
+        std::ranges::copy(std::array<uint16_t, 6>{0, 1, 2, 2, 1, 3}, indices->lockAs<uint16_t>(1).begin());
+        indices->unlock();
+        device->setVertexFormat(ScreenVertex::kFormat);
+        device->setVertexBuffer(vertices.get(), sizeof(ScreenVertex));
+        device->setIndexBuffer(indices.get(), 4);
+        for (const float x : {0.0f, 8.0f}) {
+            const ScreenVertex quad[] = {{x, 0}, {x + 2, 0}, {x, 2}, {x + 2, 2}};
+            std::ranges::copy(quad, vertices->lockAs<ScreenVertex>(4, 4, kLockDiscard).begin());
+            vertices->unlock();
+            EXPECT_TRUE(device->drawIndexed(Primitive::TriangleList, 1, 2));
+        }
+        EXPECT_FALSE(device->drawIndexed(Primitive::TriangleList, 2, 2));
+        EXPECT_FALSE(device->draw(Primitive::TriangleStrip, 5, 2));
+        EXPECT_TRUE(vertices->lockAs<ScreenVertex>(5, 4).empty());
+        EXPECT_EQ(countColor(readFrame(), kWhite), 8);
+    }
+}
+
+TEST_F(GpuDevice, WaitingDrawsKeepTheTextureTheyWereGiven)
+{
+    auto map = texture(1, {kRed});
+    device->setTexture(0, map.get());
+    screenQuad({0, 0, 4, 4});
+    map->write(std::array{kGreen});
+    screenQuad({4, 0, 8, 4});
+    map.reset();
+    screenQuad({8, 0, 12, 4}, kBlue);
+    EXPECT_EQ(pixel(1, 1), kRed);
+    EXPECT_EQ(pixel(5, 1), kGreen);
+    EXPECT_EQ(pixel(9, 1), kBlue);
+}
+
+TEST_F(GpuDevice, IndexedBlendingMixesTheNamedMatrices)
+{
+    struct Blended {
+        Vec3 position;
+        float weights[3] = {0.25f, 0, 0};
+        uint8_t matrices[4] = {23, 0, 0, 5};
+    };
+    const Blended corner[] = {{{-1, 1, 0}}, {{-0.875f, 1, 0}}, {{-1, 0.875f, 0}}};
+    device->setWorldMatrix(23, platform::translation({2, 0, 0.5f}));
+    device->setWorldMatrix(5, platform::translation({0, -1, 0.5f}));
+    device->setRenderState(RenderState::VertexBlend, gpu::VertexBlend::ThreeWeights);
+    device->setRenderState(IndexedVertexBlend, true);
+    device->setVertexFormat(kVertexPositionIndexedBlend);
+    device->drawUser(Primitive::TriangleList, 1, std::as_bytes(std::span(corner)), sizeof(Blended));
+    EXPECT_EQ(pixel(4, 6), kWhite);
+}
+
+TEST_F(GpuDevice, EveryProgramBuildsWithEitherKindOfPartner)
+{
+    const ModelVertex triangle[3] = {};
+    const auto cube = device->createCubeTexture(4, Format::A8R8G8B8);
+    const auto volume = device->createVolumeTexture(4, 4, 4);
+    device->setTexture(1, cube.get());
+    device->setTexture(2, volume.get());
+    device->setRenderState(FogEnable, true);
+    const auto build = [&](int vertex, int pixel) {
+        device->setVertexFormat(ModelVertex::kFormat, VertexProgram(vertex));
+        device->setPixelProgram(PixelProgram(pixel));
+        device->drawUser(Primitive::TriangleList, 1, std::as_bytes(std::span(triangle)), sizeof(ModelVertex));
+        EXPECT_EQ(takeErrorCount(), 0) << vertex << ", " << pixel;
+    };
+    for (int vertex = 1; vertex <= int(VertexProgram::SkinHalfVector); ++vertex)
+        build(vertex, 0);
+    for (int pixel = 1; pixel <= int(PixelProgram::WaterReflection); ++pixel)
+        build(pixel % 2, pixel);
+}
+
+TEST_F(GpuDevice, ALossTakesTheDefaultPoolAndTheStates)
+{
+    const auto managed = texture(1, {kGreen});
+    const auto target = device->createTargetTexture(4, 4, Format::A8R8G8B8);
+    device->forceLoss();
+    EXPECT_FALSE(device->present());
+    EXPECT_FALSE(device->reset(device->parameters()));
+    EXPECT_EQ(device->status(), DeviceStatus::Lost);
+    EXPECT_EQ(device->status(), DeviceStatus::NeedsReset);
+    ASSERT_TRUE(device->reset({.width = kSide, .height = kSide, .samples = 4}));
+
+    EXPECT_TRUE(device->renderState(Lighting));
+    EXPECT_FALSE(device->setRenderTarget({target.get()}));
+    device->setTexture(0, managed.get());
+    screenQuad({0, 0, 4, 4});
+    draw<ScreenVertex>(Primitive::TriangleList, {{8, 0}, {16, 0}, {8, 16}});
+    EXPECT_EQ(pixel(1, 1), kGreen);
+    EXPECT_TRUE(isColor(pixel(8, 4), 0x008000)) << "half of the samples are covered";
+}
+
+TEST_F(GpuDevice, PresentingKeepsTheAspectAndAppliesGamma)
+{
+    ASSERT_TRUE(device->reset({.width = 8, .height = 4}));
+    GammaRamp halved;
+    for (size_t i = 0; i < halved.size(); ++i)
+        halved[i] = uint16_t(i * 128);
+    for (const uint32_t bright : {0xFFu, 0x7Fu}) {
+        screenQuad({0, 0, 8, 2}, kRed);
+        screenQuad({0, 2, 8, 4}, kBlue);
+        EXPECT_TRUE(device->present());
+        const Frame window = device->readWindow();
+        EXPECT_TRUE(isColor(window.at(8, 3), 0));
+        EXPECT_TRUE(isColor(window.at(8, 4), bright << 16));
+        EXPECT_TRUE(isColor(window.at(8, 11), bright));
+        device->setGammaRamp(halved);
+    }
+    fill(kGreen);
+    EXPECT_EQ(pixel(1, 1), kGreen);
+}
+
+TEST_F(GpuDevice, TexturesTakeAFilesLevelsAndFilterTheRest)
+{
+    ImageFile file{Format::X8R8G8B8, {Image(8, 4), Image(4, 2)}};
+    file.levels[1].pixels = {0x80, 0x80, 0, 0, 0, 0, 0, 0};
+    const auto made = device->createTexture(file, 0, Format::Unknown, 1);
+    ASSERT_EQ(made->levelCount(), 3);
+    EXPECT_EQ(made->read(1).pixels, (std::vector<uint32_t>{0xFF000040, kBlack}));
+    EXPECT_EQ(made->read(2).pixels, std::vector<uint32_t>{0xFF000020});
+}
+
+} // namespace
