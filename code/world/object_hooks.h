@@ -2,6 +2,7 @@
 
 // The functions through which an item type gives its objects their behaviour.
 
+struct Command;
 struct FixedMatrix;
 struct ModelObject;
 struct NetStateContext;
@@ -40,7 +41,7 @@ using ControlRegisterFn = void (*)(WorldObject& object);
 using NodeMatrixFn = const FixedMatrix* (*)(const ModelObject& model, WorldObject& object);
 
 // True when the command was taken.
-using CommandFn = bool (*)(int command, int value, int amount, int third, int modifier);
+using CommandFn = bool (*)(const Command& command);
 using MoveKeysFn = void (*)();
 
 // False leaves the eye to the camera.

@@ -1,9 +1,39 @@
 #pragma once
 
-// The game messages and chat lines that the HUD shows.
+// The game messages and chat lines that the HUD and the overlays show.
 
+#include "core/base/fixed_text.h"
+
+#include <array>
 #include <cstdint>
 #include <string_view>
 
-void msg_AddLine(std::string_view text, std::uint32_t colour);
-void msg_AddChatLine(std::string_view text, std::uint32_t colour);
+constexpr int kMessageLines = 40;
+constexpr int kMessageDisplayPumps = 3720;
+constexpr std::uint32_t kDefaultMessageColour = 0xFFFFFFFF;
+
+struct MessageLine {
+    FixedText<120> text;
+    std::uint32_t colour = 0;
+    int pumpsLeft = 0;
+};
+
+// Newest first.
+using MessageList = std::array<MessageLine, kMessageLines>;
+
+// A history has one line for each text. A display has them wrapped, and only a text's last piece has a time left.
+struct MessageLists {
+    MessageList chatHistory;
+    MessageList messageHistory;
+    MessageList chatDisplay;
+    MessageList messageDisplay;
+};
+
+extern MessageLists msg_Lists;
+
+void msg_AddLine(std::string_view text, std::uint32_t colour = kDefaultMessageColour);
+void msg_AddChatLine(std::string_view text, std::uint32_t colour = kDefaultMessageColour);
+
+// Once per pump.
+void msg_UpdateTimers();
+void msg_ClearAll();

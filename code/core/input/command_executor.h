@@ -1,0 +1,45 @@
+#pragma once
+
+// Carries out one command: it checks the guards of the command's row, offers it to the open menus and to the player's
+// soldier or gunship, and otherwise does it here.
+
+#include "core/input/command_id.h"
+
+enum class ObjectivesDisplay { Off, Conditions, Briefing };
+
+constexpr int kFriendlyTagModes = 3;
+constexpr int kMinRadarRange = 16384;
+constexpr int kMaxRadarRange = 262144;
+
+// What commands switch, for the HUD, the overlays and others to act on.
+struct CommandSwitches {
+    bool quitPrompt = false;
+    bool saveMenu = false;
+    bool loadMenu = false;
+    bool help = false;
+    bool messageLog = false;
+    bool audioMacros = false;
+    ObjectivesDisplay objectives = ObjectivesDisplay::Off;
+
+    int friendlyTags = 0; // 0 is off.
+    int radarRange = 131072;
+    int radarMode = 0;
+    bool fullMap = false;
+
+    bool cockpitView = false;
+    bool secondCockpitView = false;
+    bool scopeView = false;
+    bool displayOption = false;
+    int viewAdjust = 0;
+
+    bool nodesOff = false; // Soldiers head straight for their goals instead of following the navigation nodes.
+    bool fixedStep = false;
+    bool restartRequested = false;
+};
+
+extern CommandSwitches cmd_Switches;
+
+void cmd_Execute(const Command& command);
+
+// Ends the pause, and with it the save and load menus.
+void cmd_EndPause();
