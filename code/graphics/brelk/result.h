@@ -23,3 +23,8 @@ enum class GhwResult : std::int32_t {
     NoDepthFormat = -28668,
     NoSuchFont = std::int32_t(0x80004005),
 };
+
+constexpr GhwResult brelk_ResultOf(bool succeeded)
+{
+    return succeeded ? GhwResult::Ok : GhwResult::Failed;
+}
