@@ -6,6 +6,7 @@ void addContent(DataSet& data)
 {
     // One line for each area; their order does not matter.
     addBoxSkin(data);
+    addGameFonts(data);
 }
 
 } // namespace sample

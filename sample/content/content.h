@@ -9,5 +9,6 @@ namespace sample {
 void addContent(DataSet& data);
 
 void addBoxSkin(DataSet& data);
+void addGameFonts(DataSet& data);
 
 } // namespace sample
