@@ -5,6 +5,8 @@ namespace sample {
 void addContent(DataSet& data)
 {
     // One line for each area; their order does not matter.
+    addMissionSounds(data);
+    addMusic(data);
     addBoxSkin(data);
     addGameFonts(data);
 }

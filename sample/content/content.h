@@ -11,4 +11,7 @@ void addContent(DataSet& data);
 void addBoxSkin(DataSet& data);
 void addGameFonts(DataSet& data);
 
+void addMissionSounds(DataSet& data);
+void addMusic(DataSet& data);
+
 } // namespace sample

@@ -1,0 +1,14 @@
+#include "sample/content/sounds/mission_library.h"
+
+#include "sample/content/content.h"
+
+namespace sample {
+
+void addMissionSounds(DataSet& data)
+{
+    SoundLibraryWriter library;
+    addNamedSets(library);
+    data.add("zqldemo.qnf", library.write());
+}
+
+} // namespace sample

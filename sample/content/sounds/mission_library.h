@@ -1,0 +1,11 @@
+#pragma once
+
+// The sound sets of "zqldemo.qnf", which every mission loads: one function for each area of the game.
+
+#include "sample/formats/sound_library.h"
+
+namespace sample {
+
+void addNamedSets(SoundLibraryWriter& library);
+
+} // namespace sample

@@ -1,0 +1,161 @@
+#include "sample/formats/music.h"
+
+#include "audio/adpcm.h"
+#include "audio/mixer/music_feed.h"
+
+#include <cstdlib>
+
+namespace sample {
+
+namespace {
+
+constexpr std::size_t kBytesPerRead = 4096;
+
+// The nibble whose decoding lands nearest, found a bit at a time.
+unsigned encodeSample(AdpcmState& state, int wanted)
+{
+    const auto miss = [&](unsigned nibble) {
+        AdpcmState trial = state;
+        return std::abs(adpcm_DecodeNibble(trial, nibble) - wanted);
+    };
+    unsigned best = wanted < state.sample ? 8 : 0;
+    for (unsigned bit = 4; bit != 0; bit >>= 1) {
+        if (miss(best | bit) < miss(best | (bit - 1)))
+            best |= bit;
+    }
+    adpcm_DecodeNibble(state, best);
+    return best;
+}
+
+Bytes encodeTrack(const StereoSound& track)
+{
+    struct Channel {
+        std::vector<std::int16_t> pcm;
+        AdpcmState state;
+    } channels[] = {{toPcm(track.right)}, {toPcm(track.left)}};
+
+    const std::size_t reads = (track.left.samples.size() + kMusicSamplesPerRead - 1) / kMusicSamplesPerRead;
+    for (Channel& channel : channels)
+        channel.pcm.resize(reads * kMusicSamplesPerRead);
+
+    ByteWriter out;
+    for (std::size_t block = 0; block < reads * kMusicSamplesPerRead; block += kAdpcmBlockSamples) {
+        for (auto& [pcm, state] : channels) {
+            state.sample = pcm[block];
+            out.i16(pcm[block]);
+            out.u16(std::uint16_t(state.stepIndex));
+        }
+        for (std::size_t group = block + 1; group < block + kAdpcmBlockSamples; group += 8) {
+            for (auto& [pcm, state] : channels) {
+                std::uint32_t nibbles = 0;
+                for (std::size_t i = 0; i < 8; ++i)
+                    nibbles |= encodeSample(state, pcm[group + i]) << (4 * i);
+                out.u32(nibbles);
+            }
+        }
+    }
+    return out.take();
+}
+
+} // namespace
+
+Bytes writeMusicBank(const std::vector<StereoSound>& tracks)
+{
+    constexpr std::size_t kHeaderSize = 24;
+    constexpr std::size_t kEntrySize = 32;
+
+    ByteWriter out;
+    out.chars("SBF0");
+    out.zeros(12);
+    out.u32(kHeaderSize);
+    out.u32(std::uint32_t(tracks.size()));
+
+    ByteWriter sound;
+    for (const StereoSound& track : tracks) {
+        const Bytes encoded = encodeTrack(track);
+        out.zeros(16);
+        out.u32(std::uint32_t(kHeaderSize + tracks.size() * kEntrySize + sound.size()));
+        out.u32(std::uint32_t(encoded.size()));
+        out.u32(kBytesPerRead);
+        out.u32(std::uint32_t(track.left.samples.size()));
+        sound.bytes(encoded);
+    }
+    out.bytes(sound.written());
+    return out.take();
+}
+
+MusicAssembler& MusicAssembler::op(MusicOp opcode, std::initializer_list<int> operandBytes)
+{
+    code.u8(std::uint8_t(opcode));
+    for (int operand : operandBytes)
+        code.u8(std::uint8_t(operand));
+    return *this;
+}
+
+MusicAssembler& MusicAssembler::push(std::int32_t value)
+{
+    op(MusicOp::PushWord).code.i32(value);
+    return *this;
+}
+
+MusicAssembler& MusicAssembler::call(std::string_view builtin)
+{
+    imports.emplace_back(builtin);
+    return op(MusicOp::CallImport, {int(imports.size()) - 1});
+}
+
+MusicAssembler& MusicAssembler::label(std::string_view name)
+{
+    labels[std::string(name)] = std::uint32_t(code.size());
+    return *this;
+}
+
+MusicAssembler& MusicAssembler::jump(std::string_view label, MusicOp kind)
+{
+    op(kind);
+    jumps[code.size()] = label;
+    code.u32(0);
+    return *this;
+}
+
+MusicAssembler& MusicAssembler::jumpIfEqual(int variable, std::int32_t value, std::string_view label)
+{
+    return get(variable).push(value).op(MusicOp::Equal).jump(label, MusicOp::JumpIfTrue);
+}
+
+// In file order: header, module table, module, its one entry, its code, room for the bound imports, import names.
+Bytes MusicAssembler::write() const
+{
+    constexpr std::uint32_t kModuleTable = 28;
+    constexpr std::uint32_t kModule = kModuleTable + 4;
+    constexpr std::uint32_t kEntryTable = 72;
+    constexpr std::uint32_t kCode = kEntryTable + 4;
+    constexpr std::uint32_t kFrameSize = 16;
+    const auto importCount = std::uint32_t(imports.size());
+    const auto importTable = std::uint32_t(kModule + kCode + code.size());
+
+    ByteWriter out;
+    out.chars("SCR0");
+    for (std::uint32_t word : {0u, 1u, kModuleTable, importCount, importTable + importCount * 4, importTable, kModule})
+        out.u32(word);
+
+    out.zeros(8);
+    out.text("zqlmusic", 16);
+    for (std::uint32_t word : {kGlobals * 4u, kFrameSize, kCode, kEntryTable, 1u})
+        out.u32(word);
+    out.padTo(kModule + kEntryTable);
+    out.u32(kCode);
+
+    out.bytes(code.written());
+    for (const auto& [place, label] : jumps)
+        out.patchU32(kModule + kCode + place, labels.at(label));
+
+    out.zeros(importCount * 4);
+    for (const std::string& name : imports) {
+        out.u8(std::uint8_t(name.size() + 2));
+        out.terminatedText(name);
+    }
+    return out.take();
+}
+
+} // namespace sample

@@ -1,0 +1,46 @@
+#pragma once
+
+// Music banks (".SBF") and their compiled scripts ("SCR0").
+
+#include "audio/music_script_file.h"
+#include "core/base/byte_writer.h"
+#include "sample/kit/synth.h"
+
+#include <map>
+
+namespace sample {
+
+// Both sides have the same length.
+struct StereoSound {
+    Sound left;
+    Sound right;
+};
+
+Bytes writeMusicBank(const std::vector<StereoSound>& tracks);
+
+// Assembles a script of one module, "zqlmusic", that starts at its first instruction.
+class MusicAssembler {
+public:
+    static constexpr int kGlobals = 8;
+
+    MusicAssembler& op(MusicOp opcode, std::initializer_list<int> operandBytes = {});
+    MusicAssembler& push(std::int32_t value);
+    MusicAssembler& get(int variable) { return op(MusicOp::PushGlobal, {variable * 4}); }
+    MusicAssembler& set(int variable) { return op(MusicOp::PopGlobal, {variable * 4}); }
+    MusicAssembler& play(int track) { return op(MusicOp::PlayTrack, {track}); }
+    MusicAssembler& call(std::string_view builtin);
+
+    MusicAssembler& label(std::string_view name);
+    MusicAssembler& jump(std::string_view label, MusicOp kind = MusicOp::Jump);
+    MusicAssembler& jumpIfEqual(int variable, std::int32_t value, std::string_view label);
+
+    Bytes write() const;
+
+private:
+    ByteWriter code;
+    std::vector<std::string> imports;
+    std::map<std::string, std::uint32_t> labels;
+    std::map<std::size_t, std::string> jumps; // By the place of their operand.
+};
+
+} // namespace sample

@@ -1,0 +1,116 @@
+#include "sample/formats/sound_library.h"
+
+#include "core/base/byte_writer.h"
+#include "core/base/format.h"
+#include "sample/formats/wave.h"
+
+namespace sample {
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 24;
+constexpr std::size_t kNameSize = 24;
+constexpr std::size_t kSoundSize = 52;
+constexpr std::size_t kSetBlockSize = 12;
+constexpr std::size_t kSetSize = 80;
+constexpr std::size_t kLayerSize = 48;
+constexpr std::size_t kMemberSize = 28;
+constexpr std::size_t kLayerOffsetsInSet = 40;
+
+// A layer, followed by its members.
+void writeLayer(ByteWriter& out, const SetStyle& style, std::size_t firstSound, std::size_t soundCount)
+{
+    const std::size_t members = out.size() + kLayerSize;
+    out.u16(std::uint16_t(soundCount));
+    out.u16(0);
+    out.u16(std::uint16_t(style.range));
+    out.u16(std::uint16_t(style.nearDistance));
+    out.u32(style.flags.bits);
+    out.u32(0);
+    for (std::size_t i = 0; i < soundCount; ++i)
+        out.u32(std::uint32_t(members + i * kMemberSize));
+    out.padTo(members);
+
+    for (std::size_t i = 0; i < soundCount; ++i) {
+        out.u32(std::uint32_t(firstSound + i));
+        out.i32(fixed_FromFloat(1 - style.pitchVariation / 2));
+        out.i32(fixed_FromFloat(style.pitchVariation));
+        out.u32(kFullVolume);
+        out.u32(kFullVolume);
+        out.zeros(8);
+    }
+}
+
+} // namespace
+
+void SoundLibraryWriter::addSet(std::string_view name, const std::vector<Sound>& variants, const SetStyle& style)
+{
+    sets.push_back({std::string(name)});
+    addLayer(variants, style);
+}
+
+void SoundLibraryWriter::addSet(std::string_view name, const Sound& sound, const SetStyle& style)
+{
+    addSet(name, std::vector{sound}, style);
+}
+
+void SoundLibraryWriter::addLayer(const std::vector<Sound>& variants, const SetStyle& style)
+{
+    sets.back().layers.push_back({style, sounds.size(), variants.size()});
+    for (const Sound& variant : variants)
+        addSound(str_Format("sound%d", sounds.size()), variant.normalised(style.peak));
+}
+
+void SoundLibraryWriter::addSound(std::string_view name, const Sound& sound)
+{
+    sounds.push_back({std::string(name), writeWave(toPcm(sound), kSynthRate)});
+}
+
+Bytes SoundLibraryWriter::write() const
+{
+    const std::size_t setBlock = kHeaderSize + sounds.size() * kSoundSize;
+    const std::size_t setArray = setBlock + kSetBlockSize;
+
+    ByteWriter out;
+    out.u32(kHeaderSize);
+    out.chars("QNF0");
+    out.u32(std::uint32_t(sounds.size()));
+    out.u32(0);
+    out.u32(std::uint32_t(setBlock));
+    out.u32(0);
+    for (const StoredSound& sound : sounds) {
+        out.text(sound.name, kNameSize);
+        out.zeros(kSoundSize - kNameSize);
+    }
+
+    out.u32(kSetBlockSize);
+    out.u32(std::uint32_t(sets.size()));
+    out.u32(std::uint32_t(setArray));
+    for (const Set& set : sets) {
+        out.u32(0);
+        out.text(set.name, kNameSize);
+        out.u32(kNormalPitch);
+        out.u32(0);
+        out.u32(std::uint32_t(set.layers.size()));
+        out.zeros(kMostSetLayers * 4);
+        out.i32(set.layers.front().style.range);
+        out.u32(0);
+    }
+
+    for (std::size_t s = 0; s < sets.size(); ++s) {
+        for (std::size_t l = 0; l < sets[s].layers.size(); ++l) {
+            const Layer& layer = sets[s].layers[l];
+            out.patchU32(setArray + s * kSetSize + kLayerOffsetsInSet + l * 4, std::uint32_t(out.size()));
+            writeLayer(out, layer.style, layer.firstSound, layer.soundCount);
+        }
+    }
+    for (std::size_t i = 0; i < sounds.size(); ++i) {
+        const std::size_t location = kHeaderSize + i * kSoundSize + kNameSize;
+        out.patchU32(location, std::uint32_t(out.size()));
+        out.patchU32(location + 4, std::uint32_t(sounds[i].file.size()));
+        out.bytes(sounds[i].file);
+    }
+    return out.take();
+}
+
+} // namespace sample

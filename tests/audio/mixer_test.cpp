@@ -1,0 +1,156 @@
+#include "audio/mixer/pan_tables.h"
+#include "audio/output.h"
+#include "audio/reverb.h"
+#include "core/app/switches.h"
+#include "platform/clock.h"
+#include "tests/audio/audio_fixture.h"
+#include "tests/support/game_files.h"
+
+#include <atomic>
+#include <thread>
+
+using Mixer = AudioTest;
+
+TEST(PanTables, RowsShareThePowerBetweenNeighbouringSpeakers)
+{
+    const struct {
+        int pan;
+        int channels;
+        PanGains gains;
+    } cases[] = {
+        {32, 2, {110, 64, 90, 90, 90, 90, 127, 127}},  {72, 2, {119, -31, 90, 90, 90, 90, 127, 127}},
+        {129, 2, {-67, 68, 90, 90, 90, 90, 127, 127}}, {255, 2, {89, 91, 90, 90, 90, 90, 127, 127}},
+        {16, 6, {90, 0, 90, 90, 0, 0, 127, 127}},      {128, 6, {0, 0, 0, 90, 90, 90, 127, 127}},
+        {192, 6, {0, 90, 0, 90, 0, 90, 127, 127}},     {208, 6, {0, 110, 64, 90, 0, 0, 127, 127}},
+    };
+    for (const auto& [pan, channels, gains] : cases)
+        EXPECT_EQ(pan_Gains(Pan(pan), channels), gains) << pan;
+}
+
+TEST_F(Mixer, SixChannelsCarryTheExactGainAndVolumeActsAsItsSquare)
+{
+    main_Switches.sixChannels = true;
+    audio_Init();
+    const SoundHandle sound = audio_PlayOnChannelEx(steadySound(100, 16384), Pan(32), 255, 0, kNormalPitch, 4);
+    std::vector<std::int16_t> out = mix(200);
+    EXPECT_EQ(out[6 * (kLatency - 1)], 0);
+    EXPECT_EQ(out[6 * kLatency], 32636 / 2);
+    EXPECT_EQ(out[6 * 199], 32636 / 2); // It has looped.
+    EXPECT_EQ(out[6 * 199 + 1], 0);
+
+    audio_SetSound(sound, Pan(32), 128, 0, kNormalPitch);
+    EXPECT_NEAR(mix(200)[6 * 199], 16384 / 4, 30);
+}
+
+TEST_F(Mixer, QueuedSoundsFollowWithoutAGapAndTheHandleThenGoesStale)
+{
+    const VoiceParams params{.volume = 255, .bass = 255};
+    const SoundHandle first = audiomgr_PlaySound(3, steadySound(300, 8000), params);
+    const AudBlock* next = steadySound(300, 8000);
+    for (int i = 0; i < 15; ++i)
+        EXPECT_TRUE(audiomgr_QueueSound(3, next, params));
+    EXPECT_FALSE(audiomgr_QueueSound(3, next, params));
+
+    mix(300);
+    EXPECT_EQ(audio_IsSoundLive(first), first);
+    const std::vector<std::int16_t> out = mix(1000);
+    EXPECT_EQ(std::ranges::min(out), std::ranges::max(out));
+    EXPECT_GT(out[0], 5000);
+    EXPECT_EQ(audio_StopSound(first), kNoSound);
+}
+
+TEST_F(Mixer, AutomaticPlaysTakeIdleChannelsAndThenTheQuietest)
+{
+    const AudBlock* block = steadySound(100, 1);
+    for (int channel = 23; channel >= 10; --channel)
+        EXPECT_EQ(audiomgr_ChannelOf(audio_PlayAuto(block, Pan::Ahead, channel == 15 ? 9 : 200, 0, kNormalPitch)),
+                  channel);
+    EXPECT_EQ(audiomgr_ChannelOf(audio_PlayAuto(block, Pan::Ahead, 200, 0, kNormalPitch)), 15);
+    EXPECT_EQ(audiomgr_ChannelOf(audio_PlayAuto(block, Pan::Ahead, 200, 0, kNormalPitch)), 10);
+}
+
+TEST_F(Mixer, EmptyLoopsWildPitchesAndFreedBlocksDoNoHarm)
+{
+    audio_PlayOnChannelEx(steadySound(0, 0), Pan::Ahead, 255, 0, kNormalPitch, 4);
+    AudBlock* block = steadySound(3, 1000);
+    const SoundHandle fast = audio_PlayOnChannelEx(block, Pan::Ahead, 255, 0, UINT32_MAX, 5);
+    audio_SetSound(audio_PlayOnChannel(6, block, Pan::Ahead, 255, 0, UINT32_MAX), Pan::Ahead, 255, 0, 1);
+    EXPECT_GT(loudness(mix(500)), 0);
+
+    audio_FreeSound(block);
+    EXPECT_EQ(audio_IsSoundLive(fast), kNoSound);
+    mix(2 * kLatency);
+    EXPECT_EQ(loudness(mix(100)), 0);
+}
+
+TEST_F(Mixer, SoundsComeAndGoWhileAnotherThreadMixes)
+{
+    std::atomic<bool> done = false;
+    std::thread timer([&] {
+        while (!done)
+            mix(50);
+    });
+    for (int i = 0; i < 500; ++i) {
+        AudBlock* block = steadySound(40, 100);
+        const SoundHandle loop = audio_PlayOnChannelEx(block, Pan::Left, 255, 0, kNormalPitch, 4 + i % 6);
+        EXPECT_EQ(audio_SetSound(loop, Pan::Right, 100, 0, kNormalPitch * 2), loop);
+        audio_StopSound(audio_PlayAuto(block, Pan::Ahead, 255, 0, kNormalPitch));
+        audio_FreeSound(block);
+    }
+    done = true;
+    timer.join();
+}
+
+TEST_F(Mixer, AReverbPresetAddsATail)
+{
+    writeFile("reverb.def", "title\r\n0,0\r\n1\r\n0,0\r\n1\r\n0,0\r\n; hall\r\n64,64\r\n50\r\n0,0\r\n80\r\n64,64\r\n<");
+    audio_Init();
+    for (int preset : {0, 1}) {
+        audio_SetReverbPreset(preset);
+        audio_PlayAuto(steadySound(100, 20000), Pan::Ahead, 255, 255, kNormalPitch);
+        mix(600);
+        EXPECT_EQ(loudness(mix(1000)) > 100, preset == 1);
+    }
+}
+
+TEST(ReverbFile, ReadsNumbersInThreeBasesAndNamesTheLineOfAnError)
+{
+    ReverbPresets presets;
+    EXPECT_FALSE(reverb_Parse("t\r\n7FH, -128\r\n\r\n 55\r\n101B 1\r\n1\r\n-1,0\r\n<\r\n", presets));
+    EXPECT_EQ(presets[0].sendGains, (ReverbLanes{32639, -32640}));
+    EXPECT_EQ(presets[0].delayA, -1210);
+    EXPECT_EQ(presets[0].gainsB, (ReverbLanes{0x505, 0x101}));
+    EXPECT_EQ(presets[0].gainsA, (ReverbLanes{-1, 0}));
+    EXPECT_EQ(presets[1].delayA, -3960);
+
+    EXPECT_EQ(reverb_Parse("t\r\n1,1\r\nx\r\n", presets), "REVERB: \"x\" Bad Number - Line #0003\r\n");
+    EXPECT_EQ(reverb_Parse("t\r\n" + std::string(161, ';'), presets),
+              "REVERB: Error L - Line #0002 in 12345678.123\r\n");
+}
+
+TEST_F(Mixer, TheDeviceIsKeptAFifthOfASecondAhead)
+{
+    dsound_Refill();
+    EXPECT_EQ(takeMixedSound().size() * 2, 17632u);
+    dsound_Refill();
+    EXPECT_TRUE(takeMixedSound().empty());
+    platform::sleep(100);
+    dsound_Refill();
+    EXPECT_NEAR(double(takeMixedSound().size()), kMixerRate / 10 * 2, 8);
+}
+
+TEST_F(Mixer, WithoutADeviceSoundsStillEndOnTime)
+{
+    unplugSoundCard();
+    audiomgr_Resume();
+    const SoundHandle second = audio_PlayAuto(steadySound(kMixerRate, 100), Pan::Ahead, 255, 0, kNormalPitch);
+    for (int tenth = 0; tenth < 12; ++tenth) {
+        dsound_Refill();
+        if (tenth == 6) {
+            EXPECT_EQ(audio_IsSoundLive(second), second);
+        }
+        platform::sleep(100);
+    }
+    EXPECT_EQ(audio_IsSoundLive(second), kNoSound);
+    EXPECT_TRUE(takeMixedSound().empty());
+}

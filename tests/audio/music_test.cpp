@@ -1,0 +1,150 @@
+#include "audio/music.h"
+#include "sample/formats/music.h"
+#include "tests/audio/audio_fixture.h"
+#include "tests/support/bytes.h"
+#include "tests/support/game_files.h"
+
+namespace {
+
+using sample::MusicAssembler;
+using enum MusicOp;
+
+class Music : public AudioTest {
+protected:
+    // Track 0 is 441 Hz on the left alone, track 1 twice that; neither is a whole number of reads.
+    void SetUp() override
+    {
+        AudioTest::SetUp();
+        const auto track = [](double hertz) {
+            return sample::StereoSound{tone(0.4, sample::Wave::Sine, hertz) * 0.5, sample::silence(0.4)};
+        };
+        writeFile("test.sbf", sample::writeMusicBank({track(441), track(882)}));
+    }
+
+    static bool start(const MusicAssembler& script)
+    {
+        writeFile("test.bin", script.write());
+        return music_Open("test.sbf", "test.bin", "zqlmusic");
+    }
+
+    static std::vector<std::int16_t> play(int seconds)
+    {
+        std::vector<std::int16_t> heard;
+        for (int pass = 0; pass < seconds * 50; ++pass) {
+            music_Update();
+            const std::vector<std::int16_t> part = mix(kMixerRate / 50);
+            heard.insert(heard.end(), part.begin(), part.end());
+        }
+        return heard;
+    }
+
+    // Nothing when the script faults.
+    static std::optional<std::int32_t> evaluate(MusicAssembler script)
+    {
+        EXPECT_TRUE(start(script.set(0).op(Yield)));
+        music_Update();
+        return music_GetVariable(0);
+    }
+};
+
+} // namespace
+
+TEST_F(Music, StreamsWithoutGapsAndFollowsAVariable)
+{
+    MusicAssembler script;
+    script.label("top").get(2).jump("high", JumpIfTrue).play(0).jump("top").label("high").play(1).jump("top");
+    ASSERT_TRUE(start(script));
+    play(1);
+
+    const std::vector<std::int16_t> low = play(3);
+    EXPECT_NEAR(frequency(low), 441, 3);
+    EXPECT_GT(loudness(low, 0), loudness(low, 1));
+    for (std::size_t i = 0; i + 100 <= low.size(); i += 100)
+        ASSERT_GT(loudness(std::span(low).subspan(i, 100)), 5000) << i;
+
+    music_SetVariable(2, 1);
+    play(2);
+    EXPECT_NEAR(frequency(play(1)), 882, 5);
+    EXPECT_EQ(music_CurrentTrack(), 1);
+
+    music_Close();
+    EXPECT_FALSE(music_GetVariable(2));
+}
+
+TEST_F(Music, AnEightBitBankLaidOutByHandPlays)
+{
+    Bytes samples;
+    for (int i = 0; i < 400; ++i)
+        samples = samples + hex(i / 5 % 2 ? "80 C0" : "80 40");
+    writeFile("test.sbf", bytesOf("SBF0") + hex("00000000 01000000 00000000 18000000 01000000") + Bytes(16) +
+                              hex("38000000 28030000 28030000 90010000") + hex("20030000 00 00 0000") + samples);
+    ASSERT_TRUE(start(MusicAssembler().play(7).op(Yield)));
+    music_Update();
+    music_Update();
+    const std::vector<std::int16_t> out = mix(400);
+    EXPECT_GT(loudness(out, 1), 10000);
+    EXPECT_LT(loudness(out, 0), 1000);
+}
+
+TEST_F(Music, TheMachineComputes)
+{
+    const auto binary = [](int a, MusicOp op, int b) { return MusicAssembler().push(a).push(b).op(op); };
+    const auto switchOn = [](int value) {
+        return MusicAssembler().push(5).push(value).op(Switch, {2, 0, 2, 9}).op(Nothing, {0}).op(PushByte, {8});
+    };
+    const struct {
+        const char* what;
+        MusicAssembler script;
+        std::int32_t result;
+    } cases[] = {
+        {"order of operands", binary(7, Subtract, 9), -2},
+        {"division truncates", binary(-7, Divide, 2), -3},
+        {"the one overflowing division", binary(INT32_MIN, Divide, -1), INT32_MIN},
+        {"logical and", binary(1, And, 2), -1},
+        {"bitwise and", binary(1, BitAnd, 2), 0},
+        {"shift count wraps", binary(-8, ShiftRight, 33), -4},
+        {"increment touches one byte", MusicAssembler().push(0x1FF).set(1).op(IncrementGlobal, {4}).get(1), 0x100},
+        {"arguments keep their order", MusicAssembler().push(3).push(4).op(PopArguments, {2}).op(PushLocal, {4}), 4},
+        {"copy", MusicAssembler().push(6).set(2).op(GlobalAddress, {4, 0}).op(CopyToLocal, {0, 8}).op(PushLocal, {4}),
+         6},
+        {"flags", MusicAssembler().push(6).op(GlobalAddress, {4, 0}).call("FSet").get(1), 6},
+        {"random within one", MusicAssembler().push(4).push(4).call("GGRnd"), 4},
+        {"unknown import", MusicAssembler().push(1).call("Nobody"), 0},
+        {"switch case", switchOn(1), 8},
+        {"empty case", switchOn(0), 5},
+        {"beyond the cases", switchOn(2), 5},
+    };
+    for (const auto& [what, script, result] : cases)
+        EXPECT_EQ(evaluate(script), result) << what;
+}
+
+TEST_F(Music, AFaultingScriptStopsTheMusic)
+{
+    const struct {
+        const char* fault;
+        MusicAssembler script;
+    } cases[] = {
+        {"empty stack", MusicAssembler().op(Add)},
+        {"full stack", MusicAssembler().label("again").push(1).jump("again")},
+        {"endless statement", MusicAssembler().push(1).label("again").jump("again")},
+        {"division by zero", MusicAssembler().push(1).push(0).op(Remainder)},
+        {"writing the code", MusicAssembler().push(1).push(0).call("FSet")},
+        {"beyond the variables", MusicAssembler().op(PushLocal, {250})},
+        {"jump into nowhere", MusicAssembler().op(Jump, {0, 0, 0, 0x70})},
+        {"no such entry", MusicAssembler().op(GoToEntry, {9})},
+        {"no such opcode", MusicAssembler().op(MusicOp(65))},
+    };
+    for (const auto& [fault, script] : cases)
+        EXPECT_FALSE(evaluate(script)) << fault;
+}
+
+TEST_F(Music, TheSampleBanksPlayWithoutClipping)
+{
+    useSampleData();
+    for (const std::string name : {"mpdmmn", "mpdemo"}) {
+        ASSERT_TRUE(music_Open(name + ".SBF", name + ".BIN", "zqlmusic"));
+        const std::vector<std::int16_t> heard = play(30);
+        EXPECT_GT(loudness(std::span(heard).last(kMixerRate * 2)), 500) << name;
+        EXPECT_LT(std::ranges::max(heard), INT16_MAX) << name;
+    }
+}
