@@ -8,7 +8,12 @@
 
 namespace platform {
 
-// A named value in a file of the user's data folder that only its owner can read.
+// Values are grouped in folders, and a name is a path with '/' between its parts.
+bool userFolderExists(std::string_view name);
+bool makeUserFolder(std::string_view name);
+bool removeUserFolder(std::string_view name);
+
+// A value is a file in the user's data folder that only its owner can read.
 std::optional<std::string> readUserValue(std::string_view name);
 bool writeUserValue(std::string_view name, std::string_view value);
 
