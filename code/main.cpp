@@ -1,1 +1,6 @@
-int main() {}
+#include "core/app/shell.h"
+
+int main(int argc, char** argv)
+{
+    return WinMain({argv, argv + argc});
+}

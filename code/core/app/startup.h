@@ -41,6 +41,9 @@ void main_Shutdown();
 [[noreturn]] void main_FatalError(std::string_view text);
 [[noreturn]] void main_ProgramError(std::string_view text);
 
+// While it is set, the next start takes this run for one that crashed.
+void main_SetRunState(bool running);
+
 void main_OnDestroy();
 void main_OnCrash(bool dumpSaved);
 void main_SetMenuFlag();
@@ -51,5 +54,3 @@ std::uint32_t main_ReadSetupCode();
 
 // The setup folder on the assets location.
 std::string main_SetupFolder();
-
-void itemdef_BindHandlers();
