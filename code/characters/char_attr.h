@@ -1,0 +1,5 @@
+#pragma once
+
+// The character classes.
+
+void charattr_Load();

@@ -1,0 +1,5 @@
+#pragma once
+
+// The client's connection to the server, and joining a game.
+
+void client_Reset();

@@ -1,0 +1,5 @@
+#pragma once
+
+// The network provider in use.
+
+void net_Close();

@@ -1,0 +1,5 @@
+#pragma once
+
+// The ammunition definitions.
+
+void ammodef_Free();

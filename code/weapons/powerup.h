@@ -1,0 +1,5 @@
+#pragma once
+
+// Power-ups.
+
+void powerup_FreeDefs();

@@ -1,0 +1,5 @@
+#pragma once
+
+// Timed markers in the world.
+
+void marker_Init();
