@@ -71,9 +71,18 @@ void readContext([[maybe_unused]] const mcontext_t& context, [[maybe_unused]] Fa
 #ifdef __x86_64__
     constexpr std::uint64_t kWriteAccess = 0x2;
     const auto get = [&](int index) { return std::uint64_t(context.gregs[index]); };
-    fault.registers = {get(REG_RAX), get(REG_RBX), get(REG_RCX), get(REG_RDX), get(REG_RSI),
-                       get(REG_RDI), get(REG_RBP), get(REG_RSP), get(REG_RIP), get(REG_EFL),
-                       get(REG_CSGSFS) & 0xFFFF, get(REG_CSGSFS) >> 48};
+    fault.registers = {get(REG_RAX),
+                       get(REG_RBX),
+                       get(REG_RCX),
+                       get(REG_RDX),
+                       get(REG_RSI),
+                       get(REG_RDI),
+                       get(REG_RBP),
+                       get(REG_RSP),
+                       get(REG_RIP),
+                       get(REG_EFL),
+                       get(REG_CSGSFS) & 0xFFFF,
+                       get(REG_CSGSFS) >> 48};
     fault.writing = get(REG_ERR) & kWriteAccess;
 #endif
 }

@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 namespace platform {
 namespace {
 
-const SecretSchema kPasswordSchema = {"org.korvane.Password", SECRET_SCHEMA_NONE, {{"name", SECRET_SCHEMA_ATTRIBUTE_STRING}}};
+const SecretSchema kPasswordSchema = {
+    "org.korvane.Password", SECRET_SCHEMA_NONE, {{"name", SECRET_SCHEMA_ATTRIBUTE_STRING}}};
 
 std::string environment(const char* name)
 {
@@ -51,8 +52,8 @@ bool writeKeyring(const std::string& name, const std::string& secret)
 {
     const std::string label = "Korvane " + name;
     return hasSessionBus() && g_utf8_validate(secret.c_str(), -1, nullptr) &&
-           secret_password_store_sync(&kPasswordSchema, SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(), nullptr,
-                                      nullptr, "name", name.c_str(), nullptr);
+           secret_password_store_sync(&kPasswordSchema, SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(),
+                                      nullptr, nullptr, "name", name.c_str(), nullptr);
 }
 
 void clearKeyring(const std::string& name)

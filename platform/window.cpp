@@ -254,7 +254,8 @@ BoxAnswer messageBox(std::string_view text, std::string_view caption, BoxButtons
     switch (buttons) {
     case BoxButtons::OkCancel:
         return showBox({text, caption, kOkCancel, icon, 0, 1, 0}) == 0 ? BoxAnswer::Ok : BoxAnswer::Cancel;
-    case BoxButtons::YesNo: return showBox({text, caption, kYesNo, icon, 0, 1, 1}) == 0 ? BoxAnswer::Yes : BoxAnswer::No;
+    case BoxButtons::YesNo:
+        return showBox({text, caption, kYesNo, icon, 0, 1, 1}) == 0 ? BoxAnswer::Yes : BoxAnswer::No;
     case BoxButtons::Ok: break;
     }
     showBox({text, caption, std::span(kOkCancel).first(1), icon});

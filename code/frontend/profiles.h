@@ -173,6 +173,15 @@ struct CampaignMission {
 extern std::array<Profile, kProfileCount> profile_Players;
 extern CampaignMission profile_Campaign;
 
+// The effects that the local player has switched off. The command line sets them first, then the configuration.
+struct GameOptions {
+    bool noBlood = false;
+    bool noCasings = false;
+    bool noSmoke = false;
+};
+
+extern GameOptions player_GameOptions;
+
 // The one that the configuration's player index names.
 Profile& profile_Current();
 

@@ -15,16 +15,11 @@ struct GameTypeRow {
 
 // In the order of GameType.
 constexpr GameTypeRow kGameTypes[] = {
-    {"DEATHMATCH_MP", "_DM", Teams::EachAlone},
-    {"TEAM_DEATHMATCH_MP", "TDM", Teams::TwoOrFour},
-    {"COOPERATIVE_MP", "COP", Teams::AllTogether},
-    {"TEAM_KING_OF_THE_HILL_MP", "TKH", Teams::TwoOrFour},
-    {"KING_OF_THE_HILL_MP", "_KH", Teams::EachAlone},
-    {"SEARCH_AND_DESTROY_MP", "SAD", Teams::Two},
-    {"ATTACK_AND_DEFEND_MP", "AAD", Teams::Two},
-    {"CAPTURE_THE_FLAG_MP", "CTF", Teams::Two},
-    {"FLAGBALL_MP", "_FB", Teams::TwoOrFour},
-    {"UNKNOWN_GAME_TYPE_MP", "", Teams::Two},
+    {"DEATHMATCH_MP", "_DM", Teams::EachAlone},       {"TEAM_DEATHMATCH_MP", "TDM", Teams::TwoOrFour},
+    {"COOPERATIVE_MP", "COP", Teams::AllTogether},    {"TEAM_KING_OF_THE_HILL_MP", "TKH", Teams::TwoOrFour},
+    {"KING_OF_THE_HILL_MP", "_KH", Teams::EachAlone}, {"SEARCH_AND_DESTROY_MP", "SAD", Teams::Two},
+    {"ATTACK_AND_DEFEND_MP", "AAD", Teams::Two},      {"CAPTURE_THE_FLAG_MP", "CTF", Teams::Two},
+    {"FLAGBALL_MP", "_FB", Teams::TwoOrFour},         {"UNKNOWN_GAME_TYPE_MP", "", Teams::Two},
     {"FLAGMATCH_MP", "_FM", Teams::EachAlone},
 };
 

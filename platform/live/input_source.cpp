@@ -175,7 +175,9 @@ void translate(const SDL_Event& event)
     case SDL_MOUSEMOTION: translateMotion(event.motion); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: translateButton(event.button); break;
-    case SDL_MOUSEWHEEL: translated.push_back({.type = MessageType::MouseWheel, .wheel = event.wheel.y * kWheelNotch}); break;
+    case SDL_MOUSEWHEEL:
+        translated.push_back({.type = MessageType::MouseWheel, .wheel = event.wheel.y * kWheelNotch});
+        break;
     case SDL_WINDOWEVENT: translateWindowEvent(event.window); break;
     case SDL_QUIT: translated.push_back({MessageType::Close}); break;
     }

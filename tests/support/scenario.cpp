@@ -243,18 +243,6 @@ std::string_view Scenario::stateName() const
     return state_GetCurrent() ? state_GetCurrent()->name : "";
 }
 
-Frame Scenario::frame() const
-{
-    return grabFrame();
-}
-
-Frame Scenario::saveFrame(std::string_view name) const
-{
-    const Frame picture = frame();
-    picture.save(name);
-    return picture;
-}
-
 bool Scenario::running() const
 {
     return !game->program.finished();

@@ -6,7 +6,7 @@
 //     Scenario game;
 //     ASSERT_TRUE(game.startMission("C04M01.bms"));
 //     game.hold('W', 2000);
-//     game.saveFrame("after_walking");
+//     const Frame frame = captureFrame("after_walking");
 //     EXPECT_EQ(game.quit(), 0);
 //
 // Times are the game's milliseconds. Drawing is what costs real time; a longer frame time means fewer frames.
@@ -66,10 +66,6 @@ public:
 
     // "MainMenu", "Game Loop" and so on; empty outside the main loop.
     std::string_view stateName() const;
-
-    // What was drawn last. Saving also writes it as a PNG file under the build folder.
-    Frame frame() const;
-    Frame saveFrame(std::string_view name) const;
 
     bool running() const;
 

@@ -139,7 +139,8 @@ bool readInput(Message& message)
 
 int askUser(const Box& box)
 {
-    const scripted::ShownBox& shown = script.boxes.emplace_back(scripted::ShownBox{std::string(box.caption), std::string(box.text)});
+    const scripted::ShownBox& shown =
+        script.boxes.emplace_back(scripted::ShownBox{std::string(box.caption), std::string(box.text)});
     std::fprintf(stderr, "[%s] %s\n", shown.caption.c_str(), shown.text.c_str());
     if (script.answers.empty())
         return box.unattendedButton;

@@ -1,5 +1,6 @@
 #include "tests/support/folders.h"
 #include "tests/support/game_files.h"
+#include "tests/support/scripted.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -11,6 +12,7 @@ class ScratchFolderPerTest : public testing::EmptyTestEventListener {
     {
         folder.emplace();
         resetFileLayer();
+        scripted::reset();
     }
     void OnTestEnd(const testing::TestInfo&) override { folder.reset(); }
 

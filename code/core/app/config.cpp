@@ -189,11 +189,8 @@ constexpr struct {
     std::string_view heading;
     std::span<const Key> keys;
 } kGroups[] = {
-    {"// DISPLAY", kDisplayKeys},
-    {"// CONTROLS", kControlsKeys},
-    {"// MULTIPLAYER", kMultiplayerKeys},
-    {"// MAP", kMapKeys},
-    {"// SYSTEM", kSystemKeys},
+    {"// DISPLAY", kDisplayKeys}, {"// CONTROLS", kControlsKeys}, {"// MULTIPLAYER", kMultiplayerKeys},
+    {"// MAP", kMapKeys},         {"// SYSTEM", kSystemKeys},
 };
 
 struct ConfigFile {
@@ -317,7 +314,8 @@ int config_ParseLine(const DefTokens* line, int)
 void config_ClampValues()
 {
     VideoSettings& video = config_Values.video;
-    for (int* level : {&video.terrainDetail, &video.objectDetail, &video.textureRes, &video.shadowQuality, &video.particleDensity})
+    for (int* level :
+         {&video.terrainDetail, &video.objectDetail, &video.textureRes, &video.shadowQuality, &video.particleDensity})
         *level = std::clamp(*level, 0, 2);
     video.waterQuality = std::clamp(video.waterQuality, 1, 3);
     video.antialiasMode = std::clamp(video.antialiasMode, 1, 16);

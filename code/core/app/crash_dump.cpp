@@ -87,7 +87,8 @@ template <typename T>
 std::optional<T> peek(std::uintptr_t address)
 {
     T value;
-    return platform::readMemory(address, std::as_writable_bytes(std::span(&value, 1))) ? std::optional(value) : std::nullopt;
+    return platform::readMemory(address, std::as_writable_bytes(std::span(&value, 1))) ? std::optional(value)
+                                                                                       : std::nullopt;
 }
 
 std::string_view orEmpty(const char* text)
@@ -104,8 +105,8 @@ std::size_t stackWordsAbove(std::uintptr_t stackPointer)
 void putCause(DumpFile& file, const Fault& fault)
 {
     const platform::CalendarTime date = platform::universalTime();
-    put(file, "Context dump of ", orEmpty(sys_Block.title), " (", orEmpty(sys_Block.version), ") on ", decimal(date.month),
-        "/", decimal(date.day), "/", decimal(date.year), " \n\n");
+    put(file, "Context dump of ", orEmpty(sys_Block.title), " (", orEmpty(sys_Block.version), ") on ",
+        decimal(date.month), "/", decimal(date.day), "/", decimal(date.year), " \n\n");
 
     put(file, "This program has caused ");
     const auto row = std::ranges::find_if(kFaultNames, [&](const auto& r) { return r.code == fault.code; });

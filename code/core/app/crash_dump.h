@@ -12,4 +12,5 @@ void sys_PrepareDump(const void* stackStart);
 
 // These two are safe in a signal handler. A null name means "SYSDUMP.TXT". False when the text was not written.
 bool sys_DumpException(const platform::Fault& fault, const char* fileName);
-void sys_DumpStackSymbols(platform::DumpFile& file, std::uintptr_t stack, std::size_t words, std::uintptr_t instruction);
+void sys_DumpStackSymbols(platform::DumpFile& file, std::uintptr_t stack, std::size_t words,
+                          std::uintptr_t instruction);

@@ -20,8 +20,8 @@ constexpr int kDefaultAlphaReference = 128;
 
 bool refuseDevices(std::string_view reasonKey)
 {
-    platform::messageBox(text_Get("Vidtest", reasonKey), text_Get("Vidtest", "INIT3DHWDEVICELIST"), platform::BoxButtons::Ok,
-                         platform::BoxIcon::Stop);
+    platform::messageBox(text_Get("Vidtest", reasonKey), text_Get("Vidtest", "INIT3DHWDEVICELIST"),
+                         platform::BoxButtons::Ok, platform::BoxIcon::Stop);
     return false;
 }
 
@@ -74,12 +74,13 @@ bool main_PlaceWindow(int mode)
     sys_SetMessageHook(nullptr);
 
     const auto [width, height] = main_ModeSize(mode);
-    const GhwDisplayMode display{
-        .adapter = config_Applied.deviceNumber,
-        .width = width,
-        .height = height,
-        .bitsPerPixel = main_Switches.sixteenBits ? 16 : config_Applied.bitDepth,
-        .multisampleType = config_Applied.antialiasMode ? config_Applied.antialiasMode : config_Values.video.antialiasMode};
+    platform::placeFullScreen(width, height);
+    const GhwDisplayMode display{.adapter = config_Applied.deviceNumber,
+                                 .width = width,
+                                 .height = height,
+                                 .bitsPerPixel = main_Switches.sixteenBits ? 16 : config_Applied.bitDepth,
+                                 .multisampleType = config_Applied.antialiasMode ? config_Applied.antialiasMode
+                                                                                 : config_Values.video.antialiasMode};
     if (library.OpenDevice(sys_Block.mainWindow, display) != GhwResult::Ok)
         return false;
 

@@ -1,6 +1,7 @@
 #include "core/app/game_state.h"
 
 #include "audio/music.h"
+#include "core/app/shell.h"
 #include "core/base/fixed.h"
 #include "core/base/fixed_text.h"
 #include "core/base/strings.h"
@@ -138,7 +139,7 @@ void runState(const GameState& state)
     loop.pendingTime = kMillisecond;
     loop.lastReading = platform::tickCount();
 
-    while (!runPass(state)) {
+    while (!runPass(state) && !sys_Block.windowDestroyed) {
     }
     if (state.exit)
         state.exit();
@@ -161,8 +162,9 @@ FixedText<32> topMenu()
 void state_MainLoop(const GameState& first)
 {
     loop = {.current = &first, .history = {first.menu}};
-    for (; loop.current; loop.current = std::exchange(loop.pending, nullptr))
+    for (; loop.current && !sys_Block.windowDestroyed; loop.current = std::exchange(loop.pending, nullptr))
         runState(*loop.current);
+    loop.current = nullptr;
 }
 
 void state_Push(const GameState* state)

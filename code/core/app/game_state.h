@@ -33,7 +33,7 @@ struct MainLoopFlags {
 
 extern MainLoopFlags state_Loop;
 
-// Returns when a state ends with none pending.
+// Returns when a state ends with none pending, or the window is closed.
 void state_MainLoop(const GameState& first);
 
 // The state that follows when the current one ends; null ends the main loop then.

@@ -1,5 +1,6 @@
 #include "core/app/shell.h"
 
+#include "audio/audio.h"
 #include "audio/mixer.h"
 #include "audio/output.h"
 #include "core/app/crash_dump.h"

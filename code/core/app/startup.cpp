@@ -1,7 +1,7 @@
 #include "core/app/startup.h"
 
-#include "audio/game_sound.h"
-#include "audio/mixer.h"
+#include "audio/audio.h"
+#include "audio/emitters.h"
 #include "audio/music.h"
 #include "characters/char_attr.h"
 #include "core/app/config.h"
@@ -16,8 +16,8 @@
 #include "core/base/byte_reader.h"
 #include "core/base/error_log.h"
 #include "core/base/errors.h"
+#include "core/base/fixed_matrix.h"
 #include "core/base/format.h"
-#include "core/base/maths.h"
 #include "core/base/memory.h"
 #include "core/files/archive.h"
 #include "core/files/def_reader.h"
@@ -312,9 +312,7 @@ bool main_Run()
     const bool started = main_Init();
     if (started) {
         charattr_Load();
-        // The window may have been closed before there was a hook to hear of it.
-        if (!sys_Block.windowDestroyed)
-            state_MainLoop(kMainMenuState);
+        state_MainLoop(kMainMenuState);
     }
     config_Save();
     main_Shutdown();
@@ -443,5 +441,6 @@ std::uint32_t main_ReadSetupCode()
 
 std::string main_SetupFolder()
 {
-    return str_Format("%s\\%s", main_State.assetsLocation.empty() ? "." : main_State.assetsLocation.c_str(), kSetupFolder);
+    return str_Format("%s\\%s", main_State.assetsLocation.empty() ? "." : main_State.assetsLocation.c_str(),
+                      kSetupFolder);
 }

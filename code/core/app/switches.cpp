@@ -90,14 +90,18 @@ void main_ShowSystemInfo()
         str_Format("OS: %s %i.%i, %s\n", info.system.name, info.system.major, info.system.minor, info.system.release);
     text += str_Format("Num CPU's: %i\n", info.cpuCount);
     text += str_Format("CPU Vendor: %s\n", info.vendor);
-    text += str_Format("CPU type/family/model/stepping: %i/%i/%i/%i\n", info.type, info.family, info.model, info.stepping);
+    text +=
+        str_Format("CPU type/family/model/stepping: %i/%i/%i/%i\n", info.type, info.family, info.model, info.stepping);
     if (info.cacheKnown)
-        text += str_Format("L1 chip cache: %iK/%iK (code/data)\nL2 chip cache: %iK\n", info.l1CodeKB, info.l1DataKB, info.l2KB);
+        text += str_Format("L1 chip cache: %iK/%iK (code/data)\nL2 chip cache: %iK\n", info.l1CodeKB, info.l1DataKB,
+                           info.l2KB);
     else
         text += "chip cache: unknown\n";
     text += str_Format("MMX/3DNow/SIMD: %i/%i/%i\n", info.mmx, info.threeDNow, info.sse);
     const platform::MemoryStatus& memory = info.memory;
-    text += str_Format("Physical Mem: %iK\n  Available: %iK\n", memory.totalPhysical / 1024, memory.availablePhysical / 1024);
-    text += str_Format("Page File Mem: %iK\n  Available: %iK", memory.totalPageFile / 1024, memory.availablePageFile / 1024);
+    text += str_Format("Physical Mem: %iK\n  Available: %iK\n", memory.totalPhysical / 1024,
+                       memory.availablePhysical / 1024);
+    text += str_Format("Page File Mem: %iK\n  Available: %iK", memory.totalPageFile / 1024,
+                       memory.availablePageFile / 1024);
     platform::messageBox(text, "System Information");
 }

@@ -20,9 +20,9 @@ constexpr struct {
     int SystemInfo::*cache;
     int kilobytes;
 } kIntelCaches[] = {
-    {0x06, &SystemInfo::l1CodeKB, 8}, {0x08, &SystemInfo::l1CodeKB, 16}, {0x0A, &SystemInfo::l1DataKB, 8},
-    {0x0C, &SystemInfo::l1DataKB, 16}, {0x40, &SystemInfo::l2KB, 0}, {0x41, &SystemInfo::l2KB, 128},
-    {0x42, &SystemInfo::l2KB, 256}, {0x43, &SystemInfo::l2KB, 512}, {0x44, &SystemInfo::l2KB, 1024},
+    {0x06, &SystemInfo::l1CodeKB, 8},  {0x08, &SystemInfo::l1CodeKB, 16}, {0x0A, &SystemInfo::l1DataKB, 8},
+    {0x0C, &SystemInfo::l1DataKB, 16}, {0x40, &SystemInfo::l2KB, 0},      {0x41, &SystemInfo::l2KB, 128},
+    {0x42, &SystemInfo::l2KB, 256},    {0x43, &SystemInfo::l2KB, 512},    {0x44, &SystemInfo::l2KB, 1024},
     {0x45, &SystemInfo::l2KB, 2048},
 };
 

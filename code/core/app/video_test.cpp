@@ -85,8 +85,8 @@ std::optional<int> askForDevice()
     buttons.insert(buttons.end(), {"OK", "Cancel"});
 
     for (int selected = recommendedDevice().value_or(0);;) {
-        const int pressed = platform::showBox(
-            {dialogText(selected), text("SELECT_DEVICE"), buttons, platform::BoxIcon::None, okButton, cancelButton, okButton});
+        const int pressed = platform::showBox({dialogText(selected), text("SELECT_DEVICE"), buttons,
+                                               platform::BoxIcon::None, okButton, cancelButton, okButton});
         if (pressed >= okButton)
             return pressed == okButton ? std::optional(selected) : std::nullopt;
         selected = pressed;
@@ -150,18 +150,20 @@ std::array<const char*, 6> levelNames(const VideoSettings& settings)
 
 void showResults(const GhwCaps& caps)
 {
-    const auto result = [](int mode) { return text(config_Values.passedModes & config_ModeBit(mode) ? "PASS" : "FAIL"); };
+    const auto result = [](int mode) {
+        return text(config_Values.passedModes & config_ModeBit(mode) ? "PASS" : "FAIL");
+    };
     const auto detected = [](bool present) { return present ? "Detected" : "Not Detected"; };
     const auto now = levelNames(config_Values.video);
     const auto most = levelNames(config_Values.videoDefaults);
-    const std::string report = str_Format(text("RESOLUTION_TEST_PASSED"),                                      //
-                                          result(kMode640x480), detected(hasStreams(caps)),                    //
-                                          result(kMode800x600), detected(caps.hardwareTransformAndLighting),   //
-                                          result(kMode1024x768), detected(hasMultitexturing(caps)),            //
-                                          result(kMode1280x1024), detected(hasShaders(caps)),                  //
-                                          modeName(config_Values.gameRes),                                     //
-                                          now[0], now[1], now[2], now[3], now[4], now[5],                      //
-                                          modeName(config_Values.highestPassedMode),                           //
+    const std::string report = str_Format(text("RESOLUTION_TEST_PASSED"),                                    //
+                                          result(kMode640x480), detected(hasStreams(caps)),                  //
+                                          result(kMode800x600), detected(caps.hardwareTransformAndLighting), //
+                                          result(kMode1024x768), detected(hasMultitexturing(caps)),          //
+                                          result(kMode1280x1024), detected(hasShaders(caps)),                //
+                                          modeName(config_Values.gameRes),                                   //
+                                          now[0], now[1], now[2], now[3], now[4], now[5],                    //
+                                          modeName(config_Values.highestPassedMode),                         //
                                           most[0], most[1], most[2], most[3], most[4], most[5]);
     platform::messageBox(report, text("RESOLUTION_TEST_COMPLETE"));
 }

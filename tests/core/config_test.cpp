@@ -1,0 +1,87 @@
+#include "core/app/config.h"
+
+#include "platform/files.h"
+#include "tests/support/game_files.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+void load(const std::string& lines)
+{
+    writeFile("zql.cfg", "version = 4\n" + lines + "\n");
+    config_Load();
+}
+
+TEST(Config, ValuesAreHeldToTheirRanges)
+{
+    const Config& config = config_Values;
+    const struct {
+        const char* lines;
+        const int& value;
+        int expected;
+    } cases[] = {
+        {"MAXPLAYERS = 8", config.maxPlayers, 8},
+        {"maxplayers = 40", config.maxPlayers, 16},
+        {"maxplayers = 8\nversion = 3", config.maxPlayers, 16},
+        {"startdelay = -2", config.startDelay, 0},
+        {"startdelay = 9", config.startDelay, 3},
+        {"water_quality = 0", config.video.waterQuality, 1},
+        {"bit_depth = 24", config.video.bitDepth, 24},
+        {"mp_service = 3", config.mpService, 1},
+        {"player_index = 5", config.playerIndex, 0},
+        {"hud_color_index = -1", config.hudColorIndex, 2},
+        {"hw3d_deviceno = 3", config_Applied.deviceNumber, 0},
+        {"game_res = 6\nhw3d_res1024x768 = 1", config.gameRes, 6},
+        {"game_res = 6\nhw3d_res800x600 = 1", config.gameRes, 5},
+        {"game_res = 6\nhw3d_res800x600 = 2", config.gameRes, 4},
+        {"game_res = 4000\nhw3d_res800x600 = 1", config.gameRes, 5},
+    };
+    for (const auto& [lines, value, expected] : cases) {
+        load(lines);
+        EXPECT_EQ(value, expected) << lines;
+    }
+    load("gamma = 3.0\ngame_name = \"\"");
+    EXPECT_EQ(config_Applied.gamma, 2.0f);
+    EXPECT_EQ(config.gameName, "Untitled");
+}
+
+TEST(Config, WhatIsSavedIsLoadedAgain)
+{
+    load("");
+    config_Values.mpDroppedWeaponDisappear = 1;
+    config_Values.passedModes = config_ModeBit(kMode1280x1024);
+    config_Values.gameName = "Night \"raid\";\nping = 7";
+    config_Applied.gamma = 1.4f;
+    config_Save();
+
+    config_Load();
+    EXPECT_EQ(config_Values.mpDroppedWeaponDisappear, 1);
+    EXPECT_EQ(config_Values.passedModes, 8u);
+    EXPECT_EQ(config_Values.gameName, "Night raidping = 7");
+    EXPECT_EQ(config_Values.ping, 1);
+    EXPECT_FLOAT_EQ(config_Values.gamma, 1.4f);
+}
+
+TEST(Config, PasswordsMoveOutOfTheFileAndOutliveIt)
+{
+    load("game_password = \"swordfish\"");
+    config_Save();
+    EXPECT_EQ(readTextFile("zql.cfg").find("swordfish"), std::string::npos);
+    using std::filesystem::perms;
+    EXPECT_EQ(std::filesystem::status("user/korvane/game_password").permissions(),
+              perms::owner_read | perms::owner_write);
+
+    load("version = 3");
+    config_Save();
+    config_Load();
+    EXPECT_EQ(config_Values.gamePassword, "swordfish");
+
+    config_Values.gamePassword.clear();
+    config_Save();
+    config_Load();
+    EXPECT_EQ(config_Values.gamePassword, "");
+}
+
+} // namespace
