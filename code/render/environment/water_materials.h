@@ -1,0 +1,7 @@
+#pragma once
+
+// The water's textures, materials and vertex ring.
+
+// Around a loss of the device.
+void water_ReleaseDeviceObjects();
+void water_RestoreDeviceObjects();
