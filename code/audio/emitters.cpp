@@ -3,8 +3,8 @@
 #include "audio/game_sound.h"
 #include "core/base/memory.h"
 #include "net/session.h"
+#include "world/contacts.h"
 #include "world/object_store.h"
-#include "world/object_update.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,10 +2,20 @@
 
 // The player who sits at this machine.
 
+#include "core/base/fixed_matrix.h"
+
 struct WorldObject;
 
 struct LocalPlayer {
     WorldObject* object = nullptr; // Null outside a mission and on a dedicated server.
+    Fixed eyeHeight = 0;
+    int viewShake = 0;
+    int redFlash = 0;
+    int whiteFlash = 0;
+    FixedMatrix viewWeaponMatrix;
+    int objectiveCount = 0;
+    std::array<WorldObject*, 130> objectives{};
+    WorldObject* currentObjective = nullptr;
 };
 
 extern LocalPlayer player_State;

@@ -2,6 +2,11 @@
 
 // The marks that hits leave on objects and on the ground.
 
+struct WorldObject;
+
 // Around a loss of the device.
 void scar_ReleaseDeviceObjects();
 void scar_RestoreDeviceObjects();
+
+// Returns how many decals it had.
+int scar_RemoveObject(WorldObject& object);

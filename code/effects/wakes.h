@@ -22,3 +22,5 @@ void gsys_DrawVertices(gpu::Primitive type, std::span<const UserVertex> vertices
 // The disc mesh and the ring.
 void wake_ReleaseDeviceObjects();
 void wake_RestoreDeviceObjects();
+
+void wake_TickMarks();

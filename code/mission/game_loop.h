@@ -23,7 +23,8 @@ enum class GameFlag : std::uint32_t {
     Sky = 0x4,
     ClearedAtSpawn = 0x80,
     UnlimitedStores = 0x100,
-    PlayerIgnored = 0x800, // Nothing picks the local player as a target.
+    PlayerIgnored = 0x800,  // Nothing picks the local player as a target.
+    TriangleSight = 0x8000, // What is under the sights is found by triangles, not by volumes.
     NoScars = 0x20000,
 };
 

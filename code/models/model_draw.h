@@ -4,6 +4,7 @@
 // usually the object's world matrix for all of them; see model_ComputeNodeMatrices.
 
 #include "models/model_object.h"
+#include "models/render_model.h"
 
 #include <span>
 

@@ -2,5 +2,13 @@
 
 // The world renderer as the mission and the frame see it.
 
+#include "core/base/fixed.h"
+
 // Has the environment cube drawn again in the next frames.
 void scene_ResetEnvCubeCounter();
+
+// True when the segment is clear of the terrain; otherwise it writes where it meets the ground.
+bool scene_LineOfSight(const FixedVec3& start, const FixedVec3& end, FixedVec3* hit);
+
+// For the tests that take no notice of the terrain: always clear.
+bool scene_TestSegmentStub(const FixedVec3& start, const FixedVec3& end);

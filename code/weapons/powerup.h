@@ -2,4 +2,8 @@
 
 // Power-ups.
 
+struct WorldObject;
+
 void powerup_FreeDefs();
+
+void powerup_OnTouch(WorldObject& toucher, WorldObject& powerUp);

@@ -5,7 +5,6 @@
 #include "world/object_hooks.h"
 
 #include <cstdint>
-#include <span>
 #include <string_view>
 
 struct ItemDef;
@@ -57,6 +56,10 @@ NodeMatrixFn drawtype_GetMatrixFn(std::uint32_t code);
 
 // Binds the four codes of every item.
 void itemdef_BindHandlers();
+
+// The two halves of making an object one of an item.
+void item_GiveModelsAndCondition(WorldObject& object, ItemDef& item);
+void item_GiveHooks(WorldObject& object, const ItemDef& item);
 
 // Gives an object the models, hooks and health of its item index, and runs the init hook. False for a bad index.
 bool item_BindObject(WorldObject& object);

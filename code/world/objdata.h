@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+struct ModelObject;
 struct TextTable;
 struct UnitState;
 struct WorldObject;
@@ -34,6 +35,12 @@ void mission_InitObjects();
 
 // Finds the model's named points, and works out the object's bounds, matrix, signatures and shadow.
 void obj_InitModelPoints(WorldObject& object);
+
+// Sets the object's centre and bounding radius from a model's box.
+void obj_ComputeBounds(WorldObject& object, const ModelObject& model);
+
+// The 1-based number of a named point; 0 when there is no such point or no model.
+std::uint8_t obj_FindPointNumber(const ModelObject* model, std::string_view name);
 
 // Gives the object a fresh unit state with a squad member. Null when the pool is used up.
 UnitState* obj_CreateAIMember(WorldObject& object);

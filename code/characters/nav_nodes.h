@@ -1,0 +1,7 @@
+#pragma once
+
+// The nodes along which soldiers find their way.
+
+struct WorldObject;
+
+void ainav_ReleaseNodes(WorldObject& character);

@@ -1,0 +1,5 @@
+#pragma once
+
+// The wash of rotors.
+
+void windzone_Tick();

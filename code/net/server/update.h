@@ -1,0 +1,8 @@
+#pragma once
+
+// The server's work in each pump.
+
+int server_GetStartCountdown();
+
+// Those in the game whose characters are active.
+int server_CountPlayers();

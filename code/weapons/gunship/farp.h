@@ -1,0 +1,5 @@
+#pragma once
+
+// Forward arming and refuelling points.
+
+void farp_LoadModel();

@@ -1,0 +1,5 @@
+#pragma once
+
+// The gunship's flight.
+
+void heli_LoadControlConfig();

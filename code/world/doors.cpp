@@ -1,0 +1,278 @@
+#include "world/doors.h"
+
+#include "audio/game_sound.h"
+#include "core/base/byte_reader.h"
+#include "core/base/byte_writer.h"
+#include "models/control_registers.h"
+#include "models/model_object.h"
+#include "models/model_queue.h"
+#include "net/client/requests.h"
+#include "net/server/sending.h"
+#include "net/session.h"
+#include "world/draw_support.h"
+#include "world/explosions.h"
+#include "world/node_matrices.h"
+
+namespace {
+
+constexpr int kIdlePumps = 1920;
+constexpr int kDoorRegisters = 16;
+constexpr int kMaxBuildingDoors = 30;
+
+struct DoorTable {
+    std::array<DoorSlot, kMaxDoorSlots> slots;
+    int count = 0;
+} table;
+
+bool isShutOrShutting(DoorState state)
+{
+    return state == DoorState::Closed || state == DoorState::Closing;
+}
+
+DoorState nextState(DoorState state, HookReason reason)
+{
+    switch (reason) {
+    case HookReason::DoorOpen: return isShutOrShutting(state) ? DoorState::Opening : state;
+    case HookReason::DoorClose: return isShutOrShutting(state) ? state : DoorState::Closing;
+    default:
+        return state == DoorState::Closed ? DoorState::Opening : state == DoorState::Open ? DoorState::Closing : state;
+    }
+}
+
+FixedVec3 hingeOf(WorldObject& building, int node)
+{
+    if (!building.model || node >= std::ssize(building.model->collision.nodes))
+        return building.pose.position;
+    return math_TransformPoint(obj_UpdateMatrix(building), building.model->collision.nodes[node].pivot);
+}
+
+void operate(WorldObject& building, DoorSlot& door, HookReason reason)
+{
+    const DoorState before = door.state;
+    door.state = nextState(before, reason);
+    if (net_Session.hosting)
+        server_SendPartState(building, door.number);
+    else
+        client_SendPartState(building, door.number);
+    if (door.state == before)
+        return;
+    const ItemDef& item = *building.item;
+    const ItemSound& sound = door.state == DoorState::Opening ? item.interruptSound : item.interruptSound2;
+    sound_PlayAt(sound.set, hingeOf(building, item.kind.firstDoor() + door.number - 1), &building);
+}
+
+void arrive(DoorSlot& door, DoorState state)
+{
+    door_SetState(door, state);
+    if (net_Session.hosting)
+        server_SendPartState(*door.building, door.number);
+}
+
+void setDoorRegisters(const WorldObject& building)
+{
+    for (int i = 0; i < std::min(building.building.doorCount, kDoorRegisters); ++i)
+        if (const DoorSlot* door = door_Get(building, i + 1))
+            ctrlreg_Values[ControlRegister::Door00 + i] = door->opening;
+}
+
+// Both messages: u16 object index, u16 state, u8 door number.
+using Payload = std::array<std::byte, 5>;
+
+Payload pack(const WorldObject& building, int number)
+{
+    const DoorSlot* door = door_Get(building, number);
+    Payload payload;
+    ByteWriter out(payload);
+    out.u16(std::uint16_t(obj_IndexOf(&building)));
+    out.u16(std::uint16_t(door ? door->state : DoorState::Closed));
+    out.u8(std::uint8_t(number));
+    return payload;
+}
+
+struct DoorMessage {
+    DoorSlot* door = nullptr; // Null for a message that makes no sense.
+    DoorState state = DoorState::Closed;
+};
+
+DoorMessage unpack(ByteSpan payload)
+{
+    ByteReader in(payload);
+    const WorldObject* building = obj_AtIndex(in.u16());
+    const auto state = DoorState(in.u16());
+    const int number = in.u8();
+    if (!in.ok() || !building || state > DoorState::Closing)
+        return {};
+    return {door_Get(*building, number), state};
+}
+
+} // namespace
+
+std::span<DoorSlot> door_Slots()
+{
+    return std::span(table.slots).first(table.count);
+}
+
+void door_ClearSlots()
+{
+    std::ranges::fill(door_Slots(), DoorSlot{});
+    table.count = 0;
+}
+
+int door_AllocSlot()
+{
+    return table.count < kMaxDoorSlots ? table.count++ : -1;
+}
+
+void door_CreateSlots(WorldObject& building)
+{
+    const ItemKindBlock& kind = building.item->kind;
+    BuildingState& doors = building.building;
+    doors.firstDoorSlot = table.count;
+    doors.doorCount = 0;
+    while (doors.doorCount < std::min(kind.doorCount(), kMaxBuildingDoors)) {
+        const int slot = door_AllocSlot();
+        if (slot < 0)
+            return;
+        table.slots[slot] = {.rate = kind.get(KindWord::OpenRate),
+                             .maxAngle = kind.get(KindWord::MaxAngle),
+                             .building = &building,
+                             .number = ++doors.doorCount};
+    }
+}
+
+DoorSlot* door_Get(const WorldObject& building, int number)
+{
+    const BuildingState& doors = building.building;
+    return number >= 1 && number <= doors.doorCount ? &table.slots[doors.firstDoorSlot + number - 1] : nullptr;
+}
+
+void door_SetState(DoorSlot& door, DoorState state)
+{
+    door.state = state;
+    if (state == DoorState::Closed)
+        door.opening = 0;
+    if (state == DoorState::Open)
+        door.opening = kFixedOne;
+}
+
+void door_UpdateSlot(DoorSlot& door)
+{
+    if (door.state == DoorState::Opening) {
+        door.opening += door.rate;
+        if (door.opening >= kFixedOne)
+            arrive(door, DoorState::Open);
+    } else if (door.state == DoorState::Closing) {
+        door.opening -= door.rate;
+        if (door.opening <= 0)
+            arrive(door, DoorState::Closed);
+    }
+}
+
+bool door_IsOpen(const WorldObject& building)
+{
+    const DoorSlot* door = door_Get(building, 1);
+    return door && door->state == DoorState::Open;
+}
+
+void objtype_DoorPeriodic(WorldObject& building, HookReason reason)
+{
+    building.periodicCountdown = kIdlePumps;
+    if (reason != HookReason::DoorOpen && reason != HookReason::DoorClose && reason != HookReason::DoorToggle)
+        return;
+    const std::uint32_t mask = reason == HookReason::DoorToggle ? building.building.doorToggleMask : ~0u;
+    for (int i = 0; i < building.building.doorCount; ++i)
+        if (mask >> i & 1)
+            operate(building, *door_Get(building, i + 1), reason);
+}
+
+void objtype_TargetPeriodic(WorldObject& building, HookReason reason)
+{
+    if (reason != HookReason::Hit) {
+        objtype_DoorPeriodic(building, reason);
+        return;
+    }
+    const int zone = dmg_GetLastHit().part;
+    const DoorSlot* door = door_Get(building, zone);
+    if (!door || door->state != DoorState::Closed)
+        return;
+    const int bit = zone - building.item->kind.firstDoor();
+    building.building.doorToggleMask = bit >= 0 ? 1u << bit : 0;
+    objtype_DoorPeriodic(building, HookReason::DoorToggle);
+}
+
+void objctl_DoorThink(WorldObject& building)
+{
+    if (ModelObject* model = building.item ? building.item->model : nullptr) {
+        model->drawFunctions.fill(drawtype_DoorDraw);
+        model->nodeMatrixFunction = drawtype_DoorMatrix;
+    }
+}
+
+void drawtype_DoorDraw(const RenderModel& part, int, WorldObject& building, int)
+{
+    const TextureFrameScope frame(part);
+    const std::span<Mat4> nodes = drawtype_FillNodes(part, drawtype_ObjectMatrix(building));
+    drawtype_HideNodes(nodes, building.hiddenNodes | drawtype_HiddenNodes);
+    setDoorRegisters(building);
+    drawtype_DrawPart(part, nodes);
+}
+
+// What the drawing pass hides only cannot be seen from the camera, so it is still there to be hit.
+const FixedMatrix* drawtype_DoorMatrix(const ModelObject& model, WorldObject& building)
+{
+    static std::array<FixedMatrix, kMaxModelNodes> matrices;
+    const FixedMatrix& placement = obj_UpdateMatrix(building);
+    std::array<Mat4, kMaxModelNodes> inputs;
+    std::span<const Mat4> animated;
+    if (!model.renderModels.empty()) {
+        // About the origin, where floats are finest.
+        Mat4 turn = math_FixedToD3DMatrix(placement);
+        math_MatrixSetTranslation(turn, {});
+        const std::span<Mat4> nodes = std::span(inputs).first(model.nodeCount());
+        std::ranges::fill(nodes, turn);
+        setDoorRegisters(building);
+        animated = model_ComputeNodeMatrices(model.renderModels.front(), nodes);
+    }
+
+    for (std::size_t node = 0; node < std::min(model.collision.nodes.size(), matrices.size()); ++node) {
+        if (std::uint64_t(building.hiddenNodes) >> node & 1) {
+            matrices[node] = kHiddenNodeMatrix;
+        } else if (node < animated.size()) {
+            matrices[node] = math_D3DToFixedMatrix(animated[node]);
+            matrices[node].translation += placement.translation;
+        } else {
+            matrices[node] = placement;
+        }
+    }
+    return matrices.data();
+}
+
+void server_SendPartState(const WorldObject& building, int number)
+{
+    server_SendToPlayers(kClientsInGame, ServerMessage::PartState, Delivery::Numbered, kRepeatUntilAcknowledged,
+                         pack(building, number));
+}
+
+void client_SendPartState(const WorldObject& building, int number)
+{
+    if (door_Get(building, number))
+        client_SendMessage(ClientMessage::PartState, Delivery::Numbered, kRepeatUntilAcknowledged,
+                           pack(building, number));
+}
+
+void server_HandleDoorRequest(ByteSpan payload)
+{
+    const auto [door, wanted] = unpack(payload);
+    if (!door)
+        return;
+    if (wanted == DoorState::Opening || wanted == DoorState::Closing)
+        door->state =
+            nextState(door->state, wanted == DoorState::Opening ? HookReason::DoorOpen : HookReason::DoorClose);
+    server_SendPartState(*door->building, door->number);
+}
+
+void client_HandleDoorState(ByteSpan payload)
+{
+    if (const auto [door, state] = unpack(payload); door)
+        door_SetState(*door, state);
+}

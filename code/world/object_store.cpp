@@ -1,0 +1,303 @@
+#include "world/object_store.h"
+
+#include "audio/emitters.h"
+#include "characters/ai/ai_block.h"
+#include "characters/ai/targets.h"
+#include "characters/player.h"
+#include "characters/squads.h"
+#include "effects/effect.h"
+#include "effects/scars.h"
+#include "hud/mini_map.h"
+#include "models/animmap.h"
+#include "models/dynamic_lights.h"
+#include "models/model_object.h"
+#include "net/client/requests.h"
+#include "net/game_settings.h"
+#include "platform/clock.h"
+#include "render/shadows.h"
+#include "world/attach.h"
+#include "world/carrying.h"
+#include "world/character_hooks.h"
+#include "world/node_matrices.h"
+#include "world/objdata.h"
+#include "world/unit_state.h"
+
+#include <algorithm>
+#include <memory>
+
+ObjectStore obj_Store;
+
+namespace {
+
+constexpr Fixed kDefaultLookHeight = fixed_FromFloat(0.75);
+constexpr int kEasyHealthFactor = 3;
+
+std::unique_ptr<std::byte[]> storage;
+
+ObjectArray* arrayFor(ItemCategory category)
+{
+    switch (category) {
+    case ItemCategory::Person: return &obj_Store.characters;
+    case ItemCategory::Vehicle:
+    case ItemCategory::Object: return &obj_Store.items;
+    case ItemCategory::Decoration:
+    case ItemCategory::Building: return &obj_Store.decorations;
+    default: return nullptr;
+    }
+}
+
+int indexIn(std::span<WorldObject> slots, const WorldObject* object)
+{
+    const std::uintptr_t offset = std::uintptr_t(object) - std::uintptr_t(slots.data());
+    return object && offset < slots.size_bytes() ? int(offset / sizeof(WorldObject)) : -1;
+}
+
+// The copy gets the mind of the original, but neither its place in a squad nor its claims on path nodes.
+bool copyUnitState(WorldObject& copy, const UnitState* original)
+{
+    UnitState* unit = obj_CreateAIMember(copy);
+    if (!unit)
+        return false;
+    if (obj_Category(copy) == ItemCategory::Person)
+        squad_DeleteMember(copy);
+    if (original) {
+        SquadMember* member = unit->squadMember;
+        *unit = *original;
+        unit->owner = &copy;
+        unit->squadMember = member;
+        unit->nav = {};
+    }
+    return true;
+}
+
+void letGoOfEverything(WorldObject& character)
+{
+    obj_DropCarried(character);
+    if (WorldObject* mount = character.mountedObject) {
+        attach_SendDetach(character, *mount, attach_KindOf(*mount));
+        // The answer to that request would find the rider gone, and leave the mount taken for good.
+        if (mount->user == &character)
+            mount->user = nullptr;
+    }
+}
+
+const ModelObject* aimedModel(const WorldObject& object)
+{
+    return object.has(ObjectFlag::Dead) && object.huskModel ? object.huskModel : object.model;
+}
+
+const ModelUserPoint* numberedPoint(const ModelObject& model, int number)
+{
+    return number >= 1 && number <= std::ssize(model.points) ? &model.points[number - 1] : nullptr;
+}
+
+// The stored centre includes the scale, and so does the matrix that places it.
+FixedVec3 unscaledCentre(const WorldObject& object)
+{
+    const Fixed scale = obj_Scale(object);
+    const FixedVec3& centre = object.centre;
+    if (scale == 0)
+        return centre;
+    return {fixed_Div(centre.x, scale), fixed_Div(centre.y, scale), fixed_Div(centre.z, scale)};
+}
+
+} // namespace
+
+int ObjectArray::indexOf(const WorldObject& object) const
+{
+    return indexIn(slots, &object);
+}
+
+void objctl_NoThink(WorldObject&) {}
+
+void obj_AllocArrays()
+{
+    // The records start at a different address in each run, which spoils fixed memory patches.
+    constexpr std::size_t kOffsetStep = 8;
+    static_assert(alignof(WorldObject) <= kOffsetStep);
+    const std::size_t offset = (platform::tickCount() >> 2 & 15) * kOffsetStep;
+    storage = std::make_unique<std::byte[]>(offset + kMaxObjects * sizeof(WorldObject));
+    auto* first = reinterpret_cast<WorldObject*>(storage.get() + offset);
+    std::uninitialized_value_construct_n(first, kMaxObjects);
+
+    std::span<WorldObject> rest(first, kMaxObjects);
+    const auto take = [&rest](int count) {
+        const ObjectArray array{rest.first(count)};
+        rest = rest.subspan(count);
+        return array;
+    };
+    obj_Store.block = rest;
+    obj_Store.characters = take(kMaxCharacters);
+    obj_Store.items = take(kMaxItems);
+    obj_Store.decorations = take(kMaxDecorations);
+    obj_Store.markers = take(kMaxMarkers);
+    obj_Store.special = take(kMaxSpecialObjects);
+}
+
+void obj_FreeArrays()
+{
+    obj_Store = {};
+    storage.reset();
+}
+
+void obj_ClearArrays()
+{
+    std::ranges::fill(obj_Store.block, WorldObject{});
+    for (ObjectArray* array :
+         {&obj_Store.characters, &obj_Store.items, &obj_Store.decorations, &obj_Store.markers, &obj_Store.special})
+        array->count = 0;
+}
+
+int obj_IndexOf(const WorldObject* object)
+{
+    return indexIn(obj_Store.block, object);
+}
+
+WorldObject* obj_AtIndex(int index)
+{
+    return index >= 0 && index < std::ssize(obj_Store.block) ? &obj_Store.block[index] : nullptr;
+}
+
+WorldObject* obj_AddToList(const WorldObject& prepared)
+{
+    ItemDef* item = prepared.inUse() ? item_Get(prepared.itemIndex) : nullptr;
+    ObjectArray* array = item ? arrayFor(item->category) : nullptr;
+    if (!array)
+        return nullptr;
+    const auto slot = std::ranges::find_if_not(array->slots, &WorldObject::inUse);
+    if (slot == array->slots.end())
+        return nullptr;
+
+    WorldObject& object = *slot;
+    object = prepared;
+    object.item = item;
+    object.unit = nullptr;
+    if (item->has(ItemAttribute::AiData) && !copyUnitState(object, prepared.unit)) {
+        object = {};
+        return nullptr;
+    }
+    if (item->category == ItemCategory::Person) {
+        object.animPlayer = nullptr;
+        obj_AttachAnimation(object);
+    }
+    array->include(array->indexOf(object));
+    object.inList = true;
+    return &object;
+}
+
+void obj_Delete(WorldObject* doomed)
+{
+    if (!doomed)
+        return;
+    WorldObject& object = *doomed;
+
+    animmap_ReleaseCharacter(object);
+    hud_UntrackObject(object);
+    if (obj_Category(object) == ItemCategory::Person)
+        letGoOfEverything(object);
+    scar_RemoveObject(object);
+    ptcl_DetachObjectEffect(object);
+    shadow_RemoveCaster(object);
+    dynlight_Delete(object.lightHandle);
+    ai_ForgetObject(object);
+    if (object.aiBlock)
+        *object.aiBlock = {};
+    if (object.has(ObjectFlag::PlayerControlled))
+        client_ClearMute(object);
+    squad_DeleteMember(object);
+    if (object.unit)
+        *object.unit = {};
+
+    object = {};
+    object.seat = -1;
+    sound_DropObjectSounds(object);
+    if (player_State.currentObjective == &object)
+        player_State.currentObjective = nullptr;
+}
+
+void obj_SetInList(WorldObject* object)
+{
+    if (object)
+        object->inList = true;
+}
+
+void obj_ClearInList(WorldObject* object)
+{
+    if (object)
+        object->inList = false;
+}
+
+void obj_ResetHealth(WorldObject& object)
+{
+    object.health = object.item ? object.item->hp : 0;
+}
+
+void obj_InitHealth(WorldObject& object)
+{
+    obj_ResetHealth(object);
+    if (!net_Session.multiplayer && game_Settings.difficulty == Difficulty::Easy)
+        object.health = std::int16_t(object.health * kEasyHealthFactor);
+}
+
+FixedMatrix obj_BuildMatrix(const WorldObject& object)
+{
+    const Fixed scale = obj_Scale(object);
+    return scale != 0 ? math_BuildObjectMatrixScaled(object.pose, scale) : math_BuildObjectMatrix(object.pose);
+}
+
+const FixedMatrix& obj_UpdateMatrix(WorldObject& object)
+{
+    if (!object.has(ObjectFlag::StaticMatrix))
+        object.matrix = obj_BuildMatrix(object);
+    return object.matrix;
+}
+
+void obj_RefreshStaticMatrix(WorldObject& object)
+{
+    if (object.has(ObjectFlag::StaticMatrix))
+        object.matrix = obj_BuildMatrix(object);
+}
+
+FixedVec3 obj_GetTargetPoint(WorldObject& object)
+{
+    const ModelObject* model = aimedModel(object);
+    if (!model)
+        return object.pose.position;
+    const ModelUserPoint* point = object.item ? numberedPoint(*model, object.item->targetPoint) : nullptr;
+    const FixedMatrix& matrix = obj_UpdateMatrix(object);
+    return math_TransformPoint(matrix, point ? point->position : unscaledCentre(object));
+}
+
+FixedVec3 obj_GetLookPoint(WorldObject& object)
+{
+    const ModelObject* model = aimedModel(object);
+    if (!model)
+        return object.pose.position;
+    if (const ModelUserPoint* point = object.item ? numberedPoint(*model, object.item->lookPoint) : nullptr)
+        return math_TransformPoint(obj_UpdateMatrix(object), point->position);
+    return object.pose.position + FixedVec3{0, 0, kDefaultLookHeight};
+}
+
+FixedVec3 obj_GetCentrePoint(const WorldObject& object)
+{
+    return object.model ? math_TransformPoint(obj_BuildMatrix(object), unscaledCentre(object)) : object.pose.position;
+}
+
+ObjectMotion obj_GetMotionRecord(WorldObject& object)
+{
+    return {object.pose, object.velocity, object.turnRates, &object, object.owner};
+}
+
+std::span<const FixedMatrix> obj_GetNodeMatrices(const ModelObject& model, WorldObject& object)
+{
+    const FixedMatrix* matrices = model.nodeMatrixFunction ? model.nodeMatrixFunction(model, object) : nullptr;
+    if (!matrices)
+        return {};
+    return {matrices, std::min<std::size_t>(model.collision.nodes.size(), kMaxModelNodes)};
+}
+
+FixedMatrix obj_InvertNodeMatrix(const WorldObject& object, const FixedMatrix& node)
+{
+    const Fixed scale = obj_Scale(object);
+    return scale > 0 ? math_FixedInvertScaled(node, scale) : math_FixedInvertRigid(node);
+}

@@ -1,0 +1,252 @@
+#include "world/object_update.h"
+
+#include "characters/ai/state_machine.h"
+#include "characters/player.h"
+#include "effects/debris.h"
+#include "effects/effect.h"
+#include "effects/wakes.h"
+#include "effects/wind_zones.h"
+#include "mission/cinematic/cinematic.h"
+#include "mission/game_loop.h"
+#include "models/control_registers.h"
+#include "net/client/requests.h"
+#include "net/server/sending.h"
+#include "net/server/update.h"
+#include "net/session.h"
+#include "render/shadows.h"
+#include "weapons/blasts.h"
+#include "weapons/rounds.h"
+#include "world/contacts.h"
+#include "world/doors.h"
+#include "world/geometry.h"
+#include "world/object_store.h"
+
+namespace {
+
+constexpr int kNeighbourPoolSize = 3000;
+constexpr int kPumpsBetweenRebuilds = 32;
+constexpr Fixed kVehicleMargin = fixed_FromUnits(10);
+constexpr Fixed kSmallObjectMargin = fixed_FromUnits(2);
+constexpr Fixed kMovingNeighbourMargin = fixed_FromUnits(5);
+
+constexpr int kDecorationStride = 8;
+constexpr int kMarkerStride = 64;
+
+struct UpdateState {
+    std::array<WorldObject*, kNeighbourPoolSize> neighbourPool{};
+    int poolUsed = 0;
+    int pumpsSinceRebuild = 0;
+    std::uint32_t frameCounter = 0;
+    float shownHealth = 0;
+    float shownCondition = 0;
+} state;
+
+void collectNeighbours(const WorldObject& object, const ObjectArray& candidates, Fixed margin)
+{
+    const FixedVec3& position = object.pose.position;
+    for (WorldObject& candidate : candidates) {
+        if (state.poolUsed == kNeighbourPoolSize)
+            return;
+        if (!candidate.inUse() || candidate.has(ObjectFlag::Inactive) || &candidate == &object)
+            continue;
+        const Fixed reach = candidate.radius + margin;
+        if (geo_WithinCube(position, candidate.pose.position, reach) &&
+            math_ApproxDistPoints(position, candidate.pose.position) <= reach)
+            state.neighbourPool[state.poolUsed++] = &candidate;
+    }
+}
+
+// Nothing for the categories that keep no list.
+std::optional<Fixed> neighbourMargin(ItemCategory category)
+{
+    switch (category) {
+    case ItemCategory::Vehicle: return kVehicleMargin;
+    case ItemCategory::Person:
+    case ItemCategory::Object: return kSmallObjectMargin;
+    default: return std::nullopt;
+    }
+}
+
+void thinkAndFollow(WorldObject& object, ThinkFn think)
+{
+    if (!obj_IsWorkingThink(think))
+        return;
+    think(object);
+    ptcl_UpdateObjectEffect(object);
+    if (object.shadowCaster != 0 && shadow_IsEnabled())
+        shadow_UpdateCaster(object.shadowCaster, object);
+}
+
+void updateItem(WorldObject& item)
+{
+    if (item.removalCountdown != 0 && --item.removalCountdown == 0 && net_Session.hosting) {
+        server_RemoveObject(item);
+        return;
+    }
+    if (item.periodicCountdown < 1) {
+        obj_UpdateIndoorState(item);
+        obj_RunHook(item, HookReason::Countdown);
+    }
+    thinkAndFollow(item, item.think);
+    --item.periodicCountdown;
+}
+
+void updateDecoration(WorldObject& decoration)
+{
+    if (decoration.periodicCountdown > 0) {
+        decoration.periodicCountdown -= kDecorationStride;
+    } else {
+        obj_UpdateIndoorState(decoration);
+        if (decoration.periodicHook)
+            decoration.periodicHook(decoration, HookReason::Countdown);
+        else
+            decoration.periodicCountdown = kPumpsPerSecond;
+    }
+    if (decoration.item && obj_IsWorkingThink(decoration.think)) {
+        decoration.think(decoration);
+        ptcl_UpdateObjectEffect(decoration);
+    }
+}
+
+void updateMarker(WorldObject& marker)
+{
+    if (marker.periodicHook) {
+        if (marker.periodicCountdown > 0)
+            marker.periodicCountdown -= kMarkerStride;
+        else
+            marker.periodicHook(marker, HookReason::Countdown);
+    }
+    if (marker.think)
+        marker.think(marker);
+}
+
+void updateCharacter(WorldObject& character)
+{
+    if (!obj_IsWorkingThink(character.subStepThink))
+        thinkAndFollow(character, character.think);
+}
+
+// The count is read anew at each step, since an update may add objects.
+void updateArray(const ObjectArray& array, std::uint32_t frame, int stride, void (*update)(WorldObject&))
+{
+    for (int index = int(frame % stride); index < array.count; index += stride)
+        if (array[index].inUse())
+            update(array[index]);
+}
+
+void updateSurroundings(std::uint32_t frame)
+{
+    updateArray(obj_Store.items, frame, 1, updateItem);
+    debris_TickAll();
+    obj_FrameServices();
+    windzone_Tick();
+    rounds_UpdateAll();
+    rounds_ProcessImpacts();
+    updateArray(obj_Store.decorations, frame, kDecorationStride, updateDecoration);
+    for (DoorSlot& door : door_Slots())
+        door_UpdateSlot(door);
+    updateArray(obj_Store.markers, frame, kMarkerStride, updateMarker);
+}
+
+// A dedicated server has no player to wait for.
+bool worldIsRunning()
+{
+    return !gameloop_State.paused && (player_State.object || net_Session.isDedicated());
+}
+
+void smooth(float& shown, int current)
+{
+    shown = (float(current) + 7 * shown) / 8;
+}
+
+Fixed shareOf(float value, int full)
+{
+    return full > 0 ? fixed_FromFloat(std::clamp(value / float(full), 0.0f, 1.0f)) : 0;
+}
+
+} // namespace
+
+void obj_Update(std::uint32_t frame)
+{
+    if (state.pumpsSinceRebuild < kPumpsBetweenRebuilds)
+        ++state.pumpsSinceRebuild;
+    else
+        obj_RebuildNeighbourLists();
+    if (!worldIsRunning() || (net_Session.hosting && server_GetStartCountdown() != 0))
+        return;
+
+    const bool frozen = gameloop_State.frozen;
+    if (!frozen)
+        updateSurroundings(frame);
+    updateArray(obj_Store.characters, frame, 1, updateCharacter);
+    if (frozen)
+        cine_Update();
+    else
+        ++state.frameCounter;
+}
+
+void obj_TickCharacters()
+{
+    if (!worldIsRunning())
+        return;
+    for (WorldObject& character : obj_Store.characters)
+        if (&character != player_State.object || net_Session.hostPlays)
+            thinkAndFollow(character, character.subStepThink);
+}
+
+std::uint32_t obj_FrameCounter()
+{
+    return state.frameCounter;
+}
+
+void obj_FrameServices()
+{
+    ai_UpdateAllThunk();
+    wake_TickMarks();
+    cine_Update();
+    smooth(state.shownHealth, client_GetLocalHealth());
+    smooth(state.shownCondition, client_GetLocalCondition());
+}
+
+void obj_InitNeighbourLists()
+{
+    obj_RebuildNeighbourLists();
+}
+
+void obj_RebuildNeighbourLists()
+{
+    state.poolUsed = 0;
+    state.pumpsSinceRebuild = 0;
+    for (const ObjectArray* array : {&obj_Store.characters, &obj_Store.items}) {
+        for (WorldObject& object : *array) {
+            object.neighbours = {};
+            if (object.item && !object.has(ObjectFlag::Inactive))
+                obj_BuildNeighbourList(object);
+        }
+    }
+}
+
+void obj_BuildNeighbourList(WorldObject& object)
+{
+    const int first = state.poolUsed;
+    if (const std::optional<Fixed> margin = neighbourMargin(obj_Category(object))) {
+        collectNeighbours(object, obj_Store.decorations, *margin);
+        collectNeighbours(object, obj_Store.items, *margin + kMovingNeighbourMargin);
+    }
+    object.neighbours = std::span(state.neighbourPool).subspan(first, state.poolUsed - first);
+}
+
+void obj_SetHealthRegisters()
+{
+    const ItemDef* item = player_State.object ? player_State.object->item : nullptr;
+    if (!item)
+        return;
+    ctrlreg_Values[ControlRegister::HudHealth] = shareOf(state.shownHealth, item->hp);
+    ctrlreg_Values[ControlRegister::HudMana] = shareOf(state.shownCondition, item->mana);
+}
+
+bool obj_GetPlayerEyePoint(PosAngles& eye)
+{
+    WorldObject* player = player_State.object;
+    return player && player->item && player->item->eyePoint && player->item->eyePoint(*player, eye);
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// Searchlights, which sweep until they find somebody.
+
+#include "world/object_hooks.h"
+
+void objtype_SlgtPeriodic(WorldObject& light, HookReason reason);
