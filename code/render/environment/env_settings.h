@@ -14,6 +14,9 @@ struct DefTokens;
 // A gain of 0x40 in a channel leaves it as it is.
 constexpr std::uint32_t kUnitGain = 0x404040;
 
+// What 1 means in the sky speed of a file or a script.
+constexpr std::int32_t kSkySpeedUnit = 1 << 10;
+
 // Sees each line first, and answers nonzero to keep it from the environment's own keys.
 using EnvLineHook = int (*)(const DefTokens& tokens);
 

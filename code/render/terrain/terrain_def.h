@@ -83,6 +83,8 @@ struct TerrainSettings {
 extern TerrainDef terrain_Definition;
 extern TerrainSettings terrain_Settings;
 
+void terrain_ClearDefinition();
+
 // Reads the terrain file and the environment file. A definition that lacks something essential ends the program.
 void terrain_ReadDefinition(std::string_view terrainName, std::string_view environmentName);
 

@@ -17,6 +17,7 @@ void terrain_BuildShadowMap();
 // Loads the colour map, the textures and materials, the tile strip and its surfaces.
 void terrain_Load();
 bool terrain_LoadTileStrip(std::string_view name);
+void terrain_LoadTileSurfaces();
 int terrain_TileSurfaceKey(const DefTokens& tokens);
 
 // Colours are 0x00RRGGBB.
