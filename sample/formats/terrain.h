@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/base/bytes.h"
+#include "render/terrain/tile_data.h"
+
+#include <cstdint>
+
+namespace sample {
+
+// A level-of-detail stream whose five shared cells suit any map. It carries the 1024 x 1024 heights, in 1/256 of a
+// unit, unless there are none.
+Bytes writeLodStream(std::span<const std::uint16_t> heights = {});
+
+Bytes writeTileFile(std::span<const TileRecord> tiles);
+
+} // namespace sample
