@@ -1,0 +1,66 @@
+#pragma once
+
+// Keeps the geometry of recently used cells in equal slots of one vertex buffer and one index buffer. The ground has
+// one of these for each level of detail, and the foliage one for each layer.
+
+#include "core/base/function_ref.h"
+#include "platform/gpu/resources.h"
+#include "render/terrain/lod_stream.h"
+
+#include <optional>
+
+// One mesh of a cached cell.
+struct CellDraw {
+    gpu::VertexBuffer* vertices = nullptr;
+    gpu::IndexBuffer* indices = nullptr;
+    int stride = 0;
+    int baseVertex = 0;
+    int firstIndex = 0;
+    LodStrip strip;
+};
+
+class CellCache {
+public:
+    // The room of one slot while it is being filled. Its meshes' indices lie one after another.
+    struct Contents {
+        std::span<std::byte> vertexBytes;
+        std::span<std::uint16_t> indices;
+        std::vector<LodStrip>& meshes;
+
+        template <typename Vertex>
+        std::span<Vertex> vertices() const
+        {
+            return {reinterpret_cast<Vertex*>(vertexBytes.data()), vertexBytes.size() / sizeof(Vertex)};
+        }
+    };
+
+    using Fill = FunctionRef<void(CellKey key, const Contents& contents)>;
+
+    // Makes as many of the wanted slots as 16-bit indices can reach.
+    void create(int wantedSlots, int verticesPerSlot, int vertexStride, int indicesPerSlot);
+    int slotCount() const { return int(slots.size()); }
+
+    // Fills the slots used longest ago with the first `most` of the keys that are missing. Returns how many those were.
+    int load(std::span<const CellKey> keys, int most, Fill fill);
+
+    // The fraction, 0..15, picks among the cell's meshes.
+    std::optional<CellDraw> find(CellKey key, int fraction = 0) const;
+
+private:
+    struct Slot {
+        CellKey key = kNoCell;
+        std::uint32_t lastUse = 0;
+        std::vector<LodStrip> meshes;
+    };
+
+    void fillOldestSlot(CellKey key, Fill fill);
+
+    std::unique_ptr<gpu::VertexBuffer> vertexBuffer;
+    std::unique_ptr<gpu::IndexBuffer> indexBuffer;
+    std::vector<Slot> slots;
+    int slotVertices = 0;
+    int slotIndices = 0;
+    int stride = 0;
+    gpu::LockFlags lockFlags = 0;
+    std::uint32_t loadCount = 0;
+};

@@ -1,0 +1,189 @@
+#include "render/terrain/terrain_draw.h"
+
+#include "core/base/maths.h"
+#include "graphics/brelk/ghw.h"
+#include "graphics/scene_lights.h"
+#include "graphics/viewport.h"
+#include "models/dynamic_lights.h"
+#include "models/material_setup.h"
+#include "render/terrain/foliage.h"
+#include "render/terrain/lod_cache.h"
+#include "render/terrain/terrain_textures.h"
+#include "render/terrain/tile_textures.h"
+
+#include <algorithm>
+
+namespace {
+
+using gpu::MaterialSource;
+using gpu::RenderState;
+
+constexpr gpu::VertexFormat kGroundFormat = gpu::kVertexPosition | gpu::kVertexDiffuse | gpu::vertexCoordSets(2);
+constexpr gpu::VertexFormat kFoliageFormat = kGroundFormat | gpu::kVertexNormal;
+static_assert(sizeof(TerrainVertex) == 32 && sizeof(FoliageVertex) == 44);
+
+constexpr gpu::Color kOpaqueBlack{0, 0, 0, 1};
+constexpr int kFoliageLight = 4;
+constexpr float kFoliageFadeStart = 28;
+constexpr float kFoliageFadePerUnit = 0.025f;
+
+struct WorldBox {
+    FixedVec3 min;
+    FixedVec3 max;
+};
+
+// Rows run against y, so the corners trade it.
+WorldBox boxOf(const VisibleCell& cell)
+{
+    return {math_D3DToFixedVector({cell.high.x, cell.low.y, cell.low.z}),
+            math_D3DToFixedVector({cell.low.x, cell.high.y, cell.high.z})};
+}
+
+void setColourSources(gpu::Device& device, MaterialSource ambientSource, std::uint32_t ambientLight)
+{
+    device.setRenderState(RenderState::DiffuseSource, MaterialSource::Material);
+    device.setRenderState(RenderState::AmbientSource, ambientSource);
+    device.setRenderState(RenderState::EmissiveSource, MaterialSource::Material);
+    device.setRenderState(RenderState::Ambient, ambientLight);
+}
+
+void bindCell(gpu::Device& device, const PlacedCell& cell, const CellDraw& mesh, gpu::VertexFormat format)
+{
+    device.setTransform(gpu::Transform::World, math_MatrixTranslation({float(cell.rowOffset), 0, float(cell.columnOffset)}));
+    device.setVertexFormat(format);
+    device.setVertexBuffer(mesh.vertices, mesh.stride);
+    device.setIndexBuffer(mesh.indices, mesh.baseVertex);
+}
+
+void drawMesh(gpu::Device& device, const CellDraw& mesh)
+{
+    const auto type = mesh.strip.isStrip ? gpu::Primitive::TriangleStrip : gpu::Primitive::TriangleList;
+    device.drawIndexed(type, mesh.firstIndex, gpu::primitiveCount(type, mesh.strip.indexCount));
+}
+
+// The clip texture turns transparent below u = 0.5, so u is made to follow the height.
+void setUpClipping(float clipHeight)
+{
+    Mat4 heightToU;
+    heightToU.m[1][0] = 1;
+    heightToU.m[3][0] = 0.45f - clipHeight;
+    heightToU.m[3][3] = 1;
+    const Mat4 cameraToU = platform::multiply(gsys_CameraMatrix, heightToU);
+    Ghw.SetTexCoordMode(1, TexCoordMode::CameraPosition2, &cameraToU);
+    Ghw.SetAlphaRef(0x80);
+}
+
+void drawLightPasses(gpu::Device& device, const CellDraw& mesh, std::span<const DynLightHandle> lights)
+{
+    const TerrainTextures& textures = terrain_Textures;
+    for (std::size_t i = 0; i < lights.size(); ++i) {
+        Ghw.SetMaterial(Ghw.GetStdMaterial(StdMaterial::Opaque));
+        if (textures.lightShader)
+            dynlight_DrawTerrainPassShader(lights[i], i == 0, textures.bump);
+        else
+            dynlight_DrawTerrainPass(lights[i], i == 0);
+        drawMesh(device, mesh);
+    }
+    for (int stage = 0; stage < (textures.lightShader ? 4 : 2); ++stage)
+        model_ResetStageCoords(stage);
+}
+
+void drawGroundCell(gpu::Device& device, const TerrainView& view, const VisibleCell& cell, const CellDraw& mesh)
+{
+    const TerrainTextures& textures = terrain_Textures;
+    const auto drawWith = [&](CellMaterial material, const gpu::Color& light) {
+        if (!view.plain || view.clipView) {
+            terrain_SetCellMaterial(cell, material);
+            device.setMaterial({.diffuse = kOpaqueBlack, .ambient = light});
+        }
+        drawMesh(device, mesh);
+    };
+
+    std::span<const DynLightHandle> lights;
+    if (textures.lightPasses && !view.clipView) {
+        const WorldBox box = boxOf(cell);
+        lights = dynlight_FindInBox(box.min, box.max);
+    }
+    bindCell(device, cell, mesh, kGroundFormat);
+    if (lights.empty()) {
+        drawWith(view.clipView ? CellMaterial::Clipped : CellMaterial::Detailed, textures.daylight[cell.level]);
+        return;
+    }
+    drawLightPasses(device, mesh, lights);
+    drawWith(CellMaterial::OverLights, textures.fullLight[cell.level]);
+    drawWith(CellMaterial::AddedToLights, textures.daylight[cell.level]);
+}
+
+void drawGround(gpu::Device& device, const TerrainView& view)
+{
+    if (view.clipView)
+        setUpClipping(view.clipHeight);
+    if (view.wireframe)
+        device.setRenderState(RenderState::FillMode, gpu::FillMode::Wireframe);
+    device.setMaterial({.diffuse = kOpaqueBlack});
+
+    for (const VisibleCell& cell : terrain_GetDrawList()) {
+        if (const std::optional<CellDraw> mesh = lod_GetCellDraw(cell.level, cell.key, cell.stripFraction))
+            drawGroundCell(device, view, cell, *mesh);
+    }
+
+    if (view.wireframe)
+        device.setRenderState(RenderState::FillMode, gpu::FillMode::Solid);
+    if (view.clipView)
+        model_ResetStageCoords(1);
+}
+
+// Plants carry the ground's colour in their vertices, and take the ground's light in place of the sun's.
+void lightFoliage(gpu::Device& device)
+{
+    const gpu::Color& daylight = terrain_Textures.daylight.front();
+    device.setMaterial({.diffuse = kOpaqueBlack});
+    gsys_DisableDeviceLights();
+    device.setLight(kFoliageLight, {.ambient = {3 * daylight.r, 3 * daylight.g, 3 * daylight.b},
+                                    .direction = {1, 0, 0},
+                                    .range = 100000,
+                                    .attenuation0 = 1});
+    device.enableLight(kFoliageLight, true);
+}
+
+void drawFoliage(gpu::Device& device, const TerrainView& view)
+{
+    lightFoliage(device);
+    for (const VisibleCell& leaf : terrain_GetFoliageList()) {
+        const float opacity = 1 - std::max(0.0f, leaf.distance - kFoliageFadeStart) * kFoliageFadePerUnit;
+        const WorldBox box = boxOf(leaf);
+        for (int layer = 0; layer < kFoliageLayerCount; ++layer) {
+            const std::optional<CellDraw> mesh = foliage_GetCell(layer, leaf.key);
+            if (!mesh)
+                continue;
+            if (!view.plain) {
+                setColourSources(device, MaterialSource::VertexDiffuse, 0);
+                device.setMaterial({.diffuse = {0.8f, 1.0f, 0.7f, opacity}});
+            }
+            dynlight_SelectForObject(box.min, box.max);
+            bindCell(device, leaf, *mesh, kFoliageFormat);
+            drawMesh(device, *mesh);
+        }
+    }
+    device.enableLight(kFoliageLight, false);
+}
+
+} // namespace
+
+void terrain_RenderViewLit(const TerrainView& view)
+{
+    gpu::Device& device = *Ghw.GetDevice();
+    setColourSources(device, MaterialSource::Material, 0xFFFFFF);
+    device.setRenderState(RenderState::Lighting, true);
+    terrain_DrawView(view);
+    device.setRenderState(RenderState::Lighting, false);
+}
+
+void terrain_DrawView(const TerrainView& view)
+{
+    gpu::Device& device = *Ghw.GetDevice();
+    Ghw.SetCullMode(true);
+    drawGround(device, view);
+    drawFoliage(device, view);
+    Ghw.SetCullMode(false);
+}
