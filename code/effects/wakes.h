@@ -24,3 +24,5 @@ void wake_ReleaseDeviceObjects();
 void wake_RestoreDeviceObjects();
 
 void wake_TickMarks();
+
+void wake_DrawAll();

@@ -12,3 +12,8 @@ bool scene_LineOfSight(const FixedVec3& start, const FixedVec3& end, FixedVec3* 
 
 // For the tests that take no notice of the terrain: always clear.
 bool scene_TestSegmentStub(const FixedVec3& start, const FixedVec3& end);
+
+void scene_SetSkyHeight(Fixed height);
+
+// True when the segment is clear of the terrain.
+bool scene_TestSegmentFromSky(const FixedVec3& start, const FixedVec3& end);

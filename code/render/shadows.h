@@ -19,3 +19,5 @@ bool shadow_IsEnabled();
 std::uint16_t shadow_AddCaster(WorldObject& object, ShadowKind kind);
 void shadow_UpdateCaster(std::uint16_t handle, WorldObject& object);
 void shadow_RemoveCaster(WorldObject& object);
+
+void shadow_Reset();

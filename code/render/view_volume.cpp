@@ -70,7 +70,8 @@ void setUpWorldPlanes(ViewVolume& view, HalfAngles angles)
     const auto cosH = float(std::cos(angles.across));
     const auto sinV = float(std::sin(angles.upwards));
     const auto cosV = float(std::cos(angles.upwards));
-    const Vec3 normals[kViewPlaneCount] = {{cosH, 0, sinH}, {-cosH, 0, sinH}, {0, -cosV, sinV}, {0, cosV, sinV}, {0, 0, 1}};
+    const Vec3 normals[kViewPlaneCount] = {
+        {cosH, 0, sinH}, {-cosH, 0, sinH}, {0, -cosV, sinV}, {0, cosV, sinV}, {0, 0, 1}};
 
     const Mat4 cameraToWorld = math_MatrixInverse(view.viewMatrix);
     for (int i = 0; i < kViewPlaneCount; ++i) {

@@ -1,5 +1,7 @@
 #include "sample/content/content.h"
 
+#include "sample/content/maps.h"
+
 namespace sample {
 
 void addContent(DataSet& data)
@@ -8,6 +10,7 @@ void addContent(DataSet& data)
     addMissionSounds(data);
     addMusic(data);
     addBoxSkin(data);
+    addMaps(data);
     addGameFonts(data);
 }
 

@@ -135,7 +135,8 @@ Picture clouds()
     return Picture::generate(512, 512, [](float u, float v) {
         const auto density = [](float x, float y) { return fractalNoise(x, y, 5, 6, 61); };
         const float here = density(u, v);
-        const float shadow = smoothStep(-0.02f, 0.1f, here - density(u, v + 0.012f)) * 0.5f + smoothStep(0.6f, 0.8f, here);
+        const float shadow =
+            smoothStep(-0.02f, 0.1f, here - density(u, v + 0.012f)) * 0.5f + smoothStep(0.6f, 0.8f, here);
         const Color cloud = mix(kCloud, shade(kHaze, 0.9f), 0.7f * shadow);
         return mix(kSky, cloud, smoothStep(0.5f, 0.66f, here));
     });

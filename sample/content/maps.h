@@ -1,8 +1,8 @@
 #pragma once
 
 // The two maps, for those who lay out missions on them. A mission's header names a map and one of the environments.
-// Anything inside a Place stands at `place.at(east, north)`; anywhere else, ask the map: `island::map().groundAt(x, y)`.
-// North is +y. The sun stands in the west.
+// Anything inside a Place stands at `place.at(east, north)`; anywhere else, ask the map: `island::map().groundAt(x,
+// y)`. North is +y. The sun stands in the west.
 
 #include "sample/data_set.h"
 #include "sample/kit/landscape.h"

@@ -77,8 +77,8 @@ float Field::operator()(float x, float y) const
     const int column = int(across);
     const int row = int(down);
     const float right = across - float(column);
-    return lerp(lerp(at(row, column), at(row, column + 1), right), lerp(at(row + 1, column), at(row + 1, column + 1), right),
-                down - float(row));
+    return lerp(lerp(at(row, column), at(row, column + 1), right),
+                lerp(at(row + 1, column), at(row + 1, column + 1), right), down - float(row));
 }
 
 Field Field::blurred(int passes) const
@@ -216,7 +216,9 @@ Picture Landscape::colorMap() const
 {
     using namespace palette;
     const Field surroundings = heights.blurred(12);
-    const auto hollowness = [&](float x, float y) { return std::clamp(surroundings(x, y) - heights(x, y), -1.5f, 1.5f); };
+    const auto hollowness = [&](float x, float y) {
+        return std::clamp(surroundings(x, y) - heights(x, y), -1.5f, 1.5f);
+    };
     const Field light = Field::generate([&](float x, float y) { return sunlight(x, y) - 0.06f * hollowness(x, y); });
     const Field dryness = Field::generate([&](float x, float y) {
         const float altitude = (heights(x, y) - plan.lowlandHeight) / 90;

@@ -86,7 +86,10 @@ public:
     Field blurred(int passes) const;
 
 private:
-    float at(int row, int column) const { return values[std::size_t((row & (kSize - 1)) * kSize + (column & (kSize - 1)))]; }
+    float at(int row, int column) const
+    {
+        return values[std::size_t((row & (kSize - 1)) * kSize + (column & (kSize - 1)))];
+    }
 
     std::vector<float> values;
 };

@@ -27,8 +27,8 @@ constexpr int kFullShake = 255;
 constexpr int kByteShifts[] = {0, 8, 16, 24};
 
 // The channels that are lit through the gain.
-constexpr EnvChannel EnvState::*kLightChannels[] = {&EnvState::sun,     &EnvState::sky,   &EnvState::ground,
-                                                    &EnvState::fog,     &EnvState::ceiling, &EnvState::cloud,
+constexpr EnvChannel EnvState::*kLightChannels[] = {&EnvState::sun,  &EnvState::sky,     &EnvState::ground,
+                                                    &EnvState::fog,  &EnvState::ceiling, &EnvState::cloud,
                                                     &EnvState::floor};
 
 struct FlashStep {
@@ -39,13 +39,13 @@ struct FlashStep {
 struct Lightning {
     std::span<const FlashStep> steps;
     Fixed thunderDistance;
-    int thunderPan;
+    Pan thunderPan;
 };
 
 constexpr FlashStep kNearSteps[] = {{10, 200}, {6, 255}, {4, 200}, {2, 255}, {0, 0}};
 constexpr FlashStep kFarSteps[] = {{31, 200}, {28, 150}, {26, 200}, {24, 150}, {23, 100}, {22, 50}, {20, 0}};
-constexpr Lightning kNearLightning{kNearSteps, fixed_FromUnits(1), 0};
-constexpr Lightning kFarLightning{kFarSteps, fixed_FromUnits(10), 100};
+constexpr Lightning kNearLightning{kNearSteps, fixed_FromUnits(1), Pan::Ahead};
+constexpr Lightning kFarLightning{kFarSteps, fixed_FromUnits(10), Pan(100)};
 
 int byteOf(std::uint32_t colour, int shift)
 {
@@ -117,7 +117,7 @@ void runLightning(std::int32_t& ticks, const Lightning& lightning)
         env_State.sun.flash = 0;
     }
     if (ticks == 0 && !net_Session.isDedicated())
-        sound_PlayDistant(sound_Named(NamedSound::Thunder), lightning.thunderPan, lightning.thunderDistance);
+        sound_PlayDistant(snd_GlobalSets["THUNDER"], lightning.thunderPan, lightning.thunderDistance);
 }
 
 void ease(EnvScalar& value, int rounding)
@@ -242,7 +242,7 @@ void env_ApplyFog()
     EnvState& env = env_State;
     if (env.viewDistance.current != env.appliedViewDistance) {
         env.appliedViewDistance = env.viewDistance.current;
-        gsys_SetFog(kFogStart, fixed_ToFloat(env.viewDistance.current), FogKind(env_Settings.fogKind));
+        gsys_SetFog(kFogStart, fixed_ToFloat(env.viewDistance.current), SceneFog(env_Settings.fogKind));
     }
     if (env.skyHeight.current != env.appliedSkyHeight) {
         env.appliedSkyHeight = env.skyHeight.current;

@@ -79,7 +79,8 @@ std::optional<CellDraw> CellCache::find(CellKey key, int fraction) const
     const int meshCount = int(slot->meshes.size());
     const int mesh = std::min(meshCount * fraction / kFractionSteps, meshCount - 1);
 
-    CellDraw draw{vertexBuffer.get(), indexBuffer.get(), stride, number * slotVertices, number * slotIndices, slot->meshes[mesh]};
+    CellDraw draw{vertexBuffer.get(),    indexBuffer.get(),    stride,
+                  number * slotVertices, number * slotIndices, slot->meshes[mesh]};
     for (int earlier = 0; earlier < mesh; ++earlier)
         draw.firstIndex += slot->meshes[earlier].indexCount;
     return draw;

@@ -129,7 +129,8 @@ void placePlant(const FoliageLayer& layer, CellKey key, const Plant& plant, Foli
             .position = {float(cell_Row(key) & kSectorMask) + down, ground + point.y * kHeightScale,
                          float(cell_Column(key) & kSectorMask) + across},
             .normal = vertex.normal,
-            .diffuse = colourAt(point.y <= kLowerPartHeight ? definition.lowerColour : definition.upperColour, column, row),
+            .diffuse =
+                colourAt(point.y <= kLowerPartHeight ? definition.lowerColour : definition.upperColour, column, row),
             .uv0 = vertex.uv0,
             .uv1 = vertex.uv1,
         };
@@ -192,7 +193,8 @@ std::optional<CellDraw> foliage_GetCell(int layer, CellKey key)
     return draw;
 }
 
-LodStrip foliage_PlaceCell(int layerNumber, CellKey key, std::span<FoliageVertex> vertices, std::span<std::uint16_t> indices)
+LodStrip foliage_PlaceCell(int layerNumber, CellKey key, std::span<FoliageVertex> vertices,
+                           std::span<std::uint16_t> indices)
 {
     LodStrip placed;
     if (key & kFlatCell)

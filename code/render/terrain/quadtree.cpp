@@ -85,7 +85,8 @@ QuadNode terrain_BuildQuadNode(int depth, int row, int column)
     node.radius = length(node.high - node.low) / 2;
     if (size > kLeafSize) {
         for (int child = 0; child < 4; ++child)
-            node.children.push_back(terrain_BuildQuadNode(depth + 1, row + child % 2 * size / 2, column + child / 2 * size / 2));
+            node.children.push_back(
+                terrain_BuildQuadNode(depth + 1, row + child % 2 * size / 2, column + child / 2 * size / 2));
     }
     return node;
 }
@@ -116,7 +117,8 @@ float distanceTo(const VisibleCell& cell, Vec3 camera)
 bool terrain_NodeOutsidePlane(const VisibleCell& cell, Vec3 plane, const Mat4& viewMatrix)
 {
     for (int i = 0; i < 8; ++i) {
-        const Vec3 corner{i & 1 ? cell.high.x : cell.low.x, i & 2 ? cell.high.y : cell.low.y, i & 4 ? cell.high.z : cell.low.z};
+        const Vec3 corner{i & 1 ? cell.high.x : cell.low.x, i & 2 ? cell.high.y : cell.low.y,
+                          i & 4 ? cell.high.z : cell.low.z};
         if (dot(plane, math_TransformCoord(viewMatrix, corner)) > 0)
             return false;
     }
@@ -189,7 +191,8 @@ void terrain_SelectNodes(const QuadNode& node, const Walk& walk)
     const float scale = view.detailScale * terrain_Settings.detailScale;
     const float range = std::max(0.0f, distanceTo(cell, view.camera) - kFullDetailRadius * scale);
     const float splitRange = kSplitRatio * float(node.size);
-    const int deepest = std::min(terrain_Settings.highDetail ? kDeepestLevel : kDeepestLevelAtLowDetail, view.levelLimit);
+    const int deepest =
+        std::min(terrain_Settings.highDetail ? kDeepestLevel : kDeepestLevelAtLowDetail, view.levelLimit);
     const bool wantsSplit = range < splitRange * scale || visibility == Visibility::BarelyVisible;
     if (wantsSplit && node.size > kSmallestLodCell && node.depth < deepest) {
         for (const QuadNode& child : node.children)

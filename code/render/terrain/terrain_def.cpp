@@ -4,8 +4,8 @@
 #include "core/app/startup.h"
 #include "core/files/def_reader.h"
 #include "graphics/gsys.h"
-#include "mission/mission_start.h"
 #include "models/model_cache.h"
+#include "net/game_settings.h"
 #include "render/environment/env_settings.h"
 #include "render/scene.h"
 #include "render/shadows.h"
@@ -192,13 +192,13 @@ void terrain_Init(std::uint32_t waterOverride, bool dark)
     terrain_SetColour(env_Settings.terrainColour);
     terrain_Settings.dark = dark || (env_Settings.terrainColour & kDaylightBits) != kDaylightBits;
 
-    env_Settings.maxFogDistance = gsys_Caps.hardwareTransform ? kFarthestFog : kFarthestFogWithoutHardware;
+    env_Settings.maxFogDistance = gsys_Caps.hardwareTransformAndLighting ? kFarthestFog : kFarthestFogWithoutHardware;
     if (waterOverride & kWaterHeightOverride)
         env_Settings.waterHeight = Fixed(waterOverride & ~kWaterHeightOverride);
     if (terrain_Settings.shadows)
         shadow_Reset();
 
-    terrain_Definition.missionTileInfo = str_SetExtension(mission_FileName, "TIL");
+    terrain_Definition.missionTileInfo = str_SetExtension(game_Settings.missionFile, "TIL");
     terrain_Definition.tileInfo = str_SetExtension(terrain_Definition.tileInfo, "TIL");
     foliage_SetDefinitions(terrain_Definition.foliage);
     terrain_Setup(terrain_Definition);

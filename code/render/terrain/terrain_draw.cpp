@@ -49,7 +49,8 @@ void setColourSources(gpu::Device& device, MaterialSource ambientSource, std::ui
 
 void bindCell(gpu::Device& device, const PlacedCell& cell, const CellDraw& mesh, gpu::VertexFormat format)
 {
-    device.setTransform(gpu::Transform::World, math_MatrixTranslation({float(cell.rowOffset), 0, float(cell.columnOffset)}));
+    device.setTransform(gpu::Transform::World,
+                        math_MatrixTranslation({float(cell.rowOffset), 0, float(cell.columnOffset)}));
     device.setVertexFormat(format);
     device.setVertexBuffer(mesh.vertices, mesh.stride);
     device.setIndexBuffer(mesh.indices, mesh.baseVertex);

@@ -185,10 +185,9 @@ void terrain_LoadDepthMap()
     for (int row = 0; row < kTerrainMapSize; ++row) {
         for (int column = 0; column < kTerrainMapSize; ++column) {
             const std::size_t sample = terrain_SampleIndex(row, column);
-            terrain_Maps.heights[sample] =
-                std::uint16_t(isSmoothed(row) && isSmoothed(column)
-                                  ? sumAround(depths, row, column) * definition.heightScale >> 4
-                                  : int(depths[sample]) * definition.heightScale);
+            terrain_Maps.heights[sample] = std::uint16_t(
+                isSmoothed(row) && isSmoothed(column) ? sumAround(depths, row, column) * definition.heightScale >> 4
+                                                      : int(depths[sample]) * definition.heightScale);
         }
     }
 }

@@ -215,7 +215,9 @@ void terrain_GetSurfaceInfo(Fixed x, Fixed y, Fixed& slopeX, Fixed& slopeY)
         return;
     const QuadrantLock lock = terrain_LockAt(terrain_Maps.definition.locks, at->row, at->column);
     const auto alongRow = [&](int steps) { return heightAt(at->row, terrain_StepSample(at->column, steps, lock.x)); };
-    const auto alongColumn = [&](int steps) { return heightAt(terrain_StepSample(at->row, steps, lock.y), at->column); };
+    const auto alongColumn = [&](int steps) {
+        return heightAt(terrain_StepSample(at->row, steps, lock.y), at->column);
+    };
     slopeX = (alongRow(1) - alongRow(-1)) / 4;
     slopeY = (alongColumn(1) - alongColumn(-1)) / 4;
 }

@@ -2,11 +2,11 @@
 
 #include "core/base/errors.h"
 #include "core/files/file.h"
+#include "core/input/command_executor.h"
 #include "graphics/brelk/ghw.h"
 #include "graphics/gsys.h"
 #include "graphics/image_file.h"
 #include "graphics/texture_cache.h"
-#include "mission/game_loop.h"
 #include "render/terrain/terrain_loader.h"
 #include "render/terrain/terrain_maps.h"
 #include "render/terrain/tile_data.h"
@@ -22,7 +22,8 @@ constexpr int kStripTilePixels = 64;
 constexpr float kBumpStrength = 0.03125f;
 constexpr gpu::Color kWhite{1, 1, 1, 1};
 constexpr std::string_view kQuadrantNames[] = {"Colormap0", "Colormap1", "Colormap2", "Colormap3"};
-constexpr std::string_view kStampFiles[kMarkStampCount] = {"trscrch1.tga", "trscrch2.tga", "trscrch3.tga", "", "qburn01.tga"};
+constexpr std::string_view kStampFiles[kMarkStampCount] = {"trscrch1.tga", "trscrch2.tga", "trscrch3.tga", "",
+                                                           "qburn01.tga"};
 constexpr MaterialCode kLitTexture = COLOR_TEXTURExITERATED | ASRC_ITERATED;
 constexpr TextureFlags kPointSampled{TextureFlag::Clamp, TextureFlag::PointFilter, TextureFlag::NeedsAlpha};
 
@@ -31,7 +32,8 @@ GImage* mapIcon = nullptr;
 std::uint32_t premultiplied(std::uint32_t pixel)
 {
     const std::uint32_t alpha = pixel >> 24;
-    return (pixel & 0xFF000000) | ((pixel & 0xFF00FF) * alpha >> 8 & 0xFF00FF) | ((pixel & 0xFF00) * alpha >> 8 & 0xFF00);
+    return (pixel & 0xFF000000) | ((pixel & 0xFF00FF) * alpha >> 8 & 0xFF00FF) |
+           ((pixel & 0xFF00) * alpha >> 8 & 0xFF00);
 }
 
 void createQuadrants(std::span<const std::uint32_t> colours)
@@ -142,7 +144,8 @@ void loadStamps()
     for (int stamp = 0; stamp < kMarkStampCount; ++stamp) {
         GTexture* texture = kStampFiles[stamp].empty() ? nullptr : gsys_LoadTexture(kStampFiles[stamp], 0, {});
         if (texture)
-            terrain_Textures.stamps[stamp] = Ghw.CreateMaterial(texture, kIgnoreDepth | kLitTexture | AFUNC_MULTIPLYDBL);
+            terrain_Textures.stamps[stamp] =
+                Ghw.CreateMaterial(texture, kIgnoreDepth | kLitTexture | AFUNC_MULTIPLYDBL);
     }
 }
 
@@ -150,7 +153,7 @@ void loadStamps()
 
 void terrain_ChooseDrawPath()
 {
-    terrain_Textures.tileTextureSize = gameloop_State.captureFlags != 0 ? 256 : 128;
+    terrain_Textures.tileTextureSize = cmd_Switches.fixedStep ? 256 : 128;
     terrain_Textures.lightPasses = gsys_Caps.vertexStreams;
     terrain_Textures.lightShader = gsys_Caps.vertexStreams && gsys_Caps.pixelShaders;
 }

@@ -40,7 +40,7 @@ struct TileTextureSlot {
 
 struct TileCache {
     std::array<TileTextureSlot, kSlotCount> slots;
-    GTarget* overview = nullptr; // Takes the objects' shadows, at twice the size.
+    GTarget* overview = nullptr;               // Takes the objects' shadows, at twice the size.
     std::uint32_t renderCount = kProtectedAge; // So that the very first view finds its slots free.
 };
 
@@ -63,7 +63,8 @@ struct CellArea {
     GhwRectF toPixels(Fixed x0, Fixed y0, Fixed x1, Fixed y1) const
     {
         const float scale = float(terrain_Textures.tileTextureSize) / float(size);
-        return {float(x0 - west) * scale, float(north - y0) * scale, float(x1 - west) * scale, float(north - y1) * scale};
+        return {float(x0 - west) * scale, float(north - y0) * scale, float(x1 - west) * scale,
+                float(north - y1) * scale};
     }
 
     Fixed size;
@@ -200,7 +201,8 @@ void paintTiles(const CellArea& area)
         const float left = float(tile.tile % strip.tilesAcross) * strip.tileWidth;
         const float top = float(tile.tile / strip.tilesAcross) * strip.tileHeight;
         terrain_DrawTile({left, top, left + strip.tileWidth, top + strip.tileHeight},
-                         area.toPixels(tile.x, tile.y, tile.x + kTileSize, tile.y - kTileSize), groundColour(), tile.flags);
+                         area.toPixels(tile.x, tile.y, tile.x + kTileSize, tile.y - kTileSize), groundColour(),
+                         tile.flags);
     }
 }
 

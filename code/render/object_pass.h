@@ -1,0 +1,6 @@
+#pragma once
+
+// Draws the objects, the water and the effects of a view.
+
+// What the water mirrors, for the current view.
+void world_RenderReflected();
