@@ -1,5 +1,6 @@
 #include "platform/machine.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sys/utsname.h>
@@ -18,6 +19,20 @@ CpuidResult cpuid([[maybe_unused]] std::uint32_t function)
     __get_cpuid(function, &result.eax, &result.ebx, &result.ecx, &result.edx);
 #endif
     return result;
+}
+
+int measureMegahertz()
+{
+#if defined(__x86_64__)
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const std::uint64_t startCycles = __builtin_ia32_rdtsc();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::chrono::duration<double, std::micro> elapsed = Clock::now() - start;
+    return int(double(__builtin_ia32_rdtsc() - startCycles) / elapsed.count() + 1);
+#else
+    return 0;
+#endif
 }
 
 int processorCount()

@@ -19,6 +19,9 @@ CpuidResult cpuid(std::uint32_t function);
 
 int processorCount();
 
+// The rate of the processor's cycle counter; 0 when it has none. It takes a few milliseconds.
+int measureMegahertz();
+
 // In bytes. The page file counts memory and swap together.
 struct MemoryStatus {
     std::uint64_t totalPhysical = 0;

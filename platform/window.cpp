@@ -155,6 +155,15 @@ void placeFullScreen(int pictureWidth, int pictureHeight)
     SDL_SetWindowFullscreen(native, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+void placeWindowed(int pictureWidth, int pictureHeight)
+{
+    theWindow.picture = {pictureWidth, pictureHeight};
+    if (!theWindow.native)
+        return;
+    SDL_SetWindowFullscreen(theWindow.native, 0);
+    SDL_SetWindowSize(theWindow.native, pictureWidth, pictureHeight);
+}
+
 Point pictureSize()
 {
     return theWindow.picture;

@@ -72,6 +72,8 @@ void destroyWindow();
 
 // Covers the desktop and shows a picture of the given size there, scaled to fit.
 void placeFullScreen(int pictureWidth, int pictureHeight);
+// Leaves the desktop around a window of the picture's own size.
+void placeWindowed(int pictureWidth, int pictureHeight);
 Point pictureSize();
 
 void showWindow(bool visible);

@@ -13,7 +13,7 @@
 #include <string_view>
 
 struct DefTokens;
-struct GMaterial;
+class GMaterial;
 struct ModelObject;
 struct SoundSet;
 struct TextTable;

@@ -160,7 +160,9 @@ GhwResult resetDevice()
 void placeWindow()
 {
     const gpu::PresentParameters& picture = brelk_Device.parameters;
-    if (!picture.windowed)
+    if (picture.windowed)
+        platform::placeWindowed(picture.width, picture.height);
+    else
         platform::placeFullScreen(picture.width, picture.height);
 }
 
