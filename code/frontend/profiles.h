@@ -15,6 +15,7 @@ constexpr int kMissionStatsRecords = 128;
 constexpr int kRadioMacros = 10;
 constexpr int kWeaponListEntries = 25;
 constexpr int kMaxKeyBindings = 175;
+constexpr std::size_t kProfileRecordSize = 15828;
 
 // The player's copy of one row of the command table.
 struct KeyBinding {
@@ -59,11 +60,11 @@ struct MissionStats {
     std::uint8_t timesNotWon = 0;
     int bestScore = 0;
     std::uint16_t ordinaryKills = 0;
-    std::uint16_t vehicleKills = 0;  // Units of kinds 3 and 4
-    std::uint16_t aircraftKills = 0; // Units of kind 9
-    std::uint16_t vehiclesPresent = 0;
+    std::uint16_t heavyKills = 0; // Unit types 3 and 4
+    std::uint16_t specialKills = 0; // Unit type 9
+    std::uint16_t heavyPresent = 0;
     std::uint16_t ordinaryPresent = 0;
-    std::uint16_t aircraftPresent = 0;
+    std::uint16_t specialPresent = 0;
     std::uint8_t bonuses = 0;
     std::uint8_t winConditions = 0;
     std::uint16_t friendlyKills = 0;
@@ -122,7 +123,7 @@ struct Profile {
     int face = 5;
 
     int currentCampaign = 0;
-    bool allCampaignsOpen = false;
+    int allCampaignsOpen = 0;
     std::array<std::uint32_t, kMaxCampaigns - 1>
         campaignFlags{}; // Campaign 1 first: the mission flags after its last win
     std::array<std::int8_t, kMaxCampaigns> highestMissionWon{}; // Campaign 1 first
@@ -141,6 +142,10 @@ struct Profile {
     RadioMacros radioMacros;
     WeaponList weapons;
     KeyBindings bindings;
+    std::array<int, 2> unusedOptions{1, 127};
+
+    // The record as it was read, so that the bytes which mean nothing here go back unchanged.
+    std::array<std::byte, kProfileRecordSize> stored{};
 };
 
 struct PlayerFace {

@@ -1,0 +1,16 @@
+#pragma once
+
+// Plays the intro and the ending through the external movie player.
+
+#include "frontend/mnulib/primitives.h"
+
+constexpr std::string_view kIntroMovie = "zqlINTRO.BIK";
+
+// Destroys the menus for the time of the movie, and enters "MainMenu" again on the same screen.
+void frontend_PlayMovie(std::string_view fileName);
+
+bool playintro(MenuButton& button, int parameter);
+bool playcredits(MenuButton& button, int parameter);
+bool playintronow(MenuButton& button, int parameter);
+bool playcreditsnow(MenuButton& button, int parameter);
+bool playendingnow(MenuButton& button, int parameter);

@@ -1,0 +1,12 @@
+#pragma once
+
+// The file in which profiles are kept. The default key bindings come in a file of the same kind.
+
+#include "core/base/bytes.h"
+#include "frontend/profiles.h"
+
+// Reads as many records as there are profiles to fill, and puts right any value that the game could not use.
+// False, with the profiles untouched, for a file of another kind or version or one that is too short.
+bool profile_ReadFile(ByteSpan file, std::span<Profile> profiles);
+
+Bytes profile_WriteFile(std::span<const Profile> profiles);

@@ -1,0 +1,105 @@
+#include "frontend/saved_game_list.h"
+
+#include "core/files/file.h"
+#include "frontend/front_end.h"
+#include "frontend/menu_list.h"
+#include "frontend/mnulib/buttons.h"
+#include "frontend/mnulib/scrollbars.h"
+#include "frontend/profiles.h"
+#include "mission/game_loop.h"
+#include "mission/saved_game.h"
+#include "platform/files.h"
+
+#include <algorithm>
+
+namespace {
+
+void buildList(std::string_view buttonBaseName)
+{
+    std::vector<MenuListRow>& rows = frontend_List.rows;
+    rows.clear();
+    for (const platform::FolderEntry& file : platform::listFolder("", "*.bmx")) {
+        if (file.isFolder || rows.size() == kMaxMenuListRows)
+            continue;
+        SaveHeader header;
+        const bool labelled = save_ReadHeader(file.name, header) && !header.label.empty();
+        rows.push_back({.text = {file.name}, .name = labelled ? header.label.view() : file.name, .value = 1, .time = file.modifiedSeconds});
+    }
+    std::ranges::stable_sort(rows, std::greater(), &MenuListRow::time);
+
+    frontend_List.top = std::clamp(frontend_List.top, 0, std::max(frontend_List.count() - kMenuListButtons, 0));
+    frontend_FillListButtons(buttonBaseName);
+    frontend_State.screenItemCount = frontend_List.count();
+}
+
+bool hasFile(const MenuListRow* row)
+{
+    return row && file_LooseExists(row->text);
+}
+
+const MenuListRow* selectedGame()
+{
+    const MenuListRow* last = nullptr;
+    for (const MenuListRow& row : frontend_List.rows)
+        if (row.selected && hasFile(&row))
+            last = &row;
+    return last;
+}
+
+} // namespace
+
+void initloadgame(const MenuScreenItem& item)
+{
+    frontend_Texts.pilotLine = menu_GetString("MM_Curentpilot", "!CURRENT PILOT: ");
+    frontend_Texts.pilotLine.append(profile_Current().name);
+    frontend_List.top = 0;
+    buildList(item.data);
+}
+
+bool loadgame_slct(MenuButton& button, int parameter)
+{
+    MenuListRow* row = frontend_List.row(button.value);
+    if (parameter == kMenuRefresh) {
+        // The highlight follows the selected game when the list scrolls.
+        if (!row)
+            button.state = MenuState::Disabled;
+        else if (row->selected)
+            button.state = MenuState::Pressed;
+        else if (button.state != MenuState::Lit)
+            button.state = MenuState::Normal;
+        return hasFile(row);
+    }
+    for (MenuListRow& other : frontend_List.rows)
+        other.selected = &other == row && hasFile(row);
+    return false;
+}
+
+bool loadgame_del(MenuButton& button, int parameter)
+{
+    if (parameter == kMenuRefresh)
+        return false;
+    for (const MenuListRow& row : frontend_List.rows)
+        if (row.selected)
+            platform::removeFile(row.text);
+    buildList(button.param1);
+    for (const MenuScrollbar* scrollbar : menu_Primitives.scrollbars)
+        if (str_EqualNoCase(scrollbar->barButton, button.param1))
+            menu_SetScrollRange(scrollbar->name, frontend_List.count());
+    menu_SelectGroupButton(std::abs(button.group));
+    return false;
+}
+
+bool loadgame_play(MenuButton&, int parameter)
+{
+    const MenuListRow* game = parameter != kMenuRefresh ? selectedGame() : nullptr;
+    if (!game)
+        return false;
+    frontend_PrepareGame();
+    gameloop_State.pendingSave = 1;
+    gameloop_State.pendingSaveFile = game->text.view();
+    profile_Campaign = {};
+    frontend_ChooseSinglePlayer();
+    frontend_RecordReturnMenu();
+    frontend_LeaveForGame();
+    return false;
+}
