@@ -40,15 +40,6 @@
 FrontEndState frontend_State;
 FrontEndTexts frontend_Texts;
 
-const GameState kMainMenuState{
-    .name = "MainMenu",
-    .enter = mainmenu_Enter,
-    .pump = mainmenu_Pump,
-    .render = mainmenu_Render,
-    .exit = mainmenu_Exit,
-    .menu = "startup",
-};
-
 namespace {
 
 constexpr std::string_view kStartScreen = "Startup";
@@ -90,7 +81,7 @@ void bindOptionTexts()
     bindEditable("tCOMPScopeSense", texts.scopeSensitivity);
     bindEditable("tCOMP_Pilot", {texts.pilotLine, kPilotEntrySize});
     menu_BindTextCopy("tCOMP_Version", main_State.shortVersion);
-    for (int i = 0; Profile& profile : profile_Players)
+    for (int i = 0; Profile & profile : profile_Players)
         bindEditable(str_Format("tCP_Tab%d", i++), profile.name);
 }
 
@@ -169,7 +160,7 @@ void frontend_StartMenus()
     frontend_RestartMenus();
     profile_LoadPlayers();
     frontend_State.entered = true;
-    @VIDDEFAULTS@;
+    config_Values.videoDefaults = vid_GetDefaults();
     frontend_State.introAvailable = platform::fileExists(str_Format("%s\\%s", main_SetupFolder(), kIntroMovie));
     if (frontend_State.introAvailable && profile_Current().playIntro == 1 && !frontend_State.returnToRecorded)
         frontend_PlayMovie(kIntroMovie);

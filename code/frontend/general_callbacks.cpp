@@ -1,6 +1,7 @@
 #include "frontend/general_callbacks.h"
 
 #include "core/app/config.h"
+#include "core/app/display.h"
 #include "core/app/game_state.h"
 #include "core/app/shell.h"
 #include "core/app/video_test.h"
@@ -11,6 +12,7 @@
 #include "frontend/profiles.h"
 #include "frontend/video_options.h"
 #include "graphics/brelk/ghw.h"
+#include "graphics/hud2d.h"
 #include "platform/files.h"
 
 namespace {
@@ -19,7 +21,8 @@ constexpr int kShowSplash = 1;
 
 bool videoModeChanged()
 {
-    return config_Values.gameRes != @RUNNINGRES@ || config_Values.video.bitDepth != config_Applied.bitDepth ||
+    return main_ModeSize(config_Values.gameRes) != GhwSize{hud2d_Screen.width, hud2d_Screen.height} ||
+           config_Values.video.bitDepth != config_Applied.bitDepth ||
            config_Values.video.antialiasMode != config_Applied.antialiasMode;
 }
 
@@ -47,7 +50,7 @@ bool menus_Back(MenuButton& button, int parameter)
         return false;
     config_Load();
     menu_Library.halveColors = Ghw.GetDeviceCaps().doublesColors;
-    @VIDDEFAULTS@;
+    config_Values.videoDefaults = vid_GetDefaults();
     Ghw.SetGamma(config_Values.gamma);
     profile_LoadPlayers();
     return menus_BackNR(button, parameter);
@@ -104,7 +107,8 @@ void frontend_RunUpdater()
         return;
     frontend_State.updaterRunning = true;
     const auto windowHandle = std::uint32_t(reinterpret_cast<std::uintptr_t>(sys_Block.mainWindow));
-    const std::string arguments[] = {platform::resolvePath("./Dravel.exe"), str_Format("%lu", windowHandle), "/force", "/log"};
+    const std::string arguments[] = {platform::resolvePath("./Dravel.exe"), str_Format("%lu", windowHandle), "/force",
+                                     "/log"};
     frontend_RunProgram(arguments, true, nullptr, "$$TMPEXE.$$");
     if (sys_Block.windowDestroyed)
         return;

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 PlayerInfo profile_Options;
+GameOptions player_GameOptions;
 
 namespace {
 
@@ -21,9 +22,8 @@ constexpr int kMaxCooperativePlayers = 4;
 void takeDisplayOptions(const Config& config)
 {
     PlayerInfo& info = profile_Options;
-    info.noBlood = config.noBlood;
-    info.noSmoke = config.noSmoke;
-    info.noCasings = config.noCasings;
+    player_GameOptions = {
+        .noBlood = config.noBlood != 0, .noCasings = config.noCasings != 0, .noSmoke = config.noSmoke != 0};
     info.turbo = config.turbo;
     info.crosshairs = config.crosshairs;
     info.crosshairsColor = config.crosshairsColor;
@@ -131,7 +131,8 @@ void takeSessionTexts(const Config& config)
     game.gamePassword = config.gamePassword;
     game.country = config.country;
     game.squadPassword = config.squadPassword.view();
-    game.teamPasswords = {config.bluePassword.view(), config.redPassword.view(), config.yellowPassword.view(), config.violetPassword.view()};
+    game.teamPasswords = {config.bluePassword.view(), config.redPassword.view(), config.yellowPassword.view(),
+                          config.violetPassword.view()};
 }
 
 void takeMissionTitle()

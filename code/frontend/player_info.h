@@ -55,9 +55,6 @@ struct PlayerInfo {
     int hudDetail = 1;
     int picInPic = 0;
     int turbo = 0;
-    bool noBlood = false;
-    bool noCasings = false;
-    bool noSmoke = false;
 
     // The gunship.
     int targetingMode = 6;

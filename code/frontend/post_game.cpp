@@ -16,13 +16,6 @@
 #include "net/server/rules.h"
 #include "net/server/seats.h"
 
-const GameState kPostMenuState{
-    .name = "Post Menu",
-    .enter = [] {},
-    .pump = postmenu_Pump,
-    .menu = "no menu",
-};
-
 namespace {
 
 // The menu music's script reads how the mission ended.

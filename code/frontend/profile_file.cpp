@@ -2,6 +2,7 @@
 
 #include "core/base/byte_reader.h"
 #include "core/base/byte_writer.h"
+#include "core/input/command_table.h"
 
 #include <algorithm>
 
@@ -13,7 +14,6 @@ namespace {
 constexpr std::string_view kMagic = "FPBC";
 constexpr std::string_view kVersion = "0064";
 constexpr std::string_view kClosingTag = "KORVANE.";
-constexpr int kCommandRows = 512;
 constexpr int kCharacterClasses = 5;
 
 // The two ways through a record. A field is as wide in the file as it is in memory; a flag takes one byte.
@@ -93,8 +93,9 @@ private:
 void visitTables(auto& fields, auto& profile)
 {
     for (std::size_t offset = 212; auto& s : profile.missionStats) {
-        fields.at(offset, s.campaign, s.mission, s.timesPlayed, s.timesNotWon, s.bestScore, s.ordinaryKills, s.heavyKills,
-                  s.specialKills, s.heavyPresent, s.ordinaryPresent, s.specialPresent, s.bonuses, s.winConditions, s.friendlyKills);
+        fields.at(offset, s.campaign, s.mission, s.timesPlayed, s.timesNotWon, s.bestScore, s.ordinaryKills,
+                  s.heavyKills, s.specialKills, s.heavyPresent, s.ordinaryPresent, s.specialPresent, s.bonuses,
+                  s.winConditions, s.friendlyKills);
         offset += 24;
     }
     for (std::size_t offset = 3928; auto& weapon : profile.weapons) {
@@ -128,8 +129,9 @@ void visitRecord(auto& fields, auto& profile)
     fields.at(3752, game.noCharAbilities, game.noWeaponRecoil, game.noScopeDrift, game.noCrossHairSpread, game.wind,
               game.mapIcons, game.noDropWeapons, game.difficulty);
     fields.at(3812, profile.playIntro, profile.playCredits);
-    fields.at(3820, controls.mouseOn, controls.mouseValue, controls.flipMouse, controls.joystickOn, controls.flipJoystick,
-              controls.throttleOn, controls.forceFeedback, controls.reverseRudder, controls.reverseThrottle, controls.rudderOn);
+    fields.at(3820, controls.mouseOn, controls.mouseValue, controls.flipMouse, controls.joystickOn,
+              controls.flipJoystick, controls.throttleOn, controls.forceFeedback, controls.reverseRudder,
+              controls.reverseThrottle, controls.rudderOn);
     fields.at(3860, profile.keptValue, profile.unusedOptions, profile.sessionValues);
     fields.at(3880, controls.mouseSensitivity, controls.viewMode, controls.targetingMode, controls.flightControlSet,
               controls.targetFriendlies, controls.targetDevice, controls.flightDevice, controls.mixFantail,
@@ -147,7 +149,8 @@ void keepWithin(int& value, int low, int high, int fallback)
 void dropUnusableBindings(KeyBindings& bindings)
 {
     bindings.count = std::clamp(bindings.count, 0, kMaxKeyBindings);
-    const auto dropped = std::ranges::remove_if(bindings.used(), [](const KeyBinding& b) { return b.row < 0 || b.row >= kCommandRows; });
+    const auto dropped =
+        std::ranges::remove_if(bindings.used(), [](const KeyBinding& b) { return b.row < 0 || b.row >= kCommandRows; });
     bindings.count -= int(dropped.size());
 }
 

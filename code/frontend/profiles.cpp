@@ -41,7 +41,9 @@ void makeAllNew()
 MissionStats* statsFor(Profile& profile, CampaignMission played)
 {
     const auto find = [&profile](int campaign, int mission) {
-        const auto found = std::ranges::find_if(profile.missionStats, [&](const MissionStats& s) { return s.campaign == campaign && s.mission == mission; });
+        const auto found = std::ranges::find_if(profile.missionStats, [&](const MissionStats& s) {
+            return s.campaign == campaign && s.mission == mission;
+        });
         return found != profile.missionStats.end() ? &*found : nullptr;
     };
     if (MissionStats* existing = find(played.campaign, played.mission))
@@ -122,7 +124,9 @@ void profile_SavePlayers()
     Profile& profile = profile_Current();
     LifetimeStats& lifetime = profile.lifetime;
     const RoundResults& results = client_Results;
-    const ResultRow own = results.ownRow >= 0 && results.ownRow < results.rowCount ? results.rows[std::size_t(results.ownRow)] : ResultRow{};
+    const ResultRow own = results.ownRow >= 0 && results.ownRow < results.rowCount
+                              ? results.rows[std::size_t(results.ownRow)]
+                              : ResultRow{};
     if (net_Session.multiplayer) {
         lifetime.multiplayerKills += own.kills;
         lifetime.multiplayerDeaths += own.deaths;
@@ -141,11 +145,11 @@ void profile_SavePlayers()
 void profile_New(Profile& profile, std::span<const std::string_view> weaponNames)
 {
     profile = {};
-    profile.controls.throttleOn = @JOY@present && @JOY@hasThrottle;
-    profile.controls.rudderOn = @JOY@present && @JOY@hasRudder;
-    profile.controls.hatSwitch = @JOY@present;
+    profile.controls.throttleOn = joy_Current.hasThrottle;
+    profile.controls.rudderOn = joy_Current.hasRudder;
+    profile.controls.hatSwitch = joy_Current.usable;
     profile.bindings = keys_Defaults;
-    for (int i = 0; FixedText<40>& macro : profile.radioMacros)
+    for (int i = 0; FixedText<40> & macro : profile.radioMacros)
         macro = menuText("DovezMenu", str_Format("MACRO_%d", i++));
     profile_SetWeaponList(profile.weapons, weaponNames);
 }

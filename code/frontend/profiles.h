@@ -60,7 +60,7 @@ struct MissionStats {
     std::uint8_t timesNotWon = 0;
     int bestScore = 0;
     std::uint16_t ordinaryKills = 0;
-    std::uint16_t heavyKills = 0; // Unit types 3 and 4
+    std::uint16_t heavyKills = 0;   // Unit types 3 and 4
     std::uint16_t specialKills = 0; // Unit type 9
     std::uint16_t heavyPresent = 0;
     std::uint16_t ordinaryPresent = 0;

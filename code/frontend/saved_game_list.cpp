@@ -23,7 +23,10 @@ void buildList(std::string_view buttonBaseName)
             continue;
         SaveHeader header;
         const bool labelled = save_ReadHeader(file.name, header) && !header.label.empty();
-        rows.push_back({.text = {file.name}, .name = labelled ? header.label.view() : file.name, .value = 1, .time = file.modifiedSeconds});
+        rows.push_back({.text = {file.name},
+                        .name = labelled ? header.label.view() : file.name,
+                        .value = 1,
+                        .time = file.modifiedSeconds});
     }
     std::ranges::stable_sort(rows, std::greater(), &MenuListRow::time);
 
@@ -54,6 +57,8 @@ void initloadgame(const MenuScreenItem& item)
     frontend_Texts.pilotLine.append(profile_Current().name);
     frontend_List.top = 0;
     buildList(item.data);
+    if (const MenuButton* firstRow = menu_Primitives.buttons.find(std::string(item.data.view()) + '0'))
+        menu_SelectGroupButton(firstRow->group);
 }
 
 bool loadgame_slct(MenuButton& button, int parameter)

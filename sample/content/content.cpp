@@ -11,6 +11,8 @@ void addContent(DataSet& data)
     addMusic(data);
     addBoxSkin(data);
     addMaps(data);
+    addMenuBackdrop(data);
+    addMenuControls(data);
     addGameFonts(data);
 }
 

@@ -10,6 +10,8 @@ void addContent(DataSet& data);
 
 void addBoxSkin(DataSet& data);
 void addGameFonts(DataSet& data);
+void addMenuBackdrop(DataSet& data);
+void addMenuControls(DataSet& data);
 
 void addMissionSounds(DataSet& data);
 void addMusic(DataSet& data);

@@ -202,7 +202,7 @@ void state_SwitchWithMenu(std::string_view menu)
     state_Push(nullptr);
     recordMenu(next);
     menu_ActivateScreen(next, frontend_State.screenItemCount);
-    menu_PlayStartSound();
+    menu_PlayNewScreenSound();
 }
 
 void state_Back(std::string_view menu)
@@ -211,7 +211,7 @@ void state_Back(std::string_view menu)
     menu_DeactivateScreen(topMenu());
     state_PopTo(target);
     menu_ActivateScreen(topMenu(), frontend_State.screenItemCount);
-    menu_PlayStartSound();
+    menu_PlayNewScreenSound();
 }
 
 void state_PopTo(std::string_view menu)

@@ -68,26 +68,11 @@ void outlineRect(const MenuRect& rect, std::uint32_t rgb)
     brelk_Interface.DrawLine(rect.right - 1, rect.top, rect.right - 1, rect.bottom);
 }
 
-// How far the pen really moves on the screen, where every letter is snapped to a pixel.
-int screenAdvance(const MenuFont& font, std::string_view text, float scale)
-{
-    int pen = 0;
-    for (char character : text)
-        pen += math_FloatToInt(float(Ghw.MeasureChar(font.font, character).width) * scale * menu_Library.scaleX + 0.5f);
-    return pen;
-}
-
-void drawStringOnScreen(const MenuFont& font, MenuPoint at, std::string_view text, MenuState state, float scale)
-{
-    Ghw.DrawText(font.font, float(at.x), float(at.y), tint(foreground(font, state)), text, scale * menu_Library.scaleX,
-                 scale * menu_Library.scaleY);
-}
-
 void drawCaret(const MenuFont& font, MenuPoint textStart, std::string_view text, MenuState state, float scale)
 {
-    const MenuPoint start = menu_ToScreen(textStart);
     if (menu_BlinkCaret())
-        drawStringOnScreen(font, {start.x + screenAdvance(font, text, scale), start.y}, "_", state, scale);
+        menu_DrawString(font, {textStart.x + menu_MeasureText(font, text, scale).width, textStart.y}, "_", state,
+                        scale);
 }
 
 void drawSprite(MenuSprite& sprite, const MenuBox& box, bool isCursor)
@@ -114,12 +99,15 @@ MenuPoint labelPosition(const MenuButton& button, MenuSize label)
 
 void underlineHotLetter(const MenuButton& button, MenuPoint labelStart, int labelHeight)
 {
-    const std::string_view label = button.string->text;
-    const auto hot = std::size_t(button.string->hotIndex);
-    const MenuPoint start = menu_ToScreen({labelStart.x, labelStart.y + labelHeight - kUnderlineLift});
-    fillRect({start.x + screenAdvance(*button.font, label.substr(0, hot), button.scale), start.y,
-              start.x + screenAdvance(*button.font, label.substr(0, hot + 1), button.scale), start.y + 1},
-             foreground(*button.font, button.state));
+    const auto xAfter = [&](int letters) {
+        return labelStart.x +
+               menu_MeasureText(*button.font, button.string->text.substr(0, std::size_t(letters)), button.scale).width;
+    };
+    const int hot = button.string->hotIndex;
+    const int y = labelStart.y + labelHeight - kUnderlineLift;
+    MenuRect line = toScreen({xAfter(hot), y, xAfter(hot + 1), y});
+    ++line.bottom;
+    fillRect(line, foreground(*button.font, button.state));
 }
 
 void drawLabel(const MenuWindow& window, const MenuButton& button)
@@ -253,7 +241,9 @@ MenuLineCount menu_CountTextLines(MenuText& text)
 
 void menu_DrawString(const MenuFont& font, MenuPoint at, std::string_view text, MenuState state, float scale)
 {
-    drawStringOnScreen(font, menu_ToScreen(at), text, state, scale);
+    const MenuPoint start = menu_ToScreen(at);
+    Ghw.DrawText(font.font, float(start.x), float(start.y), tint(foreground(font, state)), text,
+                 scale * menu_Library.scaleX, scale * menu_Library.scaleY);
 }
 
 void menu_DrawImage(MenuImage& image, const MenuBox& box, int cell, bool isCursor)

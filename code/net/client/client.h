@@ -3,3 +3,5 @@
 // The client's connection to the server, and joining a game.
 
 void client_Reset();
+
+void client_Close();

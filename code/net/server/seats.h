@@ -32,3 +32,8 @@ struct PlayerSlot {
     Fixed height = 0;
     Fixed previousHeight = 0;
 };
+
+void server_Close();
+
+// Each ability switch of the game settings that is on takes one attribute from the character classes.
+void server_ApplyCharAbilityOptions();

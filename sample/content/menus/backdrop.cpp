@@ -38,7 +38,8 @@ Picture sky()
     const Color middle = mix(mix(kNight, kSky, 0.42f), kDusk, 0.22f);
     Picture picture = Picture::generate(kWidth, kHeight, [&](float u, float v) {
         const Color clear = mix(mix(zenith, middle, smoothStep(0, 0.36f, v)), kDusk, smoothStep(0.22f, 0.6f, v));
-        const float streaks = smoothStep(0.52f, 0.8f, fractalNoise(u * 0.5f, v * 3.5f, 4, 4, 3)) * smoothStep(0.04f, 0.3f, v);
+        const float streaks =
+            smoothStep(0.52f, 0.8f, fractalNoise(u * 0.5f, v * 3.5f, 4, 4, 3)) * smoothStep(0.04f, 0.3f, v);
         return mix(clear, mix(kDusk, kSunlight, u * 0.5f), 0.42f * streaks);
     });
     picture.glow(kSun, 380, withAlpha(kFlame, 0.38f));
@@ -53,7 +54,8 @@ void drawRidge(Picture& picture, const Ridge& ridge)
     const float step = float(kWidth) / float(2 * ridge.peaks);
     const auto corner = [&](int i) {
         const float height = i % 2 ? 0.5f + 0.5f * whiteNoise(i, 0, ridge.seed) : 0.42f * whiteNoise(i, 1, ridge.seed);
-        return Point{(float(i) + 0.7f * (whiteNoise(i, 2, ridge.seed) - 0.5f)) * step, ridge.base - height * ridge.rise};
+        return Point{(float(i) + 0.7f * (whiteNoise(i, 2, ridge.seed) - 0.5f)) * step,
+                     ridge.base - height * ridge.rise};
     };
     const Color haze = mix(kDusk, mix(kNight, kSky, 0.4f), 0.42f);
     const Color rock = mix(haze, kInk, ridge.nearness);
@@ -65,7 +67,8 @@ void drawRidge(Picture& picture, const Ridge& ridge)
     for (int i = -1; i <= 2 * ridge.peaks; i += 2) {
         const Point peak = corner(i);
         const Point saddle = corner(peak.x < kSun.x ? i + 1 : i - 1);
-        const Point foot{peak.x + (saddle.x - peak.x) * (whiteNoise(i, 3, ridge.seed) * 0.7f - 0.1f), ridge.base + 0.25f * ridge.rise};
+        const Point foot{peak.x + (saddle.x - peak.x) * (whiteNoise(i, 3, ridge.seed) * 0.7f - 0.1f),
+                         ridge.base + 0.25f * ridge.rise};
         picture.polygon({peak, saddle, foot}, withAlpha(kDusk, 0.2f - 0.13f * ridge.nearness));
     }
     const int mistTop = int(ridge.base - 0.3f * ridge.rise);
@@ -93,9 +96,9 @@ void drawPines(Picture& picture)
 void drawGunship(Picture& picture, Point centre, float size, Color color)
 {
     const auto at = [&](float x, float y) { return Point{centre.x + x * size, centre.y + (y - 0.1f * x) * size}; };
-    picture.polygon({at(-1, 0.1f), at(-0.84f, -0.02f), at(-0.62f, -0.17f), at(-0.3f, -0.22f), at(-0.2f, -0.28f), at(0.25f, -0.27f),
-                     at(0.45f, -0.11f), at(1.32f, -0.09f), at(1.52f, -0.46f), at(1.64f, -0.46f), at(1.56f, 0.04f), at(0.4f, 0.12f),
-                     at(0.1f, 0.22f), at(-0.78f, 0.21f)},
+    picture.polygon({at(-1, 0.1f), at(-0.84f, -0.02f), at(-0.62f, -0.17f), at(-0.3f, -0.22f), at(-0.2f, -0.28f),
+                     at(0.25f, -0.27f), at(0.45f, -0.11f), at(1.32f, -0.09f), at(1.52f, -0.46f), at(1.64f, -0.46f),
+                     at(1.56f, 0.04f), at(0.4f, 0.12f), at(0.1f, 0.22f), at(-0.78f, 0.21f)},
                     color);
     picture.line(at(-0.04f, -0.26f), at(-0.04f, -0.42f), 0.08f * size, color);
     picture.line(at(-1.4f, -0.42f), at(1.3f, -0.42f), 0.03f * size, withAlpha(color, 0.8f));
@@ -123,7 +126,8 @@ Picture logo()
     Picture picture(960, 176, withAlpha(kText, 0));
     drawEmblem(picture, {80, 88}, 76, kAccent);
     Lettering({.family = kNarrowFace, .size = 128, .tracking = 14}).draw(picture, 188, -4, "KORVANE", kText);
-    Lettering({.family = kNarrowFace, .size = 28, .tracking = 13}).draw(picture, 196, 134, "THE HIGHLAND CAMPAIGN", kAccent);
+    Lettering({.family = kNarrowFace, .size = 28, .tracking = 13})
+        .draw(picture, 196, 134, "THE HIGHLAND CAMPAIGN", kAccent);
     return picture;
 }
 

@@ -117,17 +117,21 @@ Picture cursor()
     return picture;
 }
 
+// The sizes are pixels at 1024 x 768, the usual resolution, where the letters are then drawn texel for pixel.
 void addFont(DataSet& data, std::string_view name, LetterStyle style)
 {
-    data.add(name, writeFont(Lettering(style).makeFont()));
+    data.add(name, writeFont(Lettering(style).makeFont(1024)));
 }
 
 Bytes sounds()
 {
-    const auto blip = [](int note, double halfLife) { return tone(6 * halfLife, Wave::Triangle, noteHertz(note)).struck(halfLife); };
+    const auto blip = [](int note, double halfLife) {
+        return tone(6 * halfLife, Wave::Triangle, noteHertz(note)).struck(halfLife);
+    };
     const auto atLevel = [](double peak) { return SetStyle{.peak = peak}; };
     SoundLibraryWriter library;
-    library.addSet("MENU_START", blip(50, 0.12) + blip(57, 0.12).delayed(0.09) + blip(62, 0.16).delayed(0.18), atLevel(0.25));
+    library.addSet("MENU_START", blip(50, 0.12) + blip(57, 0.12).delayed(0.09) + blip(62, 0.16).delayed(0.18),
+                   atLevel(0.25));
     library.addSet("MENU_SCREEN", noise(0.22, 1).bandPass(500, 1.5, 2200).faded(0.08, 0.12), atLevel(0.12));
     library.addSet("MENU_PRESS", blip(69, 0.02) + noise(0.03, 2).highPass(2000).struck(0.005), atLevel(0.3));
     library.addSet("MENU_HOVER", blip(86, 0.006), atLevel(0.1));
@@ -151,9 +155,9 @@ void addMenuControls(DataSet& data)
     data.add("mn_panel.tga", writeTga(panel()));
     data.add("mn_dialog.tga", writeTga(dialog()));
     data.add("mn_cursor.tga", writeTga(cursor()));
-    addFont(data, "mn_title.fnt", {.family = kNarrowFace, .size = 26, .tracking = 2});
-    addFont(data, "mn_button.fnt", {.family = kNarrowFace, .size = 18, .tracking = 1});
-    addFont(data, "mn_body.fnt", {.size = 14, .bold = false});
+    addFont(data, "mn_title.fnt", {.family = kNarrowFace, .size = 33, .tracking = 3});
+    addFont(data, "mn_button.fnt", {.family = kNarrowFace, .size = 22, .tracking = 2});
+    addFont(data, "mn_body.fnt", {.size = 18, .bold = false});
     data.add("menu.qnf", sounds());
 }
 

@@ -1,0 +1,5 @@
+#pragma once
+
+// What the server tells the online lobby about its game.
+
+void server_ReportToLobby(bool closing);

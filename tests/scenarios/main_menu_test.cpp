@@ -1,0 +1,86 @@
+#include "core/app/config.h"
+#include "frontend/menu_frame.h"
+#include "frontend/mnulib/library.h"
+#include "frontend/mnulib/trace.h"
+#include "platform/files.h"
+#include "tests/support/game_files.h"
+#include "tests/support/menus.h"
+#include "tests/support/scenario.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::uint32_t kAccent = 0xF2AE3C;
+
+using MainMenuAtMode = testing::TestWithParam<int>;
+INSTANTIATE_TEST_SUITE_P(, MainMenuAtMode, testing::Values(kMode640x480, kMode800x600, kMode1024x768));
+
+TEST_P(MainMenuAtMode, ShowsAndAnswersTheMouse)
+{
+    const std::string mode = std::to_string(GetParam());
+    installSampleData();
+    presetSetting("game_res", mode);
+    Scenario game;
+    EXPECT_TRUE(frontend_IsMusicOn());
+    const int unlit = countColor(readFrame(), kAccent, 24);
+    pointAtButton(game, "bSavedGames");
+    EXPECT_GT(countColor(captureFrame("main_menu_" + mode), kAccent, 24), unlit + 100);
+
+    game.click();
+    EXPECT_EQ(shownScreen(), "SavedGames");
+    clickButton(game, "bBack");
+    EXPECT_EQ(shownScreen(), "startup");
+}
+
+TEST(MainMenu, EveryButtonLeadsToAScreenThatEscapeLeaves)
+{
+    static std::vector<std::string> complaints;
+    Scenario game;
+    menu_TraceHook = [](std::string_view message) { complaints.emplace_back(message); };
+    for (const MenuButton* button : menu_FindWindow("wStartup")->buttons) {
+        if (!button->string)
+            continue;
+        game.type(std::string(1, button->hotKey));
+        EXPECT_FALSE(menu_FindWindow("wStartup")->visible) << button->name.view();
+        captureFrame("menu_" + str_Lower(shownScreen()));
+        game.press(VirtualKey::Escape);
+        EXPECT_EQ(shownScreen(), "startup") << button->name.view();
+    }
+    menu_TraceHook = nullptr;
+    EXPECT_EQ(complaints, std::vector<std::string>());
+}
+
+TEST(MainMenu, ExitAsksFirst)
+{
+    Scenario game;
+    game.press(VirtualKey::Escape);
+    EXPECT_EQ(shownScreen(), "Splash");
+    clickButton(game, "bExitYes");
+    game.wait(1000);
+    EXPECT_FALSE(game.running());
+    EXPECT_EQ(game.quit(), 0);
+}
+
+TEST(MainMenu, TheSelectedSavedGameCanBeDeleted)
+{
+    Scenario game;
+    writeFile("0first1.bmx", "damaged");
+    writeFile("0second2.bmx", "damaged");
+    clickButton(game, "bSavedGames");
+    EXPECT_EQ(menu_FindButton("bSaved0")->state, MenuState::Pressed);
+    EXPECT_EQ(menu_FindButton("bSaved2")->state, MenuState::Disabled);
+
+    const std::string second(menu_FindButton("bSaved1")->label.view());
+    clickButton(game, "bSaved1");
+    captureFrame("menu_saved_games_listed");
+    clickButton(game, "bSavedDelete");
+    EXPECT_FALSE(platform::fileExists(second));
+    EXPECT_EQ(platform::listFolder("", "*.bmx").size(), 1u);
+
+    game.wait(400);
+    clickButton(game, "bSavedDelete");
+    EXPECT_EQ(menu_FindButton("bSavedLoad")->state, MenuState::Disabled);
+}
+
+} // namespace
