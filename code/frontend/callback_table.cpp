@@ -16,22 +16,6 @@
 
 namespace {
 
-void initModel(MenuImage& image, std::string_view fileName, std::span<const std::string> definitions)
-{
-    init_3di(image.name, fileName, definitions);
-}
-
-void renderModel(MenuImage& image, const MenuImageView& view)
-{
-    const MenuRect& rect = view.screenRect;
-    render_3di(view.isCursor, view.pointerInside, image.name, {rect.left, rect.top, rect.right, rect.bottom});
-}
-
-void uninitModel(MenuImage& image)
-{
-    uninit_3di(image.name);
-}
-
 template <bool Answer>
 bool onlyAnswer(MenuButton&, int)
 {
@@ -221,9 +205,9 @@ constexpr MenuCallback kCallbacks[] = {
     {"player_change_camp", player_change_camp, 1},
 
     // Images that show a model.
-    {"init_3di", initModel},
-    {"render_3di", renderModel},
-    {"uninit_3di", uninitModel},
+    {"init_3di", init_3di},
+    {"render_3di", render_3di},
+    {"uninit_3di", uninit_3di},
 
     // Names that menu files may use, with nothing behind them.
     {"browser", onlyAnswer<false>, 1},

@@ -15,7 +15,7 @@ using namespace palette;
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-constexpr Point kSun{735, 372};
+constexpr Point kSun{735, 366};
 
 struct Ridge {
     float base; // The height of its valleys, from the top of the picture
@@ -26,10 +26,10 @@ struct Ridge {
 };
 
 constexpr Ridge kRidges[] = {
-    {455, 150, 13, 0.22f, 5},
-    {535, 165, 9, 0.45f, 12},
-    {625, 150, 7, 0.70f, 23},
-    {720, 110, 5, 0.90f, 8},
+    {465, 125, 8, 0.22f, 5},
+    {545, 140, 6, 0.45f, 12},
+    {630, 130, 5, 0.70f, 23},
+    {720, 100, 4, 0.90f, 8},
 };
 
 Picture sky()

@@ -90,7 +90,7 @@ Bytes arrowButton(Point toward)
 // The sheet on which every screen but the first is laid out, with a band for its title and one for its buttons.
 Picture panel()
 {
-    Picture picture(720, 520, withAlpha(kInk, 0.84f));
+    Picture picture(720, 520, withAlpha(kInk, 0.92f));
     picture.fill({0, 0, 720, 52}, withAlpha(kPanel, 0.9f));
     picture.fill({0, 464, 720, 56}, withAlpha(kPanel, 0.5f));
     picture.frame(picture.bounds(), withAlpha(kPanelEdge, 0.8f));
