@@ -10,6 +10,5 @@ struct WorldObject;
 void server_ChooseSpawn(PlayerSlot& seat);
 void server_ItemDelivered(WorldObject& carrier, WorldObject& flag);
 
-
 // Moves on to the next mission, after the last to the first, and gives its file name.
 void rotation_Next(FixedText<36>& missionFile);
