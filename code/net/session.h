@@ -43,9 +43,3 @@ struct Session {
 };
 
 extern Session net_Session;
-
-// The repeat count that keeps a message going out for about that many pumps.
-inline int net_RepeatCount(int pumps = 310)
-{
-    return net_Session.updateRate != 0 ? pumps / net_Session.updateRate : 0;
-}

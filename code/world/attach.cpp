@@ -1,7 +1,5 @@
 #include "world/attach.h"
 
-#include "core/base/byte_reader.h"
-#include "core/base/byte_writer.h"
 #include "core/base/strings.h"
 #include "models/model_points.h"
 #include "net/client/requests.h"
@@ -16,9 +14,6 @@ namespace {
 
 constexpr Fixed kUseReach = fixed_FromUnits(2);
 
-// All four messages: u16 rider index, u16 carrier index, u8 point, u8 kind.
-using Payload = std::array<std::byte, 6>;
-
 struct Link {
     WorldObject& rider;
     WorldObject& carrier;
@@ -26,27 +21,19 @@ struct Link {
     AttachKind kind;
 };
 
-Payload pack(const WorldObject& rider, const WorldObject& carrier, AttachKind kind, int point)
+template <auto Type>
+AttachMessage<Type> messageOf(const WorldObject& rider, const WorldObject& carrier, AttachKind kind, int point)
 {
-    Payload payload;
-    ByteWriter out(payload);
-    out.u16(std::uint16_t(obj_IndexOf(&rider)));
-    out.u16(std::uint16_t(obj_IndexOf(&carrier)));
-    out.u8(std::uint8_t(point));
-    out.u8(std::uint8_t(kind));
-    return payload;
+    return {obj_IndexOf(&rider), obj_IndexOf(&carrier), point, kind};
 }
 
-std::optional<Link> unpack(ByteSpan payload)
+std::optional<Link> linkOf(const auto& message)
 {
-    ByteReader in(payload);
-    WorldObject* rider = obj_AtIndex(in.u16());
-    WorldObject* carrier = obj_AtIndex(in.u16());
-    const int point = in.u8();
-    const auto kind = AttachKind(in.u8());
-    if (!in.ok() || !rider || !carrier || rider == carrier || (kind != AttachKind::Seat && kind != AttachKind::Gun))
+    WorldObject* rider = obj_AtIndex(message.rider);
+    WorldObject* carrier = obj_AtIndex(message.carrier);
+    if (!rider || !carrier || rider == carrier || (message.kind != AttachKind::Seat && message.kind != AttachKind::Gun))
         return std::nullopt;
-    return Link{*rider, *carrier, point, kind};
+    return Link{*rider, *carrier, message.point, message.kind};
 }
 
 const ModelUserPoint* pointOf(const WorldObject& carrier, int number)
@@ -70,10 +57,10 @@ bool detach(const Link& link)
                                          : emplaced_Detach(link.rider, link.carrier);
 }
 
-void announce(ServerMessage type, const Link& link)
+template <ToClient Type>
+void announce(const Link& link)
 {
-    server_SendToPlayers(kEveryoneInGame, type, Delivery::Numbered, kRepeatUntilAcknowledged,
-                         pack(link.rider, link.carrier, link.kind, link.point));
+    server_SendToPlayers(kEveryoneInGame, messageOf<Type>(link.rider, link.carrier, link.kind, link.point));
 }
 
 std::optional<AttachKind> kindOfPoint(std::string_view name)
@@ -125,14 +112,13 @@ bool attach_UseGunAction(WorldObject& player)
 void attach_SendAttach(const WorldObject& rider, const WorldObject& carrier, AttachKind kind, int point)
 {
     if (kind != AttachKind::None)
-        client_SendMessage(ClientMessage::Attach, Delivery::Numbered, net_RepeatCount(),
-                           pack(rider, carrier, kind, point));
+        client_SendMessage(messageOf<ToServer::Attach>(rider, carrier, kind, point), net_RepeatedFor());
 }
 
 void attach_SendDetach(const WorldObject& rider, const WorldObject& carrier, AttachKind kind)
 {
     if (kind == AttachKind::Gun)
-        client_SendMessage(ClientMessage::Detach, Delivery::Numbered, net_RepeatCount(), pack(rider, carrier, kind, 0));
+        client_SendMessage(messageOf<ToServer::Detach>(rider, carrier, kind, 0), net_RepeatedFor());
 }
 
 void attach_BroadcastDetach(WorldObject& rider, WorldObject& carrier, AttachKind kind)
@@ -141,33 +127,33 @@ void attach_BroadcastDetach(WorldObject& rider, WorldObject& carrier, AttachKind
         return;
     const Link link{rider, carrier, 0, kind};
     detach(link);
-    announce(ServerMessage::Detached, link);
+    announce<ToClient::Detach>(link);
 }
 
-void attach_HandleAttachRequest(const PlayerSlot& sender, ByteSpan payload)
+void attach_HandleAttachRequest(PlayerSlot& sender, const AttachMessage<ToServer::Attach>& message)
 {
-    const std::optional<Link> link = unpack(payload);
+    const std::optional<Link> link = linkOf(message);
     if (link && &link->rider == sender.object && !link->rider.mountedObject && attach(*link))
-        announce(ServerMessage::Attached, *link);
+        announce<ToClient::Attach>(*link);
 }
 
 // The host's own seat also asks on behalf of others, when it enforces the rules.
-void attach_HandleDetachRequest(const PlayerSlot& sender, ByteSpan payload)
+void attach_HandleDetachRequest(PlayerSlot& sender, const AttachMessage<ToServer::Detach>& message)
 {
-    const std::optional<Link> link = unpack(payload);
+    const std::optional<Link> link = linkOf(message);
     if (link && (&link->rider == sender.object || sender.isHost) && detach(*link))
-        announce(ServerMessage::Detached, *link);
+        announce<ToClient::Detach>(*link);
 }
 
-void attach_HandleAttached(ByteSpan payload)
+void attach_HandleAttached(const AttachMessage<ToClient::Attach>& message)
 {
-    if (const std::optional<Link> link = unpack(payload))
+    if (const std::optional<Link> link = linkOf(message))
         attach(*link);
 }
 
-void attach_HandleDetached(ByteSpan payload)
+void attach_HandleDetached(const AttachMessage<ToClient::Detach>& message)
 {
-    if (const std::optional<Link> link = unpack(payload))
+    if (const std::optional<Link> link = linkOf(message))
         detach(*link);
 }
 

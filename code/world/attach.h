@@ -2,14 +2,10 @@
 
 // Taking a seat on a vehicle and manning a mounted gun. A player asks, and the host links the two and tells everybody.
 
-#include "core/base/bytes.h"
-
-#include <cstdint>
+#include "net/messages/common.h"
 
 struct PlayerSlot;
 struct WorldObject;
-
-enum class AttachKind : std::uint8_t { None = 0, Seat = 1, Gun = 2 };
 
 AttachKind attach_KindOf(const WorldObject& carrier);
 
@@ -24,10 +20,10 @@ void attach_SendDetach(const WorldObject& rider, const WorldObject& carrier, Att
 void attach_BroadcastDetach(WorldObject& rider, WorldObject& carrier, AttachKind kind);
 
 // The handlers of the four messages: two on the host, two on the clients.
-void attach_HandleAttachRequest(const PlayerSlot& sender, ByteSpan payload);
-void attach_HandleDetachRequest(const PlayerSlot& sender, ByteSpan payload);
-void attach_HandleAttached(ByteSpan payload);
-void attach_HandleDetached(ByteSpan payload);
+void attach_HandleAttachRequest(PlayerSlot& sender, const AttachMessage<ToServer::Attach>& message);
+void attach_HandleDetachRequest(PlayerSlot& sender, const AttachMessage<ToServer::Detach>& message);
+void attach_HandleAttached(const AttachMessage<ToClient::Attach>& message);
+void attach_HandleDetached(const AttachMessage<ToClient::Detach>& message);
 
 // For seats. False when nothing was changed.
 bool obj_AttachCarried(WorldObject& rider, WorldObject& carrier, int point);

@@ -70,7 +70,7 @@ void reportOwnState(WorldObject& player)
     std::array<std::byte, 64> buffer;
     const ByteSpan record = objdata_PackClientState(player, buffer);
     if (!record.empty())
-        client_SendMessage(ClientMessage::ObjectState, Delivery::Numbered, net_RepeatCount(), record);
+        client_SendMessage(to_server::ObjectState{record}, net_RepeatedFor());
 }
 
 } // namespace

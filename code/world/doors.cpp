@@ -1,8 +1,6 @@
 #include "world/doors.h"
 
 #include "audio/game_sound.h"
-#include "core/base/byte_reader.h"
-#include "core/base/byte_writer.h"
 #include "models/control_registers.h"
 #include "models/model_object.h"
 #include "models/model_queue.h"
@@ -75,18 +73,11 @@ void setDoorRegisters(const WorldObject& building)
             ctrlreg_Values[ControlRegister::Door00 + i] = door->opening;
 }
 
-// Both messages: u16 object index, u16 state, u8 door number.
-using Payload = std::array<std::byte, 5>;
-
-Payload pack(const WorldObject& building, int number)
+template <auto Type>
+PartStateMessage<Type> messageOf(const WorldObject& building, int number)
 {
     const DoorSlot* door = door_Get(building, number);
-    Payload payload;
-    ByteWriter out(payload);
-    out.u16(std::uint16_t(obj_IndexOf(&building)));
-    out.u16(std::uint16_t(door ? door->state : DoorState::Closed));
-    out.u8(std::uint8_t(number));
-    return payload;
+    return {obj_IndexOf(&building), int(door ? door->state : DoorState::Closed), number};
 }
 
 struct DoorMessage {
@@ -94,15 +85,12 @@ struct DoorMessage {
     DoorState state = DoorState::Closed;
 };
 
-DoorMessage unpack(ByteSpan payload)
+DoorMessage doorOf(const auto& message)
 {
-    ByteReader in(payload);
-    const WorldObject* building = obj_AtIndex(in.u16());
-    const auto state = DoorState(in.u16());
-    const int number = in.u8();
-    if (!in.ok() || !building || state > DoorState::Closing)
+    const WorldObject* building = obj_AtIndex(message.object);
+    if (!building || message.state < 0 || message.state > int(DoorState::Closing))
         return {};
-    return {door_Get(*building, number), state};
+    return {door_Get(*building, message.part), DoorState(message.state)};
 }
 
 } // namespace
@@ -249,20 +237,18 @@ const FixedMatrix* drawtype_DoorMatrix(const ModelObject& model, WorldObject& bu
 
 void server_SendPartState(const WorldObject& building, int number)
 {
-    server_SendToPlayers(kClientsInGame, ServerMessage::PartState, Delivery::Numbered, kRepeatUntilAcknowledged,
-                         pack(building, number));
+    server_SendToPlayers(kClientsInGame, messageOf<ToClient::PartState>(building, number));
 }
 
 void client_SendPartState(const WorldObject& building, int number)
 {
     if (door_Get(building, number))
-        client_SendMessage(ClientMessage::PartState, Delivery::Numbered, kRepeatUntilAcknowledged,
-                           pack(building, number));
+        client_SendMessage(messageOf<ToServer::PartState>(building, number));
 }
 
-void server_HandleDoorRequest(ByteSpan payload)
+void server_HandleDoorRequest(const PartStateMessage<ToServer::PartState>& message)
 {
-    const auto [door, wanted] = unpack(payload);
+    const auto [door, wanted] = doorOf(message);
     if (!door)
         return;
     if (wanted == DoorState::Opening || wanted == DoorState::Closing)
@@ -271,8 +257,8 @@ void server_HandleDoorRequest(ByteSpan payload)
     server_SendPartState(*door->building, door->number);
 }
 
-void client_HandleDoorState(ByteSpan payload)
+void client_HandleDoorState(const PartStateMessage<ToClient::PartState>& message)
 {
-    if (const auto [door, state] = unpack(payload); door)
+    if (const auto [door, state] = doorOf(message); door)
         door_SetState(*door, state);
 }

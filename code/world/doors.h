@@ -3,8 +3,8 @@
 // The doors of buildings, and pop-up targets, which are built as doors. A door is a slot in one table, not an object;
 // its opening drives a control register of the building's model. The host owns the doors' states.
 
-#include "core/base/bytes.h"
 #include "core/base/fixed.h"
+#include "net/messages/common.h"
 #include "world/object_hooks.h"
 
 #include <span>
@@ -55,5 +55,5 @@ const FixedMatrix* drawtype_DoorMatrix(const ModelObject& model, WorldObject& bu
 // The host tells its clients a door's state; a client asks for the state it has set, and is told the outcome.
 void server_SendPartState(const WorldObject& building, int number);
 void client_SendPartState(const WorldObject& building, int number);
-void server_HandleDoorRequest(ByteSpan payload);
-void client_HandleDoorState(ByteSpan payload);
+void server_HandleDoorRequest(const PartStateMessage<ToServer::PartState>& message);
+void client_HandleDoorState(const PartStateMessage<ToClient::PartState>& message);

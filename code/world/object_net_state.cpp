@@ -54,10 +54,7 @@ void apply(WorldObject& object, NetStateMode mode, int part, ByteReader& in, Pla
 
 void askForObject(int index)
 {
-    std::array<std::byte, 2> buffer;
-    ByteWriter out(buffer);
-    out.u16(std::uint16_t(index));
-    client_SendMessage(ClientMessage::RequestObject, Delivery::Numbered, kRepeatUntilAcknowledged, out.written());
+    client_SendMessage(to_server::ObjectRequest{index});
 }
 
 } // namespace

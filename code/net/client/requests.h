@@ -2,12 +2,19 @@
 
 // What a client asks of the host, and what it knows of its own player.
 
-#include "core/base/bytes.h"
-#include "net/message_types.h"
+#include "net/connection.h"
+#include "net/messages/to_server.h"
 
 struct WorldObject;
 
-bool client_SendMessage(ClientMessage type, Delivery delivery, int repeatCount, ByteSpan payload);
+bool client_SendMessage(ToServer type, Delivery delivery, ByteSpan payload);
+
+template <typename Message>
+bool client_SendMessage(const Message& message, Delivery delivery = kReliable)
+{
+    const PayloadWriter writer(message);
+    return writer.payload() && client_SendMessage(Message::kType, delivery, *writer.payload());
+}
 
 int client_GetLocalHealth();
 int client_GetLocalCondition();

@@ -5,7 +5,7 @@
 #include "core/base/bytes.h"
 #include "core/base/fixed.h"
 #include "core/base/flags.h"
-#include "net/message_types.h"
+#include "net/connection.h"
 
 struct PlayerSlot;
 struct WorldObject;
@@ -31,8 +31,15 @@ struct Recipients {
 constexpr Recipients kEveryoneInGame{SeatFilter::InGame};
 constexpr Recipients kClientsInGame{{SeatFilter::InGame, SeatFilter::NotHost}};
 
-void server_SendToPlayers(const Recipients& to, ServerMessage type, Delivery delivery, int repeatCount,
-                          ByteSpan payload);
+void server_SendToPlayers(const Recipients& to, ToClient type, Delivery delivery, ByteSpan payload);
+
+template <typename Message>
+void server_SendToPlayers(const Recipients& to, const Message& message, Delivery delivery = kReliable)
+{
+    const PayloadWriter writer(message);
+    if (writer.payload())
+        server_SendToPlayers(to, Message::kType, delivery, *writer.payload());
+}
 
 // Tells the clients, and deletes the object.
 void server_RemoveObject(WorldObject& object);
