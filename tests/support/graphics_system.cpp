@@ -5,11 +5,9 @@
 #include "graphics/hud2d.h"
 #include "graphics/viewport.h"
 
-GraphicsSystem::GraphicsSystem(int width, int height) : window(width, height)
+GraphicsSystem::GraphicsSystem(int width, int height) : library(width, height)
 {
     brelk_GetInterface(brelk_Interface, kBrelkVersion);
-    EXPECT_EQ(Ghw.Init(), GhwResult::Ok);
-    EXPECT_EQ(Ghw.OpenDevice(window.handle, {.width = width, .height = height}), GhwResult::Ok);
     Ghw.SetAlphaRef(128);
     hud2d_Screen = {width, height};
     hud2d_ResetClip(hud2d_Screen);
@@ -19,21 +17,10 @@ GraphicsSystem::GraphicsSystem(int width, int height) : window(width, height)
     gsys_CreateProceduralTextures();
 }
 
-GraphicsSystem::~GraphicsSystem()
-{
-    Ghw.SetDeviceCallbacks(nullptr, nullptr);
-    Ghw.CloseDevice();
-    Ghw.Shutdown();
-}
-
 Frame GraphicsSystem::draw(FunctionRef<void()> drawScene, std::uint32_t background)
 {
-    Ghw.SetClearColor(background);
-    Ghw.Clear(nullptr, kClearAll);
-    EXPECT_EQ(Ghw.BeginScene(), GhwResult::Ok);
+    library.beginFrame(background);
     drawScene();
     gsys_ResetStats();
-    Ghw.EndScene();
-    Ghw.Present();
-    return readFrame();
+    return library.endFrame();
 }

@@ -95,8 +95,8 @@ const DisplayCombination* firstWorking(std::span<const DisplayCombination> table
     for (const DisplayCombination& row : table) {
         if (windowed && !row.usableInWindow())
             continue;
-        brelk_Log(str_Format("Testing display format:   %s  %s  %s\n", brelk_FormatName(row.display),
-                             brelk_FormatName(row.backBuffer), brelk_FormatName(row.depth)));
+        brelk_Log(str_Format("Testing display format:   %s  %s  %s\n", GhwDevice::FormatName(row.display),
+                             GhwDevice::FormatName(row.backBuffer), GhwDevice::FormatName(row.depth)));
         if (gpu::supportsDisplayFormats(row.display, row.backBuffer) && gpu::supportsDepthFormat(row.depth))
             return &row;
     }
@@ -114,7 +114,7 @@ const DisplayCombination* chooseCombination(int bitsPerPixel, bool windowed)
 
 int chooseSamples(int wanted)
 {
-    const int samples = wanted >= 2 && wanted < 32 && (brelk_MultisampleTypes() >> wanted & 1) ? wanted : 0;
+    const int samples = wanted >= 2 && wanted < 32 && (GhwDevice::MultisampleTypes() >> wanted & 1) ? wanted : 0;
     brelk_Log(str_Format("MST: %ld\n", samples));
     return samples;
 }
@@ -126,7 +126,7 @@ void describeAdapter(GhwDevice& ghw)
     brelk_Log(str_Format("Approx Tex Mem: %ld\n", ghw.textureMemory));
     ghw.readsDxt3 = gpu::supportsTextureFormat(Dxt3);
     ghw.identifier = adapter.identifier;
-    ghw.card = brelk_IdentifyVideoCard(adapter);
+    ghw.card = GhwDevice::IdentifyVideoCard(adapter);
 
     const auto part = [&](int shift) { return std::uint16_t(adapter.driverVersion >> shift); };
     brelk_Log(str_Format("Driver version: %ld.%ld.%ld.%ld", part(48), part(32), part(16), part(0)));
@@ -146,6 +146,7 @@ void furnishDevice()
 {
     GEnvCube::RecreateAll();
     GTarget::RecreateAll();
+    GObject::ForEach<GFont>([](GFont& font) { font.OnDeviceReset(); });
     GMaterial::ResetDeviceState();
     brelk_State.reapply = true;
 }
@@ -158,7 +159,7 @@ GhwResult GhwDevice::Create()
         return GhwResult::AlreadyExists;
     started = true;
     adapterCount = gpu::kAdapterCount;
-    brelk_DetectSystem();
+    DetectSystem();
     return GhwResult::Ok;
 }
 
@@ -233,7 +234,7 @@ void GhwDevice::Destroy()
     device.reset();
 }
 
-GhwResult brelk_TestDisplayFormats(const gpu::AdapterInfo& adapter, int width, int height, int bitsPerPixel)
+GhwResult GhwDevice::TestDisplayFormats(const gpu::AdapterInfo& adapter, int width, int height, int bitsPerPixel)
 {
     const GhwResult verdict = verdictOfRules(adapter, {width, height});
     if (verdict == kRefused)

@@ -15,6 +15,23 @@ struct GhwDevice {
     GhwResult Reset();
     void Destroy();
 
+    // Sends the device what brelk_State wants and it does not have yet.
+    void ApplyState();
+
+    // Logs the processor, its caches and the memory.
+    static void DetectSystem();
+    // Also logs what it recognises.
+    static CardTraits IdentifyVideoCard(const gpu::AdapterInfo& adapter);
+    // Judges a full-screen mode without opening a device: Ok, ModeNotListed or Failed.
+    static GhwResult TestDisplayFormats(const gpu::AdapterInfo& adapter, int width, int height, int bitsPerPixel);
+    // Bit n is set when n samples work, and bit 1 when any number does.
+    static std::uint32_t MultisampleTypes();
+    static const char* FormatName(gpu::Format format);
+
+    // The whole summary of an adapter; all zero for one that does not exist.
+    GhwCaps CheckAAModes(int index) const;
+    GhwCaps GetCaps() const { return CheckAAModes(adapter); }
+
     bool hasAdapter(int index) const { return index >= 0 && index < adapterCount; }
     bool SupportsDxt3() const { return readsDxt3; }
 
@@ -38,6 +55,3 @@ struct GhwDevice {
 };
 
 extern GhwDevice brelk_Device;
-
-// Judges a full-screen mode without opening a device: Ok, ModeNotListed or Failed.
-GhwResult brelk_TestDisplayFormats(const gpu::AdapterInfo& adapter, int width, int height, int bitsPerPixel);

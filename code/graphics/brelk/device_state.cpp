@@ -53,23 +53,22 @@ void writeAddressing(gpu::Device& device, int stage, bool clamped)
 
 } // namespace
 
-void brelk_ApplyState()
+void GhwDevice::ApplyState()
 {
-    if (!brelk_Device.device)
+    if (!device)
         return;
-    gpu::Device& device = *brelk_Device.device;
     const DrawState& wanted = brelk_State.wanted;
     const DrawState& applied = brelk_State.applied;
     const bool all = brelk_State.reapply;
     const auto write = [&](auto field, RenderState state) {
         if (all || wanted.*field != applied.*field)
-            device.setRenderState(state, wanted.*field);
+            device->setRenderState(state, wanted.*field);
     };
 
     write(&DrawState::depthWrite, RenderState::DepthWrite);
     if (all || wanted.depthTest != applied.depthTest)
-        device.setRenderState(RenderState::DepthFunc,
-                              wanted.depthTest ? gpu::Compare::LessEqual : gpu::Compare::Always);
+        device->setRenderState(RenderState::DepthFunc,
+                               wanted.depthTest ? gpu::Compare::LessEqual : gpu::Compare::Always);
     write(&DrawState::fog, RenderState::FogEnable);
     write(&DrawState::alphaTest, RenderState::AlphaTest);
     write(&DrawState::specular, RenderState::SpecularEnable);
@@ -78,12 +77,12 @@ void brelk_ApplyState()
     for (int stage = 0; stage < gpu::kTextureStages; ++stage) {
         const StageSampling& sampling = wanted.stages[stage];
         if (all || sampling.filtered != applied.stages[stage].filtered)
-            writeFilter(device, stage, sampling.filtered);
+            writeFilter(*device, stage, sampling.filtered);
         if (all || sampling.clamped != applied.stages[stage].clamped)
-            writeAddressing(device, stage, sampling.clamped);
+            writeAddressing(*device, stage, sampling.clamped);
     }
-    if (brelk_Device.stencilBits != 0 && (all || wanted.stencil != applied.stencil))
-        writeStencil(device, wanted.stencil);
+    if (stencilBits != 0 && (all || wanted.stencil != applied.stencil))
+        writeStencil(*device, wanted.stencil);
     write(&DrawState::fogColor, RenderState::FogColor);
 
     brelk_State.applied = wanted;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The render states that change from draw to draw. Materials and textures write what they want into one image, and
-// brelk_ApplyState sends the device what differs from last time.
+// GhwDevice::ApplyState sends the device what differs from last time.
 
 #include "platform/gpu/types.h"
 
@@ -52,5 +52,3 @@ struct GhwStateImage {
 };
 
 extern GhwStateImage brelk_State;
-
-void brelk_ApplyState();

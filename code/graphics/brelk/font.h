@@ -35,6 +35,9 @@ public:
     // The metrics stay.
     void ReleasePages();
 
+    // The pages are managed textures, which come through a reset by themselves.
+    void OnDeviceReset() {}
+
     // In pixels at scale 1. A tab counts as a space; other control characters have no size.
     GhwSize MeasureChar(char character) const;
     GhwSize MeasureText(std::string_view text) const;

@@ -349,7 +349,7 @@ GhwResult GhwLibrary::Clear(const GhwRect* area, ClearFlags flags)
     const gpu::Rect rect = area ? gpu::Rect{area->x1, area->y1, area->x2, area->y2} : gpu::Rect{};
 
     brelk_State.wanted.stencil = StencilMode::Zero;
-    brelk_ApplyState();
+    brelk_Device.ApplyState();
     const bool cleared =
         GetDevice()->clear(planes, frontEnd.clearColor, frontEnd.clearDepth, 0, area ? &rect : nullptr);
     brelk_State.wanted.stencil = StencilMode::Ignore;

@@ -62,19 +62,19 @@ GhwResult GhwLibrary::GetAdapterGuid(int adapter, GhwGuid& guid)
 
 GhwCaps GhwLibrary::GetAdapterCaps(int adapter)
 {
-    return brelk_CheckAAModes(adapter);
+    return brelk_Device.CheckAAModes(adapter);
 }
 
 GhwCaps GhwLibrary::GetDeviceCaps()
 {
-    return brelk_CheckAAModes(brelk_Device.adapter);
+    return brelk_Device.GetCaps();
 }
 
 GhwResult GhwLibrary::TestDisplayFormat(int adapter, int width, int height, int bitsPerPixel)
 {
     if (!brelk_Device.started || !brelk_Device.hasAdapter(adapter))
         return GhwResult::Failed;
-    return brelk_TestDisplayFormats(gpu::kAdapterInfo, width, height, bitsPerPixel);
+    return GhwDevice::TestDisplayFormats(gpu::kAdapterInfo, width, height, bitsPerPixel);
 }
 
 void GhwLibrary::Log(std::string_view text)

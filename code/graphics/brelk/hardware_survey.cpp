@@ -171,7 +171,7 @@ constexpr struct {
 
 } // namespace
 
-CardTraits brelk_IdentifyVideoCard(const gpu::AdapterInfo& adapter)
+CardTraits GhwDevice::IdentifyVideoCard(const gpu::AdapterInfo& adapter)
 {
     gpu::AdapterInfo actual = adapter;
     // One driver reports wrong numbers for its card.
@@ -192,7 +192,7 @@ CardTraits brelk_IdentifyVideoCard(const gpu::AdapterInfo& adapter)
     return card;
 }
 
-std::uint32_t brelk_MultisampleTypes()
+std::uint32_t GhwDevice::MultisampleTypes()
 {
     constexpr int kMostSamples = 16;
     std::uint32_t types = 0;
@@ -203,13 +203,12 @@ std::uint32_t brelk_MultisampleTypes()
     return types;
 }
 
-GhwCaps brelk_CheckAAModes(int adapter)
+GhwCaps GhwDevice::CheckAAModes(int index) const
 {
-    if (!brelk_Device.hasAdapter(adapter))
+    if (!hasAdapter(index))
         return {};
     constexpr int kPaletteMatrices = 24;
     const gpu::AdapterCaps& reported = gpu::kAdapterCaps;
-    const CardTraits& card = brelk_Device.card;
     const auto limited = [&](int side) { return card.maxTextureSize ? std::min(side, card.maxTextureSize) : side; };
     return {
         .accelerated = true,
@@ -220,7 +219,7 @@ GhwCaps brelk_CheckAAModes(int adapter)
         .maxSimultaneousTextures = reported.maxSimultaneousTextures,
         .doublesColors = reported.selectsAndDisablesStages && !card.limitedTextureOps,
         .texturesInSystemMemory = reported.texturesInSystemMemory,
-        .textureMemory = brelk_Device.textureMemory,
+        .textureMemory = textureMemory,
         .drawsScreenVertices = reported.drawsScreenVertices,
         .batchesPrimitives = reported.batchesPrimitives,
         .batchesPrimitivesEx = reported.batchesPrimitives,
@@ -232,7 +231,7 @@ GhwCaps brelk_CheckAAModes(int adapter)
         .indexedBlending =
             reported.maxVertexBlendMatrixIndex > 0 && reported.maxVertexBlendMatrices >= kPaletteMatrices,
         .notNvidia010x = !card.isNvidia010x,
-        .multisampleTypes = brelk_Device.device ? brelk_MultisampleTypes() : 0,
+        .multisampleTypes = device ? MultisampleTypes() : 0,
         .fullScreenGamma = reported.fullScreenGamma,
         .notNvidia011x = !card.isNvidia011x,
         .oldDriver = card.oldDriver,
@@ -243,7 +242,7 @@ GhwCaps brelk_CheckAAModes(int adapter)
     };
 }
 
-const char* brelk_FormatName(gpu::Format format)
+const char* GhwDevice::FormatName(gpu::Format format)
 {
     for (const auto& entry : kFormatNames) {
         if (gpu::Format(entry.format) == format)

@@ -1,6 +1,6 @@
 #pragma once
 
-// What the library finds out about the machine and its video card.
+// What the library knows about particular video cards. GhwDevice::IdentifyVideoCard looks a card up.
 
 #include "graphics/brelk/caps.h"
 #include "graphics/brelk/material_code.h"
@@ -34,17 +34,3 @@ struct CardTraits {
     bool isNvidia025x = false;
     bool isAti514x = false;
 };
-
-// Logs the processor, its caches and the memory.
-void brelk_DetectSystem();
-
-// Also logs what it recognises.
-CardTraits brelk_IdentifyVideoCard(const gpu::AdapterInfo& adapter);
-
-// All zero for an adapter that does not exist.
-GhwCaps brelk_CheckAAModes(int adapter);
-
-// Bit n is set when n samples work, and bit 1 when any number does.
-std::uint32_t brelk_MultisampleTypes();
-
-const char* brelk_FormatName(gpu::Format format);

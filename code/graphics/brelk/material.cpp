@@ -53,7 +53,7 @@ bool validatesOnDevice(const MaterialBlock& block)
 const MaterialBlock* FindOrCreateDual(MaterialCode key, PairMode mode)
 {
     return findOrAdd(key, mode, nullptr,
-                     [&] { return brelk_BuildDualPermutation(key, mode, brelk_Device.card, validatesOnDevice); });
+                     [&] { return brelk::BuildDualPermutation(key, mode, brelk_Device.card, validatesOnDevice); });
 }
 
 struct OperationStates {
@@ -103,7 +103,7 @@ void GMaterial::SetCode(MaterialCode code)
     materialCode = code;
     BindTextures();
     cachedBlock = findOrAdd(key, std::nullopt, nullptr,
-                            [&] { return brelk_BuildPermutation(key, brelk_Device.card, validatesOnDevice); });
+                            [&] { return brelk::BuildPermutation(key, brelk_Device.card, validatesOnDevice); });
     if (cachedBlock)
         ApplyBlock(*cachedBlock);
 }
@@ -147,7 +147,7 @@ void GMaterial::Apply(MaterialCode extraFlags) const
         ApplyBlock(*cachedBlock);
     requestStates(materialCode | extraFlags, stencil);
     brelk_Device.device->setPixelProgram(pixelProgram);
-    brelk_ApplyState();
+    brelk_Device.ApplyState();
 }
 
 // The device drops a write that changes nothing, so nothing is remembered here that a reset could make wrong.

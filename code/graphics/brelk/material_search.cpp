@@ -5,6 +5,7 @@
 
 #include <vector>
 
+namespace brelk {
 namespace {
 
 using Layout = ForcedPermutation::Layout;
@@ -43,10 +44,10 @@ private:
     bool choose(MaterialBlock& block, int choice, int variant) const
     {
         if (choice == 0)
-            return brelk_BuildBlendVariant(blend, block, variant);
+            return BuildBlendVariant(blend, block, variant);
         const int stage = (choice - 1) / 2;
-        return choice % 2 == 1 ? brelk_BuildAlphaVariant(stages[stage].alpha, block, stage, variant)
-                               : brelk_BuildCombineVariant(stages[stage].color, block, stage, variant);
+        return choice % 2 == 1 ? BuildAlphaVariant(stages[stage].alpha, block, stage, variant)
+                               : BuildCombineVariant(stages[stage].color, block, stage, variant);
     }
 
     bool searchFrom(int choice, std::uint32_t chosen, MaterialBlock& block, BlockValidator accepts) const
@@ -154,7 +155,7 @@ std::optional<MaterialBlock> searchCodeLast(MaterialCode code, const CardTraits&
 
 } // namespace
 
-MaterialBlock brelk_BuildPermutation(MaterialCode code, const CardTraits& card, BlockValidator validates)
+MaterialBlock BuildPermutation(MaterialCode code, const CardTraits& card, BlockValidator validates)
 {
     const Plan plan = singlePlan(code);
     if (const ForcedPermutation* row = findForced(card, code, false)) {
@@ -164,8 +165,8 @@ MaterialBlock brelk_BuildPermutation(MaterialCode code, const CardTraits& card, 
     return plan.search(validates).value_or(plan.build());
 }
 
-std::optional<MaterialBlock> brelk_BuildDualPermutation(MaterialCode code, PairMode mode, const CardTraits& card,
-                                                        BlockValidator validates)
+std::optional<MaterialBlock> BuildDualPermutation(MaterialCode code, PairMode mode, const CardTraits& card,
+                                                  BlockValidator validates)
 {
     if (mode == PairMode::Subtract)
         return searchSubtractingPair(code, card, validates);
@@ -177,3 +178,5 @@ std::optional<MaterialBlock> brelk_BuildDualPermutation(MaterialCode code, PairM
     }
     return searchCodeLast(code, card, validates);
 }
+
+} // namespace brelk

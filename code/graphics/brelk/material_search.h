@@ -8,9 +8,13 @@
 
 #include <optional>
 
+namespace brelk {
+
 using BlockValidator = FunctionRef<bool(const MaterialBlock&)>;
 
 // The codes come without flags. When nothing validates, a single code gets its first variants all the same.
-MaterialBlock brelk_BuildPermutation(MaterialCode code, const CardTraits& card, BlockValidator validates);
-std::optional<MaterialBlock> brelk_BuildDualPermutation(MaterialCode code, PairMode mode, const CardTraits& card,
-                                                        BlockValidator validates);
+MaterialBlock BuildPermutation(MaterialCode code, const CardTraits& card, BlockValidator validates);
+std::optional<MaterialBlock> BuildDualPermutation(MaterialCode code, PairMode mode, const CardTraits& card,
+                                                  BlockValidator validates);
+
+} // namespace brelk

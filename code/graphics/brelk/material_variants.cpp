@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+namespace brelk {
 namespace {
 
 using enum gpu::Blend;
@@ -27,7 +28,7 @@ struct VariantPicker {
 
 } // namespace
 
-bool brelk_BuildBlendVariant(MaterialCode code, MaterialBlock& block, int variant)
+bool BuildBlendVariant(MaterialCode code, MaterialBlock& block, int variant)
 {
     const VariantPicker<BlendSetup> pick{block.blend, variant};
     switch (code & AFUNC_BITMASK) {
@@ -48,7 +49,7 @@ bool brelk_BuildBlendVariant(MaterialCode code, MaterialBlock& block, int varian
     }
 }
 
-bool brelk_BuildAlphaVariant(MaterialCode code, MaterialBlock& block, int stage, int variant)
+bool BuildAlphaVariant(MaterialCode code, MaterialBlock& block, int stage, int variant)
 {
     const VariantPicker<StageOperation> pick{block.stages[stage].alpha, variant};
     if (code == kPassCurrent)
@@ -91,7 +92,7 @@ bool brelk_BuildAlphaVariant(MaterialCode code, MaterialBlock& block, int stage,
     }
 }
 
-bool brelk_BuildCombineVariant(MaterialCode code, MaterialBlock& block, int stage, int variant)
+bool BuildCombineVariant(MaterialCode code, MaterialBlock& block, int stage, int variant)
 {
     const VariantPicker<StageOperation> pick{block.stages[stage].color, variant};
     const gpu::TextureArg input = stage == 0 ? Texture : Current;
@@ -138,3 +139,5 @@ bool brelk_BuildCombineVariant(MaterialCode code, MaterialBlock& block, int stag
                      {Modulate, Texture, Diffuse}});
     }
 }
+
+} // namespace brelk

@@ -4,6 +4,8 @@
 
 #include "graphics/brelk/material_block.h"
 
+namespace brelk {
+
 // Whole codes with set-ups of their own.
 constexpr MaterialCode kPassCurrent = 0xFFFFFFFF;
 constexpr MaterialCode kTextureTimesItsAlpha = 0x80000001; // Colour only.
@@ -12,6 +14,8 @@ constexpr MaterialCode kTextureTimesItsAlpha = 0x80000001; // Colour only.
 constexpr MaterialCode kAlphaFromOwnTexture = 0x80000000;
 
 // Each writes one variant into the block and tells whether it was the last. Beyond the last, nothing is written.
-bool brelk_BuildBlendVariant(MaterialCode code, MaterialBlock& block, int variant);
-bool brelk_BuildAlphaVariant(MaterialCode code, MaterialBlock& block, int stage, int variant);
-bool brelk_BuildCombineVariant(MaterialCode code, MaterialBlock& block, int stage, int variant);
+bool BuildBlendVariant(MaterialCode code, MaterialBlock& block, int variant);
+bool BuildAlphaVariant(MaterialCode code, MaterialBlock& block, int stage, int variant);
+bool BuildCombineVariant(MaterialCode code, MaterialBlock& block, int stage, int variant);
+
+} // namespace brelk

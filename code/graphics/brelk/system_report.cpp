@@ -1,7 +1,7 @@
 // The lines of the log that describe the processor and the memory.
 
 #include "core/base/format.h"
-#include "graphics/brelk/hardware_survey.h"
+#include "graphics/brelk/device.h"
 #include "graphics/brelk/log.h"
 #include "platform/machine.h"
 
@@ -120,7 +120,7 @@ void logMemory()
 
 } // namespace
 
-void brelk_DetectSystem()
+void GhwDevice::DetectSystem()
 {
     constexpr int kOtherPlatform = 0;
     const platform::SystemVersion system = platform::systemVersion();

@@ -134,7 +134,7 @@ void GTextureBase::Attach(int stage)
 void GTextureBase::Bind(int stage)
 {
     Attach(stage);
-    brelk_ApplyState();
+    brelk_Device.ApplyState();
 }
 
 std::int64_t GTextureBase::BytesHeld()

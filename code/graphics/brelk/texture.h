@@ -20,7 +20,7 @@ public:
 
     // Binds it with the filter and addressing of its flags, at once. A stage outside 0 to 3 does nothing.
     void Bind(int stage);
-    // The same, but the filter and addressing wait for the next brelk_ApplyState.
+    // The same, but the filter and addressing wait for the next GhwDevice::ApplyState.
     void Attach(int stage);
     void MarkUsed(std::uint32_t frame);
 

@@ -76,9 +76,9 @@ TEST(GraphicsDevice, TheLogTellsTheStoryOfARun)
 TEST(GraphicsDevice, DisplayModesAreJudgedByTheCardsRules)
 {
     const gpu::AdapterInfo listed{.vendorId = 0x121A, .deviceId = 2};
-    EXPECT_EQ(brelk_TestDisplayFormats(listed, 800, 600, 16), GhwResult::Ok);
-    EXPECT_EQ(brelk_TestDisplayFormats(listed, 1024, 768, 16), GhwResult::Failed);
-    EXPECT_EQ(brelk_TestDisplayFormats(gpu::kAdapterInfo, 1024, 768, 32), GhwResult::ModeNotListed);
+    EXPECT_EQ(GhwDevice::TestDisplayFormats(listed, 800, 600, 16), GhwResult::Ok);
+    EXPECT_EQ(GhwDevice::TestDisplayFormats(listed, 1024, 768, 16), GhwResult::Failed);
+    EXPECT_EQ(GhwDevice::TestDisplayFormats(gpu::kAdapterInfo, 1024, 768, 32), GhwResult::ModeNotListed);
 }
 
 TEST(GraphicsDevice, EverythingDrawsTheSameAfterALossOrAResize)

@@ -1,3 +1,4 @@
+#include "graphics/brelk/device.h"
 #include "graphics/brelk/material_search.h"
 #include "tests/graphics/brelk/drawing.h"
 
@@ -200,20 +201,20 @@ TEST(MaterialSearch, AWeakCardGetsCruderVariants)
         return block.blend.dest == gpu::Blend::InverseSourceAlpha &&
                block.stages[0].color.arg1 == gpu::TextureArg::Diffuse;
     };
-    EXPECT_EQ(brelk_BuildPermutation(kTexturedAdditive, {}, onlyBlends).permutation, 0x201u);
+    EXPECT_EQ(brelk::BuildPermutation(kTexturedAdditive, {}, onlyBlends).permutation, 0x201u);
 
     const auto nothing = [](const MaterialBlock&) { return false; };
-    EXPECT_EQ(brelk_BuildPermutation(kTexturedAdditive, {}, nothing).blend.source, gpu::Blend::One);
-    EXPECT_FALSE(brelk_BuildDualPermutation(kTexturedOpaque, PairMode::Multiply, {}, nothing));
-    EXPECT_EQ(brelk_BuildDualPermutation(kTexturedOpaque, PairMode::Subtract, {}, nothing)->stageCount, 1);
+    EXPECT_EQ(brelk::BuildPermutation(kTexturedAdditive, {}, nothing).blend.source, gpu::Blend::One);
+    EXPECT_FALSE(brelk::BuildDualPermutation(kTexturedOpaque, PairMode::Multiply, {}, nothing));
+    EXPECT_EQ(brelk::BuildDualPermutation(kTexturedOpaque, PairMode::Subtract, {}, nothing)->stageCount, 1);
 }
 
 TEST(MaterialSearch, KnownCardsGetTheirOwnSetups)
 {
     const auto anything = [](const MaterialBlock&) { return true; };
     const auto pairOn = [&](std::uint32_t vendor, std::uint32_t device) {
-        const CardTraits card = brelk_IdentifyVideoCard({.vendorId = vendor, .deviceId = device});
-        return *brelk_BuildDualPermutation(kTexturedOpaque, PairMode::Multiply, card, anything);
+        const CardTraits card = GhwDevice::IdentifyVideoCard({.vendorId = vendor, .deviceId = device});
+        return *brelk::BuildDualPermutation(kTexturedOpaque, PairMode::Multiply, card, anything);
     };
     EXPECT_EQ(pairOn(0, 0).permutation, 0u);
     EXPECT_EQ(pairOn(0x8086, 0x7121).permutation, 0x11u);
