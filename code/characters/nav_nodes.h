@@ -5,3 +5,7 @@
 struct WorldObject;
 
 void ainav_ReleaseNodes(WorldObject& character);
+
+void ainav_Reset();
+bool ainav_LoadForMission();
+void ainav_InitPathPools();

@@ -12,6 +12,8 @@ struct LocalPlayer {
     int viewShake = 0;
     int redFlash = 0;
     int whiteFlash = 0;
+    int blueFlash = 0;
+    int nightVision = 0; // 0 is off.
     FixedMatrix viewWeaponMatrix;
     int objectiveCount = 0;
     std::array<WorldObject*, 130> objectives{};
@@ -19,3 +21,7 @@ struct LocalPlayer {
 };
 
 extern LocalPlayer player_State;
+
+bool player_initPlayer();
+void player_SaveWeaponSlots();
+void player_StepTowardTarget();

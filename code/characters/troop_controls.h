@@ -8,3 +8,8 @@ bool player_HandleCommand(const Command& command);
 void player_HandleMoveKeys();
 bool player_GetEyePoint(WorldObject& object, PosAngles& eye);
 void player_UpdateViewWeaponMatrix();
+
+void player_DrawViewWeapon();
+void player_DrawScopeOverlay();
+int player_GetScopeZoom();
+int player_GetSightZoom();

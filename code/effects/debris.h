@@ -7,3 +7,5 @@
 // 0 for an unknown name.
 int debris_FindType(std::string_view name);
 void debris_TickAll();
+
+void debris_Reset();

@@ -10,3 +10,8 @@ void scar_RestoreDeviceObjects();
 
 // Returns how many decals it had.
 int scar_RemoveObject(WorldObject& object);
+
+void scar_Init();
+void scar_Reset();
+void scar_LoadTextures();
+void scar_MarkBuffersDirty();

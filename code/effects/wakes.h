@@ -26,3 +26,6 @@ void wake_RestoreDeviceObjects();
 void wake_TickMarks();
 
 void wake_DrawAll();
+
+void wake_LoadTextures();
+void wake_Free();

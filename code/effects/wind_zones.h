@@ -3,3 +3,5 @@
 // The wash of rotors.
 
 void windzone_Tick();
+
+void windzone_Clear();

@@ -8,6 +8,7 @@
 #include "net/game_settings.h"
 #include "platform/torvis/torvis.h"
 #include "weapons/gunship/stations.h"
+#include "world/camera.h"
 
 #include <algorithm>
 
@@ -155,7 +156,7 @@ void takeViewAndGunshipOptions(const ControlOptions& controls)
         info.viewFlags = PlayerViewFlag::Cockpit;
     else if (controls.viewMode == 1)
         info.viewFlags = {PlayerViewFlag::FirstPersonModels, PlayerViewFlag::Cockpit};
-    info.chaseView = controls.viewMode == 2;
+    cam_Options.startMode = controls.viewMode == 2 ? CameraMode::Chase : CameraMode::FirstPerson;
     info.targetingMode = controls.targetingMode == 0 ? 6 : 4;
     info.targetFriendlies = controls.targetFriendlies;
     info.slipControl = controls.slipControl;

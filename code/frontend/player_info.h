@@ -48,7 +48,6 @@ struct PlayerInfo {
 
     // Display.
     Flags<PlayerViewFlag> viewFlags{PlayerViewFlag::FirstPersonModels, PlayerViewFlag::Cockpit};
-    bool chaseView = false; // The camera starts behind the player
     int crosshairs = 1;
     int crosshairsColor = 2;
     int hudColorIndex = 2;

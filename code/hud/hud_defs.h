@@ -3,3 +3,11 @@
 // The HUD's layout and resources.
 
 void hud_SetVisibleFlags(int flags);
+
+void hud_Init();
+void hud_CreateTargets();
+void hud_LoadResources();
+void hud_LoadMfdTextures();
+void hud_FreeModels();
+void hud_FreeTargets();
+void hud_ResetState();

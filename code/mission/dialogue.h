@@ -27,3 +27,5 @@ bool dlg_QueueByName(std::string_view name);
 void dlg_ServiceQueue();
 void dlg_Clear();
 void dlg_Free();
+
+void dlg_Update(bool frameDrawn);

@@ -54,12 +54,16 @@ struct GameLoopState {
     std::uint32_t frameCounter = 0; // Pumps since the start that were not paused.
     std::uint32_t pumpCounter = 0;  // Every pump; only a restart in place sets it back.
     std::uint32_t renderFrame = 0;  // Every render.
+    bool renderedSincePump = false;
+    bool firstRender = false; // The next render still has textures to send, so its time does not count.
     int rendersPerSecond = 0;
     int bytesPerSecond = 0; // Received by the client.
 
     // The mouse motion of this pump, in eighths of a count.
     int mouseX = 0;
     int mouseY = 0;
+
+    bool missionIsLoose = false; // The mission file lies in the game's folder, not in an archive.
 
     // The menus set these to have a saved game loaded once the mission has started.
     std::int16_t pendingSave = 0;

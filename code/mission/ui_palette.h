@@ -20,8 +20,8 @@ constexpr std::uint32_t kUiGreenShade = 0x41018101;
 constexpr std::uint32_t kUiDarkShade = 0x1E093309;
 
 // By the player's colour index.
-constexpr std::array kUiPalette = {kUiWhite, kUiBlack,   kUiGreen,  kUiLightBlue, kUiYellow,
-                                   kUiRed,   kUiMagenta, kUiOrange, kUiGrey};
+inline constexpr std::array kUiPalette = {kUiWhite, kUiBlack,   kUiGreen,  kUiLightBlue, kUiYellow,
+                                          kUiRed,   kUiMagenta, kUiOrange, kUiGrey};
 
 // The palette entry that the player chose for the HUD.
 extern std::uint32_t ui_HudColor;

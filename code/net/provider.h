@@ -7,3 +7,5 @@ void net_Close();
 void net_ClearSessionList();
 void net_CloseSession();
 void net_CloseTCPIP();
+
+void net_DrawUnknownPacketCounts();

@@ -4,3 +4,7 @@
 
 // What the water mirrors, for the current view.
 void world_RenderReflected();
+
+struct ViewVolume;
+
+void world_RenderView(ViewVolume& view);

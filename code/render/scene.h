@@ -17,3 +17,20 @@ void scene_SetSkyHeight(Fixed height);
 
 // True when the segment is clear of the terrain.
 bool scene_TestSegmentFromSky(const FixedVec3& start, const FixedVec3& end);
+
+void scene_ResetLevel();
+void scene_CreateRenderTargets();
+void scene_CreateDeviceObjects();
+void scene_LoadPart(int part);
+void scene_InitEnvironment();
+void scene_FreeLevelObjects();
+void scene_ReleaseDeviceObjects();
+void scene_ReleaseRenderTargets();
+void scene_FreeTerrain();
+void scene_Tick();
+void scene_RenderShadowsAndWater();
+void scene_RenderTerrain();
+void scene_RenderTerrainPlain();
+void scene_RenderMainLit();
+void scene_RenderLitNoShadow();
+void scene_RenderSky();

@@ -18,3 +18,5 @@ struct AmmoDef {
 // 0 when there is none.
 int ammodef_FindByName(std::string_view name);
 SoundSet* ammodef_GetDirtImpactSound(int index);
+
+void ammodef_Load(std::string_view fileName);

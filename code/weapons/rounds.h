@@ -10,3 +10,5 @@ void rounds_UpdateAll();
 int rounds_SpawnFragment(const PosAngles& launch, WorldObject* owner, int speed);
 WorldObject* rounds_FindById(int id);
 bool rounds_IsAirFlare(const WorldObject* object);
+
+void rounds_Clear();

@@ -2,6 +2,7 @@
 
 // The weapon table.
 
+#include <cstdint>
 #include <string_view>
 
 struct AnimPlayer;
@@ -23,3 +24,8 @@ struct WeaponDef {
 
 // -1 when there is none.
 int weapon_FindByName(std::string_view name);
+
+void weapon_InitTable();
+int weapon_LoadDefs(std::string_view fileName);
+void weapon_FindScopePoints();
+std::uint32_t weapon_GetTableVersion();

@@ -26,3 +26,5 @@ void drawtype_OrgSetCtrlRegs(WorldObject& character);
 
 // Moves a bone's origin to its joint, as its parent carries it.
 void drawtype_BoneMatrix(std::span<Mat4> bones, const RenderModel& model, int bone);
+
+void effect_SpawnAll();

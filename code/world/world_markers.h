@@ -3,3 +3,5 @@
 // Timed markers in the world.
 
 void marker_Init();
+
+void marker_DrawAll();

@@ -9,6 +9,7 @@ void addContent(DataSet& data)
     // One line for each area; their order does not matter.
     addMissionSounds(data);
     addMusic(data);
+    addLoadingPictures(data);
     addBoxSkin(data);
     addMaps(data);
     addMenuBackdrop(data);

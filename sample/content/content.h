@@ -14,6 +14,7 @@ void addMenuBackdrop(DataSet& data);
 void addMenuControls(DataSet& data);
 
 void addMissionSounds(DataSet& data);
+void addLoadingPictures(DataSet& data);
 void addMusic(DataSet& data);
 
 } // namespace sample

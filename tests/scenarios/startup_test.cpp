@@ -115,7 +115,7 @@ TEST(Startup, ACrashLeavesADumpAndTheNextStartAsksAboutIt)
         ASSERT_FALSE(platform::pollProcess(*program));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    kill(program->id, SIGSEGV);
+    tgkill(program->id, program->id, SIGSEGV);
     EXPECT_EQ(platform::waitForProcess(*program), 128 + SIGSEGV);
     EXPECT_TRUE(fileHas("SYSDUMP.TXT", "an access violation exception"));
     EXPECT_TRUE(fileHas("SYSDUMP.TXT", " main_Run() (korvane) "));

@@ -8,3 +8,5 @@ void chel_Init(WorldObject& vehicle);
 void cpln_Init(WorldObject& vehicle);
 void cveh_Init(WorldObject& vehicle);
 void cbot_Init(WorldObject& vehicle);
+
+void ai_ResetAll();

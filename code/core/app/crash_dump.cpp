@@ -19,7 +19,7 @@ using platform::Fault;
 using platform::FaultCode;
 
 constexpr std::size_t kWordSize = sizeof(std::uint64_t);
-constexpr std::size_t kMaxStackWords = 4096;
+constexpr std::size_t kMaxStackWords = 32768;
 constexpr std::size_t kMaxSymbols = 1 << 18;
 constexpr std::size_t kTextCodeBytes = 128;
 constexpr std::size_t kBinaryCodeBytes = 256; // On each side of the instruction.

@@ -47,6 +47,9 @@ std::uint64_t readHex(std::string_view digits)
 
 const Symbol* SymbolTable::find(std::uint64_t address) const
 {
+    // Most words of a stack are no code addresses, and need no search.
+    if (address >= highestAddress + kFunctionReach)
+        return nullptr;
     const Symbol* best = nullptr;
     for (const Symbol& symbol : symbols)
         if (symbol.address <= address && (!best || symbol.address > best->address))
@@ -76,5 +79,7 @@ SymbolTable sys_ParseMapFile(std::string_view text, std::span<Symbol> storage)
             storage[count++] = {.name = word[1], .object = word[wordCount - 1], .address = readHex(word[2])};
     }
     table.symbols = storage.first(count);
+    for (const Symbol& symbol : table.symbols)
+        table.highestAddress = std::max(table.highestAddress, symbol.address);
     return table;
 }

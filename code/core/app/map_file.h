@@ -18,6 +18,7 @@ struct Symbol {
 struct SymbolTable {
     std::string_view moduleName;
     std::span<const Symbol> symbols; // In file order.
+    std::uint64_t highestAddress = 0;
 
     // The symbol nearest below an address, or null when there is none within a function's reach.
     const Symbol* find(std::uint64_t address) const;

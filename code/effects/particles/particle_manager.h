@@ -3,5 +3,13 @@
 // Particle effects.
 
 // Around a loss of the device.
+#include <cstdint>
+
 void ptcl_ReleaseDeviceObjects();
 void ptcl_RestoreDeviceObjects();
+
+void ptcl_Init(std::uint32_t scrambleKey);
+void ptcl_PrepareLevel();
+void ptcl_Tick();
+void ptcl_RemoveAllEffects();
+void ptcl_ReleaseGraphics();

@@ -7,3 +7,13 @@
 void cine_Update();
 bool cine_IsPlaying();
 PosAngles cine_GetCameraPos();
+
+void cine_CreateRenderTarget();
+void cine_ReleaseRenderTarget();
+void cine_StartMission();
+void cine_Shutdown();
+void cine_ResetFrameCount();
+void cine_SetDialogSkip();
+void cine_Render3D();
+void cine_RenderView();
+void cine_Draw2D();

@@ -5,6 +5,8 @@
 #include "net/connection.h"
 #include "net/messages/to_server.h"
 
+#include <cstdint>
+
 struct WorldObject;
 
 bool client_SendMessage(ToServer type, Delivery delivery, ByteSpan payload);
@@ -22,3 +24,10 @@ int client_GetStartCountdown();
 
 void client_KillObject(int objectIndex, int killer);
 void client_ClearMute(const WorldObject& player);
+
+void client_Update();
+void client_CountFrame();
+std::uint32_t client_GetFramesInPlay();
+void client_ClearStatsCounters();
+void client_ClearScoreState();
+int client_TakeBytesReceived();

@@ -12,3 +12,6 @@ void server_ItemDelivered(WorldObject& carrier, WorldObject& flag);
 
 // Moves on to the next mission, after the last to the first, and gives its file name.
 void rotation_Next(FixedText<36>& missionFile);
+
+void server_StartMission();
+void server_CountMissionTargets();

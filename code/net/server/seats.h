@@ -3,6 +3,7 @@
 // The server's seats, one for each player.
 
 #include "core/base/fixed.h"
+#include <string_view>
 
 #include <cstdint>
 
@@ -37,3 +38,8 @@ void server_Close();
 
 // Each ability switch of the game settings that is on takes one attribute from the character classes.
 void server_ApplyCharAbilityOptions();
+
+void server_ClearCachePlayerWeapons(std::string_view name, int appearance, bool female, int characterClass);
+void server_SpawnPlayers();
+void server_FreeLists();
+void server_ResetSlotsForNextMission();

@@ -6,3 +6,7 @@ int server_GetStartCountdown();
 
 // Those in the game whose characters are active.
 int server_CountPlayers();
+
+void server_Update();
+void server_PumpPackets();
+void server_SetFlushEnabled(bool enabled);

@@ -3,3 +3,6 @@
 // Forward arming and refuelling points.
 
 void farp_LoadModel();
+
+int farp_LoadPositions();
+void farp_LoadIcons();

@@ -1,0 +1,6 @@
+#pragma once
+
+// The menu of orders for the wingman.
+
+int wingman_LoadDefs();
+bool wingman_DrawMenu();

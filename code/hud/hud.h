@@ -1,0 +1,5 @@
+#pragma once
+
+// The heads-up display.
+
+bool hud_Draw();

@@ -1,0 +1,346 @@
+#include "mission/frame_render.h"
+
+#include "audio/music.h"
+#include "characters/player.h"
+#include "characters/troop_controls.h"
+#include "characters/wingman_menu.h"
+#include "core/app/game_state.h"
+#include "effects/scars.h"
+#include "graphics/brelk/ghw.h"
+#include "graphics/gsys.h"
+#include "graphics/hud2d.h"
+#include "graphics/viewport.h"
+#include "hud/hud.h"
+#include "hud/overlays.h"
+#include "mission/cinematic/cinematic.h"
+#include "mission/game_loop.h"
+#include "mission/script/runtime.h"
+#include "models/dynamic_lights.h"
+#include "models/material_setup.h"
+#include "net/client/requests.h"
+#include "net/game_settings.h"
+#include "net/provider.h"
+#include "net/server/status_screen.h"
+#include "render/environment/celestial.h"
+#include "render/environment/env_transitions.h"
+#include "render/object_lighting.h"
+#include "render/object_pass.h"
+#include "render/scene.h"
+#include "render/scope.h"
+#include "render/view_volume.h"
+#include "world/camera.h"
+#include "world/mission_header.h"
+#include "world/object_store.h"
+#include "world/world_markers.h"
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr double kSightZoom = 0.8;
+constexpr int kOrbitShift = 21; // One turn around the dead player in 2048 frames.
+constexpr float kBorderDepth = 0.9f;
+constexpr int kCubeFaceSize = 256;
+constexpr std::uint32_t kOpaque = 0xFF000000;
+
+constexpr struct {
+    Angle heading;
+    Angle pitch;
+} kCubeFaces[] = {{-kQuarterTurn, 0}, {kQuarterTurn, 0}, {0, kQuarterTurn}, {0, -kQuarterTurn}, {0, 0}, {kHalfTurn, 0}};
+
+enum class Optics { None, Scope, Goggles };
+
+// What is decided once, before anything is drawn.
+struct FramePlan {
+    bool cinematic = false;
+    bool terrain = false;
+    bool sky = false;
+    bool sightZoom = false;
+    Optics optics = Optics::None;
+    bool viewWeapon = false;
+};
+
+// The camera went to circle the dead player, and owes one return to the chosen view.
+bool deathCameraShown = false;
+
+bool cameraFollows(const WorldObject& object, CameraMode mode)
+{
+    return cam_State.followed == &object && cam_State.mode == mode;
+}
+
+void chooseCamera(WorldObject& player)
+{
+    const bool dead = player.has(ObjectFlag::Dead);
+    if (player.has(ObjectFlag::Indoors)) {
+        if (dead) {
+            cam_SetTarget(&player, CameraMode::Chase);
+            deathCameraShown = true;
+        }
+    } else if (dead || gameloop_State.gameOver) {
+        if (!cameraFollows(player, CameraMode::Chase))
+            cam_SetTarget(&player, CameraMode::Chase);
+        cam_State.chaseHeading = Angle(client_GetFramesInPlay() << kOrbitShift);
+        deathCameraShown = true;
+    } else if (std::exchange(deathCameraShown, false)) {
+        cam_SetTarget(&player, cam_Options.startMode);
+    } else if (net_Session.multiplayer && game_Settings.attributes.has(GameAttribute::FirstPersonOnly) &&
+               !cameraFollows(player, CameraMode::FirstPerson)) {
+        cam_SetTarget(&player, CameraMode::FirstPerson);
+    }
+}
+
+FramePlan planFrame(WorldObject& player)
+{
+    Flags<RenderToggle>& toggles = gameloop_State.renderToggles;
+    FramePlan plan{.cinematic = cine_IsPlaying(),
+                   .terrain = !toggles.has(RenderToggle::HideTerrain),
+                   .sky = !toggles.has(RenderToggle::HideSky)};
+    if (mission_Header.flags.has(MissionFlag::NoTerrain))
+        toggles.set(RenderToggle::HideTerrain);
+    chooseCamera(player);
+
+    const bool mayZoom = scope_IsViewAllowed();
+    const bool scopeZoom = mayZoom && player_GetScopeZoom();
+    plan.sightZoom = mayZoom && player_GetSightZoom();
+    if (scopeZoom)
+        plan.optics = Optics::Scope;
+    else if (player_State.nightVision && cam_State.mode == CameraMode::FirstPerson)
+        plan.optics = Optics::Goggles;
+    plan.viewWeapon =
+        cameraFollows(player, CameraMode::FirstPerson) && !scopeZoom && !plan.sightZoom && !player.mountedObject;
+    return plan;
+}
+
+FixedVec3 shakeOffset(int shake)
+{
+    const int reach = shake >> 2;
+    return {math_FloatToInt(std::sin(0.6666667 * shake) * reach), math_FloatToInt(std::cos(0.5 * shake) * reach),
+            math_FloatToInt(std::sin(0.35714287 * shake) * reach)};
+}
+
+ViewCamera mainCamera(const FramePlan& plan)
+{
+    const Screen2D& screen = hud2d_Screen;
+    const Fixed fieldOfView = env_State.fieldOfView.current;
+    ViewCamera camera{.pose = cam_State.pose,
+                      .screenWidth = screen.width,
+                      .screenHeight = screen.height,
+                      .clip = {screen.clipLeft, screen.clipTop, screen.clipRight, screen.clipBottom},
+                      .fieldOfView = plan.sightZoom ? math_FloatToInt(fieldOfView * kSightZoom) : fieldOfView};
+    camera.pose.position += shakeOffset(player_State.viewShake);
+    return camera;
+}
+
+void applyView()
+{
+    const ViewVolume& view = view_Volume;
+    gsys_SetViewport(view.clip.x1, view.clip.y1, view.clipWidth, view.clipHeight);
+    gsys_SetCamera(view.viewMatrix, fixed_ToFloat(view.fieldOfView));
+}
+
+void renderIntoTextures(const FramePlan& plan)
+{
+    if (!plan.cinematic)
+        scene_RenderShadowsAndWater();
+    if (plan.optics == Optics::Scope)
+        scope_RenderZoomView();
+    else if (plan.optics == Optics::Goggles)
+        scope_RenderGoggleView();
+}
+
+void clearTo(std::uint32_t color)
+{
+    Ghw.SetClearColor(color);
+    Ghw.Clear(nullptr, kClearAll);
+}
+
+void drawHud()
+{
+    if (hud_Draw())
+        wingman_DrawMenu();
+}
+
+bool hudIsWanted(const WorldObject& player)
+{
+    return cam_State.mode == CameraMode::FirstPerson && !player.has(ObjectFlag::Dead) && !gameloop_State.commandMapOpen;
+}
+
+void drawScopePicture()
+{
+    clearTo(0);
+    gsys_DisableLighting();
+    scope_DrawOverlay();
+    drawHud();
+}
+
+void drawGogglePicture(const WorldObject& player)
+{
+    clearTo(0);
+    gsys_DisableLighting();
+    scope_DrawViewToScreen();
+    if (hudIsWanted(player))
+        drawHud();
+}
+
+void drawPlainView(const FramePlan& plan, const WorldObject& player)
+{
+    clearTo(env_State.fog.output);
+    if (plan.sky)
+        scene_RenderSky();
+    if (plan.viewWeapon)
+        player_DrawViewWeapon();
+    if (plan.terrain)
+        scene_RenderMainLit();
+    applyView();
+    world_RenderView(view_Volume);
+    gsys_DisableLighting();
+
+    if (plan.sightZoom)
+        player_DrawScopeOverlay();
+    if (hudIsWanted(player))
+        drawHud();
+    marker_DrawAll();
+    objrender_DrawNameLabels();
+}
+
+void drawScreenTints()
+{
+    const std::uint32_t white = player_State.whiteFlash;
+    const std::uint32_t red = player_State.redFlash;
+    const std::uint32_t blue = player_State.blueFlash;
+    if (white != 0)
+        objrender_DrawScreenTint(white << 24 | 0xFFFFFF, TintMode::Blend);
+    if (red != 0 && cam_State.mode != CameraMode::FlyBy)
+        objrender_DrawScreenTint(0xFFFFFFFF - red / 2 * 0x000101, TintMode::Multiply);
+    if (blue != 0)
+        objrender_DrawScreenTint(0xFFFFFFFF - blue / 2 * 0x010100, TintMode::Multiply);
+}
+
+// These two leave the scene open, or return false.
+bool drawCinematic()
+{
+    cine_Render3D();
+    if (Ghw.BeginScene() != GhwResult::Ok)
+        return false;
+    cine_RenderView();
+    return true;
+}
+
+bool drawPlayerView(const FramePlan& plan, const WorldObject& player)
+{
+    if (plan.terrain)
+        scene_RenderTerrain();
+    if (Ghw.BeginScene() != GhwResult::Ok)
+        return false;
+    gsys_RefreshFog();
+    scar_MarkBuffersDirty();
+    hud2d_ResetClip(hud2d_Screen);
+    dynlight_SetDeviceLights();
+    dynlight_DisableAll();
+
+    switch (plan.optics) {
+    case Optics::Scope: drawScopePicture(); break;
+    case Optics::Goggles: drawGogglePicture(player); break;
+    case Optics::None: drawPlainView(plan, player); break;
+    }
+    drawScreenTints();
+    sky_DrawSunDazzle();
+    return true;
+}
+
+void drawScreenBorder()
+{
+    const int right = hud2d_Screen.width - 1;
+    const int bottom = hud2d_Screen.height - 1;
+    Ghw.SetMaterial(Ghw.GetStdMaterial(StdMaterial::Opaque), kIgnoreDepth);
+    Ghw.SetDrawColor(0);
+    Ghw.SetDrawDepth(kBorderDepth);
+    Ghw.MoveTo(0, 0);
+    Ghw.LineTo(right, 0);
+    Ghw.LineTo(right, bottom);
+    Ghw.LineTo(0, bottom);
+    Ghw.LineTo(0, 0);
+}
+
+void finishFrame()
+{
+    net_DrawUnknownPacketCounts();
+    drawScreenBorder();
+    gsys_ResetStats();
+    cine_Draw2D();
+    overlay_Draw(hud2d_Screen);
+    Ghw.EndScene();
+    gameloop_Present();
+    if (std::exchange(gameloop_State.firstRender, false))
+        state_Loop.discardRender = true;
+}
+
+void clearMuzzleFlashes()
+{
+    for (const ObjectArray* array : {&obj_Store.characters, &obj_Store.items})
+        for (WorldObject& object : *array)
+            object.flags.clear({ObjectFlag::PrimaryFlash, ObjectFlag::SecondaryFlash});
+}
+
+} // namespace
+
+void gameloop_Render()
+{
+    if (!gameloop_State.paused)
+        music_Update();
+    if (net_Session.isMultiplayerHost() && (!net_Session.hostPlays || gameloop_State.statusScreen))
+        server_DrawStatus();
+    else
+        gameloop_RenderWorld();
+    clearMuzzleFlashes();
+    ++gameloop_State.renderFrame;
+    gameloop_State.renderedSincePump = true;
+}
+
+void gameloop_RenderWorld()
+{
+    if (Ghw.CheckDevice() != GhwResult::Ok || !player_State.object)
+        return;
+    WorldObject& player = *player_State.object;
+    const FramePlan plan = planFrame(player);
+    wac_UpdateSound();
+    env_ApplyFog();
+    cam_Update();
+
+    const ViewCamera camera = mainCamera(plan);
+    gsys_SetFarPlane(float(fixed_ToUnits(env_State.viewDistance.current) + 1));
+    gsys_SetNearPlane(kDefaultNearPlane);
+    renderIntoTextures(plan);
+    view_Setup(view_Volume, camera);
+    applyView();
+    if (plan.cinematic ? drawCinematic() : drawPlayerView(plan, player))
+        finishFrame();
+}
+
+void gameloop_SetupWorldView(int face)
+{
+    view_Setup(view_Volume, {.pose = {.heading = kCubeFaces[face].heading, .pitch = kCubeFaces[face].pitch},
+                             .screenWidth = kCubeFaceSize,
+                             .screenHeight = kCubeFaceSize,
+                             .clip = {0, 0, kCubeFaceSize - 1, kCubeFaceSize - 1},
+                             .fieldOfView = fixed_FromUnits(90)});
+    Ghw.SetClearDepth(kFarthestDepth);
+    clearTo(env_State.fog.output | kOpaque);
+    scene_RenderTerrainPlain();
+    if (Ghw.BeginScene() != GhwResult::Ok)
+        return;
+    scene_RenderSky();
+    scene_RenderLitNoShadow();
+    model_ResetRenderStates();
+    gsys_DrawScreenTint(kCubeFaceSize, kCubeFaceSize);
+    sky_DrawSun();
+    sky_DrawGlareFixed();
+    gsys_DrawQueuedModels();
+    Ghw.EndScene();
+}
+
+void gameloop_Present()
+{
+    Ghw.Present();
+}

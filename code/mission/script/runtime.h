@@ -1,0 +1,5 @@
+#pragma once
+
+// Runs the mission script.
+
+void wac_UpdateSound();

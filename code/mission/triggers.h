@@ -1,0 +1,6 @@
+#pragma once
+
+// Evaluates the mission's events.
+
+void trig_RunStartEvents();
+void trig_RunEndEvents();

@@ -1,0 +1,56 @@
+// The pictures shown on the way into a mission and on the way back: ridges fading into the haze, by dusk and by night.
+
+#include "sample/content/content.h"
+#include "sample/formats/pcx.h"
+#include "sample/kit/emblem.h"
+#include "sample/kit/lettering.h"
+#include "sample/kit/palette.h"
+
+namespace sample {
+namespace {
+
+using namespace palette;
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+constexpr int kRidges = 5;
+
+void drawRidge(Picture& picture, int index, Color horizon)
+{
+    const float nearness = float(index) / (kRidges - 1);
+    const float base = 470 + 170 * nearness;
+    const float height = 230 - 130 * nearness;
+    std::vector<Point> outline = {{kWidth, kHeight}, {0, kHeight}};
+    for (float x = 0; x <= kWidth; x += 32) {
+        const float rise = fractalNoise(x / kWidth, 0.5f, 5 - index / 2, 3, 41 + index);
+        outline.push_back({x, base - height * (rise - 0.3f)});
+    }
+    picture.polygon(outline, mix(mix(horizon, kPanel, 0.35f), kInk, 0.15f + 0.85f * nearness));
+}
+
+Picture landscape(Color zenith, Color horizon, Color light, std::string_view caption)
+{
+    Picture picture(kWidth, kHeight, horizon);
+    picture.gradientDown({0, 0, kWidth, 460}, zenith, horizon);
+    picture.glow({780, 390}, 300, withAlpha(light, 0.45f));
+    picture.disc({780, 390}, 30, light);
+    for (int ridge = 0; ridge < kRidges; ++ridge)
+        drawRidge(picture, ridge, horizon);
+
+    // The space below the title is where errors are listed, and the meter goes under the caption.
+    drawEmblem(picture, {100, 96}, 36, kAccent);
+    Lettering({.family = kNarrowFace, .size = 56, .tracking = 8}).draw(picture, 156, 64, "KORVANE", kText);
+    Lettering({.family = kNarrowFace, .size = 20, .tracking = 5})
+        .draw(picture, kWidth / 2 + 5, 624, caption, kText, Align::Centre);
+    return picture;
+}
+
+} // namespace
+
+void addLoadingPictures(DataSet& data)
+{
+    data.add("loadscrn.pcx", writePcx(landscape(kNight, kDusk, kSunlight, "LOADING MISSION")));
+    data.add("mnurelod.pcx", writePcx(landscape(kInk, kDeepWater, kHaze, "RETURNING TO BASE")));
+}
+
+} // namespace sample

@@ -1,0 +1,83 @@
+#include "core/base/errors.h"
+#include "core/files/file.h"
+#include "graphics/brelk/ghw.h"
+#include "graphics/hud2d.h"
+#include "graphics/image_file.h"
+#include "mission/game_fonts.h"
+#include "mission/loading_screen.h"
+#include "mission/screenshot.h"
+#include "mission/ui_boxes.h"
+#include "tests/support/game_files.h"
+#include "tests/support/scenario.h"
+
+namespace {
+
+TEST(LoadingScreen, TheMeterFillsAndPulsesOverThePicture)
+{
+    Scenario game;
+    loading_Begin();
+    loading_ResetThrottle();
+    loading_Step(50);
+    const Frame half = captureFrame("loading_half");
+    EXPECT_TRUE(isColor(half.at(385, 670), 0xC0C0C0));
+    EXPECT_TRUE(isColor(half.at(510, 660), 0x981818));
+    EXPECT_TRUE(isColor(half.at(530, 660), 0));
+    EXPECT_GT(redOf(half.at(780, 385)), 200) << "the sun";
+
+    scripted::advance(400);
+    loading_Step(50);
+    EXPECT_EQ(countDifferences(readFrame(), half), 0);
+    scripted::advance(200);
+    loading_Step(100);
+    EXPECT_TRUE(isColor(captureFrame("loading_full").at(640, 660), 0x901010));
+
+    loading_End();
+    loading_Step(10);
+    EXPECT_TRUE(isColor(readFrame().at(640, 660), 0x901010));
+}
+
+TEST(LoadingScreen, CriticalErrorsAreListedLineByLine)
+{
+    Scenario game;
+    gameloop_LoadFonts(hud2d_Screen.width);
+    loading_Begin();
+    loading_ShowCriticalErrors();
+    const Frame plain = readFrame();
+
+    err_AddCritical(CriticalError::FileNotFound, "Polytrn", "colormap");
+    err_AddCritical(CriticalError::TooMuchMemory, "Mission is too large");
+    loading_ShowCriticalErrors();
+    const Frame listed = captureFrame("loading_errors");
+    for (int line = 0; line < 3; ++line) {
+        const gpu::Rect row{64, 174 + 24 * line, 264, 190 + 24 * line};
+        EXPECT_EQ(averageColor(listed, row) != averageColor(plain, row), line < 2) << line;
+    }
+    loading_End();
+    gameloop_FreeFonts();
+}
+
+TEST(LoadingScreen, BoxesDarkenWhatIsBehindThemAndAScreenshotShowsIt)
+{
+    Scenario game;
+    loading_ShowReload();
+    const Frame plain = readFrame();
+    ui_CreateBoxes();
+    Ghw.BeginScene();
+    ui_DrawStdBox(hud2d_Screen, 700, 300, 900, 420, false);
+    ui_DrawStdBox(hud2d_Screen, 100, 200, 500, 420, true);
+    Ghw.EndScene();
+    ui_FreeBoxes();
+    const Frame boxed = captureFrame("loading_boxes");
+    EXPECT_NEAR(redOf(boxed.at(780, 385)), redOf(plain.at(780, 385)) / 2, 3);
+    EXPECT_NE(boxed.at(300, 380), plain.at(300, 380));
+
+    writeFile("SS00000.pcx", "taken");
+    screenshot_Take();
+    const LooseFirstScope looseFiles;
+    ImageData shot;
+    ASSERT_EQ(image_LoadPCX(shot, "SS00001.pcx"), ImageResult::Ok);
+    ASSERT_EQ(shot.width, 1024);
+    EXPECT_TRUE(isColor(shot.pixels[385 * 1024 + 780], boxed.at(780, 385), 0));
+}
+
+} // namespace
