@@ -111,6 +111,7 @@ void showFirstScreen()
 void prepareGraphics()
 {
     gsys_Init();
+    gsys_SetViewport(0, 0, hud2d_Screen.width, hud2d_Screen.height);
     gsys_SetFog(0, 0, SceneFog::Linear);
     gsys_SetFogColor(0xFFFFFF);
     gsys_EnableFog();

@@ -54,7 +54,8 @@ void drawOnTop(const Screen2D& screen, Line line, gpu::Primitive type, StdMateri
     if (!clip(screen, line))
         return;
     const auto vertex = [color](GhwPoint p) {
-        return GhwScreenVertex{.x = float(p.x), .y = float(p.y), .z = 0.5f, .diffuse = color};
+        return GhwScreenVertex{
+            .x = brelk_LineCoordinate(p.x), .y = brelk_LineCoordinate(p.y), .z = 0.5f, .diffuse = color};
     };
     Ghw.SetMaterial(Ghw.GetStdMaterial(material), kIgnoreDepth);
     Ghw.DrawPrimitives(type, std::array{vertex(line.from), vertex(line.to)});

@@ -44,7 +44,11 @@ std::optional<int> pushIndices(std::span<const std::uint16_t> indices)
 
 GhwScreenVertex lineVertex(GhwPoint point, float u)
 {
-    return {.x = float(point.x), .y = float(point.y), .z = brelk_Pen.depth, .diffuse = brelk_Pen.color, .u = u};
+    return {.x = brelk_LineCoordinate(point.x),
+            .y = brelk_LineCoordinate(point.y),
+            .z = brelk_Pen.depth,
+            .diffuse = brelk_Pen.color,
+            .u = u};
 }
 
 } // namespace

@@ -65,3 +65,9 @@ static_assert(sizeof(GhwScreenVertex) == 40);
 
 // The specular colour of a vertex with no highlight and no fog.
 constexpr std::uint32_t kUnfoggedSpecular = 0xFF000000;
+
+// Where a line's end lies for a pixel. At the exact centre, rounding would decide which of its two end pixels is drawn.
+constexpr float brelk_LineCoordinate(int pixel)
+{
+    return float(pixel) + 1.0f / 32;
+}

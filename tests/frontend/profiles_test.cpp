@@ -1,0 +1,141 @@
+#include "core/app/config.h"
+#include "core/base/byte_reader.h"
+#include "frontend/player_info.h"
+#include "frontend/profile_file.h"
+#include "net/game_settings.h"
+#include "net/mission_tally.h"
+#include "net/round_results.h"
+#include "tests/support/bytes.h"
+#include "tests/support/game_files.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::string_view kFile = "zqldmplr.sav";
+
+// Five records of zeros, with the given bytes at offsets of the first.
+Bytes fileWith(std::initializer_list<std::pair<int, Bytes>> fields)
+{
+    Bytes file = bytesOf("FPBC00640064") + Bytes(5 * 15828 - 4);
+    for (const auto& [offset, bytes] : fields)
+        std::ranges::copy(bytes, file.begin() + 8 + offset);
+    return file;
+}
+
+TEST(Profiles, FieldsLieWhereTheFileHasThemAndUnknownBytesSurvive)
+{
+    const Bytes file = fileWith({{4, bytesOf("Osprey")},
+                                 {20, hex("01000000 ABCD")},
+                                 {181, hex("07")},
+                                 {212 + 24, hex("02 03 04 01 E8030000 0500")},
+                                 {3684, hex("0A000000")},
+                                 {3780, hex("FFFFFFFF")},
+                                 {3924, hex("01000000 01") + bytesOf("WPN_M21")},
+                                 {5024, hex("01000000 0201 0000 09000000 00080000 01000000 5700")},
+                                 {15827, hex("EE")}});
+    writeFile(kFile, file);
+    profile_LoadPlayers();
+    const Profile& profile = profile_Current();
+    EXPECT_EQ(profile.name, "Osprey");
+    EXPECT_EQ(profile.highestMissionWon[1], 7);
+    EXPECT_EQ(profile.missionStats[1].bestScore, 1000);
+    EXPECT_EQ(profile.missionStats[1].ordinaryKills, 5);
+    EXPECT_EQ(profile.face, 10);
+    EXPECT_EQ(profile.game.difficulty, -1);
+    EXPECT_EQ(profile.controls.rotorDamage, 1);
+    EXPECT_EQ(profile.weapons[0].name, "WPN_M21");
+    EXPECT_EQ(profile.bindings.used().back().key, 'W');
+
+    ASSERT_TRUE(profile_Write());
+    const std::string written = readTextFile(kFile);
+    EXPECT_EQ(written.size(), 79156u);
+    EXPECT_TRUE(std::ranges::equal(bytes_OfText(written).first(8 + 15828), std::span(file).first(8 + 15828)));
+}
+
+TEST(Profiles, UnusableValuesArePutRight)
+{
+    writeFile(kFile, fileWith({{4, bytesOf("A name without its end")},
+                               {48, hex("21000000")},
+                               {3684, hex("0C000000")},
+                               {5024, hex("FFFFFF7F 0100 0000 00020000")}}));
+    config_Values.playerIndex = 7;
+    profile_LoadPlayers();
+    const Profile& profile = profile_Current();
+    EXPECT_EQ(profile.name, "A name without ");
+    EXPECT_EQ(profile.characterClass, 5);
+    EXPECT_EQ(profile.currentCampaign, 0);
+    EXPECT_EQ(profile.face, 5);
+    EXPECT_EQ(profile.bindings.count, 174) << "all but the one for row 512";
+}
+
+TEST(Profiles, AnotherVersionOrAShortFileGivesNewOnes)
+{
+    Bytes cutShort = fileWith({});
+    cutShort.pop_back();
+    for (const Bytes& file : {fileWith({{-4, bytesOf("0063")}}), fileWith({{0, bytesOf("0063")}}), cutShort}) {
+        writeFile(kFile, file);
+        config_Values.playerIndex = 3;
+        profile_LoadPlayers();
+        EXPECT_EQ(profile_Current().name, "??CS_DEFAULTNAM");
+        EXPECT_TRUE(profile_Players[4].weapons[6].enabled);
+        EXPECT_FALSE(profile_Players[4].weapons[7].enabled);
+    }
+}
+
+TEST(Profiles, AMissionKeepsItsBestGameAndCountsEveryOne)
+{
+    profile_LoadPlayers();
+    profile_Campaign = {2, 3};
+    net_Session.multiplayer = false;
+    const auto play = [](int winner, int points, int kills) {
+        client_Results = {.winningTeam = winner, .rowCount = 1, .rows = {{{.kills = kills}}}};
+        server_Tally = {.ordinary = {.killed = kills, .points = points + 10}, .friendlyPenalty = -10};
+        profile_Options.campaignFlags = std::uint32_t(points);
+        profile_SavePlayers();
+    };
+    play(1, 100, 4);
+    play(1, 80, 9);
+    play(2, 50, 1);
+
+    profile_Players = {};
+    profile_LoadPlayers();
+    const Profile& profile = profile_Current();
+    const MissionStats& stats = profile.missionStats[0];
+    EXPECT_EQ(std::tuple(stats.timesPlayed, stats.timesNotWon, stats.bestScore, stats.ordinaryKills),
+              std::tuple(3, 1, 100, 4));
+    EXPECT_EQ(profile.highestMissionWon[1], 3);
+    EXPECT_EQ(profile.campaignFlags[1], 80u);
+    EXPECT_EQ(profile.lifetime.singlePlayerKills, 14);
+}
+
+TEST(Profiles, AGameTakesItsRulesFromTheProfileOrTheConfiguration)
+{
+    profile_LoadPlayers();
+    profile_Current().game.noScopeDrift = 1;
+    profile_Current().face = 10;
+    config_Values.maxKills = 500;
+    config_Values.maxPlayers = 8;
+    config_Values.dedicated = 1;
+    writePackedText("raid.bin", "[Info]\nTITLE = The Raid\\r\\nPart one\n");
+
+    game_Settings.missionFile = "raid.bms";
+    net_Session = {.gameType = GameType::Cooperative};
+    profile_BuildPlayerInfo();
+    EXPECT_TRUE(game_Settings.noScopeDrift);
+    EXPECT_EQ(game_Settings.attributes.bits, 516u);
+    EXPECT_EQ(game_Settings.maxPlayers, 4);
+    EXPECT_EQ(game_Settings.displayTitle, "The Raid");
+    EXPECT_TRUE(profile_Options.female && profile_Options.appearance == 1);
+
+    game_Settings.missionFile = "untitled.bms";
+    net_Session = {.multiplayer = true};
+    profile_BuildPlayerInfo();
+    EXPECT_FALSE(game_Settings.noScopeDrift);
+    EXPECT_EQ(game_Settings.maxPlayers, 9);
+    EXPECT_EQ(game_Settings.scoreLimit, 65000);
+    EXPECT_EQ(game_Settings.displayTitle, "untitled.bms");
+}
+
+} // namespace

@@ -1,0 +1,35 @@
+#include "graphics/image_file.h"
+#include "graphics/indexed_image.h"
+#include "sample/formats/pcx.h"
+#include "sample/formats/tga.h"
+#include "tests/fuzz/harness.h"
+#include "tests/support/bytes.h"
+
+namespace {
+
+std::vector<Bytes> pictureSeeds()
+{
+    sample::Picture picture(7, 5, 0x80204060);
+    picture.disc({3, 2}, 2, 0xFFF0C020);
+    return {
+        sample::writeTga(picture),
+        sample::writePcx(picture),
+        sample::writePcx(sample::toIndexed(picture)),
+        hex("00 00 0A 0000 0000 00 0000 0000 0200 0200 18 00  81 010203  01 040506 070809"),
+        hex("00 01 01 0000 0200 18 0000 0000 0200 0100 08 00  010203 040506  01 00"),
+        bytesOf("BM") + Bytes(16) + hex("04000000 02000000 0100 0400") + Bytes(16) + hex("02000000") + Bytes(16),
+    };
+}
+
+} // namespace
+
+FUZZ_TARGET(pictures, pictureSeeds)
+{
+    const std::string_view file = fuzzFile("input.img", input);
+    ImageData image;
+    ImageData8 indexed;
+    image_LoadTGA(image, file);
+    image_LoadPCX(image, file);
+    image_LoadPCX8(indexed, file);
+    pcx_LoadImage(file);
+}
