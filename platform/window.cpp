@@ -220,6 +220,11 @@ void showCursor(bool visible)
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
+bool isCursorVisible()
+{
+    return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+}
+
 void moveCursor(Point position)
 {
     theWindow.cursor = position;

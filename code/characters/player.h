@@ -9,6 +9,7 @@ struct WorldObject;
 struct LocalPlayer {
     WorldObject* object = nullptr; // Null outside a mission and on a dedicated server.
     Fixed eyeHeight = 0;
+    bool watchingTeammate = false;
     int viewShake = 0;
     int redFlash = 0;
     int whiteFlash = 0;
@@ -25,3 +26,8 @@ extern LocalPlayer player_State;
 bool player_initPlayer();
 void player_SaveWeaponSlots();
 void player_StepTowardTarget();
+
+void player_CycleObjective(int direction);
+void player_CycleObjectOfType(int direction);
+void player_CycleTeammateView();
+bool player_TryDropWeapon(WorldObject& object);

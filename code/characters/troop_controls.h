@@ -2,6 +2,7 @@
 
 // The player's controls on foot, and the first-person view.
 
+#include "core/input/mouse.h"
 #include "world/object_hooks.h"
 
 bool player_HandleCommand(const Command& command);
@@ -13,3 +14,5 @@ void player_DrawViewWeapon();
 void player_DrawScopeOverlay();
 int player_GetScopeZoom();
 int player_GetSightZoom();
+
+void player_HandleKey(MouseEvent event, Flags<MouseButton> buttons);

@@ -11,6 +11,7 @@
 enum class PlayerViewFlag : std::uint32_t {
     FirstPersonModels = 0x1,
     Cockpit = 0x2,
+    SecondSeat = 0x4,
 };
 
 // What the online lobby's pages have left for the join request.

@@ -11,3 +11,5 @@ void hud_LoadMfdTextures();
 void hud_FreeModels();
 void hud_FreeTargets();
 void hud_ResetState();
+
+int hud_ToggleVisible();

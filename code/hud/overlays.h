@@ -8,3 +8,8 @@ void overlay_LevelInit();
 void overlay_Free();
 void overlay_SetScorePage(int page);
 void overlay_Draw(const Screen2D& screen);
+
+// 0 goes back to the first page.
+void overlay_StepBriefingPage(int step);
+// In pixels. Entries 1 and 2 are the left and right edge of the message lines.
+int overlay_GetMessageWidth(int index);

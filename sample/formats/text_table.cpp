@@ -24,10 +24,14 @@ char takeEscape(std::string_view& text)
     return letter == 'n' ? '\n' : letter == 'r' ? '\r' : letter == 't' ? '\t' : letter;
 }
 
+std::string_view unquoted(std::string_view text)
+{
+    return text.size() >= 2 && text.front() == '"' && text.back() == '"' ? text.substr(1, text.size() - 2) : text;
+}
+
 std::string decodeText(std::string_view text)
 {
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
-        text = text.substr(1, text.size() - 2);
+    text = unquoted(text);
     std::string decoded;
     while (!text.empty()) {
         const char c = text.front();
@@ -46,10 +50,11 @@ TextSection& openSection(std::vector<TextSection>& sections, std::string_view na
 
 bool addEntry(TextSection& section, std::string_view line)
 {
-    const std::size_t equals = line.find('=');
+    const std::size_t equals = line.find('=', line.starts_with('"') ? line.find('"', 1) : 0);
     if (equals == line.npos)
         return false;
-    const TextEntry entry{std::string(str_Trim(line.substr(0, equals))), decodeText(str_Trim(line.substr(equals + 1)))};
+    const TextEntry entry{std::string(unquoted(str_Trim(line.substr(0, equals)))),
+                          decodeText(str_Trim(line.substr(equals + 1)))};
     for (const TextEntry& known : section.entries) {
         if (str_EqualNoCase(known.key, entry.key))
             return known.text == entry.text;

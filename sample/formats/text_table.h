@@ -6,6 +6,7 @@
 //     [Section]
 //     KEY = The text, with \n, \r, \t, \\ and \xE9 for what cannot be typed.
 //     PADDED = "  Quotes keep the blanks at both ends.  "
+//     "=" = They also allow any key.
 //
 // A section may be opened again, as happens when several files make one table. Entries keep their order within it.
 

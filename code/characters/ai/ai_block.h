@@ -23,5 +23,11 @@ struct AIBlock {
     WorldObject* object = nullptr; // Null in a free block.
     AIWaypoint waypoint;
     bool useWaypointHeight = false;
+    Angle turretYaw = 0;
+    Angle turretPitch = 0;
     std::array<AIRamp, 2> ramps{};
 };
+
+enum class AIProfileKind { None = 0, Helicopter = 1, Ground = 2 };
+
+AIProfileKind ai_GetProfileKind(const AIBlock& block);

@@ -13,6 +13,13 @@ enum AIMessageType {
     AIMSG_FLIGHT_SKILL = 9,
     AIMSG_COMBAT_SPEED = 10,
     AIMSG_PATROL_SPEED = 11,
+    AIMSG_WING_ENGAGE = 13,
+    AIMSG_WING_EVADE = 14,
+    AIMSG_WING_COVER = 15,
+    AIMSG_WING_DEFEND = 16,
+    AIMSG_WING_ATTACK = 17,
+    AIMSG_WING_GUARD = 18,
+    AIMSG_WING_RTB = 19,
 };
 
 struct AIMessage {
@@ -30,3 +37,6 @@ void chel_Think(WorldObject& vehicle, HookReason reason);
 void cpln_Think(WorldObject& vehicle, HookReason reason);
 void cveh_Think(WorldObject& vehicle, HookReason reason);
 void cbot_Think(WorldObject& vehicle, HookReason reason);
+
+// The helicopter that the wingman commands address, if the mission has one.
+WorldObject* ai_GetWingman();

@@ -26,8 +26,6 @@ struct CommandSwitches {
     int radarMode = 0;
     bool fullMap = false;
 
-    bool cockpitView = false;
-    bool secondCockpitView = false;
     bool scopeView = false;
     bool displayOption = false;
     int viewAdjust = 0;
@@ -43,3 +41,6 @@ void cmd_Execute(const Command& command);
 
 // Ends the pause, and with it the save and load menus.
 void cmd_EndPause();
+
+// Whether this host sees the server's status in place of the world.
+bool cmd_IsServerStatusShown();

@@ -174,7 +174,7 @@ enum class CommandId : std::int32_t {
     FirstPersonView = 401,
     CockpitView = 402,
     ChaseView = 403,
-    SecondChaseView = 404,
+    StillView = 404,
     FlyByView = 405,
     CameraLeft = 410,
     CameraRight = 411,

@@ -13,3 +13,5 @@ void ptcl_PrepareLevel();
 void ptcl_Tick();
 void ptcl_RemoveAllEffects();
 void ptcl_ReleaseGraphics();
+
+void ptcl_ToggleDisplay();

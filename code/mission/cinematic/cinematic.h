@@ -17,3 +17,8 @@ void cine_SetDialogSkip();
 void cine_Render3D();
 void cine_RenderView();
 void cine_Draw2D();
+
+struct Command;
+
+// True when a running cinematic swallows the command.
+bool cine_FilterCommand(const Command& command);

@@ -31,3 +31,11 @@ std::uint32_t client_GetFramesInPlay();
 void client_ClearStatsCounters();
 void client_ClearScoreState();
 int client_TakeBytesReceived();
+
+// Both are true when the console line was for them.
+bool net_ConsoleServerCommand(std::string_view line);
+bool client_SendCommandWord(std::string_view line);
+void client_RequestMute(int seat, bool waypoints);
+void client_RequestWeaponReload(int first, int second, int third);
+void client_SendAudioMacro(int macro);
+void client_CycleScoreOverlay();

@@ -15,3 +15,5 @@ void rotation_Next(FixedText<36>& missionFile);
 
 void server_StartMission();
 void server_CountMissionTargets();
+
+void server_EndGameNoWinner();

@@ -10,3 +10,5 @@ int server_CountPlayers();
 void server_Update();
 void server_PumpPackets();
 void server_SetFlushEnabled(bool enabled);
+
+void server_SetDelay(int delay);

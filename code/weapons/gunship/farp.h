@@ -6,3 +6,8 @@ void farp_LoadModel();
 
 int farp_LoadPositions();
 void farp_LoadIcons();
+
+struct Command;
+
+// True when the open menu took the command.
+bool farp_HandleInput(const Command& command);

@@ -1,0 +1,68 @@
+#include "core/input/message_lines.h"
+
+#include "graphics/text.h"
+#include "hud/overlays.h"
+#include "mission/game_fonts.h"
+
+#include <algorithm>
+#include <string>
+
+MessageLists msg_Lists;
+
+namespace {
+
+void pushLine(MessageList& list, const MessageLine& line)
+{
+    std::shift_right(list.begin(), list.end(), 1);
+    list.front() = line;
+}
+
+int wrapWidth()
+{
+    constexpr int kLeftEdge = 1;
+    constexpr int kRightEdge = 2;
+    constexpr int kOverhang = 4;
+    return overlay_GetMessageWidth(kRightEdge) - (overlay_GetMessageWidth(kLeftEdge) - kOverhang);
+}
+
+void addText(MessageList& history, MessageList& display, std::string_view text, std::uint32_t colour)
+{
+    pushLine(history, {text, colour, kMessageDisplayPumps});
+
+    std::string pieces(history.front().text.view());
+    text_CountWrappedLines(gameloop_Fonts.small, pieces, wrapWidth(), 0);
+    for (std::size_t start = 0; start <= pieces.size();) {
+        const std::string_view piece = pieces.c_str() + start;
+        MessageLine line{start == 0 ? "" : "  ", colour};
+        line.text.append(piece);
+        pushLine(display, line);
+        start += piece.size() + 1;
+    }
+    display.front().pumpsLeft = kMessageDisplayPumps;
+}
+
+} // namespace
+
+void msg_AddLine(std::string_view text, std::uint32_t colour)
+{
+    addText(msg_Lists.messageHistory, msg_Lists.messageDisplay, text, colour);
+}
+
+void msg_AddChatLine(std::string_view text, std::uint32_t colour)
+{
+    addText(msg_Lists.chatHistory, msg_Lists.chatDisplay, text, colour);
+}
+
+void msg_UpdateTimers()
+{
+    for (MessageList* list :
+         {&msg_Lists.chatHistory, &msg_Lists.messageHistory, &msg_Lists.chatDisplay, &msg_Lists.messageDisplay}) {
+        for (MessageLine& line : *list)
+            line.pumpsLeft = std::max(line.pumpsLeft - 1, 0);
+    }
+}
+
+void msg_ClearAll()
+{
+    msg_Lists = {};
+}
