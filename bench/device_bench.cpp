@@ -93,7 +93,9 @@ void setUpPlainPipeline(const char* color)
 
 void drawPlainQuad(const Quad& quad, int slot)
 {
-    glBufferSubData(GL_ARRAY_BUFFER, slot * GLintptr(sizeof quad), sizeof quad, quad.data());
+    *static_cast<Quad*>(glMapBufferRange(GL_ARRAY_BUFFER, slot * GLintptr(sizeof quad), sizeof quad,
+                                         GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT)) = quad;
+    glUnmapBuffer(GL_ARRAY_BUFFER);
     glDrawArrays(GL_TRIANGLE_STRIP, slot * 4, 4);
 }
 

@@ -42,5 +42,4 @@ void model_ReleaseTextures();
 // Empties the pass table without releasing anything, for a new level.
 void gpm_ClearPassTable();
 
-// The material lies in its render model's array, before its second layer if it has one.
 MaterialCode gpm_MaterialCode(const ModelObject& model, const ModelMaterial& material);

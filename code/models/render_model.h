@@ -113,6 +113,8 @@ struct ModelMaterial {
     // Built with the textures.
     GMaterial* material = nullptr;
     ModelPassSet* passSet = nullptr;
+
+    const ModelMaterial& secondLayer() const { return this[1]; } // Only when paired.
 };
 
 // Triangles of one material.

@@ -88,12 +88,26 @@ void bindVertices(Context& context, GLuint buffer, int stride)
               GL_FLOAT);
 }
 
+// A line from one pixel centre to another lies on every tie of the rasteriser's rules, and drivers break those ties
+// differently. Moved a little off the centres, it covers the same pixels everywhere.
+void nudgeScreenLines(std::span<std::byte> vertices, size_t stride)
+{
+    constexpr float kNudge = 1.0f / 16;
+    for (size_t offset = 0; offset < vertices.size(); offset += stride) {
+        float place[2];
+        std::memcpy(place, &vertices[offset], sizeof place);
+        place[0] += kNudge;
+        place[1] += kNudge;
+        std::memcpy(&vertices[offset], place, sizeof place);
+    }
+}
+
 // Without indices the vertices are taken in order. False when the draw needs more than it was given.
 bool addToBatch(Context& context, Primitive type, int primitives, std::span<const std::byte> vertices, int stride,
                 const std::span<const uint16_t>* indices)
 {
     const size_t needed = size_t(verticesFor(type, primitives));
-    if (needed == 0 || stride <= 0)
+    if (needed == 0 || stride < int(sizeof(Vec3)))
         return false;
     const size_t size = size_t(stride);
     if (indices && indices->size() < needed)
@@ -119,6 +133,8 @@ bool addToBatch(Context& context, Primitive type, int primitives, std::span<cons
             std::memcpy(out, &vertices[(indices ? (*indices)[place] : place) * size], size);
         }
     }
+    if (isLines(type) && positionKind(context.state.vertexFormat) == kVertexScreenPosition)
+        nudgeScreenLines(std::span(batch.vertices).subspan(oldSize), size);
     return true;
 }
 
@@ -151,9 +167,9 @@ std::span<const std::byte> boundVerticesFrom(const PipelineState& state, int fir
     return all.subspan(std::min(size_t(firstVertex) * size_t(state.stride), all.size()));
 }
 
-bool isMerged(const PipelineState& state, int vertexCount)
+bool isMerged(const PipelineState& state, Primitive type, int vertexCount)
 {
-    return state.vertexBuffer->usage() == Usage::Dynamic && vertexCount <= kMaxMergedVertices;
+    return state.vertexBuffer->usage() == Usage::Dynamic && (vertexCount <= kMaxMergedVertices || isLines(type));
 }
 
 bool prepareBufferDraw(Context& context)
@@ -199,7 +215,7 @@ bool Device::draw(Primitive type, int firstVertex, int primitiveCount)
     const int count = verticesFor(type, primitiveCount);
     if (count == 0 || vertices.empty() || size_t(count) * size_t(state.stride) > vertices.size())
         return false;
-    if (isMerged(state, count))
+    if (isMerged(state, type, count))
         return addToBatch(*context, type, primitiveCount, vertices, state.stride, nullptr);
 
     if (!prepareBufferDraw(*context))
@@ -219,7 +235,7 @@ bool Device::drawIndexed(Primitive type, int firstIndex, int primitiveCount)
     const size_t offset = size_t(firstIndex) * sizeof(uint16_t);
     if (offset + size_t(count) * sizeof(uint16_t) > buffer->contents().size())
         return false;
-    if (isMerged(state, count)) {
+    if (isMerged(state, type, count)) {
         const std::span indices(reinterpret_cast<const uint16_t*>(&buffer->contents()[offset]), size_t(count));
         return addToBatch(*context, type, primitiveCount, vertices, state.stride, &indices);
     }

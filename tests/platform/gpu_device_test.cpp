@@ -90,7 +90,8 @@ TEST_F(GpuDevice, LinesCoverTheirFirstPixelButNotTheirLast)
 {
     const struct {
         int x1, y1, x2, y2;
-    } lines[] = {{2, 3, 8, 3}, {8, 3, 2, 3}, {0, 0, 0, 6}, {4, 9, 4, 3}, {1, 1, 7, 7}};
+    } lines[] = {{2, 3, 8, 3}, {8, 3, 2, 3}, {0, 0, 0, 6},    {4, 9, 4, 3},    {1, 1, 7, 7}, {7, 7, 1, 1},
+                 {1, 7, 7, 1}, {7, 1, 1, 7}, {15, 15, 9, 15}, {15, 15, 15, 9}, {9, 9, 3, 7}, {9, 9, 11, 3}};
     for (const auto& [x1, y1, x2, y2] : lines) {
         clear();
         draw<ScreenVertex>(Primitive::LineList, {{float(x1), float(y1)}, {float(x2), float(y2)}});
