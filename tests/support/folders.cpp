@@ -1,5 +1,7 @@
 #include "tests/support/folders.h"
 
+#include "platform/socket.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -32,6 +34,7 @@ ScratchFolder::~ScratchFolder()
 
 void isolateFromDesktop()
 {
+    platform::confineSocketsToLoopback();
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     setenv("SDL_VIDEODRIVER", "offscreen", 1);

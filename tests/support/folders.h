@@ -19,5 +19,5 @@ private:
     std::string path;
 };
 
-// Keeps the process away from the desktop: no display, no sound card and no keyring.
+// Keeps the process away from the desktop: no display, no sound card, no keyring and no network.
 void isolateFromDesktop();
