@@ -60,7 +60,8 @@ void setUpTransforms(ViewVolume& view)
     for (const auto& [axis, turn] : {std::pair{Axis::Z, view.heading}, {Axis::Y, view.pitch}, {Axis::X, view.roll}}) {
         const SinCos back{-turn.sin, turn.cos};
         view.worldToCamera = math_FixedMultiply(math_FixedRotationAxis(axis, back), view.worldToCamera);
-        view.viewMatrix = math_MatrixMultiply(view.viewMatrix, math_MatrixRotationAxisSinCos(axis, back));
+        // The device's axes are mirrored, so there the same turn goes the other way.
+        view.viewMatrix = math_MatrixMultiply(view.viewMatrix, math_MatrixRotationAxisSinCos(axis, turn));
     }
 }
 

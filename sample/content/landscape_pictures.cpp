@@ -19,10 +19,10 @@ constexpr int kTilesDown = 4;
 Picture groundDetail()
 {
     return Picture::generate(256, 256, [](float u, float v) {
-        const float clumps = fractalNoise(u, v, 6, 3, 41) - 0.5f;
-        const float tufts = fractalNoise(u, v, 40, 2, 42) - 0.5f;
+        const float clumps = fractalNoise(u, v, 16, 2, 41) - 0.5f;
+        const float tufts = fractalNoise(u, v, 64, 2, 42) - 0.5f;
         const float grit = whiteNoise(int(u * 256), int(v * 256), 43) - 0.5f;
-        return grey(0.5f + 0.15f * clumps + 0.17f * tufts + 0.11f * grit);
+        return grey(0.5f + 0.09f * clumps + 0.15f * tufts + 0.13f * grit);
     });
 }
 
@@ -46,7 +46,7 @@ Picture roadTile(int sides)
         const float grain = fractalNoise(u, v, 8, 3, 51) - 0.5f;
         const float offCentre = distanceFromRoad(sides, u - 0.5f, v - 0.5f);
         const float rut = smoothStep(0.05f, 0.01f, std::abs(offCentre - 0.085f));
-        const Color dust = shade(mix(kEarth, kSand, 0.62f), 0.95f + 0.14f * grain - 0.13f * rut);
+        const Color dust = shade(mix(kKhaki, kSand, 0.2f), 0.95f + 0.14f * grain - 0.13f * rut);
         return withAlpha(dust, smoothStep(0.3f, 0.19f, offCentre + 0.1f * grain));
     });
 }

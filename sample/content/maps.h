@@ -26,7 +26,7 @@ constexpr Place kCamp{248, -616, 34, 15};       // Has a helipad 16 units west o
 constexpr Place kVillage{488, -552, 60, 17};    // Around the fork in the road.
 constexpr Place kHarbour{584, -680, 24, 11.5f}; // The bay lies to its south-east.
 constexpr Place kOutpost{712, -376, 44, 30};    // Has a helipad 16 units east and 16 north of its middle.
-constexpr Place kLookout{408, -392, 16, 56};    // A hilltop above the village.
+constexpr Place kLookout{408, -392, 12, 48};    // A hilltop above the village.
 
 const Landscape& map();
 
@@ -54,5 +54,8 @@ void addMaps(DataSet& data);
 
 // The pictures that both maps share: ground detail, tiles, scorches and clouds.
 void addLandscapePictures(DataSet& data);
+
+// The small plants, and the sun, the moon, the stars and their glare.
+void addLandscapeModels(DataSet& data);
 
 } // namespace sample

@@ -14,7 +14,7 @@ constexpr float kMapSize = kTerrainMapSize;
 constexpr float kSeaFloor = 2;
 constexpr float kTileUnits = 16;
 
-enum NoiseLayer : std::uint32_t { kLowland, kRidges, kWarpX, kWarpY, kPatches, kDryness, kPlants, kGrain };
+enum NoiseLayer : std::uint32_t { kLowland, kKnolls, kRidges, kWarpX, kWarpY, kPatches, kDryness, kPlants, kGrain };
 
 float lerp(float from, float to, float amount)
 {
@@ -101,10 +101,10 @@ Field Field::blurred(int passes) const
 
 Landscape::Landscape(LandscapePlan landscapePlan) : plan(std::move(landscapePlan))
 {
-    const Field wild = Field::generate([&](float x, float y) { return levelled(wildHeight(x, y), x, y); });
+    const Field wild = Field::generate([&](float x, float y) { return levelled(wildHeight(x, y), x, y, 70); });
     const Field graded = wild.blurred(24);
     heights = Field::generate([&](float x, float y) {
-        return levelled(lerp(wild(x, y), graded(x, y), smoothStep(34, 8, roadDistance(x, y))), x, y);
+        return levelled(lerp(wild(x, y), graded(x, y), smoothStep(34, 8, roadDistance(x, y))), x, y, 22);
     });
     slopes = Field::generate([&](float x, float y) {
         return distance(heights(x + 4, y) - heights(x - 4, y), heights(x, y + 4) - heights(x, y - 4)) / 8;
@@ -127,7 +127,8 @@ float Landscape::wildHeight(float x, float y) const
     const float ridges = noise(x, y, 11, 3, kRidges);
     const float ruggedness = 1.15f - 0.45f * std::sqrt(ridges * ridges + 0.02f);
 
-    float height = plan.lowlandHeight + plan.roughness * noise(x, y, 8, 4, kLowland);
+    float height =
+        plan.lowlandHeight + plan.roughness * noise(x, y, 8, 2, kLowland) + 1.5f * noise(x, y, 26, 2, kKnolls);
     for (const Hill& hill : plan.hills) {
         const float share = smoothStep(hill.radius, 0, distance(wrapped(warpedX - hill.x), wrapped(warpedY - hill.y)));
         height += hill.height * share * (hill.height > 0 ? ruggedness : 1);
@@ -139,11 +140,13 @@ float Landscape::wildHeight(float x, float y) const
     return std::max(height, kSeaFloor);
 }
 
-float Landscape::levelled(float height, float x, float y) const
+// Each place pulls the ground to its own height, from up to `reach` beyond its rim.
+float Landscape::levelled(float height, float x, float y, float reach) const
 {
     for (const Place& place : plan.places) {
         const float beyondRim = distance(x - place.x, y - place.y) - place.radius;
-        height = lerp(height, place.height, smoothStep(48, 1.5f * Field::kSpacing, beyondRim));
+        height = lerp(height, place.height,
+                      smoothStep(std::min(reach, 2.5f * place.radius), 1.5f * Field::kSpacing, beyondRim));
     }
     return height;
 }
@@ -222,7 +225,8 @@ Picture Landscape::colorMap() const
     const Field light = Field::generate([&](float x, float y) { return sunlight(x, y) - 0.06f * hollowness(x, y); });
     const Field dryness = Field::generate([&](float x, float y) {
         const float altitude = (heights(x, y) - plan.lowlandHeight) / 90;
-        return plan.dryness + 0.45f * noise(x, y, 9, 5, kDryness) + altitude - 0.25f * hollowness(x, y);
+        return plan.dryness + 0.5f * noise(x, y, 9, 3, kDryness) + 0.3f * patches(x, y) + altitude -
+               0.25f * hollowness(x, y);
     });
 
     return Picture::generate(kTerrainMapSize, kTerrainMapSize, [&](float u, float v) {
@@ -234,8 +238,8 @@ Picture Landscape::colorMap() const
         const float depth = plan.waterHeight - heights(x, y);
 
         Color color = dry < 0.2f ? mix(kGrass, kLeaf, 0.2f - dry) : mix(kGrass, kDryGrass, (dry - 0.2f) / 0.7f);
-        color = mix(color, mix(kEarth, kSand, 0.3f), cover.earth * (0.85f + 0.4f * grain));
-        color = mix(color, shade(kRock, 1 + 0.2f * grain), cover.rock);
+        color = mix(color, mix(kEarth, kKhaki, 0.6f), cover.earth * (0.85f + 0.4f * grain));
+        color = mix(color, shade(mix(kRock, kKhaki, 0.3f), 0.92f + 0.2f * (grain + patches(x, y))), cover.rock);
         color = mix(color, shade(kSand, lerp(0.95f, 0.72f, smoothStep(-0.5f, 0, depth))), cover.sand);
         color = mix(mix(color, kWater, depth / 2), kDeepWater, (depth - 2) / 5);
         return shade(color, light(x, y) + 0.05f * grain);

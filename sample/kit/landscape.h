@@ -130,7 +130,7 @@ private:
 
     float noise(float x, float y, int cells, int octaves, std::uint32_t layer) const;
     float wildHeight(float x, float y) const;
-    float levelled(float height, float x, float y) const;
+    float levelled(float height, float x, float y, float reach) const;
     float wear(float x, float y) const;
     float sunlight(float x, float y) const;
     Cover coverAt(float x, float y) const;
