@@ -128,8 +128,12 @@ void trig_ApplyActionToGroup(const TrigAction& action)
     if (action.kind != TrigActionKind::AffectGroup || action.subKind == 0 || group == 0)
         return;
     obj_ForEachOfGroup(group, [&action](WorldObject& object) { trig_ApplyActionToObject(action, object); });
-    if (SideRecord* side = side_Get(group))
-        side->state = alertOf(ObjectEffect(action.subKind)).value_or(side->state);
+    switch (ObjectEffect(action.subKind)) {
+    case ObjectEffect::AlertGreen: side_ResetState(group); break;
+    case ObjectEffect::AlertYellow: side_SetStateOne(group); break;
+    case ObjectEffect::AlertRed: side_SetDefeated(group); break;
+    default: break;
+    }
 }
 
 void trig_ApplyActionInArea(const TrigAction& action)
