@@ -149,9 +149,9 @@ void keepWithin(int& value, int low, int high, int fallback)
 void dropUnusableBindings(KeyBindings& bindings)
 {
     bindings.count = std::clamp(bindings.count, 0, kMaxKeyBindings);
-    const auto dropped =
-        std::ranges::remove_if(bindings.used(), [](const KeyBinding& b) { return b.row < 0 || b.row >= kCommandRows; });
-    bindings.count -= int(dropped.size());
+    const auto outsideTable = [](const KeyBinding& binding) { return binding.row < 0 || binding.row >= kCommandRows; };
+    const std::span<KeyBinding> used = bindings.used();
+    bindings.count = int(std::remove_if(used.begin(), used.end(), outsideTable) - used.begin());
 }
 
 void readRecord(ByteSpan record, Profile& profile)

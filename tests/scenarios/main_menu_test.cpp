@@ -1,12 +1,18 @@
 #include "core/app/config.h"
+#include "core/app/game_state.h"
+#include "frontend/front_end.h"
+#include "frontend/general_callbacks.h"
 #include "frontend/menu_frame.h"
 #include "frontend/mnulib/library.h"
 #include "frontend/mnulib/trace.h"
+#include "frontend/profiles.h"
+#include "mission/game_loop.h"
 #include "platform/files.h"
 #include "tests/support/game_files.h"
 #include "tests/support/menus.h"
 #include "tests/support/scenario.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +55,57 @@ TEST(MainMenu, EveryButtonLeadsToAScreenThatEscapeLeaves)
     }
     menu_TraceHook = nullptr;
     EXPECT_EQ(complaints, std::vector<std::string>());
+}
+
+TEST(MainMenu, AClickBetweenTwoUpdatesCounts)
+{
+    Scenario game;
+    pointAtButton(game, "bSavedGames");
+    game.buttonDown();
+    game.buttonUp();
+    game.wait(100);
+    EXPECT_EQ(shownScreen(), "SavedGames");
+}
+
+TEST(MainMenu, AfterAGameTheRecordedScreenComesBack)
+{
+    Scenario game;
+    clickButton(game, "bSavedGames");
+    frontend_RecordReturnMenu();
+    gameloop_State.missionEnd = MissionEnd::ToMenus;
+    state_Push(&kPostMenuState);
+    frontend_State.quitMenu = true;
+    game.wait(500);
+    EXPECT_EQ(game.stateName(), "MainMenu");
+    EXPECT_EQ(shownScreen(), "SavedGames");
+    EXPECT_TRUE(frontend_IsMusicOn());
+    clickButton(game, "bBack");
+    EXPECT_EQ(shownScreen(), "startup");
+}
+
+TEST(MainMenu, AcceptKeepsChangesAndCancelUndoesThem)
+{
+    Scenario game;
+    MenuButton button;
+    config_Values.musicVolume = 40;
+    profile_Current().name = "Osprey";
+    menus_accept(button, 1);
+
+    config_Values.musicVolume = 90;
+    profile_Current().name = "Kestrel";
+    menus_Back(button, 1);
+    EXPECT_EQ(config_Values.musicVolume, 40);
+    EXPECT_EQ(profile_Current().name, "Osprey");
+}
+
+TEST(MainMenu, TheUpdaterIsRunAndWaitedFor)
+{
+    Scenario game;
+    writeFile("Dravel.exe", "#!/bin/sh\nsleep 0.1\necho $2 $3\n");
+    std::filesystem::permissions("Dravel.exe", std::filesystem::perms::owner_all);
+    frontend_RunUpdater();
+    EXPECT_EQ(readTextFile("$$TMPEXE.$$"), "/force /log\n");
+    EXPECT_FALSE(frontend_State.updaterRunning);
 }
 
 TEST(MainMenu, ExitAsksFirst)

@@ -73,7 +73,7 @@ void pointerOver(MenuButton& button)
     }
     if (!button.checked)
         button.state = MenuState::Lit;
-    if (!mouse_State.buttons.has(MouseButton::Left))
+    if (!menu_Library.leftDown)
         button.activationPending |= std::exchange(button.held, false);
     else if (button.flags.has(MenuButtonFlag::ActiveOnDown))
         button.activationPending = true;

@@ -17,6 +17,12 @@ std::uint32_t menu_Clock;
 namespace {
 
 std::vector<MenuPrimitives> destroyedPrimitives;
+std::optional<int> mouseSlot;
+
+void noteClick(MouseEvent event, Flags<MouseButton>)
+{
+    menu_Library.leftWentDown |= event == MouseEvent::LeftDown;
+}
 
 void traceDestruction(const MenuPrimitives& all)
 {
@@ -45,6 +51,9 @@ void retirePrimitives()
     for (MenuImage* image : menu_Primitives.images)
         menu_FreeImage(*image);
     menu_ResetScreens();
+    if (mouseSlot)
+        mouse_AddHandler(nullptr, &*mouseSlot);
+    mouseSlot.reset();
     destroyedPrimitives.push_back(std::exchange(menu_Primitives, {}));
     ++menu_Library.teardowns;
 }
@@ -65,6 +74,7 @@ void menu_InitLibrary(int screenWidth, int screenHeight)
         .teardowns = menu_Library.teardowns,
     };
     mouse_CenterCursor();
+    mouse_AddHandler(noteClick, &mouseSlot.emplace());
 }
 
 void menu_OpenLog()

@@ -16,6 +16,10 @@ struct MenuLibrary {
     std::uint32_t updateCount = 0;
     std::uint32_t renderCount = 0;
 
+    // The left mouse button for this update. It also counts as down when it was, however briefly, since the last one.
+    bool leftDown = false;
+    bool leftWentDown = false;
+
     // Set once a callback may have left the screen, so that the rest of the update leaves that screen alone.
     bool stopped = false;
     std::uint32_t teardowns = 0;

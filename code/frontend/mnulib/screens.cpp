@@ -10,6 +10,8 @@
 #include "frontend/mnulib/text_entry.h"
 #include "platform/clock.h"
 
+#include <utility>
+
 namespace {
 
 constexpr int kPumpTicksPerSecond = 60;
@@ -170,6 +172,8 @@ void menu_Update()
     menu_FreeDestroyed();
     menu_Library.stopped = false;
     ++menu_Library.updateCount;
+    menu_Library.leftDown =
+        std::exchange(menu_Library.leftWentDown, false) || mouse_State.buttons.has(MouseButton::Left);
     const MenuPass pass;
     updateWindows(pass);
     if (!pass.destroyed())

@@ -61,7 +61,7 @@ MenuRect hitArea(const MenuScrollbar& bar)
 // A press near the thumb drags it. A click further away pages toward the mouse when the button comes up.
 void drag(MenuScrollbar& bar, MenuPoint mouse)
 {
-    const bool leftDown = mouse_State.buttons.has(MouseButton::Left);
+    const bool leftDown = menu_Library.leftDown;
     const int point = bar.horizontal ? mouse.x : mouse.y;
     if (!hitArea(bar).contains(mouse)) {
         bar.dragging &= leftDown;

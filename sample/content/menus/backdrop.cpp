@@ -88,7 +88,7 @@ void drawPines(Picture& picture)
             const float reach = height * (0.12f + 0.22f * tier);
             picture.polygon({{x, top}, {x + reach, top + 0.5f * height}, {x - reach, top + 0.5f * height}}, kInk);
         }
-        picture.fill({int(x) - 16, int(ground), 32, 60}, kInk);
+        picture.fill({int(x) - 16, int(ground) - 3, 32, 64}, kInk);
     }
 }
 
