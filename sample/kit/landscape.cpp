@@ -239,7 +239,7 @@ Picture Landscape::colorMap() const
 
         Color color = dry < 0.2f ? mix(kGrass, kLeaf, 0.2f - dry) : mix(kGrass, kDryGrass, (dry - 0.2f) / 0.7f);
         color = mix(color, mix(kEarth, kKhaki, 0.6f), cover.earth * (0.85f + 0.4f * grain));
-        color = mix(color, shade(mix(kRock, kKhaki, 0.3f), 0.92f + 0.2f * (grain + patches(x, y))), cover.rock);
+        color = mix(color, shade(mix(kRock, kDryGrass, 0.25f), 1.02f + 0.2f * (grain + patches(x, y))), cover.rock);
         color = mix(color, shade(kSand, lerp(0.95f, 0.72f, smoothStep(-0.5f, 0, depth))), cover.sand);
         color = mix(mix(color, kWater, depth / 2), kDeepWater, (depth - 2) / 5);
         return shade(color, light(x, y) + 0.05f * grain);

@@ -234,7 +234,7 @@ TEST_F(Landscape, WaterCoversTheViewFromAnyAngle)
         int height;
         double pitch;
         double roll;
-    } cases[] = {{30, -80, 0}, {30, -60, 35}, {30, -60, 90}, {6, 60, 0}};
+    } cases[] = {{30, -80, 0}, {30, -60, 35}, {30, -70, -20}, {30, -55, 140}, {30, -60, 90}, {6, 60, 0}};
     for (const auto& [height, pitch, roll] : cases) {
         const PosAngles camera{
             {0, 0, fixed_FromUnits(height)}, 12345678, angle_FromDegrees(pitch), angle_FromDegrees(roll)};

@@ -24,7 +24,8 @@ struct Edges {
     Vec2 centre{(left + right) / 2, (top + bottom) / 2};
 
     bool spansRow(float y) const { return y >= top - kEdgeTolerance && y <= bottom + kEdgeTolerance; }
-    bool holds(Vec2 point) const { return point.x >= left && point.x <= right && spansRow(point.y); }
+    bool spansColumn(float x) const { return x >= left - kEdgeTolerance && x <= right + kEdgeTolerance; }
+    bool holds(Vec2 point) const { return spansColumn(point.x) && spansRow(point.y); }
 };
 
 Vec2 project(Vec3 point)
@@ -47,7 +48,7 @@ std::optional<Horizon> water_FindHorizon(float planeHeight)
 {
     const auto& toView = gsys_ViewMatrix.m;
     const Vec3 forward = normalize(Vec3{toView[0][2], 0, toView[2][2]});
-    const Vec3 rightwards{toView[0][0], 0, toView[2][0]};
+    const Vec3 rightwards{forward.z, 0, -forward.x};
     const Vec3 eye = math_MatrixGetTranslation(gsys_CameraMatrix);
     const Vec3 underEye{eye.x, planeHeight, eye.z};
 
