@@ -181,6 +181,9 @@ constexpr Key kSystemKeys[] = {
     number("mp_ClientGamePort", config_Values.mpClientGamePort),
     number("AltLock", config_Values.altLock),
     number("AltLockType", config_Values.altLockType),
+    text<&Config::gateHost>("gate_host"),
+    text<&Config::developerGateHost>("gate_dev_host"),
+    text<&Config::gateKey>("gate_key", Kind::Password),
 };
 
 constexpr Key kUnwrittenKey = number("dual_cpu", config_Values.dualCpu);

@@ -150,6 +150,9 @@ struct Config {
     int altLock = 1;
     int altLockType = 1;
     int dualCpu = 1;
+    FixedText<64> gateHost; // The online service's; there is none unless one is set.
+    FixedText<64> developerGateHost;
+    FixedText<32> gateKey;
 
     // Not in the file.
     int highestPassedMode = kMode1024x768;

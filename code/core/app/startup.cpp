@@ -66,9 +66,6 @@ constexpr const char* kDumpFile = "SYSDUMP.TXT";
 constexpr std::string_view kCodeFile = "CC.BIN";
 constexpr std::uint32_t kSetupCodeMask = 0x5B17E4A3;
 
-constexpr std::string_view kDeveloperGateHost = "127.0.0.1";
-constexpr std::uint16_t kDeveloperGatePort = 7597;
-
 constexpr std::uint64_t kMegabyte = 1 << 20;
 constexpr std::uint64_t kLeastPageFile = 140 * kMegabyte;
 
@@ -296,8 +293,7 @@ bool main_PreInit(std::span<const char* const> arguments)
         main_SetRunState(false);
         return false;
     }
-    if (platform::fileExists("_devqelm.txt"))
-        gate_SetHost(kDeveloperGateHost, kDeveloperGatePort);
+    gate_State.developerHost = platform::fileExists("_devqelm.txt");
 
     describeProgram();
     surveyMachine();
