@@ -32,4 +32,9 @@ ControlRegister ctrlreg_FindByName(std::string_view name)
     return ControlRegister::LodFrac;
 }
 
+std::string_view ctrlreg_Name(ControlRegister name)
+{
+    return kNames[int(name)];
+}
+
 void ctrlreg_ResetValues() {}

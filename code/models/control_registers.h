@@ -77,5 +77,7 @@ extern ControlRegisterValues ctrlreg_Values;
 // An unknown name gives the first register.
 ControlRegister ctrlreg_FindByName(std::string_view name);
 
+std::string_view ctrlreg_Name(ControlRegister name);
+
 // Deliberately keeps every value: the action ramps write theirs in the pump, and the render must still see them.
 void ctrlreg_ResetValues();

@@ -10,6 +10,8 @@ void addContent(DataSet& data)
     addMissionSounds(data);
     addMusic(data);
     addLoadingPictures(data);
+    addSoldierModels(data);
+    addSoldierAnimations(data);
     addBoxSkin(data);
     addMaps(data);
     addMenuBackdrop(data);

@@ -17,4 +17,7 @@ void addMissionSounds(DataSet& data);
 void addLoadingPictures(DataSet& data);
 void addMusic(DataSet& data);
 
+void addSoldierModels(DataSet& data);
+void addSoldierAnimations(DataSet& data);
+
 } // namespace sample
