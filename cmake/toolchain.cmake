@@ -25,7 +25,8 @@ if(KORVANE_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 if(KORVANE_FUZZ)
-    add_compile_options(-fsanitize=fuzzer-no-link)
+    # The other builds' compiler is the one whose warnings count.
+    add_compile_options(-fsanitize=fuzzer-no-link -Wno-error)
 endif()
 
 # Paths are hashed relative to the tree, so that several work trees share one cache.
