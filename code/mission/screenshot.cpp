@@ -115,7 +115,7 @@ bool save(std::string_view fileName, Bytes (*encode)(const Snapshot&))
 
 void screenshot_Take()
 {
-    const bool tga = cmd_Switches.fixedStep;
+    const bool tga = cmd_Switches.captureQuality;
     for (int number = 0; number <= kLastNumber; ++number) {
         const std::string name = str_Format(tga ? "SS%0.5d.tga" : "SS%0.5d.pcx", number);
         if (!file_LooseExists(name)) {

@@ -235,7 +235,9 @@ bool Scenario::startMission(std::string_view missionFile)
     frontend_LeaveForGame();
 
     const std::uint32_t framesBefore = gameloop_State.renderFrame;
-    return waitUntil([&] { return gameloop_State.renderFrame - framesBefore >= 2; });
+    const auto playing = [&] { return gameloop_State.renderFrame - framesBefore >= 2; };
+    const auto backInMenus = [] { return state_GetCurrent() == &kMainMenuState && !state_GetPending(); };
+    return waitUntil([&] { return playing() || backInMenus(); }) && playing();
 }
 
 std::string_view Scenario::stateName() const

@@ -279,7 +279,7 @@ bool executeOptionCommand(const Command& command)
     case CommandId::ToggleNodes: toggle(cmd_Switches.nodesOff); break;
     case CommandId::ToggleScopeView: toggle(cmd_Switches.scopeView); break;
     case CommandId::ToggleDisplayOption: toggle(cmd_Switches.displayOption); break;
-    case CommandId::ToggleFixedStep: toggle(cmd_Switches.fixedStep); break;
+    case CommandId::ToggleCaptureQuality: toggle(cmd_Switches.captureQuality); break;
     case CommandId::RaiseViewAdjust: cmd_Switches.viewAdjust += command.value; break;
     case CommandId::LowerViewAdjust: cmd_Switches.viewAdjust -= command.value; break;
     default: return false;

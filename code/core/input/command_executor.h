@@ -30,8 +30,8 @@ struct CommandSwitches {
     bool displayOption = false;
     int viewAdjust = 0;
 
-    bool nodesOff = false; // Soldiers head straight for their goals instead of following the navigation nodes.
-    bool fixedStep = false;
+    bool nodesOff = false;       // Soldiers head straight for their goals instead of following the navigation nodes.
+    bool captureQuality = false; // Screenshots are TGA files, and terrain tiles get larger textures.
     bool restartRequested = false;
 };
 

@@ -75,7 +75,7 @@ enum class CommandId : std::int32_t {
     GrantFireMissions = 124,
     RefillSecondCondition = 125,
     RepeatCommand = 126,
-    ToggleFixedStep = 127,
+    ToggleCaptureQuality = 127,
     ToggleHud = 128,
 
     // What the keys mean while the arming-point or wingman menu is open.

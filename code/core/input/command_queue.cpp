@@ -36,7 +36,7 @@ Queues queues;
 
 bool isRecorded(CommandId id)
 {
-    return id != CommandId::CommandPrompt && id != CommandId::ToggleFixedStep;
+    return id != CommandId::CommandPrompt && id != CommandId::ToggleCaptureQuality;
 }
 
 void moveSecondaryQueue(std::uint32_t frame)

@@ -166,7 +166,7 @@ void water_Free()
 
 void water_CreateReflectionTarget()
 {
-    const int size = cmd_Switches.fixedStep ? 512 : 256;
+    const int size = cmd_Switches.captureQuality ? 512 : 256;
     water_Resources.reflectionSize = size;
     water_Resources.reflection = Ghw.CreateTarget(size, size);
 }

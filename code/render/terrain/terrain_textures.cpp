@@ -153,7 +153,7 @@ void loadStamps()
 
 void terrain_ChooseDrawPath()
 {
-    terrain_Textures.tileTextureSize = cmd_Switches.fixedStep ? 256 : 128;
+    terrain_Textures.tileTextureSize = cmd_Switches.captureQuality ? 256 : 128;
     terrain_Textures.lightPasses = gsys_Caps.vertexStreams;
     terrain_Textures.lightShader = gsys_Caps.vertexStreams && gsys_Caps.pixelShaders;
 }
