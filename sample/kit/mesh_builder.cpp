@@ -184,7 +184,7 @@ private:
                 vertex.uv0 = vertex.uv1 = part.swatch >= 0 ? swatchCentre(part.swatch) : mapping.at(corner);
                 if (mesh.skinned)
                     bindToBones(vertex, corner, batch, part);
-                model.tangents.push_back({toDeviceAxes(mapping.right), toDeviceAxes(mapping.down)});
+                model.tangents.push_back({toDeviceAxes(mapping.right), toDeviceAxes(-mapping.down)});
             }
 
             // The device shows the side on which the corners run clockwise.
