@@ -89,7 +89,6 @@ namespace {
 constexpr std::uint32_t kSeedA = 0x1F3D5B79;
 constexpr std::uint32_t kSeedC = 0x6A4C2E91;
 
-constexpr std::uint32_t kWaterHeightGiven = 0x80000000;
 constexpr Flags<RenderToggle> kTogglesClearedAtSpawn{0x3Eu};
 constexpr int kWinningTeam = 1; // The player's, in single player.
 
@@ -176,7 +175,7 @@ void loadTerrain()
     const MissionHeader& header = mission_Header;
     loading_Step(10);
     terrain_ReadDefinition(header.terrainName, header.environmentName);
-    terrain_Init(header.flags.has(MissionFlag::WaterHeight) ? kWaterHeightGiven | header.waterHeight() : 0,
+    terrain_Init(header.flags.has(MissionFlag::WaterHeight) ? kWaterHeightOverride | header.waterHeight() : 0,
                  header.flags.has(MissionFlag::Dark));
     scene_ResetLevel();
     loading_Step(25);

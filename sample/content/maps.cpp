@@ -104,6 +104,7 @@ void addMaps(DataSet& data)
     addMap(data, island::map());
     addMap(data, highland::map());
     addLandscapePictures(data);
+    addLandscapeModels(data);
 }
 
 } // namespace sample

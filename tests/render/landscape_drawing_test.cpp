@@ -1,8 +1,10 @@
 #include "core/app/config.h"
+#include "graphics/device_loss.h"
 #include "graphics/gsys.h"
 #include "graphics/scene_lights.h"
 #include "graphics/viewport.h"
 #include "models/dynamic_lights.h"
+#include "models/env_cube.h"
 #include "models/material_setup.h"
 #include "models/model_buffers.h"
 #include "models/model_cache.h"
@@ -22,6 +24,7 @@
 #include "render/terrain/tile_textures.h"
 #include "render/view_volume.h"
 #include "sample/content/maps.h"
+#include "sample/kit/mesh.h"
 #include "tests/support/game_files.h"
 #include "tests/support/graphics_system.h"
 #include "world/object_store.h"
@@ -33,13 +36,19 @@ constexpr int kHeight = 600;
 
 class Landscape : public testing::Test {
 protected:
-    void load(const sample::Landscape& land, std::string_view environment = sample::kDayEnvironment)
+    void load(
+        const sample::Landscape& land, std::string_view environment = sample::kDayEnvironment,
+        FunctionRef<void()> loadMoreModels = [] {})
     {
         map = &land;
         terrain_ReadDefinition(land.name(), environment);
         terrain_Init(0, environment == sample::kNightEnvironment);
         model_ResetLevel({});
         sky_LoadCelestialModels();
+        loadMoreModels();
+        dynlight_Init();
+        dynlight_CreateTextures();
+        gsys_CreateEnvCubes();
         terrain_CreateTargets();
         water_CreateReflectionTarget();
         terrain_CreateGeometry();
@@ -68,6 +77,8 @@ protected:
         terrain_ReleaseGeometry();
         terrain_ReleaseTargets();
         terrain_Free();
+        dynlight_Shutdown();
+        model_ReleaseVertexBuffers();
         model_FreeAll();
     }
 
@@ -119,6 +130,9 @@ protected:
         gsys_SetViewport(0, 0, kWidth, kHeight);
         gsys_SetCamera(view.viewMatrix, fixed_ToFloat(view_Volume.fieldOfView));
         gsys_EnableFog();
+        dynlight_Tick();
+        dynlight_SetDeviceLights();
+        dynlight_DisableAll();
         model_ResetRenderStates();
         skydome_DrawView();
         terrain_RenderViewLit(view);
@@ -245,22 +259,81 @@ TEST_F(Landscape, WaterCoversTheViewFromAnyAngle)
     }
 }
 
+TEST_F(Landscape, GrassGrowsNearbyButNotOnTheRoad)
+{
+    load(sample::island::map());
+    const PosAngles meadow = standingAt(640, -575, 160, -8);
+    const PosAngles overRoad = standingAt(640, -552, 0, -89, 9);
+    const Frame grassy = look(meadow, "grass");
+    const Frame road = look(overRoad);
+
+    terrain_Settings.foliageMode = FoliageMode::Off;
+    EXPECT_GT(countDifferences(grassy, look(meadow), 8), 15000);
+    EXPECT_EQ(countDifferences(road, look(overRoad)), 0);
+}
+
+TEST_F(Landscape, LookingIntoTheSunDazzles)
+{
+    load(sample::island::map());
+    const PosAngles intoTheSun = standingAt(640, -600, 180, 45);
+    for (int frame = 0; frame < 20; ++frame)
+        look(intoTheSun);
+    EXPECT_TRUE(isColor(look(intoTheSun, "sun").at(kWidth / 2, kHeight / 2), 0xFFFFFF));
+    EXPECT_NEAR(sky_GetDazzle(false).whiteout, 192, 1);
+    sky_DrawSunDazzle();
+    EXPECT_NEAR(env_State.exposure.target & 0xFF, 0x18, 1);
+
+    look(standingAt(640, -600, 0));
+    sky_DrawSunDazzle();
+    EXPECT_EQ(env_State.exposure.target, kUnitGain);
+}
+
+TEST_F(Landscape, ANightHasStarsAndALightBrightensTheGround)
+{
+    load(sample::island::map(), sample::kNightEnvironment);
+    const PosAngles camera = standingAt(640, -575, 150, 14);
+    const Frame starry = look(camera, "night");
+    terrain_Settings.dark = false;
+    EXPECT_GT(countDifferences(starry, look(camera), 40), 40);
+
+    dynlight_Create(standingAt(634, -571.5f, 0).position, fixed_FromUnits(10), 0xFFC080, DynLightKind::Steady,
+                    kEndlessLight);
+    const gpu::Rect underTheLight{350, 520, 450, 560};
+    EXPECT_GT(redOf(averageColor(look(camera, "night_lit"), underTheLight)),
+              redOf(averageColor(starry, underTheLight)) + 15);
+}
+
+TEST_F(Landscape, ABuildingCastsItsShadowEastwards)
+{
+    sample::Mesh tower("tower");
+    tower.add(sample::box({-2, -2, 0}, {2, 2, 12}), 0xFF808080);
+    writeFile("tower.3di", tower.write());
+    config_Values.video.shadowQuality = 1;
+    config_Values.video.foliage = 0;
+    WorldObject& building = obj_Store.decorations[0];
+    load(sample::island::map(), sample::kDayEnvironment, [&] { building.model = model_LoadCached("tower.3di"); });
+
+    // Looking down with east to the right.
+    const PosAngles camera = standingAt(500, -520, 90, -89, 30);
+    const Frame before = look(camera);
+    building.itemIndex = 1;
+    building.pose.position = map->groundAt(500, -520);
+    obj_Store.decorations.include(0);
+    terrain_EmptyTileSlots();
+    const Frame after = look(camera, "building_shadow");
+
+    const gpu::Rect east{480, 285, 520, 305};
+    const gpu::Rect west{280, 285, 320, 305};
+    EXPECT_LT(greenOf(averageColor(after, east)), greenOf(averageColor(before, east)) * 8 / 10);
+    EXPECT_EQ(averageColor(after, west), averageColor(before, west));
+}
+
 TEST_F(Landscape, TheViewIsTheSameAfterALossOfTheDevice)
 {
     load(sample::island::map());
-    const PosAngles camera = standingAt(745, -700, 170, -5);
+    const PosAngles camera = standingAt(560, -700, -20, -5);
     const Frame before = look(camera, "shore");
-    const auto release = [] {
-        skydome_Release();
-        water_ReleaseDeviceObjects();
-        terrain_ReleaseDeviceObjects();
-    };
-    const auto restore = [] {
-        terrain_RestoreDeviceObjects();
-        water_RestoreDeviceObjects();
-        skydome_RestoreDeviceObjects();
-    };
-    Ghw.SetDeviceCallbacks(release, restore);
+    Ghw.SetDeviceCallbacks(gsys_ReleaseDeviceObjects, gsys_RestoreDeviceObjects);
     Ghw.GetDevice()->forceLoss();
     while (Ghw.CheckDevice() != GhwResult::Ok) {
     }

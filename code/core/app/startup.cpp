@@ -45,6 +45,7 @@
 #include "platform/crash.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "render/environment/sky_dome.h"
 #include "weapons/ammodef.h"
 #include "weapons/powerup.h"
 #include "world/behaviour_tables.h"
@@ -161,6 +162,7 @@ bool startBaseLayers()
     mem_InitHeap2(sys_Block.secondHeapSize);
     mem_InitHeap3(sys_Block.thirdHeapSize);
     math_InitSinTable();
+    skydome_Construct();
     kbd_Init();
     file_Init();
     return true;
