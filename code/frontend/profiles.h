@@ -3,6 +3,7 @@
 // The five player profiles: who the player is, what they have achieved, and how they like their controls.
 
 #include "core/base/fixed_text.h"
+#include "weapons/weapon_list.h"
 
 #include <array>
 #include <cstdint>
@@ -13,7 +14,6 @@ constexpr int kProfileCount = 5;
 constexpr int kMaxCampaigns = 32;
 constexpr int kMissionStatsRecords = 128;
 constexpr int kRadioMacros = 10;
-constexpr int kWeaponListEntries = 25;
 constexpr int kMaxKeyBindings = 175;
 constexpr std::size_t kProfileRecordSize = 15828;
 
@@ -40,12 +40,6 @@ struct KeyBindings {
     std::span<const KeyBinding> used() const { return std::span(records).first(std::size_t(count)); }
 };
 
-struct WeaponListEntry {
-    bool enabled = false;
-    FixedText<32> name;
-};
-
-using WeaponList = std::array<WeaponListEntry, kWeaponListEntries>;
 using RadioMacros = std::array<FixedText<40>, kRadioMacros>;
 
 inline constexpr std::string_view kDefaultWeaponList[] = {

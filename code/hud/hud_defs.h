@@ -13,3 +13,5 @@ void hud_FreeTargets();
 void hud_ResetState();
 
 int hud_ToggleVisible();
+
+void hud_SetDeclutterLevel(int level);

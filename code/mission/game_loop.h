@@ -21,6 +21,7 @@ enum class MissionEnd : int {
 // Switches that commands flip.
 enum class GameFlag : std::uint32_t {
     Sky = 0x4,
+    EditWeaponPlacement = 0x20, // The movement keys move the weapon in view.
     ClearedAtSpawn = 0x80,
     UnlimitedStores = 0x100,
     PlayerIgnored = 0x800,  // Nothing picks the local player as a target.

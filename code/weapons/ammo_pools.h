@@ -6,3 +6,7 @@ struct WorldObject;
 
 int weapon_GetAmmoPool(int ammoClass, const WorldObject& owner);
 int weapon_GetClip(int clipSlot, const WorldObject& owner);
+
+// A player's own, whatever he is riding.
+int weapon_GetPlayerAmmoPool(int ammoClass, const WorldObject& owner);
+void weapon_TakePlayerAmmo(int amount, int ammoClass, const WorldObject& owner);

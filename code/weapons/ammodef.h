@@ -2,6 +2,9 @@
 
 // The ammunition definitions.
 
+#include "core/base/fixed.h"
+#include "core/base/flags.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -11,7 +14,20 @@ void ammodef_Free();
 
 enum class ImpactKind : std::uint8_t;
 
+enum class AmmoFlag : std::uint32_t {
+    NoCollide = 0x200,
+    NoGravity = 0x400,
+    M406He = 0x20000,
+    FGrenade = 0x80000,
+    TGrenade = 0x100000,
+};
+
 struct AmmoDef {
+    Flags<AmmoFlag> flags;
+    int velocity = -1; // Units a second.
+    int penetration = 0;
+    int maxAge = -1; // Pumps.
+    Fixed bulletMass = -1;
     ImpactKind impactKind{}; // "kz_physics"
 };
 
@@ -20,3 +36,6 @@ int ammodef_FindByName(std::string_view name);
 SoundSet* ammodef_GetDirtImpactSound(int index);
 
 void ammodef_Load(std::string_view fileName);
+
+// Null outside the table.
+const AmmoDef* ammodef_Get(int index);

@@ -12,3 +12,6 @@ WorldObject* rounds_FindById(int id);
 bool rounds_IsAirFlare(const WorldObject* object);
 
 void rounds_Clear();
+
+// Applies drag and wind.
+void rounds_StepVelocity(WorldObject& round);

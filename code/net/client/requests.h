@@ -2,6 +2,7 @@
 
 // What a client asks of the host, and what it knows of its own player.
 
+#include "core/input/mouse.h"
 #include "net/connection.h"
 #include "net/messages/to_server.h"
 
@@ -39,3 +40,10 @@ void client_RequestMute(int seat, bool waypoints);
 void client_RequestWeaponReload(int first, int second, int third);
 void client_SendAudioMacro(int macro);
 void client_CycleScoreOverlay();
+
+// Asks the host to drop a weapon.
+void client_SendRequest24(WorldObject& dropper, int itemId, int weapon, const DroppedAmmo& ammo,
+                          const to_server::Throw& motion);
+
+// Passes a move or a press of the left button on to the command map.
+void client_SetMapCursor(MouseEvent event);

@@ -17,3 +17,5 @@ void server_StartMission();
 void server_CountMissionTargets();
 
 void server_EndGameNoWinner();
+
+void server_ObjectDied(WorldObject& object);

@@ -3,9 +3,11 @@
 // The server's seats, one for each player.
 
 #include "core/base/fixed.h"
+#include "weapons/weapon_slot.h"
 #include <string_view>
 
 #include <cstdint>
+#include <span>
 
 struct WorldObject;
 
@@ -28,6 +30,10 @@ struct PlayerSlot {
     SeatState state = SeatState::Wiped;
     WorldObject* object = nullptr;
     int team = 0;
+    bool inUse = false;
+    bool female = false;
+    int characterClass = 0;
+    AmmoPools ammoPools{};
 
     // From the player's last two state records.
     Fixed height = 0;
@@ -43,3 +49,9 @@ void server_ClearCachePlayerWeapons(std::string_view name, int appearance, bool 
 void server_SpawnPlayers();
 void server_FreeLists();
 void server_ResetSlotsForNextMission();
+
+std::span<PlayerSlot> server_Seats();
+
+// Both are null for an object without a seat.
+PlayerSlot* server_FindPlayerByObject(const WorldObject& object);
+WeaponSlotTable* server_GetPlayerWeaponSlots(const WorldObject& object);

@@ -12,3 +12,5 @@ void server_PumpPackets();
 void server_SetFlushEnabled(bool enabled);
 
 void server_SetDelay(int delay);
+
+void server_SetFireMissionCount(int count);

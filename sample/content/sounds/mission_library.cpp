@@ -8,6 +8,7 @@ void addMissionSounds(DataSet& data)
 {
     SoundLibraryWriter library;
     addNamedSets(library);
+    addSoldierSets(library);
     data.add("zqldemo.qnf", library.write());
 }
 

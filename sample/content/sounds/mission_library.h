@@ -7,5 +7,6 @@
 namespace sample {
 
 void addNamedSets(SoundLibraryWriter& library);
+void addSoldierSets(SoundLibraryWriter& library);
 
 } // namespace sample

@@ -1,0 +1,216 @@
+#include "characters/player.h"
+#include "characters/soldier.h"
+#include "characters/troop_controls.h"
+#include "core/base/fixed_matrix.h"
+#include "core/files/scramble.h"
+#include "core/input/command_queue.h"
+#include "mission/game_loop.h"
+#include "models/animmap.h"
+#include "net/session.h"
+#include "tests/support/game_files.h"
+#include "tests/support/test_terrain.h"
+#include "tests/support/world_fixture.h"
+#include "world/mission_header.h"
+#include "world/object_update.h"
+
+namespace {
+
+constexpr double kGround = 10;
+constexpr double kHips = 0.96;
+constexpr double kRunPerPump = 4.4 * 0.016;
+
+// Soldiers with the sample animations, on terrain.
+class Soldiers : public WorldTest {
+protected:
+    Soldiers()
+    {
+        useSampleData();
+        animmap_Init();
+        gameloop_State.frameCounter = 0;
+    }
+    ~Soldiers() override { animmap_Free(); }
+
+    static WorldObject& animated(WorldObject& soldier, ThinkFn think)
+    {
+        animmap_Load("soldier", kDefinitionKey);
+        animmap_AttachCharacter(soldier);
+        soldier.think = think;
+        soldier.item->hp = soldier.health = 100;
+        return soldier;
+    }
+
+    WorldObject& player(FixedVec3 position = at(0, 0, kGround + kHips))
+    {
+        WorldObject& soldier = animated(placePlayer(position), org_ControlOrg2);
+        run(16);
+        return soldier;
+    }
+
+    static void run(int pumps, std::initializer_list<CommandId> held = {})
+    {
+        while (pumps-- > 0) {
+            ++gameloop_State.frameCounter;
+            cmd_Input.controls = {};
+            for (CommandId command : held)
+                player_HandleCommand({command});
+            player_HandleMoveKeys();
+            obj_RebuildNeighbourLists();
+            for (const ObjectArray& array : {obj_Store.items, obj_Store.characters}) {
+                for (WorldObject& object : array) {
+                    if (object.think)
+                        object.think(object);
+                }
+            }
+        }
+    }
+
+    static double heightOf(const WorldObject& object) { return fixed_ToFloat(object.pose.position.z) - kGround; }
+
+    std::optional<TestTerrain> terrain{std::in_place, float(kGround)};
+};
+
+} // namespace
+
+TEST_F(Soldiers, ThePlayerGoesWhereTheKeysPoint)
+{
+    using enum CommandId;
+    WorldObject& soldier = player();
+    soldier.pose.heading = kQuarterTurn;
+    const auto travel = [&](std::initializer_list<CommandId> keys) {
+        run(80, keys);
+        const FixedVec3 start = soldier.pose.position;
+        run(44, keys);
+        return soldier.pose.position - start;
+    };
+    constexpr double kFar = 44 * kRunPerPump;
+    EXPECT_TRUE(isNear(travel({MoveForward}), at(0, kFar, 0), 0.05));
+    EXPECT_TRUE(isNear(travel({SlideLeft, MoveForward, MoveBack}), at(-kFar, 0, 0), 0.05));
+    EXPECT_TRUE(isNear(travel({MoveBack, SlideRight}), at(kFar * 0.707, -kFar * 0.707, 0), 0.05));
+    EXPECT_TRUE(isNear(travel({MoveForward, MoveBack, Run}), {}, 0.05));
+
+    soldier.secondCondition = 130;
+    EXPECT_TRUE(isNear(travel({Run}), at(0, 2 * kFar, 0), 0.1));
+    EXPECT_TRUE(isNear(travel({Run}), at(0, kFar, 0), 0.05)) << "out of breath";
+}
+
+TEST_F(Soldiers, StancesLowerTheEyeAndAJumpComesDownAgain)
+{
+    WorldObject& soldier = player();
+    const auto eye = [&] { return heightOf(soldier) + fixed_ToFloat(player_State.eyeHeight); };
+    EXPECT_NEAR(eye(), 1.67, 0.05);
+
+    run(1, {CommandId::Jump});
+    run(32);
+    EXPECT_TRUE(soldier.has(ObjectFlag::Airborne));
+    EXPECT_NEAR(heightOf(soldier), 0.98 + 1.4, 0.1); // The speed squared over twice gravity.
+    run(60);
+    EXPECT_FALSE(soldier.has(ObjectFlag::Airborne));
+    EXPECT_NEAR(heightOf(soldier), kHips, 0.01);
+
+    player_State.crouched = true;
+    run(20);
+    EXPECT_NEAR(eye(), 1.2, 0.05);
+    player_State.prone = true;
+    run(20, {CommandId::Jump});
+    EXPECT_NEAR(eye(), 0.45, 0.1);
+    player_HandleCommand({CommandId::LookPitch, 0x7000});
+    EXPECT_NEAR(angle_ToRadians(soldier.pose.pitch), 40 * kPi / 180, 1e-4);
+}
+
+TEST_F(Soldiers, SteepGroundSlidesASoldierDownhill)
+{
+    terrain.emplace([](float x, float y) { return 60 + 1.6f * x + 1.6f * y; });
+    WorldObject& soldier = player(at(0, 0, 60 + kHips));
+    run(8, {CommandId::MoveForward, CommandId::Jump});
+    EXPECT_TRUE(soldier.has(ObjectFlag::Sliding) || soldier.has(ObjectFlag::Airborne));
+    EXPECT_LT(soldier.pose.position.x, units(-0.3));
+    EXPECT_LT(soldier.pose.position.y, units(-0.3));
+}
+
+TEST_F(Soldiers, ALiftCarriesThePlayerUpAndSinksWithoutHim)
+{
+    WorldObject& lift = placeBox(ItemCategory::Vehicle, at(0, 0, kGround), at(2, 2, 0.5));
+    lift.think = lift_Think;
+    WorldObject& soldier = player(at(0, 0, kGround + 0.5 + kHips));
+    run(560);
+    EXPECT_EQ(lift.lift.heightOffset, units(8));
+    EXPECT_NEAR(heightOf(soldier), 8.5 + kHips, 0.02);
+
+    run(60, {CommandId::MoveForward});
+    run(600);
+    EXPECT_EQ(lift.lift.heightOffset, 0);
+    EXPECT_NEAR(heightOf(soldier), kHips, 0.02);
+}
+
+TEST_F(Soldiers, ATurningDeckTakesItsRiderRound)
+{
+    WorldObject& deck = placeBox(ItemCategory::Vehicle, at(0, 0, kGround), at(4, 4, 0.5));
+    WorldObject& soldier = player(at(2, 0, kGround + 0.5 + kHips));
+    deck.think = [](WorldObject& self) {
+        self.previous = self.pose;
+        self.pose.heading += kQuarterTurn / 64;
+        self.pose.position.x += units(1.0 / 64);
+        obj_RefreshStaticMatrix(self);
+    };
+    run(64);
+    EXPECT_TRUE(isNear(soldier.pose.position, at(1, 2, kGround + 0.5 + kHips), 0.03));
+    EXPECT_EQ(soldier.pose.heading, kQuarterTurn);
+}
+
+TEST_F(Soldiers, AHarmfulMissionKillsOnTheHostOnly)
+{
+    WorldObject& soldier = player();
+    mission_Header.healthRate = -30;
+    net_Session.hosting = false;
+    run(64);
+    EXPECT_EQ(soldier.health, 100);
+
+    net_Session.hosting = true;
+    run(200);
+    EXPECT_EQ(soldier.health, -20);
+    EXPECT_TRUE(soldier.has(ObjectFlag::Dead));
+    EXPECT_EQ(soldier.soldier.animation, AnimId::DeathPungi);
+    EXPECT_LT(heightOf(soldier), 0.2);
+    mission_Header.healthRate = 0;
+}
+
+TEST_F(Soldiers, TheComputersSoldiersFallLandFloatAndDrown)
+{
+    net_Session.hosting = false; // Nobody decides for them.
+    for (ThinkFn think : {org_ControlOrg0, org_ControlOrg1}) {
+        terrain->setWaterHeight(0);
+        WorldObject& soldier = animated(placePerson(at(think == org_ControlOrg0 ? 0 : 9, 0, kGround + 6)), think);
+        run(12);
+        EXPECT_EQ(soldier.soldier.animation, AnimId::JumpLoop);
+        run(100);
+        EXPECT_FALSE(soldier.has(ObjectFlag::Airborne));
+        EXPECT_NEAR(heightOf(soldier), 0.98, 0.02);
+
+        terrain->setWaterHeight(kGround + 5);
+        run(200);
+        EXPECT_NEAR(heightOf(soldier), 5, 0.05);
+        soldier.health = 0;
+        run(1);
+        EXPECT_EQ(soldier.soldier.animation, AnimId::DeathDrown);
+    }
+}
+
+TEST_F(Soldiers, ARequestReplacesOrWaits)
+{
+    using enum AnimId;
+    const struct {
+        AnimId playing, requested;
+        bool replaces;
+    } cases[] = {
+        {RunForward, WalkForward, true}, {WalkForward, RunForward, true}, {Idle, Idle2, false},   {Attack, Idle, false},
+        {Attack, DeathFire, true},       {RunForward, WashRun, false},    {JumpLoop, Idle, true}, {Attack, Burn, true},
+        {Idle2, Attack, true},
+    };
+    WorldObject& soldier = animated(placePerson({}), nullptr);
+    for (const auto& [playing, requested, replaces] : cases) {
+        soldier.soldier.animation = playing;
+        org_RequestAnimation(soldier, SoldierKind::Independent, requested);
+        EXPECT_EQ(soldier.soldier.animation, replaces ? requested : playing) << int(playing) << " " << int(requested);
+        EXPECT_EQ(soldier.soldier.queuedAnimation, replaces ? Reset : requested);
+    }
+}
