@@ -86,8 +86,6 @@ std::uint32_t ui_HudColor = kUiGreen;
 namespace {
 
 // The same on every machine, so that both ends of a network game draw the same numbers.
-constexpr std::uint32_t kSeedA = 0x1F3D5B79;
-constexpr std::uint32_t kSeedC = 0x6A4C2E91;
 
 constexpr Flags<RenderToggle> kTogglesClearedAtSpawn{0x3Eu};
 constexpr int kWinningTeam = 1; // The player's, in single player.
@@ -108,8 +106,8 @@ void prepareStart()
 
     server_SetFlushEnabled(false);
     server_PumpPackets();
-    math_SeedRand(kSeedA);
-    math_SeedRandC(kSeedC);
+    math_SeedRand(kMissionSeedA);
+    math_SeedRandC(kMissionSeedC);
     hud2d_ResetClip(hud2d_Screen);
 }
 
