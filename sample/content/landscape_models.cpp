@@ -149,7 +149,7 @@ Picture glarePicture(Color color, float rayStrength)
 
 enum class Brightness { Steady, FromGame };
 
-// A shining square that faces the viewer.
+// A shining square that faces the viewer, which also frees it from the scale that it is drawn with.
 void addShine(DataSet& data, const std::string& name, const Picture& picture, float radius, Brightness brightness)
 {
     data.add(name + ".tga", writeTga(picture));
@@ -176,10 +176,10 @@ void addLandscapeModels(DataSet& data)
 
     addShine(data, "fsun", sunPicture(), 9, Brightness::Steady);
     addShine(data, "moon", moonPicture(), 6, Brightness::Steady);
-    addShine(data, "fstar", radial(8, [](float, float) { return shade(kSnow, 0.8f); }), 2.6f, Brightness::Steady);
+    addShine(data, "fstar", radial(8, [](float, float) { return shade(kSnow, 0.8f); }), 0.7f, Brightness::Steady);
     addShine(data, "fglare", glarePicture(kSunlight, 0.6f), 42, Brightness::FromGame);
     addShine(data, "moonglow", glarePicture(shade(kSky, 0.25f), 0), 24, Brightness::FromGame);
-    addShine(data, "upl", glarePicture(kFlash, 0.3f).halved().halved(), 3, Brightness::FromGame);
+    addShine(data, "upl", glarePicture(kFlash, 0.3f).halved().halved(), 0.7f, Brightness::FromGame);
 }
 
 } // namespace sample

@@ -130,23 +130,30 @@ Picture scorch(std::uint32_t seed, float raggedness)
     });
 }
 
-Picture clouds()
+// Noise for its indices, and `colorAt(0..1)` for its palette.
+template <class Ramp>
+IndexedPicture skyLayer(int size, int cells, int octaves, std::uint32_t seed, Ramp colorAt)
 {
-    return Picture::generate(512, 512, [](float u, float v) {
-        const auto density = [](float x, float y) { return fractalNoise(x, y, 5, 6, 61); };
-        const float here = density(u, v);
-        const float shadow =
-            smoothStep(-0.02f, 0.1f, here - density(u, v + 0.012f)) * 0.5f + smoothStep(0.6f, 0.8f, here);
-        const Color cloud = mix(kCloud, shade(kHaze, 0.9f), 0.7f * shadow);
-        return mix(kSky, cloud, smoothStep(0.5f, 0.66f, here));
+    IndexedPicture layer = toGreys(Picture::generate(
+        size, size, [&](float u, float v) { return grey(fractalNoise(u, v, cells, octaves, seed)); }));
+    for (std::size_t index = 0; index < layer.palette.size(); ++index)
+        layer.palette[index] = colorAt(float(index) / 255);
+    return layer;
+}
+
+IndexedPicture clouds()
+{
+    return skyLayer(512, 5, 6, 61, [](float density) {
+        const Color cloud = mix(kCloud, shade(kHaze, 0.92f), 0.8f * smoothStep(0.6f, 0.82f, density));
+        return mix(kSky, cloud, smoothStep(0.5f, 0.66f, density));
     });
 }
 
 // The upper layer multiplies the lower one, around mid grey.
-Picture highHaze()
+IndexedPicture highHaze()
 {
-    return Picture::generate(256, 256, [](float u, float v) {
-        return mix(grey(0.485f), rgba(150, 143, 135), smoothStep(0.4f, 0.8f, fractalNoise(u, v, 4, 5, 62)));
+    return skyLayer(256, 4, 5, 62, [](float density) {
+        return mix(grey(0.485f), rgba(150, 143, 135), smoothStep(0.4f, 0.8f, density));
     });
 }
 
@@ -171,8 +178,8 @@ void addLandscapePictures(DataSet& data)
     data.add("trscrch2.tga", writeTga(scorch(72, 0.9f)));
     data.add("trscrch3.tga", writeTga(scorch(73, 1.1f)));
     data.add("qburn01.tga", writeTga(scorch(74, 1.5f)));
-    data.add("cld_day1.pcx", writePcx(toIndexed(clouds())));
-    data.add("cld_day1b.pcx", writePcx(toIndexed(highHaze())));
+    data.add("cld_day1.pcx", writePcx(clouds()));
+    data.add("cld_day1b.pcx", writePcx(highHaze()));
     data.add("p7mapicn.pcx", writePcx(toGreys(mapIcons())));
 }
 
