@@ -85,8 +85,6 @@ std::uint32_t ui_HudColor = kUiGreen;
 
 namespace {
 
-// The same on every machine, so that both ends of a network game draw the same numbers.
-
 constexpr Flags<RenderToggle> kTogglesClearedAtSpawn{0x3Eu};
 constexpr int kWinningTeam = 1; // The player's, in single player.
 
