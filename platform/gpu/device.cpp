@@ -3,6 +3,7 @@
 #include "platform/sdl_window.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -45,6 +46,14 @@ std::unique_ptr<Texture> makeTexture(const TextureShape& shape, Pool pool)
     if (!fitsTexture(shape.width, shape.height) || !supportsTextureFormat(shape.format))
         return nullptr;
     return std::make_unique<Texture>(shape, pool);
+}
+
+// A software renderer allocates and frees megabytes of commands in every frame. Were the C library to hand that memory
+// back to the system each time, the page faults would cost more than the draws.
+void keepFreedMemory()
+{
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
 }
 
 SDL_GLContext createGlContext(SDL_Window* window)
@@ -103,6 +112,7 @@ Device::Device(std::unique_ptr<Context> opened) : context(std::move(opened))
 {
     openDevice = this;
     activeContext = context.get();
+    keepFreedMemory();
     SDL_GL_SetSwapInterval(0);
 
     GLuint vertexArray = 0;

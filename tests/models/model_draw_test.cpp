@@ -179,14 +179,13 @@ TEST_P(ModelDrawing, GlassIsDrawnBackToFront)
     EXPECT_TRUE(isColor(at(frame, {}), 0x884C10));
 }
 
-TEST_P(ModelDrawing, BumpsFaceTheSunAndEveryEffectShows)
+TEST_P(ModelDrawing, BumpsFaceTheSun)
 {
     using enum ModelEffect;
     stage.addPicture("IllumMap_GrayGradient.tga",
                      Picture::generate(16, 16, [](float u, float) { return sample::grey(u) & 0xFFFFFF; }));
-    const ModelEffect effects[] = {Bump,  BumpSpecular, BumpChrome, IllumGradient, ObjectSpaceBump, DiffuseSpecular,
-                                   Phong, PhongTargets};
-    const auto placeOf = [](int i) { return Vec3{0, 2.4f - float(i % 4) * 1.6f, 0.8f - float(i / 4) * 1.6f}; };
+    const ModelEffect effects[] = {Bump, BumpSpecular, BumpChrome, IllumGradient};
+    const auto placeOf = [](int i) { return Vec3{0, 2.4f - float(i) * 1.6f, 0}; };
     Mesh mesh("bumps");
     for (int i = 0; i < std::ssize(effects); ++i)
         mesh.add(wall(placeOf(i), 0.75f), bumpy(mesh, effects[i]));
@@ -197,6 +196,38 @@ TEST_P(ModelDrawing, BumpsFaceTheSunAndEveryEffectShows)
     EXPECT_TRUE(isColor(at(frame, placeOf(0) + Vec3{0, 0.7f, 0}), sample::grey(0.2f + 0.8f * 0.7071f * 0.5f), 4));
     for (int i = 0; i < std::ssize(effects); ++i)
         EXPECT_FALSE(isColor(at(frame, placeOf(i) + slope), ModelStage::kBackground)) << i;
+}
+
+TEST_P(ModelDrawing, ObjectSpaceBumpsTurnWithTheModel)
+{
+    using enum ModelEffect;
+    const ModelEffect effects[] = {ObjectSpaceBump, DiffuseSpecular, Phong, PhongTargets};
+    const auto placeOf = [](int i) { return Vec3{0, 2.4f - float(i) * 1.6f, 0}; };
+    Mesh mesh("bumps"); // Built facing forward, as the map's flat normal does, and turned round to the camera.
+    for (int i = 0; i < std::ssize(effects); ++i)
+        mesh.add(wall(-placeOf(i), 0.75f).insideOut(), bumpy(mesh, effects[i]));
+    const RenderModel& part = stage.load(mesh).renderModels[0];
+    const Frame frame = show("object_bumps", [&] { model_Draw(part, std::array{math_MatrixRotationY(3.14159f)}); });
+
+    const Vec3 slope{0, 0, 0.37f};
+    for (int i = 0; i < std::ssize(effects); ++i)
+        EXPECT_GT(greenOf(at(frame, placeOf(i) + slope)), greenOf(at(frame, placeOf(i) - slope)) + 30) << i;
+}
+
+TEST_P(ModelDrawing, TwoBoneVerticesLieBetweenTheirBones)
+{
+    Mesh mesh("flag");
+    mesh.setSkinned();
+    mesh.add(wall({}, 0.2f), mesh.lamp(kRed), mesh.node());
+    ModelObject& model = stage.load(mesh);
+    RenderModel& part = model.renderModels[0];
+    model.vertexKind = part.vertexKind = VertexKind::TwoBone;
+    model.usesShaders = false;
+    part.skin.opaque[0].bones = {0, 1};
+    for (ModelVertex& vertex : model.vertices)
+        vertex.weights = {0.25f};
+    const Mat4 bones[] = {math_MatrixTranslation({4, 0, 0}), math_MatrixTranslation({0, 2, 0})};
+    EXPECT_TRUE(isColor(at(show("two_bones", [&] { model_DrawSkinned(part, bones); }), {0, -1, 1.5f}), kRed));
 }
 
 TEST_P(ModelDrawing, AShaderMaterialWithoutTangentsIsDrawnPlain)
