@@ -34,6 +34,3 @@ void scene_RenderTerrainPlain();
 void scene_RenderMainLit();
 void scene_RenderLitNoShadow();
 void scene_RenderSky();
-
-// See terrain_GetSurfaceInfo.
-void scene_GetSurfaceInfo(Fixed x, Fixed y, Fixed& slopeX, Fixed& slopeY);

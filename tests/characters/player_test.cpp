@@ -16,7 +16,7 @@ class LocalPlayerTest : public WorldTest {
 protected:
     WorldObject& objective(FixedVec3 position, ItemAttributes attributes = {})
     {
-        WorldObject& marker = place(newItem(ItemCategory::Marker, attributes), position);
+        WorldObject& marker = place(newItem(ItemCategory::Decoration, attributes), position);
         marker.radius = units(4);
         marker.health = 1;
         player_AddObjective(marker);

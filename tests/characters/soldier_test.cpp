@@ -1,15 +1,20 @@
+#include "characters/char_attr.h"
 #include "characters/player.h"
 #include "characters/soldier.h"
 #include "characters/troop_controls.h"
 #include "core/base/fixed_matrix.h"
+#include "core/files/file.h"
 #include "core/files/scramble.h"
 #include "core/input/command_queue.h"
 #include "mission/game_loop.h"
 #include "models/animmap.h"
+#include "models/model_cache.h"
 #include "net/session.h"
 #include "tests/support/game_files.h"
 #include "tests/support/test_terrain.h"
 #include "tests/support/world_fixture.h"
+#include "world/behaviour_tables.h"
+#include "world/character_hooks.h"
 #include "world/mission_header.h"
 #include "world/object_update.h"
 
@@ -213,4 +218,28 @@ TEST_F(Soldiers, ARequestReplacesOrWaits)
         EXPECT_EQ(soldier.soldier.animation, replaces ? requested : playing) << int(playing) << " " << int(requested);
         EXPECT_EQ(soldier.soldier.queuedAnimation, replaces ? Reset : requested);
     }
+}
+
+TEST_F(Soldiers, TheSampleClassesSpawnAPlayerWhoHoldsHisWeaponForward)
+{
+    const LooseFirstScope archiveFirst(false); // The fixture has left an item file of its own.
+    item_LoadDefs("items.def", kDefinitionKey);
+    itemdef_BindHandlers();
+    ASSERT_TRUE(charattr_Load());
+    for (int characterClass = 1; characterClass <= 5; ++characterClass) {
+        const ItemDef& item = *item_Get(item_FindById(charattr_GetItemId(characterClass)));
+        EXPECT_EQ(item.think, org_ControlOrg2) << characterClass;
+        EXPECT_EQ(item.handleCommand, player_HandleCommand) << characterClass;
+    }
+
+    const int index = item_FindById(charattr_GetItemId(5));
+    dcb_EnableItemType(index);
+    WorldObject& soldier = animated(place(*item_Get(index), at(0, 0, kGround + kHips), kQuarterTurn), org_ControlOrg2);
+    run(100);
+    std::array<Mat4, kMaxModelNodes> nodes;
+    const FixedMatrix hand = math_D3DToFixedMatrix(objcls_EvalBoneMatrices(nodes, soldier)[kHandBone]);
+    const FixedVec3 wrist = math_TransformPoint(hand, soldier.model->collision.nodes[kHandBone].pivot);
+    EXPECT_TRUE(isNear(wrist, at(0.1, 0.25, kGround + 1.28), 0.05));
+    EXPECT_TRUE(isNear(math_MatrixColumnToVector(hand), at(0, 1, 0)));
+    model_FreeAll();
 }
