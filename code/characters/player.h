@@ -61,7 +61,7 @@ struct LocalPlayer {
     int targetingMode = 0;
     SoundSet* lockWarning = nullptr;
 
-    // Nothing sets the target or reads the value.
+    // A medic kit sets the target; nothing reads the value.
     int steppedValue = 0;
     int steppedTarget = 0;
 

@@ -29,3 +29,6 @@ void dlg_Clear();
 void dlg_Free();
 
 void dlg_Update(bool frameDrawn);
+
+// Starts a line at once, in that voice.
+void dlg_PlayForObject(int voice, std::string_view name, int line);

@@ -55,6 +55,7 @@
 #include "models/model_cache.h"
 #include "net/client/client.h"
 #include "net/client/requests.h"
+#include "net/client/scores.h"
 #include "net/game_settings.h"
 #include "net/round_results.h"
 #include "net/server/rules.h"

@@ -34,3 +34,6 @@ void scene_RenderTerrainPlain();
 void scene_RenderMainLit();
 void scene_RenderLitNoShadow();
 void scene_RenderSky();
+
+// The two numbers that a client's ready message carries: both 0.
+void scene_GetJoinPairStub(std::int32_t& first, std::int32_t& second);

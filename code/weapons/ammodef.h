@@ -39,3 +39,5 @@ void ammodef_Load(std::string_view fileName);
 
 // Null outside the table.
 const AmmoDef* ammodef_Get(int index);
+
+std::uint32_t ammodef_ComputeCRC(int index);

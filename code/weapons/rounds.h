@@ -15,3 +15,12 @@ void rounds_Clear();
 
 // Applies drag and wind.
 void rounds_StepVelocity(WorldObject& round);
+
+int rounds_Spawn(const PosAngles& launch, WorldObject* owner, int ammoIndex);
+
+// The id that the next round takes, when another machine has named it.
+constexpr int kNoRoundId = 0xFFFF;
+extern int net_OverrideRoundId;
+
+// Of the round that was spawned last.
+int rounds_LastId();

@@ -5,11 +5,13 @@
 #include "core/base/fixed_matrix.h"
 #include "core/base/flags.h"
 #include "weapons/weapon_list.h"
+#include "weapons/weapon_slot.h"
 
 #include <cstdint>
 #include <string_view>
 
 class GMaterial;
+struct ActionDef;
 struct AnimPlayer;
 struct ModelObject;
 
@@ -46,6 +48,7 @@ struct WeaponDef {
     float renderFov = 80;
     std::array<WeaponSight, 4> sights{};
     int sightCount = 0;
+    std::array<ActionDef*, kWeaponActionCount> actions{};
     std::uint8_t launchPoint = 0; // These two are 1-based points of the third-person model.
     std::uint8_t scopePoint = 0;
     ModelObject* firstPersonModel = nullptr;
@@ -68,3 +71,6 @@ int weapon_IndexOf(const WeaponDef* weapon);
 int weapon_GetRoundType(int index);
 
 int weapon_ListAllNames(WeaponList& list);
+
+WeaponDef* weapon_GetByIndex(int index);
+std::uint32_t weapon_ComputeCRC(int index);

@@ -26,6 +26,7 @@
 #include "mission/ui_palette.h"
 #include "models/model_draw.h"
 #include "net/client/requests.h"
+#include "net/client/scores.h"
 #include "net/game_settings.h"
 #include "net/server/bans.h"
 #include "net/server/rules.h"
