@@ -9,6 +9,8 @@ void addContent(DataSet& data)
     // One line for each area; their order does not matter.
     addMissionSounds(data);
     addMusic(data);
+    addMarkPictures(data);
+    addCampaignMission(data);
     addLoadingPictures(data);
     addSoldierModels(data);
     addSoldierAnimations(data);

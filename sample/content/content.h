@@ -16,6 +16,8 @@ void addMenuControls(DataSet& data);
 void addMissionSounds(DataSet& data);
 void addLoadingPictures(DataSet& data);
 void addMusic(DataSet& data);
+void addMarkPictures(DataSet& data);
+void addCampaignMission(DataSet& data);
 
 void addSoldierModels(DataSet& data);
 void addSoldierAnimations(DataSet& data);
