@@ -132,13 +132,6 @@ ViewCamera mainCamera(const FramePlan& plan)
     return camera;
 }
 
-void applyView()
-{
-    const ViewVolume& view = view_Volume;
-    gsys_SetViewport(view.clip.x1, view.clip.y1, view.clipWidth, view.clipHeight);
-    gsys_SetCamera(view.viewMatrix, fixed_ToFloat(view.fieldOfView));
-}
-
 void renderIntoTextures(const FramePlan& plan)
 {
     if (!plan.cinematic)
@@ -192,7 +185,7 @@ void drawPlainView(const FramePlan& plan, const WorldObject& player)
         player_DrawViewWeapon();
     if (plan.terrain)
         scene_RenderMainLit();
-    applyView();
+    scene_ApplyView();
     world_RenderView(view_Volume);
     gsys_DisableLighting();
 
@@ -313,7 +306,7 @@ void gameloop_RenderWorld()
     gsys_SetNearPlane(kDefaultNearPlane);
     renderIntoTextures(plan);
     view_Setup(view_Volume, camera);
-    applyView();
+    scene_ApplyView();
     if (plan.cinematic ? drawCinematic() : drawPlayerView(plan, player))
         finishFrame();
 }

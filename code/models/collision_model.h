@@ -82,7 +82,8 @@ enum class VolumeKind : std::int32_t {
 };
 
 enum class VolumeFlag : std::uint32_t {
-    Indoors = 0x2, // The terrain does not exist for whoever is inside.
+    Indoors = 0x2,        // The terrain does not exist for whoever is inside.
+    InteriorLight = 0x10, // Lit by the level's ceiling and floor colours instead of the sun.
 };
 
 struct CollisionVolume {

@@ -1,23 +1,36 @@
 #pragma once
 
-// The shadows that objects cast on the ground.
+// The shadows that objects cast on the ground. Each is a picture laid on a small grid that follows the terrain under
+// its caster: the item's own blob, or the model's silhouette as seen from the light. Only the casters nearest to the
+// camera get a grid, and fewer still a silhouette.
 
 #include <cstdint>
 
 struct WorldObject;
 
-// Around a loss of the device.
-void shadow_ReleaseDeviceObjects();
-void shadow_RestoreDeviceObjects();
-
 enum class ShadowKind { Blob = 0, Projected = 1 };
 
-// Whether the player's settings ask for shadows.
+// Whether the player's settings asked for shadows when the mission started.
 bool shadow_IsEnabled();
 
-// The handle is 0 when there is no room.
+void shadow_Reset();
+
+// The handle is 0 when there is no room. Removing a caster makes none before the next reset.
 std::uint16_t shadow_AddCaster(WorldObject& object, ShadowKind kind);
 void shadow_UpdateCaster(std::uint16_t handle, WorldObject& object);
 void shadow_RemoveCaster(WorldObject& object);
 
-void shadow_Reset();
+// Once a frame, outside a scene: hands out the grids and targets, and then draws the silhouettes that are due.
+void shadow_SortCasters();
+void shadow_PrepareFrame(bool enabled);
+
+// After the ground of each view.
+void shadow_RenderAll();
+
+void shadow_CreateRampTexture();
+void shadow_CreateTargets();
+void shadow_ReleaseTargets();
+
+// At the start and the end of a mission, and around a loss of the device.
+void shadow_RestoreDeviceObjects();
+void shadow_ReleaseDeviceObjects();

@@ -4,6 +4,8 @@
 
 #include "core/base/fixed_matrix.h"
 
+#include <span>
+
 struct WorldObject;
 
 void rounds_UpdateAll();
@@ -24,3 +26,6 @@ extern int net_OverrideRoundId;
 
 // Of the round that was spawned last.
 int rounds_LastId();
+
+// Every record; those that are in flight are inList.
+std::span<WorldObject> rounds_GetTable();

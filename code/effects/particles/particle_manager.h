@@ -15,3 +15,7 @@ void ptcl_RemoveAllEffects();
 void ptcl_ReleaseGraphics();
 
 void ptcl_ToggleDisplay();
+
+// Draws the particles of the current view, enlarged by its scale.
+void ptcl_Render();
+void ptcl_SetViewScale(float scale);

@@ -3,3 +3,6 @@
 // Runs the mission script.
 
 void wac_UpdateSound();
+
+// Once a pump.
+void wac_Tick();

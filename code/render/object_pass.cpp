@@ -1,0 +1,319 @@
+#include "render/object_pass.h"
+
+#include "characters/player.h"
+#include "core/app/config.h"
+#include "core/input/command_executor.h"
+#include "effects/debris.h"
+#include "effects/particles/particle_manager.h"
+#include "effects/scars.h"
+#include "graphics/gsys.h"
+#include "graphics/hud2d.h"
+#include "graphics/render_state.h"
+#include "graphics/viewport.h"
+#include "mission/game_loop.h"
+#include "models/control_registers.h"
+#include "models/dynamic_lights.h"
+#include "models/model_draw.h"
+#include "models/model_object.h"
+#include "render/draw_lists.h"
+#include "render/environment/celestial.h"
+#include "render/environment/env_settings.h"
+#include "render/environment/water_materials.h"
+#include "render/indoor.h"
+#include "render/object_lighting.h"
+#include "render/scene.h"
+#include "world/camera.h"
+#include "world/draw_support.h"
+#include "world/mission_header.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace {
+
+constexpr float kCaptureDetailScale = 4;
+constexpr float kReferenceWidth = 640;
+constexpr Fixed kMirroredPlayerRadius = fixed_FromUnits(200);
+constexpr Fixed kSunkenDepth = kFixedOne / 4;
+constexpr int kUnderwaterAlpha = 128;
+
+constexpr int kDestroyStages = 5;
+constexpr int kDefaultStageLength = 50;
+constexpr int kDefaultStageStagger = 25;
+
+struct PassState {
+    float detailScale = 1;
+    bool reflected = false;
+    Mat4 waterLine; // From camera space to a coordinate that is one half at the water's surface.
+} pass;
+
+void beginPass(int screenWidth, bool reflected)
+{
+    const float detail = float(config_Values.video.objectDetail) * 0.33f + 0.34f;
+    pass.detailScale =
+        cmd_Switches.captureQuality ? kCaptureDetailScale : detail * kReferenceWidth / float(screenWidth);
+    pass.reflected = reflected;
+
+    Mat4 height;
+    height.m[1][0] = 1;
+    height.m[3][0] = 0.5f - fixed_ToFloat(env_Settings.waterHeight);
+    height.m[3][3] = 1;
+    pass.waterLine = math_MatrixMultiply(gsys_CameraMatrix, height);
+}
+
+bool scarsAreOn()
+{
+    return !gameloop_State.flags.has(GameFlag::NoScars);
+}
+
+int framesSinceDestruction(const WorldObject& object)
+{
+    return int(gameloop_State.frameCounter) - object.destructionTime;
+}
+
+// Returns the level that was chosen, or nothing for a model too small to see.
+std::optional<int> drawModel(WorldObject& object, const ModelObject& model, Fixed projectedRadius, ViewClipFlags clip)
+{
+    const Fixed size = math_FloatToInt(double(projectedRadius) * pass.detailScale);
+    if (size <= kInvisibleRadius)
+        return std::nullopt;
+    const int level = objrender_ChooseLevel(model, size);
+    objrender_DrawLevel(object, model, level, clip);
+    return level;
+}
+
+// The second husk appears beside the first while that falls apart, and takes its place in the end.
+void advanceDestruction(WorldObject& object, Fixed projectedRadius, ViewClipFlags clip)
+{
+    const float progress = objrender_SetDestroyStages(object);
+    const ItemDef& item = *object.item;
+    bool shown = progress >= item.huskSwapAt;
+    bool finished = progress >= 1;
+    if (item.huskSwapDelay != 0) {
+        const float overdue = float(framesSinceDestruction(object)) - item.huskSwapDelay;
+        shown = overdue >= 0;
+        finished = shown && overdue >= item.huskSwapAt;
+    }
+    if (finished)
+        object.huskModel = std::exchange(object.secondHuskModel, nullptr);
+    else if (shown)
+        objrender_DrawDestroyModel(object, projectedRadius, clip);
+}
+
+void drawEntry(const DrawEntry& entry, bool cutAtWaterLine)
+{
+    if (cutAtWaterLine)
+        gsys_PushMatrix(pass.waterLine);
+    objrender_DrawObject(*entry.object, entry.projectedRadius, entry.clipFlags);
+    if (cutAtWaterLine)
+        gsys_PopMatrix();
+    dynlight_DisableSelected();
+}
+
+bool isHiddenOutdoors(DrawEntry& entry)
+{
+    return !entry.object->indoorRefs.front() && objrender_TestOccluded(entry);
+}
+
+// A node is a cell, up to the first door; doors belong to two cells and are always drawn.
+std::uint32_t hiddenCells(const WorldObject& building)
+{
+    const std::uint32_t hidden = ~objrender_VisibleCells(obj_Store.decorations.indexOf(building));
+    const int firstDoor = building.item->kind.firstDoor();
+    return firstDoor > 0 && firstDoor < 32 ? hidden & ((1u << firstDoor) - 1) : hidden;
+}
+
+bool isSunken(const WorldObject& building)
+{
+    return building.model->collision.box.max.z + building.pose.position.z < env_Settings.waterHeight - kSunkenDepth;
+}
+
+void drawWater(bool fromBelow)
+{
+    if (!gameloop_State.renderToggles.has(RenderToggle::HideWater))
+        scene_RenderWater(fromBelow);
+}
+
+void drawUnderwaterTint()
+{
+    const auto halved = [](std::uint32_t colour) { return colour >> 1 & 0x7F7F7F; };
+    const std::uint32_t water = env_Settings.waterColour;
+    objrender_DrawViewportTint(halved(gsys_Caps.doublesColors ? water : halved(water)), kUnderwaterAlpha);
+}
+
+void drawSkyObjects()
+{
+    sky_DrawSun();
+    if (mission_Header.flags.has(MissionFlag::Dark))
+        sky_DrawStars();
+    gsys_DrawQueuedModels();
+}
+
+} // namespace
+
+void world_RenderView(const ViewVolume& view)
+{
+    beginPass(view.screenWidth, false);
+    gsys_ClearPartVariants();
+    objrender_SetupSunLight();
+    objrender_CollectVisible();
+    drawSkyObjects();
+
+    objrender_DrawObjects();
+    objrender_DrawBuildings();
+    debris_DrawAll();
+    objrender_SetupSunLight();
+
+    drawWater(false);
+    gsys_DrawQueuedModels();
+    dynlight_DrawGlows();
+    drawWater(true);
+
+    if (scarsAreOn())
+        scar_RenderAll();
+    ptcl_Render();
+    gsys_DrawQueuedModels();
+
+    if (env_Settings.waterHeight != 0) {
+        sky_DrawWaterGlare();
+        gsys_DrawQueuedModels();
+    }
+    if (view.pose.position.z <= env_Settings.waterHeight)
+        drawUnderwaterTint();
+    sky_DrawGlare();
+    gsys_DrawQueuedModels();
+    gsys_DisableLighting();
+}
+
+void world_RenderReflected()
+{
+    beginPass(hud2d_Screen.width, true);
+    objrender_CollectReflected();
+    objrender_SetupSunLight();
+    objrender_DrawObjects();
+    objrender_DrawBuildings();
+    gsys_DrawQueuedModels();
+
+    if (water_Resources.quality >= WaterQuality::RippledReflection) {
+        debris_CollectVisible();
+        debris_DrawAll();
+        ptcl_Render();
+        gsys_DrawQueuedModels();
+        dynlight_DrawGlows();
+    }
+    pass.reflected = false;
+}
+
+void objrender_DrawObjects()
+{
+    drawtype_HiddenNodes = 0;
+    for (DrawEntry& entry : objrender_Lists.others) {
+        if (isHiddenOutdoors(entry))
+            continue;
+        objrender_LightObject(*entry.object);
+        drawEntry(entry, pass.reflected && objrender_IsBoat(*entry.object));
+    }
+    for (DrawEntry& entry : objrender_Lists.characters) {
+        if (isHiddenOutdoors(entry))
+            continue;
+        objrender_LightObject(*entry.object);
+        drawEntry(entry, false);
+    }
+    model_ClearLights();
+}
+
+void objrender_DrawBuildings()
+{
+    for (const DrawEntry& entry : objrender_Lists.buildings) {
+        if (!entry.object)
+            continue;
+        WorldObject& building = *entry.object;
+        drawtype_HiddenNodes = hiddenCells(building);
+        if (objrender_IsInteriorLit(building.building.zones.front()))
+            objrender_SetupIndoorLight();
+        else
+            objrender_SetupSunLight();
+        gsys_SetModelDrawParams(objrender_DrawPlayerInBuilding, &building, 0);
+        objrender_SelectDynamicLights(building);
+        drawEntry(entry, pass.reflected && isSunken(building));
+    }
+    gsys_SetModelDrawParams(nullptr, nullptr, 0);
+    drawtype_HiddenNodes = 0;
+}
+
+void objrender_DrawPlayerInBuilding(WorldObject* building, int)
+{
+    WorldObject* player = player_State.object;
+    if (!player || !building)
+        return;
+    const ZoneRef room = player->indoorRefs.front();
+    if (player->supportObject != building && !(room && obj_Store.decorations.at(room.building()) == building))
+        return;
+    WorldObject* followed = std::exchange(cam_State.followed, nullptr);
+    objrender_DrawObject(*player, kMirroredPlayerRadius, {});
+    cam_State.followed = followed;
+}
+
+void objrender_DrawObject(WorldObject& object, Fixed projectedRadius, ViewClipFlags clipFlags)
+{
+    if (!obj_GetCurrentModel(object))
+        return;
+    if (object.has(ObjectFlag::Husk) && object.secondHuskModel && object.item)
+        advanceDestruction(object, projectedRadius, clipFlags);
+    const std::optional<int> level = drawModel(object, *obj_GetCurrentModel(object), projectedRadius, clipFlags);
+    if (level && object.scars && scarsAreOn())
+        scar_RenderObject(object, *level);
+}
+
+void objrender_DrawDestroyModel(WorldObject& object, Fixed projectedRadius, ViewClipFlags clipFlags)
+{
+    const ModelObject* husk = object.secondHuskModel;
+    if (husk && drawModel(object, *husk, projectedRadius, clipFlags) && !husk->points.empty())
+        sky_DrawLightGlows(object, *husk);
+}
+
+int objrender_ChooseLevel(const ModelObject& model, Fixed size)
+{
+    if (model.renderModels.size() == 1)
+        return 0;
+    for (int level = 0; level < kMaxDetailLevels; ++level)
+        if (size > model.detailThresholds[level])
+            return level;
+    int coarsest = kMaxDetailLevels - 1;
+    while (coarsest > 0 && !model.drawFunctions[coarsest])
+        --coarsest;
+    return coarsest;
+}
+
+void objrender_DrawLevel(WorldObject& object, const ModelObject& model, int level, ViewClipFlags clipFlags)
+{
+    if (level >= std::ssize(model.renderModels) || !model.drawFunctions[level])
+        return;
+    const DrawFn draw = object.item && object.item->draw ? object.item->draw : model.drawFunctions[level];
+    draw(model.renderModels[level], int(clipFlags.bits), object, level);
+}
+
+float objrender_SetDestroyStages(WorldObject& object)
+{
+    for (int stage = 0; stage <= kDestroyStages; ++stage)
+        ctrlreg_Values[ControlRegister::ObjectDestroy + stage] = 0;
+    if (object.destroyDelay != 0) {
+        if (framesSinceDestruction(object) < object.destroyDelay)
+            return 0;
+        object.destroyDelay = 0;
+        object.destructionTime = int(gameloop_State.frameCounter);
+    }
+
+    const DestroyTiming timing = object.item ? object.item->destroyTiming : DestroyTiming{};
+    const double length = timing.stageLength != 0 ? timing.stageLength : kDefaultStageLength;
+    const double stagger = timing.stageStagger != 0 ? timing.stageStagger : kDefaultStageStagger;
+    const double elapsed = framesSinceDestruction(object);
+    const auto share = [](double value) { return fixed_FromFloat(std::clamp(value, 0.0, 1.0)); };
+
+    for (int stage = 1; stage <= kDestroyStages; ++stage)
+        ctrlreg_Values[ControlRegister::ObjectDestroy + stage] = share((elapsed - (stage - 1) * stagger) / length);
+    const double progress = elapsed / ((kDestroyStages - 1) * stagger + length);
+    ctrlreg_Values[ControlRegister::ObjectDestroy] = share(progress);
+    return float(progress);
+}
