@@ -13,3 +13,10 @@ void overlay_Draw(const Screen2D& screen);
 void overlay_StepBriefingPage(int step);
 // In pixels. Entries 1 and 2 are the left and right edge of the message lines.
 int overlay_GetMessageWidth(int index);
+
+// The panels that the server's status screen shows too.
+void overlay_DrawEndGame();
+void overlay_DrawQuitConfirm(const Screen2D& screen);
+void overlay_DrawTextEntry(const Screen2D& screen, int x, int y);
+void overlay_DrawMessageLog(const Screen2D& screen);
+void overlay_DrawLines(const Screen2D& screen, int x, int y);

@@ -4,3 +4,6 @@
 
 void trig_RunStartEvents();
 void trig_RunEndEvents();
+
+// Evaluates the next quarter of the events.
+void trig_UpdateSlice();

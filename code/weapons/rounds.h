@@ -18,14 +18,12 @@ void rounds_Clear();
 // Applies drag and wind.
 void rounds_StepVelocity(WorldObject& round);
 
-int rounds_Spawn(const PosAngles& launch, WorldObject* owner, int ammoIndex);
+WorldObject* rounds_Spawn(const PosAngles& launch, WorldObject* owner, int ammoIndex);
+FixedVec3 rounds_VelocityAlong(Angle heading, Angle pitch, Fixed speed);
 
 // The id that the next round takes, when another machine has named it.
 constexpr int kNoRoundId = 0xFFFF;
 extern int net_OverrideRoundId;
-
-// Of the round that was spawned last.
-int rounds_LastId();
 
 // Every record; those that are in flight are inList.
 std::span<WorldObject> rounds_GetTable();

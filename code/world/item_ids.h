@@ -7,6 +7,7 @@ constexpr int kItemTeam2Flag = 4093;
 constexpr int kItemNeutralFlag = 4095;
 constexpr int kItemTeamBases[] = {4098, 4100, 4103, 4102};
 constexpr int kItemPortableGoal = 4130;
+constexpr int kItemPlacedCharges[] = {4133, 4126};
 
 constexpr int kItemPrimaryMuzzleFlash = 4402;
 constexpr int kItemSecondaryMuzzleFlash = 4403;

@@ -12,7 +12,7 @@ struct WorldObject;
 constexpr int kMaxRoutes = 128;
 constexpr int kMaxRouteNodes = 32;
 
-enum class RouteFlag : std::uint32_t { StopAtEnd = 0x1 };
+enum class RouteFlag : std::uint32_t { StopAtEnd = 0x1, PlayerWaypoints = 0x2 };
 
 struct Route {
     Flags<RouteFlag> flags;

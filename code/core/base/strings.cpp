@@ -100,3 +100,24 @@ std::string str_WithExtension(std::string_view fileName, std::string_view extens
 {
     return std::string(str_WithoutExtension(fileName)).append(".").append(extension);
 }
+
+std::vector<std::string> str_SplitWords(std::string_view line)
+{
+    std::vector<std::string> words;
+    bool inWord = false;
+    bool quoted = false;
+    for (char c : line) {
+        if (c == ' ' && !quoted) {
+            inWord = false;
+            continue;
+        }
+        if (!inWord)
+            words.emplace_back();
+        inWord = true;
+        if (c == '"')
+            quoted = !quoted;
+        else
+            words.back() += c;
+    }
+    return words;
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 constexpr char str_UpperChar(char c)
 {
@@ -28,6 +29,9 @@ int str_CompareNoCase(std::string_view a, std::string_view b);
 
 // Without blanks, tabs and line ends at either end.
 std::string_view str_Trim(std::string_view text);
+
+// Blanks separate words, except between double quotes, which are dropped.
+std::vector<std::string> str_SplitWords(std::string_view line);
 
 // The number at the start of a text, or 0 when there is none. An integer wraps to 32 bits.
 std::int32_t str_ToInt(std::string_view text);

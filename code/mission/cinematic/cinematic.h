@@ -22,3 +22,6 @@ struct Command;
 
 // True when a running cinematic swallows the command.
 bool cine_FilterCommand(const Command& command);
+
+// After a won single-player mission.
+void cine_StartEpilogue();

@@ -93,8 +93,9 @@ void client_SendFire(const PosAngles& launch, WorldObject& shooter, const WorldO
     PosAngles aimed = launch;
     if (Angle lob = 0; !byAmmunition && charattr_AutoLobAim(shooter, lob))
         shot.pitch = aimed.pitch = lob;
-    rounds_Spawn(aimed, &shooter, byAmmunition ? weaponOrAmmo : weapon_GetRoundType(weaponOrAmmo));
-    shot.roundId = rounds_LastId();
+    const WorldObject* round =
+        rounds_Spawn(aimed, &shooter, byAmmunition ? weaponOrAmmo : weapon_GetRoundType(weaponOrAmmo));
+    shot.roundId = round ? round->round.id : kNoRoundId;
     client_SendMessage(shot, net_RepeatedFor(kPumpsPerSecond));
 }
 

@@ -90,7 +90,7 @@ void onRoundFired(const to_client::RoundFired& shot)
         if (!weapon || !shot.flags.has(ShotFlag::Weapon))
             return;
         WeaponSlot slot{.weapon = weapon, .owner = shooter};
-        action_Run(weapon->actions[int(WeaponAction::Fire)], &slot, shooter);
+        action_Run(weapon->action(WeaponAction::Fire), &slot, shooter);
         ammo = weapon_GetRoundType(shot.weaponOrAmmo);
     }
     if (!ammodef_Get(ammo))

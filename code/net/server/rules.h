@@ -29,6 +29,9 @@ struct GameTallies {
 };
 extern GameTallies server_Games;
 
+// Whether games of the current type are added to those tallies.
+bool server_CountsGames();
+
 void server_StartMission();
 
 // Collects the mission's spawn markers. The list is built again whenever it is needed after server_FreeLists.

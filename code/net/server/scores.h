@@ -25,6 +25,10 @@ TeamRecord& server_GetTeam(int team);
 void server_SumTeamScores();
 void server_ClearTeamScores();
 
+// The first team to reach the limit wins; when the time is up, the one that leads alone. Nothing while the game goes
+// on.
+std::optional<int> server_RaceOutcome(int (*valueOf)(const TeamRecord&), int limit);
+
 // Also stores the score and the sort key in the seat.
 int server_GetPlayerScore(PlayerSlot& seat);
 

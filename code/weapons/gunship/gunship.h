@@ -8,3 +8,6 @@ void heli_Init(WorldObject& heli);
 void heli_Frame(WorldObject& heli);
 void heli_Periodic(WorldObject& heli, HookReason reason);
 const PosAngles* heli_QueryTarget(WorldObject& heli, int mode, PosAngles* targetPose, WorldObject** target);
+
+// For any player's object that has just been put at a spawn point.
+void heli_ResetMotion(WorldObject& heli);
