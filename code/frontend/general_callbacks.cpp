@@ -1,5 +1,6 @@
 #include "frontend/general_callbacks.h"
 
+#include "audio/music.h"
 #include "core/app/config.h"
 #include "core/app/display.h"
 #include "core/app/game_state.h"
@@ -52,6 +53,7 @@ bool menus_Back(MenuButton& button, int parameter)
     menu_Library.halveColors = Ghw.GetDeviceCaps().doublesColors;
     config_Values.videoDefaults = vid_GetDefaults();
     Ghw.SetGamma(config_Values.gamma);
+    music_SetVolume(config_Values.musicVolume);
     profile_LoadPlayers();
     return menus_BackNR(button, parameter);
 }

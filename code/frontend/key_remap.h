@@ -7,11 +7,16 @@
 
 extern KeyBindings keys_Defaults;
 
+// From "def_keys.bin", or else from the command table.
 void keys_LoadDefaults();
 
 // Writes the current profile's bindings into the command table.
 void keys_ApplyBindings();
 
+// Lets the list show the bindings as they are now.
+void keys_RefreshList();
+
+// The item's data is the base name of the rows' buttons, and of the texts that name their actions.
 void initkeyremap(const MenuScreenItem& item);
 
 void pumpctrlremap();
@@ -20,7 +25,10 @@ int keylist_scroll(MenuScrollbar& scrollbar, int position);
 int Maplist_scroll(MenuScrollbar& scrollbar, int position);
 
 bool select_control(MenuButton& button, int parameter);
+
+// Waits for a new input for the button's row. The parameter says of which kind.
 bool Input_remap(MenuButton& button, int parameter);
+
 bool keylist_Step(MenuButton& button, int parameter);
 bool Key_default(MenuButton& button, int parameter);
 bool maplist_Step(MenuButton& button, int parameter);

@@ -4,6 +4,7 @@
 
 #include "frontend/mnulib/primitives.h"
 
+// Works out from the bindings which presets the hat and the wheel have.
 void init_controls(const MenuScreenItem& item);
 
 int SMSense_slider(MenuScrollbar& scrollbar, int position);
