@@ -5,6 +5,7 @@
 #include "effects/effect.h"
 #include "net/server/rules.h"
 #include "net/session.h"
+#include "render/scene.h"
 #include "render/terrain/terrain_query.h"
 #include "world/explosions.h"
 #include "world/geometry.h"
@@ -200,7 +201,7 @@ std::optional<FixedVec3> body_Slide(WorldObject& soldier)
     Fixed riseEast = 0;
     Fixed riseSouth = 0;
     if (!soldier.supportObject && !soldier.has(kOffTheTerrain))
-        terrain_GetSurfaceInfo(soldier.pose.position.x, soldier.pose.position.y, riseEast, riseSouth);
+        scene_GetSurfaceInfo(soldier.pose.position.x, soldier.pose.position.y, riseEast, riseSouth);
 
     const bool steep = fixed_Abs(riseEast) >= kSlideSlope || fixed_Abs(riseSouth) >= kSlideSlope;
     soldier.flags.set(ObjectFlag::Sliding, steep);

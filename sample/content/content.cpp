@@ -12,6 +12,7 @@ void addContent(DataSet& data)
     addMarkPictures(data);
     addCampaignMission(data);
     addLoadingPictures(data);
+    addGuardhouse(data);
     addSoldierModels(data);
     addSoldierAnimations(data);
     addBoxSkin(data);

@@ -15,6 +15,7 @@ void addMenuControls(DataSet& data);
 
 void addMissionSounds(DataSet& data);
 void addLoadingPictures(DataSet& data);
+void addGuardhouse(DataSet& data);
 void addMusic(DataSet& data);
 void addMarkPictures(DataSet& data);
 void addCampaignMission(DataSet& data);
