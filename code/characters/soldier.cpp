@@ -45,24 +45,9 @@ bool unitHas(const WorldObject& soldier, UnitFlag flag)
     return soldier.unit && soldier.unit->flags.has(flag);
 }
 
-std::optional<FixedVec3> holdPointOf(const WorldObject& soldier, SoldierKind kind)
-{
-    WorldObject* held = soldier.soldier.attachObject;
-    if (!held || !held->inUse())
-        return std::nullopt;
-    if (kind == Squad)
-        return obj_GetNamedPointWorld(*held, "attach");
-
-    const int number = soldier.soldier.holdPoint;
-    if (!held->model || number < 1 || number > std::ssize(held->model->points))
-        return std::nullopt;
-    const ModelUserPoint& point = held->model->points[number - 1];
-    return model_GetNodeTransform(obj_UpdateMatrix(*held), nullptr, *held, point, *held->model).position;
-}
-
 std::optional<Hold> measureHold(WorldObject& soldier, SoldierKind kind)
 {
-    const auto point = holdPointOf(soldier, kind);
+    const auto point = org_HoldPoint(soldier, kind);
     if (!point)
         return std::nullopt;
     if (soldier.unit)
@@ -242,17 +227,12 @@ void think(WorldObject& soldier, SoldierKind kind)
         moveIndependentSoldier(soldier, step, phase % kGroundStepPumps == 0);
 }
 
-bool isAmong(AnimId animation, std::initializer_list<AnimId> list)
-{
-    return std::ranges::find(list, animation) != list.end();
-}
-
 bool replacesAtOnce(AnimId playing, AnimId requested, SoldierKind kind)
 {
     using enum AnimId;
-    const auto isWalk = [](AnimId id) { return isAmong(id, {WalkForward, WashWalk, SwimForward}); };
-    const auto isRun = [](AnimId id) { return isAmong(id, {RunForward, WashRun}); };
-    const auto isStand = [](AnimId id) { return isAmong(id, {Idle, Idle2, Idle3, SwimIdle, WashIdle}); };
+    const auto isWalk = [](AnimId id) { return anim_IsAmong(id, {WalkForward, WashWalk, SwimForward}); };
+    const auto isRun = [](AnimId id) { return anim_IsAmong(id, {RunForward, WashRun}); };
+    const auto isStand = [](AnimId id) { return anim_IsAmong(id, {Idle, Idle2, Idle3, SwimIdle, WashIdle}); };
 
     if (kind == Independent && (playing == Guard || (requested >= Burn && requested <= Burn4)))
         return true;
@@ -287,6 +267,21 @@ std::uint32_t org_Phase(const WorldObject& soldier, SoldierKind kind)
 {
     const int offset = kind == Squad ? obj_IndexOf(&soldier) : kind == Independent ? kPhasePerId * soldier.id : 0;
     return gameloop_State.frameCounter + std::uint32_t(offset);
+}
+
+std::optional<FixedVec3> org_HoldPoint(const WorldObject& soldier, SoldierKind kind)
+{
+    WorldObject* held = soldier.soldier.attachObject;
+    if (!held || !held->inUse())
+        return std::nullopt;
+    if (kind == Squad)
+        return obj_GetNamedPointWorld(*held, "attach");
+
+    const int number = soldier.soldier.holdPoint;
+    if (!held->model || number < 1 || number > std::ssize(held->model->points))
+        return std::nullopt;
+    const ModelUserPoint& point = held->model->points[number - 1];
+    return model_GetNodeTransform(obj_UpdateMatrix(*held), nullptr, *held, point, *held->model).position;
 }
 
 void org_RequestAnimation(WorldObject& soldier, SoldierKind kind, AnimId requested)

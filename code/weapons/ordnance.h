@@ -19,3 +19,6 @@ void ordnance_HellfireControl(WorldObject& round);
 void ordnance_ArtyControl(WorldObject& round);
 void ordnance_AirFlareControl(WorldObject& round);
 void ordnance_GroundFlareControl(WorldObject& round);
+
+// Which of its two kinds of ammunition the computer uses against a player: 1 the easy one, 2 the advanced one.
+int ordnance_PickAIAmmoVariant();

@@ -27,3 +27,7 @@ extern RouteTable route_Table;
 // Both are null for a number out of range.
 const Route* route_Get(int route);
 WorldObject* route_GetMarker(int route, int node);
+
+// Tells the mission's triggers that the object has reached a node, and moves on to the next. False, with the node left
+// as it is, at the end of a route that is followed only once.
+bool route_PassNode(const WorldObject& object, int route, int& node);
