@@ -15,3 +15,7 @@ void hud_ResetState();
 int hud_ToggleVisible();
 
 void hud_SetDeclutterLevel(int level);
+
+// For the mission's triggers: makes an element blink for that many pumps, and tells the HUD's mode.
+void hud_SetElementState(int element, int blinkPumps);
+int hud_ModeByte();

@@ -2,6 +2,8 @@
 
 // The screens that lie over a running game.
 
+#include <string_view>
+
 struct Screen2D;
 
 void overlay_LevelInit();
@@ -20,3 +22,8 @@ void overlay_DrawQuitConfirm(const Screen2D& screen);
 void overlay_DrawTextEntry(const Screen2D& screen, int x, int y);
 void overlay_DrawMessageLog(const Screen2D& screen);
 void overlay_DrawLines(const Screen2D& screen, int x, int y);
+
+void overlay_SetMessage(std::string_view text);
+
+// For the panel at the mission's end. Unless the mode is 0 it is dropped when the mission is lost.
+void overlay_SetCaption(std::string_view text, int mode);

@@ -207,3 +207,15 @@ bool objrender_IsBoat(const WorldObject& object)
     constexpr int kLastBoatType = 8;
     return object.item && object.item->unitType >= kFirstBoatType && object.item->unitType <= kLastBoatType;
 }
+
+std::optional<Fixed> objrender_ProjectSphere(const FixedVec3& centre, Fixed radius)
+{
+    const FixedVec3& eye = view_Volume.pose.position;
+    const Fixed reach = radius + fogDistance();
+    if (!geo_WithinCube(centre, {eye.x, eye.y, centre.z}, reach))
+        return std::nullopt;
+    FixedVec3 place = math_TransformPoint(view_Volume.worldToCamera, centre);
+    if (fixed_Abs(place.x) >= reach || view_TestSphere(view_Volume, place, radius).has(ViewClip::Outside))
+        return std::nullopt;
+    return view_Volume.lastProjectedRadius;
+}

@@ -39,6 +39,9 @@ void objrender_CollectArray(std::span<WorldObject> objects, ItemAttributes attri
 // Adds a building if it is in view, and returns its entry.
 DrawEntry* objrender_ListBuilding(WorldObject& building);
 
+// For things that are not objects: the radius on the screen of a sphere that is in view and this side of the fog.
+std::optional<Fixed> objrender_ProjectSphere(const FixedVec3& centre, Fixed radius);
+
 void objrender_ComputeBounds(WorldObject& object);
 
 // A boat is always mirrored, and cut off at the water line.

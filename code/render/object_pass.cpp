@@ -75,10 +75,10 @@ int framesSinceDestruction(const WorldObject& object)
 // Returns the level that was chosen, or nothing for a model too small to see.
 std::optional<int> drawModel(WorldObject& object, const ModelObject& model, Fixed projectedRadius, ViewClipFlags clip)
 {
-    const Fixed size = math_FloatToInt(double(projectedRadius) * pass.detailScale);
-    if (size <= kInvisibleRadius)
+    const std::optional<Fixed> size = objrender_DetailSize(projectedRadius);
+    if (!size)
         return std::nullopt;
-    const int level = objrender_ChooseLevel(model, size);
+    const int level = objrender_ChooseLevel(model, *size);
     objrender_DrawLevel(object, model, level, clip);
     return level;
 }
@@ -271,6 +271,12 @@ void objrender_DrawDestroyModel(WorldObject& object, Fixed projectedRadius, View
     const ModelObject* husk = object.secondHuskModel;
     if (husk && drawModel(object, *husk, projectedRadius, clipFlags) && !husk->points.empty())
         sky_DrawLightGlows(object, *husk);
+}
+
+std::optional<Fixed> objrender_DetailSize(Fixed projectedRadius)
+{
+    const Fixed size = math_FloatToInt(double(projectedRadius) * pass.detailScale);
+    return size > kInvisibleRadius ? std::optional(size) : std::nullopt;
 }
 
 int objrender_ChooseLevel(const ModelObject& model, Fixed size)

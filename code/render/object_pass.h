@@ -22,6 +22,9 @@ void objrender_DrawPlayerInBuilding(WorldObject* building, int);
 
 struct ModelObject;
 
+// A radius on the screen, weighted by the detail setting. Nothing when that is too small to draw.
+std::optional<Fixed> objrender_DetailSize(Fixed projectedRadius);
+
 // The level of detail for a size on the screen. It may be one that the model cannot draw.
 int objrender_ChooseLevel(const ModelObject& model, Fixed size);
 

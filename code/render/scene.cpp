@@ -6,7 +6,6 @@
 #include "graphics/gsys.h"
 #include "graphics/viewport.h"
 #include "mission/frame_render.h"
-#include "mission/script/compiler.h"
 #include "mission/script/runtime.h"
 #include "models/dynamic_lights.h"
 #include "models/env_cube.h"

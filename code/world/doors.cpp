@@ -162,6 +162,14 @@ bool door_IsOpen(const WorldObject& building)
     return door && door->state == DoorState::Open;
 }
 
+void door_CommandGroup(const ObjectArray& objects, int group, HookReason command)
+{
+    for (WorldObject& object : objects) {
+        if (object.inUse() && object.group == group && object.periodicHook == objtype_DoorPeriodic)
+            objtype_DoorPeriodic(object, command);
+    }
+}
+
 void objtype_DoorPeriodic(WorldObject& building, HookReason reason)
 {
     building.periodicCountdown = kIdlePumps;

@@ -43,6 +43,10 @@ void door_UpdateSlot(DoorSlot& door);
 // Of the building's first door.
 bool door_IsOpen(const WorldObject& building);
 
+// Opens or closes the doors of those of the objects that are in the group.
+struct ObjectArray;
+void door_CommandGroup(const ObjectArray& objects, int group, HookReason command);
+
 void objtype_DoorPeriodic(WorldObject& building, HookReason reason);
 void objtype_TargetPeriodic(WorldObject& building, HookReason reason);
 

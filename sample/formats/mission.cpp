@@ -1,6 +1,7 @@
 #include "sample/formats/mission.h"
 
 #include "core/base/byte_writer.h"
+#include "mission/trigger_records.h"
 
 namespace sample {
 namespace {
@@ -115,25 +116,17 @@ void writeTriggers(ByteWriter& out, const std::vector<MissionEvent>& events)
     std::uint32_t conditionCount = 0;
     std::uint32_t actionCount = 0;
     for (const MissionEvent& event : events) {
-        eventTable.u32(event.flags.bits);
-        eventTable.u32(conditionCount);
-        eventTable.u32(actionCount);
-        for (std::int16_t delay : {event.rearmDelay, event.fireDelay}) {
-            eventTable.i16(0);
-            eventTable.i16(delay);
-        }
-        eventTable.u8(0);
-        eventTable.u8(std::uint8_t(event.conditions.size()));
-        eventTable.u8(std::uint8_t(event.actions.size()));
-        eventTable.u8(0);
-
-        for (const TrigCondition& c : event.conditions)
-            writeWords(conditions,
-                       {int(c.flags.bits), int(c.category), int(c.subType), c.argument1, c.argument2, c.argument3}, 32);
-        for (const TrigAction& a : event.actions)
-            writeWords(
-                actions,
-                {0, int(a.kind), int(a.subKind), a.argument1, a.argument2, a.argument3, a.argument4, a.argument5}, 32);
+        trig_WriteRecord(eventTable, {.flags = event.flags,
+                                      .firstCondition = conditionCount,
+                                      .firstAction = actionCount,
+                                      .rearmDelay = event.rearmDelay,
+                                      .fireDelay = event.fireDelay,
+                                      .conditionCount = std::int8_t(event.conditions.size()),
+                                      .actionCount = std::int8_t(event.actions.size())});
+        for (const TrigCondition& condition : event.conditions)
+            trig_WriteRecord(conditions, condition);
+        for (const TrigAction& action : event.actions)
+            trig_WriteRecord(actions, action);
         conditionCount += std::uint32_t(event.conditions.size());
         actionCount += std::uint32_t(event.actions.size());
     }

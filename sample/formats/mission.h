@@ -14,12 +14,10 @@
 
 namespace sample {
 
-enum class EventFlag : std::uint32_t { Repeats = 0x1, AtStart = 0x2, AtEnd = 0x4 };
-
 struct MissionEvent {
     std::vector<TrigCondition> conditions; // With none it always fires.
     std::vector<TrigAction> actions;
-    Flags<EventFlag> flags;
+    Flags<TrigEventFlag> flags;
     std::int16_t fireDelay = 0; // Pumps.
     std::int16_t rearmDelay = 0;
 };

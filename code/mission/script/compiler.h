@@ -1,7 +1,8 @@
 #pragma once
 
-// Compiles the mission script.
+// Compiles a mission script onto the end of the store's program. It goes on after an error, and keeps only the first.
 
-// Also runs it for the first time.
-void wac_Load();
-void wac_Free();
+#include <string_view>
+
+// False when the room for code ran out; what fitted stays.
+bool wac_Compile(std::string_view sourceName, std::string_view text);

@@ -11,3 +11,6 @@ struct Command;
 
 // True when the open menu took the command.
 bool farp_HandleInput(const Command& command);
+
+// Whether the player's gunship stands on a pad and is being serviced.
+bool farp_IsServicingPlayer();
