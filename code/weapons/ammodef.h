@@ -28,6 +28,8 @@ struct AmmoDef {
     int penetration = 0;
     int maxAge = -1; // Pumps.
     Fixed bulletMass = -1;
+    int secondaryEffect = 0;
+    std::uint8_t secondaryAnim = 0;
     ImpactKind impactKind{}; // "kz_physics"
 };
 

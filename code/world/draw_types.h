@@ -27,4 +27,6 @@ void drawtype_OrgSetCtrlRegs(WorldObject& character);
 // Moves a bone's origin to its joint, as its parent carries it.
 void drawtype_BoneMatrix(std::span<Mat4> bones, const RenderModel& model, int bone);
 
+// Binds every power-up to its definition and starts its effect. One without a definition is deleted.
 void effect_SpawnAll();
+void effect_StartObject(WorldObject& powerUp);

@@ -62,6 +62,12 @@ inline Angle geo_Bearing(const FixedVec3& from, const FixedVec3& to)
     return math_Atan2(double(to.y) - from.y, double(to.x) - from.x);
 }
 
+// The pitch from one point to another.
+inline Angle geo_Elevation(const FixedVec3& from, const FixedVec3& to)
+{
+    return math_Atan2(double(to.z) - from.z, std::hypot(double(to.x) - from.x, double(to.y) - from.y));
+}
+
 // A level vector of that length along a heading.
 inline FixedVec3 geo_Along(Angle heading, Fixed length)
 {

@@ -5,3 +5,4 @@
 #include "world/object_hooks.h"
 
 void objtype_SlgtPeriodic(WorldObject& light, HookReason reason);
+void objctl_SlgtThink(WorldObject& light);

@@ -1,0 +1,86 @@
+#include "world/destruction.h"
+
+#include "audio/game_sound.h"
+#include "core/base/random.h"
+#include "effects/effect.h"
+#include "mission/game_loop.h"
+#include "net/server/sending.h"
+#include "render/terrain/terrain_marks.h"
+#include "weapons/blasts.h"
+#include "world/explosions.h"
+
+LifeStage obj_LifeStage(const WorldObject& object)
+{
+    if (object.has(ObjectFlag::Dead))
+        return object.has(ObjectFlag::Husk) ? LifeStage::Settled : LifeStage::Unreported;
+    return object.health < 1 ? LifeStage::Dying : LifeStage::Alive;
+}
+
+void obj_MarkDestroyed(WorldObject& object, ObjectFlags flags)
+{
+    obj_RemoveMarks(object);
+    object.flags.set(flags);
+}
+
+void obj_StampDestruction(WorldObject& object)
+{
+    if (object.destructionTime == 0)
+        obj_RestartDestruction(object);
+}
+
+void obj_RestartDestruction(WorldObject& object)
+{
+    object.destructionTime = int(gameloop_State.frameCounter);
+}
+
+void obj_ReportKill(WorldObject& object)
+{
+    server_BroadcastObjectKilled(object, dmg_GetLastHit().part);
+}
+
+void obj_PlayDeathSound(const WorldObject& object)
+{
+    if (object.item)
+        sound_PlayAt(object.item->deathSound.set, object.pose.position, &object);
+}
+
+void obj_PlayAmbientSound(const WorldObject& object)
+{
+    if (object.item)
+        sound_PlayAt(object.item->interruptSound.set, object.pose.position, &object);
+}
+
+int obj_AmbientInterval()
+{
+    return (5 + (math_Rand() >> 14)) * 64;
+}
+
+void obj_SpawnDeathEffect(const WorldObject& object, const FixedVec3& position, WorldObject* parent)
+{
+    if (object.item && !object.item->deathEffect.empty())
+        ptcl_SpawnEffectByName(parent, nullptr, position, object.item->deathEffect);
+}
+
+void obj_ShowEffect(StockEffectName effect, const FixedVec3& position, WorldObject* parent)
+{
+    ptcl_SpawnEffectAt(parent, nullptr, position, ptcl_StockEffects[effect]);
+}
+
+void obj_Explode(WorldObject& object, int size)
+{
+    PosAngles point = object.pose;
+    point.position.z += kFixedOne;
+    server_ExplosionAt(object.killer, point, size);
+}
+
+void obj_QueueCollapseBlasts(WorldObject& building)
+{
+    rounds_QueueBlast(KillZone::OrganicBlast, building.pose.position, &building);
+    rounds_QueueBlast(KillZone::ItemBlast, building.pose.position, &building);
+}
+
+void obj_RepaintGround(const WorldObject& object)
+{
+    const FixedVec3 reach{2 * object.radius, 2 * object.radius, object.radius};
+    terrain_InvalidateArea(object.pose.position - reach, object.pose.position + reach);
+}

@@ -1,0 +1,207 @@
+#include "world/wrecks.h"
+
+#include "audio/game_sound.h"
+#include "core/base/random.h"
+#include "effects/debris.h"
+#include "effects/timed_sounds.h"
+#include "models/dynamic_lights.h"
+#include "models/model_object.h"
+#include "render/scene.h"
+#include "render/terrain/terrain_query.h"
+#include "world/wrecks/wreck_support.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint32_t kFlashColour = 0xFFFFC080;
+constexpr int kFlashLife = 31;
+constexpr DynLightFlag kWreckFlash{0x200};
+constexpr Fixed kLeastKick = kFixedOne / 16;
+constexpr int kFlareUpChance = 16; // In 65536, each pump.
+
+void bounce(WorldObject& wreck)
+{
+    --wreck.bounceCount;
+    wreck.turnRates.heading /= 2;
+    wreck.turnRates.pitch /= 2;
+    wreck.velocity = {wreck.velocity.x * 3 / 4, wreck.velocity.y * 3 / 4, wreck.velocity.z / -10};
+}
+
+void settle(WorldObject& wreck)
+{
+    wreck_StopObject(wreck);
+    scene_AddTerrainMark(wreck.pose.position.x, wreck.pose.position.y, kScorchImpact);
+    wreck_Play("IMP_VCL_DROP", wreck);
+    wreck_QueueBlast(wreck.pose.position, &wreck);
+}
+
+void wreck_UpdateGeneric(WorldObject& wreck)
+{
+    FixedVec3& position = wreck.pose.position;
+    if (wreck_Fall(position, wreck.velocity)) {
+        obj_ShowEffect("Effect_MedSplash", wreck_AtSurface(position));
+        sound_PlayAt(snd_GlobalSets["IMP_DEBLRG_WATER"], wreck_AtSurface(position), &wreck);
+    }
+    wreck_TrackDeadEffects(wreck);
+
+    const Fixed rest = terrain_GetHeight(position.x, position.y) - fixed_Abs(wreck.huskModel->lowestHeight());
+    if (position.z <= rest) {
+        const bool sunk = wreck_IsUnderWater(position);
+        position.z = rest;
+        if (sunk)
+            wreck_ClearThinks(wreck);
+        else if (wreck.bounceCount != 0)
+            bounce(wreck);
+        else
+            settle(wreck);
+    }
+    obj_RefreshStaticMatrix(wreck);
+}
+
+void wreck_StartGeneric(WorldObject&) {}
+
+struct DeathRow {
+    int unitType;
+    ObjectFlags flags;
+    void (*start)(WorldObject& wreck);
+    ThinkFn update;
+};
+
+constexpr DeathRow kDeaths[] = {
+    {5, ObjectFlag::Dead, wreck_StartType5, wreck_UpdateType5},
+    {6, kDestroyed, wreck_StartType6, wreck_UpdateType6},
+    {7, kDestroyed, wreck_StartType7, wreck_UpdateType7},
+    {8, kDestroyed, wreck_StartType8, wreck_UpdateType8},
+    {1, kDestroyed, wreck_StartGeneric, wreck_UpdateGeneric},
+    {2, kDestroyed, wreck_StartGeneric, wreck_UpdateGeneric},
+    {10, kDestroyed, wreck_StartGeneric, wreck_UpdateGeneric},
+};
+
+void die(WorldObject& object)
+{
+    const auto row = std::ranges::find(kDeaths, object.item->unitType, &DeathRow::unitType);
+    if (row == std::end(kDeaths)) {
+        wreck_DefaultDeath(object, nullptr);
+        object.flags.set(kDestroyed);
+        return;
+    }
+    wreck_DefaultDeath(object, row->update);
+    if (object.huskModel) {
+        object.think = row->update;
+        object.subStepThink = nullptr;
+        row->start(object);
+    }
+    object.flags.set(row->flags);
+}
+
+// Gives the number of points of that name.
+int lightAtPoints(WorldObject& wreck, std::string_view point, std::string_view effect, WreckEffects& slots)
+{
+    if (effect.empty())
+        return 0;
+    const int points = ptcl_SpawnAtModelPointsEx(wreck, *wreck.huskModel, point, effect, slots);
+    for (EffectInstance*& slot : slots)
+        wreck_Keep(slot, slot);
+    return points;
+}
+
+void trackSmoke(WorldObject& wreck, std::string_view pointName, int n, EffectInstance*& slot)
+{
+    const auto point = slot ? debris_GetAttachPoint(wreck, *wreck.huskModel, pointName, n) : std::nullopt;
+    if (point && wreck_IsUnderWater(*point))
+        wreck_Release(slot);
+    else if (point)
+        ptcl_SetEffectPosition(*slot, *point);
+}
+
+void trackFire(WorldObject& wreck, int n, EffectInstance*& slot)
+{
+    const std::optional<FixedVec3> point = debris_GetAttachPoint(wreck, *wreck.huskModel, "FIRE", n);
+    if (!point)
+        return;
+    if (wreck_IsUnderWater(*point)) {
+        if (slot)
+            obj_ShowEffect("Effect_Boat01Steam", *point);
+        wreck_Release(slot);
+        return;
+    }
+    if (math_RandC() < kFlareUpChance) {
+        obj_ShowEffect("Effect_BoatExpSec", *point);
+        wreck_Play("EXPLO_SHIP_SM", wreck);
+    }
+    if (slot)
+        ptcl_SetEffectPosition(*slot, *point);
+    else if (wreck.item && !wreck.item->fireEffect.empty())
+        wreck_Keep(slot, ptcl_SpawnEffectByName(&wreck, nullptr, *point, wreck.item->fireEffect));
+}
+
+} // namespace
+
+void wreck_KillObject(WorldObject* object)
+{
+    if (!object)
+        return;
+    if (object->item)
+        die(*object);
+    wreck_StartEffects(*object);
+}
+
+void wreck_DefaultDeath(WorldObject& object, ThinkFn update)
+{
+    wreck_QueueBlast(object.pose.position, &object);
+    obj_UpdateMatrix(object);
+    if (!object.huskModel || object.has(ObjectFlag::Husk))
+        return;
+
+    const DynLightHandle flash = dynlight_Create(object.pose.position, 2 * object.huskModel->radius, kFlashColour,
+                                                 DynLightKind::Fading, kFlashLife);
+    dynlight_SetFlags(flash, kWreckFlash);
+    object.hiddenNodes = wreck_LaunchPieces(object);
+    object.think = update;
+    object.subStepThink = nullptr;
+    object.bounceCount = 1;
+    object.velocity.z += kLeastKick + (math_RandC() >> 4);
+}
+
+void wreck_StartEffects(WorldObject& object)
+{
+    obj_PlayDeathSound(object);
+    WreckState& slots = object.wreck;
+    slots.deadEffects = slots.fireEffects = slots.otherEffects = slots.bubbles = {};
+    if (!object.huskModel || !object.item)
+        return;
+
+    const ItemDef& item = *object.item;
+    if (!item.deathEffect.empty()) {
+        ptcl_DetachObjectEffect(object);
+        if (lightAtPoints(object, "Dead", item.deathEffect, slots.deadEffects) == 0)
+            wreck_Keep(slots.deadEffects[0],
+                       ptcl_SpawnEffectByName(&object, nullptr, object.pose.position, item.deathEffect));
+    }
+    wreck_QueueBlast(object.pose.position, nullptr);
+    lightAtPoints(object, "Fire", item.fireEffect, slots.fireEffects);
+    lightAtPoints(object, "Other", item.otherEffect, slots.otherEffects);
+}
+
+void wreck_TrackDeadEffects(WorldObject& object)
+{
+    if (!object.huskModel)
+        return;
+    WreckState& slots = object.wreck;
+    for (int n = 0; n < std::ssize(slots.deadEffects); ++n) {
+        trackSmoke(object, "DEAD", n, slots.deadEffects[n]);
+        trackSmoke(object, "OTHER", n, slots.otherEffects[n]);
+        trackFire(object, n, slots.fireEffects[n]);
+    }
+}
+
+void wreck_StopObject(WorldObject& object)
+{
+    if (object.item && !object.item->finaleEffect.empty())
+        ptcl_SpawnEffectByName(nullptr, nullptr, object.pose.position, object.item->finaleEffect);
+    emitter_RemoveByObject(object);
+    wreck_ClearThinks(object);
+    std::ranges::for_each(object.wreck.bubbles, wreck_Release);
+    std::ranges::for_each(object.wreck.fireEffects, wreck_Release);
+}

@@ -1,0 +1,70 @@
+#include "world/wrecks/wreck_support.h"
+
+#include "audio/game_sound.h"
+#include "net/session.h"
+#include "render/environment/env_settings.h"
+#include "weapons/blasts.h"
+
+namespace {
+
+constexpr Fixed kSettlingSpeed = kFixedOne / 16;
+
+// By now the slot may hold a later effect, or belong to another object.
+void emptySlot(EffectInstance* ended, void* slot)
+{
+    if (EffectInstance*& held = *static_cast<EffectInstance**>(slot); held == ended)
+        held = nullptr;
+}
+
+} // namespace
+
+void wreck_Keep(EffectInstance*& slot, EffectInstance* effect)
+{
+    slot = effect;
+    ptcl_SetEffectCallback(effect, emptySlot, &slot);
+}
+
+void wreck_Release(EffectInstance*& slot)
+{
+    if (slot)
+        ptcl_StopEffect(*slot);
+    slot = nullptr;
+}
+
+FixedVec3 wreck_AtSurface(const FixedVec3& point)
+{
+    return {point.x, point.y, env_Settings.waterHeight};
+}
+
+bool wreck_IsUnderWater(const FixedVec3& point)
+{
+    return point.z < env_Settings.waterHeight;
+}
+
+void wreck_Play(GlobalSetName sound, const WorldObject& wreck)
+{
+    sound_PlayAt(snd_GlobalSets[sound], wreck.pose.position, &wreck);
+}
+
+void wreck_QueueBlast(const FixedVec3& point, WorldObject* owner)
+{
+    if (net_Session.hosting)
+        rounds_QueueBlast(KillZone::OrganicBlast, point, owner);
+}
+
+bool wreck_Fall(FixedVec3& position, FixedVec3& velocity)
+{
+    const bool wasUnder = wreck_IsUnderWater(position);
+    if (wasUnder)
+        velocity = {velocity.x / 2, velocity.y / 2, -kSettlingSpeed};
+    else
+        velocity.z -= kWreckGravity;
+    position += velocity;
+    return !wasUnder && wreck_IsUnderWater(position);
+}
+
+void wreck_ClearThinks(WorldObject& wreck)
+{
+    wreck.think = nullptr;
+    wreck.subStepThink = nullptr;
+}
