@@ -83,10 +83,3 @@ const ModelUserPoint* action_GetEmitterPoint(EffectSpawn& request, WorldObject& 
 
 // Steps the running ramps, once a pump.
 void action_UpdateCtrlRegs();
-
-struct ActionDef;
-struct WeaponSlot;
-struct WorldObject;
-
-// The action's ramp, sound and particle, without the rest of its work.
-void action_Run(const ActionDef* action, WeaponSlot* slot, WorldObject* owner);

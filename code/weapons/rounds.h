@@ -1,6 +1,7 @@
 #pragma once
 
-// Whatever weapons let fly.
+// Whatever weapons let fly: bullets, pellets, grenades, rockets and flares. Rounds are world objects in a ring of their
+// own, in which the newest takes the place of the oldest.
 
 #include "core/base/fixed_matrix.h"
 
@@ -8,22 +9,34 @@
 
 struct WorldObject;
 
-void rounds_UpdateAll();
-int rounds_SpawnFragment(const PosAngles& launch, WorldObject* owner, int speed);
-WorldObject* rounds_FindById(int id);
-bool rounds_IsAirFlare(const WorldObject* object);
+constexpr int kMaxRounds = 512;
 
+// The network code sets this to the id that the next round is to have; kNoRoundId lets the round take its own.
+constexpr int kNoRoundId = 0xFFFF;
+extern int net_OverrideRoundId;
+
+// Gives the last round that was made; null for an instant blast and for ammunition that does not exist.
+WorldObject* rounds_Spawn(const PosAngles& launch, WorldObject* owner, int ammoIndex);
+
+// Explosions ask for fragments, and get none.
+int rounds_SpawnFragment(const PosAngles& launch, WorldObject* owner, int speed);
+
+void rounds_Remove(WorldObject& round);
 void rounds_Clear();
+
+// Once a pump.
+void rounds_UpdateAll();
+void rounds_Think(WorldObject& round);
 
 // Applies drag and wind.
 void rounds_StepVelocity(WorldObject& round);
 
-WorldObject* rounds_Spawn(const PosAngles& launch, WorldObject* owner, int ammoIndex);
-FixedVec3 rounds_VelocityAlong(Angle heading, Angle pitch, Fixed speed);
-
-// The id that the next round takes, when another machine has named it.
-constexpr int kNoRoundId = 0xFFFF;
-extern int net_OverrideRoundId;
-
-// Every record; those that are in flight are inList.
+// A record is a round in flight while it is `inList`.
 std::span<WorldObject> rounds_GetTable();
+
+// The round may have ended.
+WorldObject* rounds_FindById(int id);
+
+bool rounds_IsAirFlare(const WorldObject* object);
+
+FixedVec3 rounds_VelocityAlong(Angle heading, Angle pitch, Fixed speed);

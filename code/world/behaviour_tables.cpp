@@ -9,6 +9,7 @@
 #include "characters/troop_controls.h"
 #include "core/base/strings.h"
 #include "models/control_registers.h"
+#include "models/model_object.h"
 #include "weapons/emplaced.h"
 #include "weapons/gunship/controls.h"
 #include "weapons/gunship/drawing.h"
@@ -216,6 +217,13 @@ const DrawTypeRow& drawtype_Bind(std::uint32_t code)
 NodeMatrixFn drawtype_GetMatrixFn(std::uint32_t code)
 {
     return drawtype_Bind(code).nodeMatrices;
+}
+
+void drawtype_BindModel(ModelObject& model)
+{
+    for (int level = 0; level < kMaxDetailLevels; ++level)
+        model.drawFunctions[level] = drawtype_Bind(model.drawCodes[level]).draw;
+    model.nodeMatrixFunction = drawtype_GetMatrixFn(model.drawCodes[0]);
 }
 
 void itemdef_BindHandlers()

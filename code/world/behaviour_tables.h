@@ -54,6 +54,9 @@ void cmd_ResolveInputFunction(std::string_view code, ItemDef& item);
 const DrawTypeRow& drawtype_Bind(std::uint32_t code);
 NodeMatrixFn drawtype_GetMatrixFn(std::uint32_t code);
 
+// Gives a model that has just been loaded the functions of its own draw codes.
+void drawtype_BindModel(ModelObject& model);
+
 // Binds the four codes of every item.
 void itemdef_BindHandlers();
 

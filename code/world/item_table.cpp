@@ -28,13 +28,6 @@ struct ItemTable {
     std::array<int, 2> fixedTypes{};
 } table;
 
-void bindDrawCodes(ModelObject& model)
-{
-    for (int level = 0; level < kMaxDetailLevels; ++level)
-        model.drawFunctions[level] = drawtype_Bind(model.drawCodes[level]).draw;
-    model.nodeMatrixFunction = drawtype_GetMatrixFn(model.drawCodes[0]);
-}
-
 ModelObject* loadModel(std::string_view name)
 {
     if (name.empty())
@@ -42,7 +35,7 @@ ModelObject* loadModel(std::string_view name)
     bool loadedNow = false;
     ModelObject* model = model_LoadCached(name, &loadedNow);
     if (model && (loadedNow || !model->drawFunctions[0]))
-        bindDrawCodes(*model);
+        drawtype_BindModel(*model);
     return model;
 }
 
