@@ -60,6 +60,7 @@ struct LocalPlayer {
     int gunshipWord = 0;
     int targetingMode = 0;
     SoundSet* lockWarning = nullptr;
+    int missileWarning = 0; // Pumps; a missile that is locked on to the player keeps it running.
 
     // A medic kit sets the target; nothing reads the value.
     int steppedValue = 0;

@@ -20,5 +20,10 @@ void ordnance_ArtyControl(WorldObject& round);
 void ordnance_AirFlareControl(WorldObject& round);
 void ordnance_GroundFlareControl(WorldObject& round);
 
-// Which of its two kinds of ammunition the computer uses against a player: 1 the easy one, 2 the advanced one.
+// Which of its two kinds of ammunition the computer uses against a player.
+constexpr int kPlainAmmoVariant = 1;
+constexpr int kAdvancedAmmoVariant = 2;
 int ordnance_PickAIAmmoVariant();
+
+// Whether there is a wingman to give orders to.
+bool wingman_IsAvailable();

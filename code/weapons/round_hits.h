@@ -6,6 +6,7 @@
 
 #include <span>
 
+class ObjectSieve;
 enum class SurfaceType : std::uint8_t;
 struct WorldObject;
 
@@ -31,8 +32,9 @@ struct RoundTrace {
 RoundTrace rounds_MakeTrace(const FixedVec3& start, const FixedVec3& velocity, Fixed speed, const WorldObject* skip);
 
 // These are true when they have found a hit. Each looks along the whole segment, whatever was found before.
-bool rounds_HitCharacters(RoundTrace& trace);
-bool rounds_HitModels(std::span<WorldObject> objects, RoundTrace& trace);
+// A sieve of the same objects only saves time.
+bool rounds_HitCharacters(RoundTrace& trace, const ObjectSieve* sieve = nullptr);
+bool rounds_HitModels(std::span<WorldObject> objects, RoundTrace& trace, const ObjectSieve* sieve = nullptr);
 bool rounds_SimLobHitModels(std::span<WorldObject> objects, RoundTrace& trace);
 bool rounds_SimAimHitModels(std::span<WorldObject> objects, RoundTrace& trace);
 bool rounds_TestWaterCrossing(RoundTrace& trace);

@@ -26,7 +26,6 @@ void rounds_Clear();
 
 // Once a pump.
 void rounds_UpdateAll();
-void rounds_Think(WorldObject& round);
 
 // Applies drag and wind.
 void rounds_StepVelocity(WorldObject& round);
@@ -34,9 +33,12 @@ void rounds_StepVelocity(WorldObject& round);
 // A record is a round in flight while it is `inList`.
 std::span<WorldObject> rounds_GetTable();
 
-// The round may have ended.
+// The round may have ended, if none in flight has that id.
 WorldObject* rounds_FindById(int id);
 
 bool rounds_IsAirFlare(const WorldObject* object);
 
 FixedVec3 rounds_VelocityAlong(Angle heading, Angle pitch, Fixed speed);
+
+// In 8.8, to which impacts measure speeds and distances.
+int rounds_CoarseLength(const FixedVec3& v);
