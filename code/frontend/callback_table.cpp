@@ -11,6 +11,7 @@
 #include "frontend/pre_game.h"
 #include "frontend/profile_screens.h"
 #include "frontend/saved_game_list.h"
+#include "frontend/sliders.h"
 #include "frontend/video_options.h"
 #include "models/menu_model.h"
 

@@ -203,6 +203,14 @@ void frontend_RecordReturnMenu()
     frontend_State.recordedHistoryIndex = state_GetHistoryTop();
 }
 
+void frontend_ReenterMenus()
+{
+    frontend_State.entered = false;
+    frontend_State.returnToRecorded = true;
+    frontend_RecordReturnMenu();
+    mainmenu_Enter();
+}
+
 std::string frontend_TextOrMissing(const TextTable* table, std::string_view section, std::string_view key)
 {
     const char* text = textmgr_Find(table, section, key);

@@ -63,6 +63,9 @@ void frontend_StopMenus();
 // Notes the present screen as the one to come back to; setting returnToRecorded does the rest.
 void frontend_RecordReturnMenu();
 
+// After frontend_StopMenus: starts the menus afresh, on the screen that the player was on.
+void frontend_ReenterMenus();
+
 // "??key??" when the table has no such text.
 std::string frontend_TextOrMissing(const TextTable* table, std::string_view section, std::string_view key);
 

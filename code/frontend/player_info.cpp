@@ -38,7 +38,7 @@ void takeInputOptions(const ControlOptions& controls)
 {
     PlayerInfo& info = profile_Options;
     profile_TakeControlSwitches(controls);
-    info.mouseTargets = (controls.flightDevice | controls.targetDevice) & 1;
+    info.mouseTargets = (controls.flightDevice | controls.targetDevice) & kMouseDevice;
     info.mouseValue = controls.mouseValue;
     info.mouseSensitivity = controls.mouseSensitivity + kSensitivityBase;
     info.reverseRudder = controls.reverseRudder;

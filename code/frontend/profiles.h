@@ -86,6 +86,11 @@ struct SinglePlayerOptions {
     int difficulty = -1; // -1 to 1
 };
 
+// The values of ControlOptions' two devices.
+constexpr int kMouseDevice = 1;
+constexpr int kJoystickDevice = 2;
+constexpr int kBothDevices = kMouseDevice | kJoystickDevice;
+
 struct ControlOptions {
     int mouseOn = 1;
     int mouseValue = 128;
@@ -102,10 +107,10 @@ struct ControlOptions {
     int targetingMode = 0;    // 0 or 1
     int flightControlSet = 0; // 1 to 4; 0 until the controls have been set up
     int targetFriendlies = 0;
-    int targetDevice = 1; // 1 the mouse, 2 the joystick
-    int flightDevice = 1; // The same, or 3 for both
-    int mixFantail = 1;   // The joystick's X axis turns; otherwise it strafes
-    int hatSwitch = 0;    // Starts as whether a joystick is present
+    int targetDevice = kMouseDevice;
+    int flightDevice = kMouseDevice;
+    int mixFantail = 1; // The joystick's X axis turns; otherwise it strafes
+    int hatSwitch = 0;  // Starts as whether a joystick is present
     int slipControl = 1;
     int limitCyclic = 1;
     int rotorDamage = 0;

@@ -19,6 +19,7 @@ void addContent(DataSet& data)
     addMaps(data);
     addMenuBackdrop(data);
     addMenuControls(data);
+    addMenuModel(data);
     addGameFonts(data);
 }
 

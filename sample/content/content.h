@@ -12,6 +12,7 @@ void addBoxSkin(DataSet& data);
 void addGameFonts(DataSet& data);
 void addMenuBackdrop(DataSet& data);
 void addMenuControls(DataSet& data);
+void addMenuModel(DataSet& data);
 
 void addMissionSounds(DataSet& data);
 void addLoadingPictures(DataSet& data);

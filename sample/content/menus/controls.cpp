@@ -4,6 +4,7 @@
 #include "sample/formats/font.h"
 #include "sample/formats/sound_library.h"
 #include "sample/formats/tga.h"
+#include "sample/kit/emblem.h"
 #include "sample/kit/lettering.h"
 #include "sample/kit/palette.h"
 
@@ -107,6 +108,13 @@ Picture dialog()
     return picture;
 }
 
+Picture emblem()
+{
+    Picture picture(96, 96, withAlpha(kAccent, 0));
+    drawEmblem(picture, {48, 48}, 44, kAccent);
+    return picture;
+}
+
 Picture cursor()
 {
     Picture picture(32, 32, withAlpha(kInk, 0));
@@ -147,6 +155,8 @@ void addMenuControls(DataSet& data)
     data.add("mn_row.tga", buttonStrip(640, 36, drawRow));
     data.add("mn_halfrow.tga", buttonStrip(260, 28, drawRow));
     data.add("mn_field.tga", buttonStrip(180, 26, drawField));
+    data.add("mn_tab.tga", buttonStrip(132, 34, drawPlate));
+    data.add("mn_choice.tga", buttonStrip(104, 26, drawPlate));
     data.add("mn_check.tga", buttonStrip(22, 22, drawCheckbox));
     data.add("mn_up.tga", arrowButton({0, -1}));
     data.add("mn_down.tga", arrowButton({0, 1}));
@@ -154,6 +164,8 @@ void addMenuControls(DataSet& data)
     data.add("mn_right.tga", arrowButton({1, 0}));
     data.add("mn_panel.tga", writeTga(panel()));
     data.add("mn_dialog.tga", writeTga(dialog()));
+    data.add("mn_shade.tga", writeTga(Picture(8, 8, withAlpha(kInk, 0.78f))));
+    data.add("mn_emblem.tga", writeTga(emblem()));
     data.add("mn_cursor.tga", writeTga(cursor()));
     addFont(data, "mn_title.fnt", {.family = kNarrowFace, .size = 33, .tracking = 3});
     addFont(data, "mn_button.fnt", {.family = kNarrowFace, .size = 22, .tracking = 2});

@@ -1,0 +1,311 @@
+#include "core/app/config.h"
+#include "core/input/command_table.h"
+#include "frontend/front_end.h"
+#include "frontend/key_remap.h"
+#include "frontend/menu_frame.h"
+#include "frontend/mnulib/library.h"
+#include "frontend/mnulib/trace.h"
+#include "frontend/profile_file.h"
+#include "mission/game_loop.h"
+#include "net/game_settings.h"
+#include "platform/files.h"
+#include "tests/support/game_files.h"
+#include "tests/support/menus.h"
+#include "tests/support/scenario.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+// A button ignores the mouse for a moment after a press.
+void clickAll(Scenario& game, std::initializer_list<std::string_view> buttons)
+{
+    for (std::string_view button : buttons) {
+        clickButton(game, button);
+        game.wait(300);
+    }
+}
+
+std::string shownText(std::string_view name)
+{
+    return menu_ShownText(*menu_FindText(name));
+}
+
+std::vector<Profile> storedProfiles()
+{
+    std::vector<Profile> profiles(kProfileCount);
+    EXPECT_TRUE(profile_ReadFile(platform::readFile("zqldmplr.sav").value_or(Bytes()), profiles));
+    return profiles;
+}
+
+KeyBinding bindingNamed(const Profile& profile, std::string_view name)
+{
+    for (const KeyBinding& binding : profile.bindings.used())
+        if (binding.name == name)
+            return binding;
+    ADD_FAILURE() << "no binding " << name;
+    return {};
+}
+
+// The row of the remapping list that shows an action.
+std::string rowOf(std::string_view action)
+{
+    for (const MenuText* text : menu_FindWindow("wKeys")->texts)
+        if (text->copy == action)
+            return std::string(text->name);
+    return "no row for " + std::string(action);
+}
+
+void installMovie(std::string_view name)
+{
+    platform::makeFolder("zqlSETUP");
+    writeFile("zqlSETUP/" + std::string(name), "pictures");
+    writeFile("binkplay.exe", "#!/bin/sh\necho \"${1##*/}\" $2 $3 $4 >> played.txt\n");
+    std::filesystem::permissions("binkplay.exe", std::filesystem::perms::owner_all);
+}
+
+// The player is a real process, for which the game's scripted time means nothing.
+bool waitOutMovie(Scenario& game)
+{
+    const auto menusAreBack = [] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return frontend_State.started;
+    };
+    const bool over = game.waitUntil(menusAreBack, 600'000);
+    game.wait(300);
+    return over;
+}
+
+TEST(MenuScreens, EveryOptionScreenIsReachedAndLeftByMouseAndKeyboard)
+{
+    static std::vector<std::string> complaints;
+    Scenario game;
+    menu_TraceHook = [](std::string_view message) { complaints.emplace_back(message); };
+    clickAll(game, {"bOptions"});
+    for (const std::string screen : {"Video", "Sound", "Controls", "Keys", "Game"}) {
+        const std::string button = "b" + screen + "Options";
+        clickAll(game, {button});
+        EXPECT_EQ(shownScreen(), screen);
+        captureFrame("menu_" + str_Lower(screen));
+        clickAll(game, {"bCancel"});
+
+        game.wait(300);
+        game.type(std::string(1, menu_FindButton(button)->hotKey));
+        EXPECT_EQ(shownScreen(), screen);
+        game.press(VirtualKey::Escape);
+        EXPECT_EQ(shownScreen(), "Options");
+    }
+    menu_TraceHook = nullptr;
+    EXPECT_EQ(complaints, std::vector<std::string>());
+}
+
+TEST(MenuScreens, TheModelBesideTheOptionsTurns)
+{
+    Scenario game;
+    clickAll(game, {"bOptions"});
+    const Frame before = readFrame();
+    game.wait(1500);
+    EXPECT_GT(countDifferences(before, captureFrame("menu_options_model"), 8), 5000);
+}
+
+TEST(MenuScreens, TheCampaignOffersItsNextMissionAndStartsIt)
+{
+    Scenario game;
+    gameloop_State.pendingSave = 1;
+    clickAll(game, {"bCampaign"});
+    EXPECT_EQ(game_Settings.missionFile, "C04M01.bms");
+    EXPECT_NE(shownText("tCAMP_MisBrief"), menu_GetString("NO_BRIEFING"));
+    clickAll(game, {"bArchive"});
+    captureFrame("menu_archive");
+    game.press(VirtualKey::Escape);
+
+    game.press(VirtualKey::Enter);
+    ASSERT_TRUE(game.waitUntil([] { return gameloop_State.renderFrame > 2; }));
+    EXPECT_EQ(game.stateName(), "Game Loop");
+    EXPECT_EQ(profile_Campaign.campaign, 1);
+    EXPECT_EQ(profile_Campaign.mission, 1);
+}
+
+TEST(MenuScreens, AWonMissionMustBeChosenBeforeItStarts)
+{
+    Scenario game;
+    profile_Current().highestMissionWon[0] = 1;
+    clickAll(game, {"bCampaign"});
+    game.press(VirtualKey::Enter);
+    EXPECT_EQ(game.stateName(), "MainMenu");
+    EXPECT_EQ(menu_FindButton("bCampaignStart")->state, MenuState::Disabled);
+    clickAll(game, {"bCampaign0"});
+    EXPECT_EQ(menu_FindButton("bCampaignStart")->state, MenuState::Normal);
+}
+
+TEST(MenuScreens, AQuickStartStartsItsOwnMissionOutsideTheCampaign)
+{
+    Scenario game;
+    profile_Campaign = {1, 1};
+    clickAll(game, {"bMissions"});
+    EXPECT_EQ(game_Settings.missionFile, "gunship.bms") << "drawn last";
+    MenuButton& button = *menu_FindButton("bProving");
+    button.onActivate.function(button, button.parameter);
+    EXPECT_EQ(game_Settings.missionFile, "proving.bms");
+    EXPECT_EQ(profile_Campaign.campaign, 0);
+    EXPECT_TRUE(frontend_State.quitMenu);
+}
+
+TEST(MenuScreens, AcceptStoresOptionsAndCancelUndoesThem)
+{
+    Scenario game;
+    clickAll(game, {"bOptions", "bSoundOptions", "bMusicLess", "bAccept", "bGameOptions", "bRotorDamage", "bAccept"});
+    clickAll(game, {"bSoundOptions", "bMusicLess"});
+    EXPECT_EQ(shownText("tCOMPMusicVol"), "238");
+    clickAll(game, {"bCancel", "bGameOptions", "bRotorDamage", "bAltitudeLock"});
+    EXPECT_EQ(config_Values.altLock, 0);
+    clickAll(game, {"bCancel"});
+    EXPECT_EQ(config_Values.musicVolume, 246);
+    EXPECT_EQ(config_Values.altLock, 1);
+
+    EXPECT_EQ(game.quit(), 0);
+    EXPECT_NE(readTextFile("zql.cfg").find("music_volume     = 246"), std::string::npos);
+    EXPECT_EQ(storedProfiles()[0].controls.rotorDamage, 1);
+}
+
+TEST(MenuScreens, AChangedResolutionAppliesOnAccept)
+{
+    installSampleData();
+    presetSetting("game_res", "4");
+    Scenario game;
+    clickAll(game, {"bOptions", "bVideoOptions", "bResolution"});
+    EXPECT_EQ(readFrame().width, 640);
+    clickAll(game, {"bAccept"});
+    EXPECT_EQ(captureFrame("menu_after_mode_change").width, 800);
+    EXPECT_EQ(shownScreen(), "Options");
+    EXPECT_TRUE(frontend_IsMusicOn());
+
+    clickAll(game, {"bVideoOptions", "bVideoTest"});
+    game.wait(1500);
+    EXPECT_EQ(shownScreen(), "Video");
+    clickAll(game, {"bCancel", "bBack"});
+    EXPECT_EQ(shownScreen(), "startup");
+}
+
+TEST(MenuScreens, GammaKeepsItsStepFromVisitToVisit)
+{
+    Scenario game;
+    clickAll(game, {"bOptions", "bVideoOptions", "bGammaLess", "bAccept", "bVideoOptions"});
+    EXPECT_NEAR(config_Values.gamma, 0.9, 1e-4);
+}
+
+TEST(MenuScreens, ARemappedKeyMovesToItsActionAndIsStored)
+{
+    Scenario game;
+    clickAll(game, {"bOptions", "bKeysOptions"});
+    const std::string forward = rowOf("Forward");
+    clickAll(game, {forward});
+    captureFrame("menu_keys_waiting");
+    game.press(VirtualKey::Escape);
+    EXPECT_EQ(shownScreen(), "Keys");
+    EXPECT_EQ(menu_FindButton(forward)->label, "W");
+
+    clickAll(game, {forward});
+    game.press('S');
+    EXPECT_EQ(menu_FindButton(forward)->label, "S");
+    clickAll(game, {"bDevice1", forward, forward});
+    EXPECT_EQ(menu_FindButton(forward)->label, "Left");
+    clickAll(game, {"bAccept"});
+
+    const Profile stored = storedProfiles()[0];
+    EXPECT_EQ(bindingNamed(stored, "move_forward").key, 'S');
+    EXPECT_EQ(bindingNamed(stored, "move_back").key, 0);
+    EXPECT_EQ(bindingNamed(stored, "attack_1").mouseMask, 0);
+    keys_ApplyBindings();
+    EXPECT_EQ(cmd_FindByName("move_forward")->key, 'S');
+
+    clickAll(game, {"bKeysOptions", "bDefaultKeys"});
+    EXPECT_EQ(bindingNamed(profile_Current(), "move_back").key, 'S');
+}
+
+TEST(MenuScreens, TheWheelPresetIsReadBackFromTheBindings)
+{
+    Scenario game;
+    clickAll(game, {"bOptions", "bControlsOptions"});
+    EXPECT_EQ(menu_FindButton("bFlyByJoystick")->state, MenuState::Disabled);
+    EXPECT_EQ(menu_FindButton("bWheel")->state, MenuState::Normal);
+    clickAll(game, {"bWheel", "bAccept", "bControlsOptions"});
+    EXPECT_EQ(bindingNamed(profile_Current(), "cycleweaponN").mouseMask, kBindWheelForward);
+    EXPECT_EQ(menu_FindButton("bWheel")->state, MenuState::Pressed);
+}
+
+TEST(MenuScreens, ProfilesAreMadeRenamedAndDeleted)
+{
+    Scenario game;
+    clickAll(game, {"bProfiles", "bProfile4", "bRename"});
+    game.type("Ospray");
+    captureFrame("menu_profile_typing");
+    game.type("\r");
+    clickAll(game, {"bRename"});
+    game.press(VirtualKey::Backspace);
+    game.press(VirtualKey::Backspace);
+    game.type("ey\r");
+    clickAll(game, {"bAccept"});
+    EXPECT_EQ(storedProfiles()[4].name, "Osprey");
+    EXPECT_EQ(shownText("tCOMP_Pilot"), "Playing as Osprey");
+
+    clickAll(game, {"bProfiles", "bDeleteProfile", "bAccept"});
+    EXPECT_EQ(storedProfiles()[4].name, "(unused)");
+    EXPECT_EQ(storedProfiles()[0].name, "Recruit");
+}
+
+TEST(MenuScreens, StatisticsShowTheTotalsAndEachMission)
+{
+    Scenario game;
+    profile_Current().missionStats[0] = {1, 1, 4, 1, 4000, 10, 2, 1, 3, 20, 2, 3, 4, 0};
+    profile_Current().missionStats[1] = {.campaign = 2, .mission = 2, .timesPlayed = 1, .bestScore = 1000};
+    clickAll(game, {"bProfiles"});
+    captureFrame("menu_profile_totals");
+    EXPECT_EQ(shownText("tPilotsStatS_2"), "5000");
+    EXPECT_EQ(shownText("tPilotsStatS_7"), menu_GetString("RANK_WO2"));
+
+    clickAll(game, {"bShowDetails", "bEarlierCampaign"});
+    captureFrame("menu_profile_missions");
+    EXPECT_NE(shownText("tStatSP_0_0"), menu_GetString("MISSION_UNK"));
+    EXPECT_EQ(shownText("tStatSP_1_0"), "3/4");
+    EXPECT_EQ(shownText("tStatSP_5_0"), "11/22");
+    EXPECT_EQ(shownText("tStatSP_2_1"), "");
+    clickAll(game, {"bLaterCampaign"});
+    EXPECT_EQ(shownText("tStatSP_2_1"), "1000");
+}
+
+TEST(MenuScreens, TheCreditsRollAndReturn)
+{
+    installSampleData();
+    presetSetting("game_res", "4");
+    Scenario game;
+    clickAll(game, {"bCredits"});
+    const int startY = menu_FindWindow("wEmblem")->box.y;
+    game.wait(15'000);
+    captureFrame("menu_credits_rolling");
+    EXPECT_LT(menu_FindWindow("wEmblem")->box.y, startY - 300);
+    EXPECT_TRUE(game.waitUntil([] { return shownScreen() == "startup"; }, 60'000));
+    EXPECT_FALSE(menu_FindWindow("wEmblem")->visible);
+}
+
+TEST(MenuScreens, MoviesAreHandedToThePlayerAndTheMenusComeBack)
+{
+    installSampleData();
+    installMovie("zqlINTRO.BIK");
+    Scenario game;
+    ASSERT_TRUE(waitOutMovie(game));
+    EXPECT_EQ(readTextFile("played.txt"), "zqlINTRO.BIK /R /D8 /C\n");
+
+    clickAll(game, {"bOptions"});
+    EXPECT_EQ(menu_FindButton("bEnding")->state, MenuState::Disabled);
+    clickButton(game, "bIntro");
+    ASSERT_TRUE(waitOutMovie(game));
+    EXPECT_EQ(readTextFile("played.txt"), "zqlINTRO.BIK /R /D8 /C\nzqlINTRO.BIK /R /D8 /C\n");
+    EXPECT_EQ(shownScreen(), "Options");
+    clickAll(game, {"bBack"});
+    EXPECT_EQ(shownScreen(), "startup");
+}
+
+} // namespace
