@@ -2,10 +2,6 @@
 
 namespace {
 
-// {7E2A94C1-3F5D-4B08-9A6E-52C1D7B3E0F9}
-constexpr pellix::Guid kApplication = {0x7E, 0x2A, 0x94, 0xC1, 0x3F, 0x5D, 0x4B, 0x08,
-                                       0x9A, 0x6E, 0x52, 0xC1, 0xD7, 0xB3, 0xE0, 0xF9};
-
 class PellixTable : public NetProviderTable {
 public:
     bool open() override { return true; }
@@ -53,7 +49,7 @@ public:
     std::uint32_t unknownDatagrams() const override { return endpoint.unknownDatagrams(); }
 
 private:
-    pellix::Endpoint endpoint{kApplication};
+    pellix::Endpoint endpoint{kGameGuid};
 };
 
 } // namespace

@@ -159,7 +159,7 @@ void sendNextFlagPosition()
 // The first goes out at once, so that a new game is listed without delay.
 void sendReports()
 {
-    if (server_State.pumps % kReportInterval == 1) {
+    if (net_Session.multiplayer && server_State.pumps % kReportInterval == 1) {
         server_ReportToLobby(false);
         if (net_Session.gameType == GameType::CaptureTheFlag)
             sendNextFlagPosition();

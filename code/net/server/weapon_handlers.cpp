@@ -117,8 +117,11 @@ bool acceptWeaponShot(PlayerSlot& seat, WorldObject& shooter, const Fire& shot, 
     if (checksReach && !isWithinReach(seat, shooter, shot))
         return false;
 
-    if (!seat.isHost)
+    if (!seat.isHost) {
         seat.object->currentWeapon = shot.weaponOrAmmo;
+        if (shot.posture < kWeaponCategories)
+            seat.object->weaponCategory = std::int16_t(shot.posture);
+    }
     if (usesSlot)
         fireForClient(seat, *slot);
     return true;

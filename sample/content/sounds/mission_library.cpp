@@ -7,6 +7,7 @@ namespace sample {
 void addMissionSounds(DataSet& data)
 {
     SoundLibraryWriter library;
+    addMultiplayerSets(library);
     addNamedSets(library);
     addSoldierSets(library);
     data.add("zqldemo.qnf", library.write());

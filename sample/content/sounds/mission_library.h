@@ -6,6 +6,7 @@
 
 namespace sample {
 
+void addMultiplayerSets(SoundLibraryWriter& library);
 void addNamedSets(SoundLibraryWriter& library);
 void addSoldierSets(SoundLibraryWriter& library);
 

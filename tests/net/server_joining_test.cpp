@@ -1,0 +1,250 @@
+#include "core/app/config.h"
+#include "mission/game_loop.h"
+#include "net/messages/object_messages.h"
+#include "net/messages/player_messages.h"
+#include "net/messages/session_messages.h"
+#include "net/provider.h"
+#include "net/server/bans.h"
+#include "net/server/joining.h"
+#include "net/server/update.h"
+#include "tests/support/game_files.h"
+#include "tests/support/hosted_game.h"
+
+#include <deque>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+JoinResult answerTo(PlayerSlot& seat, const to_server::JoinRequest& request = {})
+{
+    HostedGame::say(seat, request);
+    return HostedGame::queued<to_client::JoinAnswer>(seat).at(0).result;
+}
+
+TEST(ServerTeams, PasswordsRequestsAndBalanceDecide)
+{
+    constexpr int kRefused = 0;
+    const struct {
+        const char* why;
+        GameType type;
+        int teams;
+        std::array<FixedText<11>, 4> passwords;
+        const char* given;
+        int requested;
+        int team;
+    } cases[] = {
+        {"alone: the seat plus 5", GameType::Flagmatch, 4, {}, "", 1, 7},
+        {"all together", GameType::Cooperative, 2, {"a", "b"}, "b", 2, 1},
+        {"the smaller team", GameType::TeamDeathmatch, 2, {}, "", 0, 2},
+        {"the requested team", GameType::TeamDeathmatch, 2, {}, "", 1, 1},
+        {"a request for a team that does not play", GameType::CaptureTheFlag, 4, {}, "", 3, 2},
+        {"a matching password", GameType::Flagball, 4, {"a", "b", "c", "d"}, "c", 1, 3},
+        {"case counts", GameType::Flagball, 4, {"a", "b", "c", "d"}, "C", 0, kRefused},
+        {"both closed", GameType::TeamDeathmatch, 2, {"a", "b"}, "", 1, kRefused},
+        {"the one open team", GameType::TeamDeathmatch, 2, {"", "b"}, "", 2, 1},
+        {"the smallest of the open teams", GameType::Flagball, 4, {"", "b", "c", ""}, "", 2, 4},
+    };
+    for (const auto& [why, type, teams, passwords, given, requested, team] : cases) {
+        HostedGame game(type);
+        game_Settings.teamCount = teams;
+        game.start();
+        game.enter(1);
+        game_Settings.teamPasswords = passwords;
+        const PlayerSlot& seat = game.connect(given, requested);
+        EXPECT_EQ(seat.teamAccepted ? seat.object->team : kRefused, team) << why;
+    }
+}
+
+TEST(ServerJoin, RefusalsComeInTheirOrder)
+{
+    const struct {
+        to_server::JoinRequest request;
+        bool wrongPassword;
+        bool locked;
+        bool banned;
+        JoinResult result;
+    } cases[] = {
+        {{}, false, false, false, JoinResult::Accepted},
+        {{.protocol = 0, .version = 2}, true, true, true, JoinResult::Incompatible},
+        {{.version = 0}, false, false, false, JoinResult::OlderVersion},
+        {{.version = 2}, true, false, true, JoinResult::NewerVersion},
+        {{.compatibilityA = 0}, false, false, true, JoinResult::OlderVersion},
+        {{.version = 2, .compatibilityB = 0}, false, false, false, JoinResult::OlderVersion},
+        {{}, true, true, true, JoinResult::WrongSquadPassword},
+        {{}, false, true, true, JoinResult::GameClosed},
+        {{}, false, false, true, JoinResult::Banned},
+    };
+    for (const auto& [request, wrongPassword, locked, banned, result] : cases) {
+        writeFile("banned.txt", banned ? "10.0.0.1 \"NULL ptr\"\n" : "10.0.0.1 \"null ptr\"\n");
+        HostedGame game(GameType::TeamDeathmatch);
+        game_Settings.teamPasswords = {"blue", "red"};
+        game.start();
+        server_State.locked = locked;
+        PlayerSlot& seat = game.connect(wrongPassword ? "green" : "red");
+        EXPECT_EQ(answerTo(seat, request), result);
+        EXPECT_EQ(seat.dismissed, result != JoinResult::Accepted);
+    }
+}
+
+TEST(ServerJoin, TheCheckCannotBeSkippedOrTriedAgain)
+{
+    HostedGame game;
+    game.start();
+    PlayerSlot& witness = game.enter();
+    PlayerSlot& intruder = game.connect();
+    const auto pushIn = [&] {
+        game.clearQueues();
+        game.say(intruder, to_server::GameOver{});
+        game.say(intruder, to_server::MissionInfoRequest{});
+        game.say(intruder, to_server::Ready{});
+        game.say(intruder, to_server::Stance{170});
+        EXPECT_EQ(intruder.state, SeatState::AwaitingJoin);
+        EXPECT_TRUE(witness.connection.pending.empty());
+    };
+    pushIn();
+
+    server_State.locked = true;
+    EXPECT_EQ(answerTo(intruder), JoinResult::GameClosed);
+    server_State.locked = false;
+    game.say(intruder, to_server::JoinRequest{});
+    pushIn();
+}
+
+TEST(ServerJoin, TheLongestFreeSeatIsTakenAndALeaverIsForgotten)
+{
+    HostedGame game;
+    game_Settings.maxPlayers = 4;
+    game.start();
+    PlayerSlot& first = game.enter();
+    PlayerSlot& second = game.enter();
+    game.run(10);
+    game.say(second, to_server::Mute{first.index, to_server::MuteFlag::Chat});
+    const int character = obj_IndexOf(first.object);
+    PlayerRemovedCB(first.networkId);
+
+    EXPECT_FALSE(obj_AtIndex(character)->inUse());
+    EXPECT_EQ(game.queued<to_client::RemoveObject>(second).at(0).object, character);
+    EXPECT_FALSE(second.mutes[1].any());
+    EXPECT_EQ(game.connect().index, 3);
+    EXPECT_EQ(game.connect().index, 1);
+    server_PlayerAddedCB(999, {});
+    EXPECT_FALSE(server_FindPlayerById(999));
+}
+
+TEST(ServerJoin, TheWorldIsSentWholeAndWaitsForASlowClient)
+{
+    HostedGame game;
+    for (int i = 0; i < 19; ++i)
+        game.add(HostedGame::kTargetId, i);
+    for (int i = 0; i < 6; ++i)
+        game.add(6095, i);
+    obj_Delete(&obj_Store.items[3]);
+    game.start();
+    PlayerSlot& seat = game.connect();
+    answerTo(seat);
+    game.say(seat, to_server::ObjectStateRequest{});
+    for (int i = 0; i < 20; ++i)
+        server_ServeJoiningPlayer(seat);
+    EXPECT_EQ(seat.connection.pending.size(), 2u);
+
+    std::size_t items = 0, characters = 0, markers = 0;
+    for (int steps = 0; seat.state == SeatState::SendingObjects && steps < 50; ++steps) {
+        game.clearQueues();
+        server_ServeJoiningPlayer(seat);
+        items += game.queued<to_client::CreateItem>(seat).size();
+        characters += game.queued<to_client::CreateCharacter>(seat).size();
+        for (const auto& message : game.queued<to_client::Markers>(seat))
+            markers += message.records.size();
+    }
+    EXPECT_EQ(items, 18u);
+    EXPECT_EQ(characters, 2u); // The dedicated host has a hidden one.
+    EXPECT_EQ(markers, 6u);
+    EXPECT_EQ(game.queued<to_client::ObjectTransferComplete>(seat).size(), 1u);
+}
+
+// With real peers, since only they have addresses and can be dropped.
+class ServerPeers : public testing::Test {
+protected:
+    ServerPeers()
+    {
+        platform::confineSocketsToLoopback();
+        config_Values.mpServerGamePort = config_Values.mpGamePort = platform::UdpSocket::open(0).port();
+        EXPECT_TRUE(net_SetupMode(NetworkMode::Internet, "", {}, "127.0.0.1"));
+        EXPECT_TRUE(net_HostSession("Test", kMaxSeats, "", {}));
+        EXPECT_TRUE(net_CreatePlayer("Host", true, {}));
+        game.start();
+    }
+
+    ~ServerPeers() override { net_Close(); }
+
+    template <typename Condition>
+    static bool serveUntil(Condition condition)
+    {
+        for (int tries = 0; tries < 3000; ++tries) {
+            if (condition())
+                return true;
+            server_PumpPackets();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    PlayerSlot& arrive(const std::string& name)
+    {
+        pellix::Endpoint& peer = peers.emplace_back(kGameGuid);
+        peer.setPorts(0, net_GetRecvPort());
+        peer.open("127.0.0.1");
+        std::vector<pellix::Session> found;
+        EXPECT_TRUE(serveUntil([&] { return !(found = peer.findSessions()).empty(); }));
+        EXPECT_TRUE(serveUntil([&] { return peer.join(found.at(0).id, "") == pellix::JoinResult::Joined; }));
+        const pellix::PlayerId id = peer.createPlayer({name, {}}).value();
+        EXPECT_TRUE(serveUntil([&] { return server_FindPlayerById(id); }));
+        return *server_FindPlayerById(id);
+    }
+
+    HostedGame game;
+    std::deque<pellix::Endpoint> peers;
+};
+
+TEST_F(ServerPeers, ABanOutlastsTheServerAndAHostileNameCannotForgeALine)
+{
+    PlayerSlot& villain = arrive("a\"\n1.2.3.4 \"b");
+    EXPECT_EQ(answerTo(villain), JoinResult::Accepted);
+    server_BanPlayer(villain.index);
+    EXPECT_EQ(readTextFile("banned.txt"), "           127.0.0.1   \"a__1.2.3.4 _b\"\n");
+    game.run(200);
+    EXPECT_FALSE(villain.inUse);
+
+    game.start();
+    EXPECT_EQ(answerTo(arrive("Disguised")), JoinResult::Banned);
+}
+
+TEST_F(ServerPeers, TheKickedTheSilentAndTheOverflowedAreDropped)
+{
+    PlayerSlot& kicked = arrive("Kicked");
+    PlayerSlot& overflowed = arrive("Overflowed");
+    PlayerSlot& honest = arrive("Honest");
+    PlayerSlot& silent = arrive("Silent");
+    for (PlayerSlot* seat : {&kicked, &overflowed, &honest}) {
+        answerTo(*seat);
+        game.say(*seat, to_server::Ready{});
+    }
+
+    server_KickPlayer(kicked.index);
+    EXPECT_EQ(game.queued<to_client::Kicked>(kicked).size(), 1u);
+    game.say(kicked, to_server::Chat{ChatChannel::All, "still here"});
+    EXPECT_TRUE(game.queued<to_client::Chat>(honest).empty());
+    for (int i = 0; i < 300; ++i)
+        game.say(overflowed, to_server::TeamListRequest{});
+
+    game.run(200);
+    EXPECT_FALSE(kicked.inUse);
+    EXPECT_FALSE(overflowed.inUse);
+    EXPECT_TRUE(silent.inUse);
+    game.run(2000);
+    EXPECT_FALSE(silent.inUse);
+    EXPECT_TRUE(honest.inGame());
+}
+
+} // namespace
