@@ -15,7 +15,7 @@ using NetSessionEntry = pellix::Session;
 
 // By which the game knows its own sessions: {7E2A94C1-3F5D-4B08-9A6E-52C1D7B3E0F9}
 constexpr pellix::Guid kGameGuid = {0x7E, 0x2A, 0x94, 0xC1, 0x3F, 0x5D, 0x4B, 0x08,
-                                       0x9A, 0x6E, 0x52, 0xC1, 0xD7, 0xB3, 0xE0, 0xF9};
+                                    0x9A, 0x6E, 0x52, 0xC1, 0xD7, 0xB3, 0xE0, 0xF9};
 
 constexpr std::uint16_t kDefaultGamePort = 17479;
 constexpr std::string_view kLocalNetworkAddress = "255.255.255.255";

@@ -27,8 +27,8 @@ std::vector<Bytes> messageSeeds()
     const Bytes state(40);
     return {
         script(JoinRequest{}, MissionInfoRequest{}, ObjectStateRequest{}, Ready{}, GameOver{}, Echo{1, true}),
-        script(Fire{kOwn, ShotFlag::Weapon, 1}, Fire{kOwn, ShotFlag::Ammunition, 1}, Reload{kOwn, 21}, ReloadWeaponSet{},
-               DropWeapon{.weapon = 1, .dropper = kOwn}, PickUpWeapon{kFirstItem}),
+        script(Fire{kOwn, ShotFlag::Weapon, 1}, Fire{kOwn, ShotFlag::Ammunition, 1}, Reload{kOwn, 21},
+               ReloadWeaponSet{}, DropWeapon{.weapon = 1, .dropper = kOwn}, PickUpWeapon{kFirstItem}),
         script(DropItem{4133}, DetonateCharges{}, FireMissionRequest{}, ArtilleryAim{}, StartOver{}, Respawned{}),
         script(ObjectState{state}, ObjectRequest{1}, Stance{170}, PartState{kFirstItem, 1, 1},
                Attach{kOwn, kFirstItem, 1, AttachKind::Seat}, Detach{kOwn, kFirstItem, 0, AttachKind::Gun},

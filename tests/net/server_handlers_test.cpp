@@ -47,7 +47,7 @@ TEST(UpdateBudget, IsSharedBetweenPlayersAndRounds)
         int players, rounds;
         UpdateBudget budget;
     } cases[] = {
-        {0, 3, {0, 3}}, {1, 0, {0, 0}},  {2, 10, {1, 6}}, {6, 0, {5, 0}},
+        {0, 3, {0, 3}},  {1, 0, {0, 0}},  {2, 10, {1, 6}},  {6, 0, {5, 0}},
         {17, 0, {5, 0}}, {17, 3, {4, 3}}, {17, 90, {4, 4}}, {3, 90, {2, 4}},
     };
     for (const auto& [players, rounds, expected] : cases) {
@@ -225,7 +225,8 @@ TEST_F(Server, AFastClockAndAWrongWeaponTableAreKicked)
     server_SendDataChecks();
     server_SendDataChecks();
     for (PlayerSlot* seat : {&blue, &teammate}) {
-        const std::uint32_t right = weapon_GetTableVersion() ^ game.queued<to_client::WeaponCheck>(*seat).at(0).challenge;
+        const std::uint32_t right =
+            weapon_GetTableVersion() ^ game.queued<to_client::WeaponCheck>(*seat).at(0).challenge;
         game.say(*seat, to_server::WeaponChecksum{-1, seat == &blue ? right : right ^ 1});
     }
     EXPECT_FALSE(blue.kicked);

@@ -132,7 +132,8 @@ TEST(GameEnd, TeamDeathmatch)
 {
     const struct {
         int limit, blueKills, redKills, winner, atTimeOut;
-    } cases[] = {{2, 1, 2, 2, 2}, {5, 2, 1, kStillOn, 1}, {5, 1, 1, kStillOn, kNoWinner}, {0, 3, 0, kStillOn, kStillOn}};
+    } cases[] = {
+        {2, 1, 2, 2, 2}, {5, 2, 1, kStillOn, 1}, {5, 1, 1, kStillOn, kNoWinner}, {0, 3, 0, kStillOn, kStillOn}};
     for (const auto& [limit, blueKills, redKills, winner, atTimeOut] : cases) {
         HostedGame game(GameType::TeamDeathmatch);
         game_Settings.scoreLimit = limit;

@@ -12,7 +12,7 @@
 
 class HostedGame {
 public:
-    static constexpr int kRifle = 1;     // Its clip holds 3.
+    static constexpr int kRifle = 1; // Its clip holds 3.
     static constexpr int kBullet = 1;
     static constexpr int kTargetId = 700;
 
