@@ -292,6 +292,11 @@ ImageResult image_LoadTGA(ImageData& image, std::string_view fileName)
     return load(image, fileName, decodeTga);
 }
 
+ImageResult image_DecodeTGA(ImageData& image, ByteSpan file)
+{
+    return decodeTga(image, file);
+}
+
 ImageResult image_LoadPCX(ImageData& image, std::string_view fileName)
 {
     const ImageResult result = load(image, fileName, decodePcx);

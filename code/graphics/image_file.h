@@ -57,6 +57,7 @@ bool image_Alloc(ImageData& image, int width, int height);
 
 // The file's first row always becomes the bottom one, whatever its origin bit says.
 ImageResult image_LoadTGA(ImageData& image, std::string_view fileName);
+ImageResult image_DecodeTGA(ImageData& image, ByteSpan file);
 ImageResult image_LoadPCX(ImageData& image, std::string_view fileName);
 ImageResult image_LoadPCX8(ImageData8& image, std::string_view fileName);
 ImageResult image_LoadDDS(ImageData& image, std::string_view fileName);

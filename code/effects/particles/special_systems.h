@@ -1,0 +1,37 @@
+#pragma once
+
+// The systems for definitions that ask more than flight under gravity: wind and rotor wash, orbits, particles that
+// travel with their emitter, quads that lie in the world, and quads that point where they are going. Particles collide
+// with nothing, whatever their flags say.
+
+#include "effects/particles/particle_system.h"
+
+struct PhysicsParticleSystem;
+
+void physsys_Start(PhysicsParticleSystem& system, const EffectStartRecord& start, EffectInstance& instance);
+int physsys_ParticleSize(const PhysicsParticleSystem& system);
+void physsys_Update(PhysicsParticleSystem& system, float seconds);
+bool physsys_EmitParticle(PhysicsParticleSystem& system, const ParticleBirth& birth);
+void physsys_Render(PhysicsParticleSystem& system, int pass, std::span<const std::uint16_t> indices);
+void topalign_Render(PhysicsParticleSystem& system, int pass, std::span<const std::uint16_t> indices);
+
+struct PhysicsParticleSystem : ParticleSystem {
+    using ParticleSystem::ParticleSystem;
+
+    void Start(const EffectStartRecord& start, EffectInstance& owner) override { physsys_Start(*this, start, owner); }
+    int ParticleSize() const override { return physsys_ParticleSize(*this); }
+    void Update(float seconds) override { physsys_Update(*this, seconds); }
+    bool EmitParticle(const ParticleBirth& birth) override { return physsys_EmitParticle(*this, birth); }
+    void Render(int pass, std::span<const std::uint16_t> indices) override { physsys_Render(*this, pass, indices); }
+
+    platform::Mat4 orbitFrame; // Its up axis is the orbital axis.
+};
+
+struct TopAlignParticleSystem final : PhysicsParticleSystem {
+    using PhysicsParticleSystem::PhysicsParticleSystem;
+
+    void Render(int pass, std::span<const std::uint16_t> indices) override { topalign_Render(*this, pass, indices); }
+};
+
+void ptclsys_RegisterPhysics(ParticleManager& manager);
+void ptclsys_RegisterTopAlign(ParticleManager& manager);
