@@ -1,5 +1,6 @@
-#include "net/client/player_messages.h"
+// What the server says about the players' characters, above all the local one.
 
+#include "net/messages/player_messages.h"
 #include "audio/game_sound.h"
 #include "characters/player.h"
 #include "core/base/format.h"
@@ -208,6 +209,23 @@ void respawnLocalPlayer(WorldObject& player, const to_client::Respawn& message)
     cam_Reset();
 }
 
+void onRespawn(const to_client::Respawn& message)
+{
+    WorldObject* character = client_FindObject(message.object);
+    if (!character || !character->item)
+        return;
+    character->supportObject = nullptr;
+    dlg_Clear();
+    if (!character->has(ObjectFlag::Dead))
+        return;
+
+    rearm(*character);
+    if (isLocalPlayer(character))
+        respawnLocalPlayer(*character, message);
+    else
+        revive(*character, message.pose);
+}
+
 void onStance(const to_client::Stance& message)
 {
     WorldObject* character = client_FindObject(message.object);
@@ -296,31 +314,13 @@ void onTextCommand(const to_client::TextCommand& command)
 }
 
 constexpr NetHandlerRow<> kRows[] = {
-    net_Handler<onStatus>,           net_Handler<onPlacePlayer>, net_Handler<client_HandleRespawn>,
-    net_Handler<onStance>,           net_Handler<onReload>,      net_Handler<onWeaponPickedUp>,
-    net_Handler<onDropWeapon>,       net_Handler<onDropAnswer>,  net_Handler<onMedicKitUsed>,
-    net_Handler<onFireMissionsLeft>, net_Handler<onTeamOrder>,   net_Handler<onWaypoint>,
+    net_Handler<onStatus>,       net_Handler<onPlacePlayer>,      net_Handler<onRespawn>,    net_Handler<onStance>,
+    net_Handler<onReload>,       net_Handler<onWeaponPickedUp>,   net_Handler<onDropWeapon>, net_Handler<onDropAnswer>,
+    net_Handler<onMedicKitUsed>, net_Handler<onFireMissionsLeft>, net_Handler<onTeamOrder>,  net_Handler<onWaypoint>,
     net_Handler<onTextCommand>,
 };
 
 } // namespace
-
-void client_HandleRespawn(const to_client::Respawn& message)
-{
-    WorldObject* character = client_FindObject(message.object);
-    if (!character || !character->item)
-        return;
-    character->supportObject = nullptr;
-    dlg_Clear();
-    if (!character->has(ObjectFlag::Dead))
-        return;
-
-    rearm(*character);
-    if (isLocalPlayer(character))
-        respawnLocalPlayer(*character, message);
-    else
-        revive(*character, message.pose);
-}
 
 ClientHandlers client_PlayerHandlers()
 {

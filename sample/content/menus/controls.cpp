@@ -115,14 +115,27 @@ Picture emblem()
     return picture;
 }
 
-Picture cursor()
+Bytes cursor(const std::vector<Point>& outline)
 {
     Picture picture(32, 32, withAlpha(kInk, 0));
+    for (std::size_t i = 0; i < outline.size(); ++i)
+        picture.line(outline[i], outline[(i + 1) % outline.size()], 2.6f, kInk);
+    picture.polygon(outline, kAccent);
+    return writeTga(picture);
+}
+
+void addCursors(DataSet& data)
+{
     const std::vector<Point> arrow = {{1.5f, 1.5f}, {15, 14}, {8, 14.5f}, {1.5f, 20}};
-    for (std::size_t i = 0; i < arrow.size(); ++i)
-        picture.line(arrow[i], arrow[(i + 1) % arrow.size()], 2.6f, kInk);
-    picture.polygon(arrow, kAccent);
-    return picture;
+    const std::vector<Point> hand = {{6, 2},   {9.5f, 2}, {9.5f, 8.5f}, {17, 10},   {17, 16},
+                                     {15, 21}, {7, 21},   {1.5f, 13},   {3, 11.5f}, {6, 14}};
+    const std::vector<Point> beam = {{2, 2},   {10, 2}, {10, 4}, {7, 4},  {7, 17}, {10, 17},
+                                     {10, 19}, {2, 19}, {2, 17}, {5, 17}, {5, 4},  {2, 4}};
+    const std::vector<Point> hourglass = {{2, 2}, {14, 2}, {9, 10.5f}, {14, 19}, {2, 19}, {7, 10.5f}};
+    data.add("mn_cursor.tga", cursor(arrow));
+    data.add("mn_hand.tga", cursor(hand));
+    data.add("mn_beam.tga", cursor(beam));
+    data.add("mn_hourglass.tga", cursor(hourglass));
 }
 
 // The sizes are pixels at 1024 x 768, the usual resolution, where the letters are then drawn texel for pixel.
@@ -166,7 +179,7 @@ void addMenuControls(DataSet& data)
     data.add("mn_dialog.tga", writeTga(dialog()));
     data.add("mn_shade.tga", writeTga(Picture(8, 8, withAlpha(kInk, 0.78f))));
     data.add("mn_emblem.tga", writeTga(emblem()));
-    data.add("mn_cursor.tga", writeTga(cursor()));
+    addCursors(data);
     addFont(data, "mn_title.fnt", {.family = kNarrowFace, .size = 33, .tracking = 3});
     addFont(data, "mn_button.fnt", {.family = kNarrowFace, .size = 22, .tracking = 2});
     addFont(data, "mn_body.fnt", {.size = 18, .bold = false});

@@ -1,0 +1,255 @@
+#include "characters/player.h"
+#include "core/app/switches.h"
+#include "core/files/text_lookup.h"
+#include "core/files/text_table.h"
+#include "core/input/message_lines.h"
+#include "mission/game_loop.h"
+#include "net/client/client.h"
+#include "net/client/handlers.h"
+#include "net/client/requests.h"
+#include "net/client/roster.h"
+#include "net/client/scores.h"
+#include "net/client/state.h"
+#include "net/client/text_messages.h"
+#include "net/server/records.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "tests/support/game_files.h"
+#include "tests/support/scripted.h"
+#include "tests/support/world_fixture.h"
+#include "world/doors.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+// A network client in a world of its own. Its provider is closed, so what it sends stays pending.
+class Client : public WorldTest {
+protected:
+    Client()
+    {
+        net_Session = {.multiplayer = true, .hostPlays = true, .gameType = GameType::TeamDeathmatch};
+        client_Reset();
+        roster_Create(3);
+    }
+
+    template <typename Message>
+    void receive(const Message& message)
+    {
+        ASSERT_TRUE(net_QueueMessage(*server, message, kSendOnce));
+        net_Flush(*server, client_ProcessPacket);
+    }
+
+    template <typename Message>
+    static std::vector<Message> sent()
+    {
+        std::vector<Message> found;
+        for (const NetMessage& message : client_State.connection.pending)
+            if (ToServer(message.type) == Message::kType)
+                found.push_back(net_Decode<Message>({message.payload.begin(), message.payload.size()}).value());
+        return found;
+    }
+
+    static WorldObject& named(WorldObject& object, const char* name)
+    {
+        object.name = name;
+        return object;
+    }
+
+    static void loadTexts()
+    {
+        useSampleData();
+        text_Tables.game = textmgr_Load("gametext.bin", kMenuTextTag);
+    }
+
+    std::unique_ptr<NetConnection> server = std::make_unique<NetConnection>();
+};
+
+TEST_F(Client, HasOneHandlerForEachTypeOfMessage)
+{
+    std::multiset<int> types;
+    for (ClientHandlers rows :
+         {client_SessionHandlers(), client_TransferHandlers(), client_WorldHandlers(), client_PlayerHandlers(),
+          client_RosterHandlers(), client_ScoreHandlers(), client_TextHandlers()})
+        for (const auto& row : rows)
+            types.insert(row.type);
+    for (int type = 1; type <= 75; ++type)
+        EXPECT_EQ(types.count(type), type == 9 ? 0u : 1u) << type;
+}
+
+TEST_F(Client, RebuildsWhatTheServerDescribes)
+{
+    ItemDef& barnType = newItem(ItemCategory::Building, ItemAttribute::Door);
+    barnType.id = 901;
+    barnType.kind.set(KindByte::DoorCount, 2);
+    WorldObject& barn = place(barnType, at(5, 6, 0), 0x40000000);
+    door_CreateSlots(barn);
+    door_SetState(*door_Get(barn, 2), DoorState::Open);
+    WorldObject& soldier = named(placePerson(at(1, 2, 3), 2), "Kit \"K\"\n");
+    soldier.item->id = 902;
+    const auto decorations = server_BuildDecorations(0);
+    const auto character = server_BuildCharacter(soldier);
+    obj_ClearArrays();
+    door_ClearSlots();
+
+    receive(decorations);
+    receive(character);
+    EXPECT_EQ(barn.item, &barnType);
+    EXPECT_EQ(barn.pose.heading, 0x40000000);
+    EXPECT_EQ(door_Get(barn, 1)->state, DoorState::Closed);
+    EXPECT_EQ(door_Get(barn, 2)->state, DoorState::Open);
+    EXPECT_TRUE(isNear(soldier.pose.position, at(1, 2, 3)));
+    EXPECT_EQ(soldier.team, 2);
+    EXPECT_EQ(soldier.name.view(), "Kit _K__");
+
+    receive(character);
+    EXPECT_EQ(msg_Lists.messageHistory[0].text.view(), "ERROR! Tried to erase a DCB!!");
+}
+
+TEST_F(Client, IgnoresWhatLiesOutsideItsTables)
+{
+    ItemDef& type = newItem(ItemCategory::Decoration);
+    type.id = 903;
+    WorldObject& player = placePlayer(at(0, 0, 0));
+
+    to_client::Decorations overhanging{kMaxDecorations - 1};
+    overhanging.records.add({903});
+    overhanging.records.add({903});
+    receive(overhanging);
+    receive(to_client::CreateCharacter{.object = kMaxCharacters, .itemId = 903});
+    receive(to_client::CreateItem{.index = -1, .itemId = 903});
+    receive(to_client::NewObject{.object = obj_IndexOf(&player), .itemId = 903});
+    receive(to_client::RemoveObject{obj_IndexOf(&player)});
+    receive(to_client::JoinAnswer{.result = JoinResult::Accepted, .seat = kMaxSeats});
+
+    EXPECT_EQ(std::ranges::count(obj_Store.block, &type, &WorldObject::item), 0);
+    EXPECT_TRUE(player.inUse());
+    EXPECT_EQ(client_State.joinAnswer, JoinResult::Pending);
+}
+
+TEST_F(Client, LeavesAServerThatNamesAFileOutsideTheFolder)
+{
+    for (const char* name : {"../up.bms", "sub/x.bms", "sub\\x.bms"}) {
+        client_Reset();
+        net_InitConnection(*server);
+        receive(to_client::MissionName{"", name});
+        EXPECT_TRUE(game_Settings.missionFile.empty()) << name;
+        EXPECT_TRUE(client_State.missionRefused) << name;
+    }
+}
+
+TEST_F(Client, FetchesTheRosterRowByRowAndForgetsAFreedSeat)
+{
+    WorldObject& other = placePerson(at(0, 0, 0));
+    other.flags.set(ObjectFlag::PlayerControlled);
+    other.seat = 1;
+    receive(to_client::PlayerEntered{500, 0});
+    receive(to_client::RosterRow{0, 0, RosterField::SeatFree});
+    receive(to_client::RosterRow{1, obj_IndexOf(&other), kWholeRosterRow, "Wren", "[7]", 2});
+    receive(to_client::RosterRow{2, 0, RosterField::SeatFree});
+
+    const auto requests = sent<to_server::RosterRequest>();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[2].seat, 2);
+    EXPECT_EQ(roster_DisplayName(&other), "[7] Wren");
+
+    receive(to_client::RosterRow{1, 200, RosterField::SeatFree});
+    EXPECT_FALSE(roster_Get(1));
+    EXPECT_TRUE(other.name.empty());
+}
+
+TEST_F(Client, ShowsAnEventToThoseItConcerns)
+{
+    loadTexts();
+    const int me = obj_IndexOf(&named(placePlayer(at(0, 0, 0)), "Me"));
+    const int ash = obj_IndexOf(&named(placePerson(at(9, 0, 0), 2), "Ash"));
+    const int bo = obj_IndexOf(&named(placePerson(at(9, 9, 0), 4), "Bo"));
+    const struct {
+        int code, a, b;
+        bool verbose;
+        const char* line;
+        std::uint32_t colour;
+    } cases[] = {
+        {4, ash, me, false, "Ash killed Me.", 0xFFFFFFFF},
+        {5, ash, bo, false, "", 0},
+        {5, ash, bo, true, "Ash cut down Bo.", 0xFFAFAFAF},
+        {9, ash, 99, false, "Ash killed a teammate, Somebody!", 0xFFFFFFFF},
+        {20, ash, 0, false, "Ash has taken a blue flag!", 0xFFFFFFFF},
+        {20, bo, 0, false, "", 0},
+        {28, bo, 0, false, "You hear Bo again.", 0xFFFFFFFF},
+        {41, me, me, true, "", 0},
+    };
+    for (const auto& [code, a, b, verbose, line, colour] : cases) {
+        msg_ClearAll();
+        game_Settings.verbose = verbose;
+        receive(to_client::GameEvent{to_client::EventCode(code), a, b});
+        EXPECT_EQ(msg_Lists.messageHistory[0].text.view(), line) << code;
+        EXPECT_EQ(msg_Lists.messageHistory[0].colour, colour) << code;
+    }
+}
+
+TEST_F(Client, TakesSoundCodesOutOfChat)
+{
+    std::string coded = "up\a01 you go\a";
+    EXPECT_TRUE(client_PlayChatSoundCode(coded));
+    EXPECT_EQ(coded, "up you go");
+    std::string cutShort = "\aF";
+    EXPECT_FALSE(client_PlayChatSoundCode(cutShort));
+    EXPECT_EQ(cutShort, "F");
+}
+
+TEST_F(Client, ResultsEndTheRoundAndAreWrittenOnce)
+{
+    main_Switches.saveScores = true;
+    net_Session.gameType = GameType::TeamKingOfTheHill;
+    to_client::Results results{2};
+    results.players.add({obj_IndexOf(&named(placePlayer(at(0, 0, 0)), "Me")), 125, 0, 3, 4});
+    receive(to_client::MissionName{"Ridge", "ridge.bms"});
+    receive(results);
+    receive(results);
+
+    EXPECT_TRUE(gameloop_State.gameOver);
+    const std::string file = platform::readTextFile("scores.txt").value();
+    EXPECT_TRUE(file.starts_with("Game Stats for Game: Ridge\n  Date: "));
+    EXPECT_EQ(file.substr(file.find("  Game type")), "  Game type: Team King of the Hill\n"
+                                                     "  Winner: Team Red\n"
+                                                     "  Players ( rank, name, score, kills, deaths )\n"
+                                                     "     1                   Me  2:05   3   4\n\n");
+}
+
+TEST_F(Client, ProbesASilentServerEveryFifteenSeconds)
+{
+    const auto packetsAfter = [](int milliseconds) {
+        scripted::advance(std::uint32_t(milliseconds));
+        client_Flush();
+        return client_State.connection.packetsSent;
+    };
+    EXPECT_EQ(packetsAfter(30'000), 0u);
+    EXPECT_EQ(packetsAfter(1000), 1u);
+    EXPECT_EQ(packetsAfter(14'000), 1u);
+    EXPECT_EQ(packetsAfter(2000), 2u);
+}
+
+TEST_F(Client, EndsAGameWhoseClockRunsFastButNotOneSetBack)
+{
+    const auto endAfterTenSeconds = [](int calendarSeconds) {
+        client_State.clockCheck = {platform::tickCount() - 10'001, platform::epochSeconds() - calendarSeconds};
+        client_Update();
+        return gameloop_State.missionEnd;
+    };
+    EXPECT_EQ(endAfterTenSeconds(10), MissionEnd::Running);
+    EXPECT_EQ(endAfterTenSeconds(-3600), MissionEnd::Running);
+    EXPECT_EQ(endAfterTenSeconds(5), MissionEnd::ClockCheckFailed);
+}
+
+TEST_F(Client, PassesOnOnlyLinesThatBeginWithTheWordServer)
+{
+    EXPECT_FALSE(net_ConsoleServerCommand("servers list"));
+    EXPECT_TRUE(net_ConsoleServerCommand(" SerVer   kick 3"));
+    const auto commands = sent<to_server::ConsoleCommand>();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].text.view(), "kick 3");
+}
+
+} // namespace
