@@ -9,6 +9,7 @@
 #include "frontend/mnulib/screens.h"
 #include "frontend/mnulib/scrollbars.h"
 #include "frontend/multiplayer_screens.h"
+#include "frontend/option_buttons.h"
 #include "frontend/pre_game.h"
 #include "net/game_settings.h"
 #include "net/server/rules.h"
@@ -63,14 +64,6 @@ const Switch* findSwitch(int parameter)
 bool isCooperative()
 {
     return GameType(config_Values.mpGameType) == GameType::Cooperative;
-}
-
-// By the button's PARAM1, unless it is only being refreshed.
-int stepped(int& value, const MenuButton& button, int parameter, int lowest, int highest)
-{
-    if (parameter != kMenuRefresh)
-        value = mp_Wrapped(value + str_ToInt(button.param1), lowest, highest);
-    return value;
 }
 
 void writeLimitTexts()
@@ -163,7 +156,8 @@ bool hostgame_inc_players(MenuButton& button, int parameter)
     int& players = config_Values.maxPlayers;
     if (parameter == kMenuRefresh && isCooperative())
         players = std::min(players, kCooperativePlayers);
-    frontend_Texts.playerLimit = str_Format("%d", stepped(players, button, parameter, 1, kMostPlayers));
+    option_Step(button, parameter, players, 1, kMostPlayers);
+    writeLimitTexts();
     return false;
 }
 
@@ -171,15 +165,15 @@ bool hostgame_ChangeSetting(MenuButton& button, int parameter)
 {
     Config& config = config_Values;
     if (parameter == kTimeLimitRow) {
-        stepped(config.timeLimit, button, parameter, 0, kLongestTimeLimit);
+        option_Step(button, parameter, config.timeLimit, 0, kLongestTimeLimit);
     } else if (parameter == kScoreLimitRow) {
-        stepped(config.maxKills, button, parameter, 1, kConfiguredNoScoreLimit);
+        option_Step(button, parameter, config.maxKills, 1, kConfiguredNoScoreLimit);
     } else if (parameter == kTeamLivesRow) {
-        config.maxTeamLives = std::max(config.maxTeamLives + str_ToInt(button.param1), 1);
+        config.maxTeamLives = std::max(config.maxTeamLives + option_Number(button), 1);
     } else if (const Switch* pressed = findSwitch(parameter)) {
         pressed->flip();
         button.value = pressed->isOn();
-    } else if (const Switch* shown = findSwitch(str_ToInt(button.param1))) {
+    } else if (const Switch* shown = findSwitch(option_Number(button))) {
         button.value = shown->isOn();
     }
     writeLimitTexts();
@@ -188,10 +182,7 @@ bool hostgame_ChangeSetting(MenuButton& button, int parameter)
 
 bool hostsrvplay(MenuButton& button, int parameter)
 {
-    if (parameter != kMenuRefresh)
-        config_Values.dedicated = !config_Values.dedicated;
-    button.value = config_Values.dedicated;
-    return button.value != 0;
+    return option_Toggle(button, parameter, config_Values.dedicated);
 }
 
 bool hostslcttype(MenuButton& button, int)
@@ -203,14 +194,12 @@ bool hostslcttype(MenuButton& button, int)
 
 bool set_replay(MenuButton& button, int parameter)
 {
-    button.value = stepped(config_Values.replay, button, parameter, 0, int(ReplayRule::NextMission));
-    return true;
+    return option_Step(button, parameter, config_Values.replay, 0, int(ReplayRule::NextMission));
 }
 
 bool set_delay(MenuButton& button, int parameter)
 {
-    button.value = stepped(config_Values.startDelay, button, parameter, 0, kLongestStartDelay);
-    return true;
+    return option_Step(button, parameter, config_Values.startDelay, 0, kLongestStartDelay);
 }
 
 bool starthosting(MenuButton& button, int parameter)

@@ -1,13 +1,17 @@
+#include "characters/player.h"
 #include "core/app/config.h"
 #include "core/app/startup.h"
 #include "core/base/crc32.h"
 #include "core/base/format.h"
+#include "core/input/command_queue.h"
 #include "frontend/front_end.h"
 #include "frontend/menu_list.h"
 #include "frontend/mnulib/library.h"
 #include "frontend/mnulib/screens.h"
 #include "frontend/pre_game.h"
+#include "frontend/profiles.h"
 #include "net/client/client.h"
+#include "net/client/scores.h"
 #include "net/connection.h"
 #include "net/messages/session_messages.h"
 #include "net/provider.h"
@@ -17,6 +21,7 @@
 #include "tests/support/bytes.h"
 #include "tests/support/menus.h"
 #include "tests/support/scenario.h"
+#include "world/world_object.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -157,6 +162,27 @@ TEST(MultiplayerMenu, TheHostScreenChangesTheSettings)
 
     clickButton(game, "bBack");
     EXPECT_FALSE(menu_FindWindow("MP_HTEAM")->visible);
+}
+
+TEST(MultiplayerMenu, AHostedGameIsPlayedAndLeadsBackToTheHostScreen)
+{
+    installSampleData();
+    presetSetting("mp_ServerGamePort", std::to_string(freePort()));
+    presetSetting("mp_gametype", "2");
+    Scenario game;
+    for (const char* button : {"bMultiplayer", "bMPHost", "bHost_Mis0"})
+        clickButton(game, button);
+    frontend_List.rows[0].text = "C04M01.bms";
+    game.setFrameTime(250);
+    clickButton(game, "bHostStart");
+    ASSERT_TRUE(game.waitUntil([] { return !client_Scores.rows.empty(); }, 15'000));
+    EXPECT_EQ(net_Session.updateRate, 6);
+    EXPECT_EQ(client_Scores.rows[0].name.view(), profile_Current().name.view());
+    EXPECT_FALSE(player_State.object->has(ObjectFlag::Inactive));
+
+    cmd_Queue({CommandId::ExitMission});
+    EXPECT_TRUE(game.waitUntil([&] { return game.stateName() == "MainMenu" && shownScreen() == "HostGame"; }));
+    EXPECT_FALSE(net_Session.multiplayer);
 }
 
 TEST(MultiplayerMenu, HostingOnlineWithoutAGateSaysSo)
