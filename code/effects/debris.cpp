@@ -67,19 +67,21 @@ void debris_Update(DebrisPiece& piece)
     piece = {};
 }
 
+constexpr int kNoNode = -1;
+
 // The nodes' matrices, such that the piece turns about the origin of the given node, if any.
-std::span<Mat4> placeNodes(const RenderModel& part, const FixedMatrix& matrix, std::optional<int> centreNode)
+std::span<Mat4> placeNodes(const RenderModel& part, const FixedMatrix& matrix, int centreNode)
 {
     Mat4 world = math_FixedToD3DMatrix(matrix);
-    if (centreNode && *centreNode < part.nodeCount())
-        world = math_MatrixMultiply(math_MatrixTranslation(-part.nodes[*centreNode].pivot), world);
+    if (centreNode != kNoNode && centreNode < part.nodeCount())
+        world = math_MatrixMultiply(math_MatrixTranslation(-part.nodes[centreNode].pivot), world);
     return drawtype_FillNodes(part, world);
 }
 
 void drawUnhiddenNodes(const DebrisPiece& piece, int detailLevel)
 {
     const RenderModel& part = piece.model->renderModels[detailLevel];
-    const auto firstShown = piece.hiddenNodes != 0 ? std::optional(std::countr_one(piece.hiddenNodes)) : std::nullopt;
+    const int firstShown = piece.hiddenNodes != 0 ? std::countr_one(piece.hiddenNodes) : kNoNode;
     const std::span<Mat4> nodes = placeNodes(part, math_BuildObjectMatrix(piece.pose), firstShown);
     drawtype_HideNodes(nodes, piece.hiddenNodes);
     drawtype_DrawPart(part, nodes);
@@ -88,8 +90,7 @@ void drawUnhiddenNodes(const DebrisPiece& piece, int detailLevel)
 void debris_Draw(const DebrisPiece& piece, int detailLevel)
 {
     const RenderModel& part = piece.model->renderModels[detailLevel];
-    const std::span<Mat4> nodes =
-        placeNodes(part, piece.matrix, piece.node != 0 ? std::optional(piece.node) : std::nullopt);
+    const std::span<Mat4> nodes = placeNodes(part, piece.matrix, piece.node != 0 ? piece.node : kNoNode);
     for (int node = 0; node < std::ssize(nodes); ++node) {
         if (node != piece.node)
             drawtype_HideNodes(nodes.subspan(node, 1), 1);
