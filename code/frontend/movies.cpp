@@ -1,7 +1,5 @@
 #include "frontend/movies.h"
 
-#include "core/app/config.h"
-#include "core/app/display.h"
 #include "core/app/game_state.h"
 #include "core/app/shell.h"
 #include "core/app/startup.h"
@@ -9,6 +7,7 @@
 #include "frontend/front_end.h"
 #include "frontend/option_buttons.h"
 #include "frontend/profiles.h"
+#include "frontend/video_options.h"
 #include "graphics/brelk/ghw.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -63,10 +62,8 @@ void frontend_PlayMovie(std::string_view fileName)
     Ghw.CloseDevice();
     const std::string arguments[] = {*player, *movie, "/R", "/D8", "/C"};
     runPlayer(arguments);
-    if (sys_Block.windowDestroyed)
-        return;
-    main_PlaceWindow(config_Values.gameRes);
-    frontend_ReenterMenus();
+    if (!sys_Block.windowDestroyed)
+        frontend_ApplyVideoMode();
 }
 
 bool playintro(MenuButton& button, int parameter)

@@ -17,8 +17,9 @@ GameOptions player_GameOptions;
 
 namespace {
 
-constexpr int kSensitivityBase = 128;
 constexpr int kMaxCooperativePlayers = 4;
+constexpr int kLockNearest = 4;
+constexpr int kLockNearestToSights = 6;
 
 void takeDisplayOptions(const Config& config)
 {
@@ -40,7 +41,7 @@ void takeInputOptions(const ControlOptions& controls)
     profile_TakeControlSwitches(controls);
     info.mouseTargets = (controls.flightDevice | controls.targetDevice) & kMouseDevice;
     info.mouseValue = controls.mouseValue;
-    info.mouseSensitivity = controls.mouseSensitivity + kSensitivityBase;
+    info.mouseSensitivity = controls.mouseSensitivity + kMouseSensitivityBase;
     info.reverseRudder = controls.reverseRudder;
     info.reverseThrottle = controls.reverseThrottle;
     info.hatAsButtons = controls.hatSwitch;
@@ -157,7 +158,7 @@ void takeViewAndGunshipOptions(const ControlOptions& controls)
     else if (controls.viewMode == 1)
         info.viewFlags = {PlayerViewFlag::FirstPersonModels, PlayerViewFlag::Cockpit};
     cam_Options.startMode = controls.viewMode == 2 ? CameraMode::Chase : CameraMode::FirstPerson;
-    info.targetingMode = controls.targetingMode == 0 ? 6 : 4;
+    info.targetingMode = controls.targetingMode == 0 ? kLockNearestToSights : kLockNearest;
     info.targetFriendlies = controls.targetFriendlies;
     info.slipControl = controls.slipControl;
     info.limitCyclic = controls.limitCyclic;

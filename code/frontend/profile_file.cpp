@@ -15,6 +15,8 @@ constexpr std::string_view kMagic = "FPBC";
 constexpr std::string_view kVersion = "0064";
 constexpr std::string_view kClosingTag = "KORVANE.";
 constexpr int kCharacterClasses = 5;
+constexpr int kLeastSensitivity = 1 - kMouseSensitivityBase;
+constexpr int kMostSensitivity = 511 - kMouseSensitivityBase;
 
 // The two ways through a record. A field is as wide in the file as it is in memory; a flag takes one byte.
 class FieldReader {
@@ -165,7 +167,7 @@ void readRecord(ByteSpan record, Profile& profile)
     keepWithin(profile.face, 0, int(std::size(kPlayerFaces)) - 1, kDefaults.face);
     keepWithin(profile.currentCampaign, 0, kMaxCampaigns, 0);
     keepWithin(profile.game.difficulty, -1, 1, kDefaults.game.difficulty);
-    keepWithin(profile.controls.mouseSensitivity, 1 - 128, 511 - 128, 0);
+    keepWithin(profile.controls.mouseSensitivity, kLeastSensitivity, kMostSensitivity, 0);
     dropUnusableBindings(profile.bindings);
 }
 

@@ -86,6 +86,9 @@ struct SinglePlayerOptions {
     int difficulty = -1; // -1 to 1
 };
 
+// A profile's mouse sensitivity counts from this.
+constexpr int kMouseSensitivityBase = 128;
+
 // The values of ControlOptions' two devices.
 constexpr int kMouseDevice = 1;
 constexpr int kJoystickDevice = 2;

@@ -1,8 +1,10 @@
 #include "core/app/config.h"
 #include "core/input/command_table.h"
+#include "core/input/joystick.h"
 #include "frontend/front_end.h"
 #include "frontend/key_remap.h"
 #include "frontend/menu_frame.h"
+#include "frontend/menu_list.h"
 #include "frontend/mnulib/library.h"
 #include "frontend/mnulib/trace.h"
 #include "frontend/profile_file.h"
@@ -128,6 +130,19 @@ TEST(MenuScreens, TheCampaignOffersItsNextMissionAndStartsIt)
     EXPECT_EQ(profile_Campaign.mission, 1);
 }
 
+TEST(MenuScreens, ALongBriefingScrollsToItsLastLine)
+{
+    Scenario game;
+    profile_Current().highestMissionWon[0] = 1;
+    clickAll(game, {"bCampaign"});
+    frontend_List.rows[0].briefing = std::string(24, '\n') + "The last of 25 lines.";
+    clickAll(game, {"bCampaign0", "bBriefingDown"});
+    const MenuText& text = *menu_FindText("tCAMP_MisBrief");
+    EXPECT_EQ(text.firstLine, 3);
+    clickAll(game, {"bBriefingDown", "bBriefingDown", "bBriefingDown"});
+    EXPECT_EQ(text.firstLine + menu_FindScrollbar("scBriefing")->visibleItems, 25);
+}
+
 TEST(MenuScreens, AWonMissionMustBeChosenBeforeItStarts)
 {
     Scenario game;
@@ -236,6 +251,23 @@ TEST(MenuScreens, TheWheelPresetIsReadBackFromTheBindings)
     EXPECT_EQ(menu_FindButton("bWheel")->state, MenuState::Pressed);
 }
 
+TEST(MenuScreens, TheJoystickBanksOnlyWhileSomethingElseTurns)
+{
+    Scenario game;
+    joy_Current.usable = joy_Current.hasRudder = true;
+    const auto hasXAxis = [](std::string_view command) {
+        return CommandFlags(bindingNamed(profile_Current(), command).flags).has(CommandFlag::JoystickX);
+    };
+    clickAll(game, {"bOptions", "bControlsOptions", "bFlyByBoth"});
+    EXPECT_EQ(menu_FindButton("bXAxisStrafe")->state, MenuState::Disabled);
+    EXPECT_EQ(menu_FindButton("bThrottle")->state, MenuState::Disabled);
+    clickAll(game, {"bRudder", "bXAxisStrafe"});
+    captureFrame("menu_controls_joystick");
+    EXPECT_TRUE(hasXAxis("strafe") && !hasXAxis("rudder"));
+    clickAll(game, {"bRudder"});
+    EXPECT_TRUE(!hasXAxis("strafe") && hasXAxis("rudder"));
+}
+
 TEST(MenuScreens, ProfilesAreMadeRenamedAndDeleted)
 {
     Scenario game;
@@ -306,6 +338,16 @@ TEST(MenuScreens, MoviesAreHandedToThePlayerAndTheMenusComeBack)
     EXPECT_EQ(shownScreen(), "Options");
     clickAll(game, {"bBack"});
     EXPECT_EQ(shownScreen(), "startup");
+}
+
+TEST(MenuScreens, TheGameCanBeClosedDuringTheIntro)
+{
+    installSampleData();
+    installMovie("zqlINTRO.BIK");
+    writeFile("binkplay.exe", "#!/bin/sh\nsleep 1\n");
+    Scenario game;
+    EXPECT_FALSE(frontend_State.started);
+    EXPECT_EQ(game.quit(), 0);
 }
 
 } // namespace

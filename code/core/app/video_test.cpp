@@ -18,8 +18,6 @@ constexpr int kTestedModes[] = {kMode640x480, kMode800x600, kMode1024x768, kMode
 constexpr int kTestedBitDepth = 32;
 constexpr std::uint32_t kRoomyCardMemory = 100 << 20;
 
-bool hasRun = false;
-
 const char* text(std::string_view key)
 {
     return text_Get("Vidtest", key);
@@ -179,7 +177,6 @@ bool vidtest_DeviceChanged()
 
 bool vidtest_Run()
 {
-    hasRun = true;
     if (platform::fileExists("_VIDTEST.TXT"))
         return true;
     if (!vidtest_DialogProc())
@@ -194,11 +191,6 @@ bool vidtest_Run()
     mouse_ShowCursorOnce();
     showResults(caps);
     return true;
-}
-
-bool vidtest_HasRun()
-{
-    return hasRun;
 }
 
 bool vidtest_DialogProc()

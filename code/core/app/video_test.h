@@ -16,9 +16,6 @@ bool vidtest_DeviceChanged();
 // False when the player cancelled it. A file "_VIDTEST.TXT" skips it. The 3-D device must be closed, and stays so.
 bool vidtest_Run();
 
-// Whether it has been started, or skipped, in this run of the program.
-bool vidtest_HasRun();
-
 // Lets the player choose among the devices, and makes the choice the configured one. False when cancelled.
 bool vidtest_DialogProc();
 

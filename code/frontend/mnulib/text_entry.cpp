@@ -88,7 +88,8 @@ bool menu_IsTextCaptureOn()
 
 void menu_SetKeyCapture(bool on)
 {
-    entry.keyCapture = entry.textCapture = on;
+    entry.keyCapture = on;
+    menu_SetTextCapture(on);
 }
 
 bool menu_IsKeyCaptureOn()

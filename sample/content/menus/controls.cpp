@@ -108,6 +108,15 @@ Picture dialog()
     return picture;
 }
 
+// Leads the eye along the rows of a list. It is stretched to the list's width.
+Picture rowBands(int rows, int rowHeight)
+{
+    Picture picture(8, rows * rowHeight, withAlpha(kPanel, 0));
+    for (int row = 0; row < rows; ++row)
+        picture.fill({0, row * rowHeight + 2, 8, rowHeight - 4}, withAlpha(kPanel, 0.6f));
+    return picture;
+}
+
 Picture emblem()
 {
     Picture picture(96, 96, withAlpha(kAccent, 0));
@@ -168,6 +177,8 @@ void addMenuControls(DataSet& data)
     data.add("mn_row.tga", buttonStrip(640, 36, drawRow));
     data.add("mn_halfrow.tga", buttonStrip(260, 28, drawRow));
     data.add("mn_field.tga", buttonStrip(180, 26, drawField));
+    data.add("mn_keyfield.tga", buttonStrip(180, 26, drawPlate));
+    data.add("mn_rules.tga", writeTga(rowBands(11, 28)));
     data.add("mn_tab.tga", buttonStrip(132, 34, drawPlate));
     data.add("mn_choice.tga", buttonStrip(104, 26, drawPlate));
     data.add("mn_check.tga", buttonStrip(22, 22, drawCheckbox));
