@@ -15,6 +15,7 @@ void addContent(DataSet& data)
     addGuardhouse(data);
     addSoldierModels(data);
     addSoldierAnimations(data);
+    addWeapons(data);
     addBoxSkin(data);
     addMaps(data);
     addMenuBackdrop(data);

@@ -23,5 +23,6 @@ void addCampaignMission(DataSet& data);
 
 void addSoldierModels(DataSet& data);
 void addSoldierAnimations(DataSet& data);
+void addWeapons(DataSet& data);
 
 } // namespace sample

@@ -10,6 +10,7 @@ void addMissionSounds(DataSet& data)
     addMultiplayerSets(library);
     addNamedSets(library);
     addSoldierSets(library);
+    addWeaponSets(library);
     data.add("zqldemo.qnf", library.write());
 }
 

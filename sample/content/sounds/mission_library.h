@@ -9,5 +9,6 @@ namespace sample {
 void addMultiplayerSets(SoundLibraryWriter& library);
 void addNamedSets(SoundLibraryWriter& library);
 void addSoldierSets(SoundLibraryWriter& library);
+void addWeaponSets(SoundLibraryWriter& library);
 
 } // namespace sample
