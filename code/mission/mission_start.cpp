@@ -4,7 +4,7 @@
 #include "audio/emitters.h"
 #include "audio/game_sound.h"
 #include "audio/music.h"
-#include "characters/ai/profiles.h"
+#include "characters/ai/ai_block.h"
 #include "characters/char_attr.h"
 #include "characters/nav_nodes.h"
 #include "characters/player.h"

@@ -1,6 +1,6 @@
 #include "world/behaviour_tables.h"
 
-#include "characters/ai/profiles.h"
+#include "characters/ai/ai_block.h"
 #include "characters/ai/state_machine.h"
 #include "characters/ai/targets.h"
 #include "characters/ai/vehicle_drawing.h"

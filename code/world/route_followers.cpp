@@ -3,7 +3,6 @@
 #include "audio/emitters.h"
 #include "audio/game_sound.h"
 #include "core/base/random.h"
-#include "mission/event_bits.h"
 #include "net/server/sending.h"
 #include "net/session.h"
 #include "world/destruction.h"
@@ -32,18 +31,6 @@ std::optional<RouteGoal> nodeGoal(const WorldObject& object, const RouteOrder& o
     const FixedVec3& from = object.pose.position;
     const FixedVec3& to = marker->pose.position;
     return RouteGoal{geo_Bearing(from, to), route_FlatDistance(from, to), marker->radius, marker->marker.value};
-}
-
-void passNode(const WorldObject& object, RouteOrder& order)
-{
-    trig_MarkGroupWaypoint(object.group, order.route, order.node);
-    trig_MarkObjectWaypoint(object.id, order.route, order.node);
-    const Route& route = *route_Get(order.route);
-    if (++order.node < route.nodeCount)
-        return;
-    order.node = 0;
-    if (route.flags.has(RouteFlag::StopAtEnd))
-        order = {};
 }
 
 void driveTrain(WorldObject& train)
@@ -93,8 +80,9 @@ std::optional<RouteGoal> route_Advance(WorldObject& object)
 {
     const std::optional<RouteGoal> goal = obj_FollowRoute(object);
     if (goal && object.unit->route.mode == RouteMode::Route &&
-        (goal->distance <= goal->arrivalRadius || goal->distance < 2 * object.speed))
-        passNode(object, object.unit->route);
+        (goal->distance <= goal->arrivalRadius || goal->distance < 2 * object.speed) &&
+        !route_PassNode(object, object.unit->route.route, object.unit->route.node))
+        object.unit->route = {};
     return goal;
 }
 

@@ -1,6 +1,7 @@
 #include "core/app/glue.h"
 
 #include "characters/ai/ai_block.h"
+#include "characters/ai/vehicle_weapons.h"
 #include "characters/wingman_menu.h"
 #include "core/base/error_log.h"
 #include "mission/cinematic/cinematic.h"
@@ -23,15 +24,7 @@ void setLampRegisters(const FixedVec3& position)
 
 void setVehicleRegisters(const AIBlock& vehicle)
 {
-    const auto setTurret = [&vehicle](ControlRegister yaw, ControlRegister pitch) {
-        ctrlreg_Values[yaw] = vehicle.turretYaw >> kFixedShift;
-        ctrlreg_Values[pitch] = vehicle.turretPitch >> kFixedShift;
-    };
-    const AIProfileKind kind = ai_GetProfileKind(vehicle);
-    if (kind == AIProfileKind::Ground)
-        setTurret(ControlRegister::VehicleGunYaw, ControlRegister::VehicleGunPitch);
-    else if (kind == AIProfileKind::Helicopter)
-        setTurret(ControlRegister::HeloGunYaw, ControlRegister::HeloGunPitch);
+    ai_SetGunRegisters(vehicle);
     ctrlreg_Values[ControlRegister::VehicleSpecial1] = vehicle.ramps[0].value;
     ctrlreg_Values[ControlRegister::VehicleSpecial2] = vehicle.ramps[1].value;
 }

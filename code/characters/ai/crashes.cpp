@@ -1,0 +1,122 @@
+#include "characters/ai/crashes.h"
+
+#include "audio/game_sound.h"
+#include "characters/ai/profiles.h"
+#include "effects/debris.h"
+#include "effects/effect.h"
+#include "effects/stock_effects.h"
+#include "net/session.h"
+#include "render/environment/env_settings.h"
+#include "render/scene.h"
+#include "weapons/blasts.h"
+#include "world/geometry.h"
+#include "world/movement.h"
+#include "world/object_store.h"
+#include "world/wrecks.h"
+
+namespace {
+
+constexpr Fixed kWreckGravity = 2 * kGravity;
+constexpr Fixed kFastestSinking = -2048;
+constexpr Fixed kCraterDepth = kFixedOne;
+constexpr int kCrashMark = 7;
+constexpr Angle kSettleStep = 2 * kAIDegree;
+
+void splash(const WorldObject& wreck)
+{
+    const FixedVec3& at = wreck.pose.position;
+    ptcl_SpawnEffectAt(nullptr, nullptr, {at.x, at.y, env_Settings.waterHeight}, ptcl_StockEffects["Effect_MedSplash"]);
+    sound_PlayAt(snd_GlobalSets["EXPLO_HELO_WATER"], at, &wreck);
+}
+
+void burstOnGround(const WorldObject& wreck, const SoundSet* sound)
+{
+    ptcl_SpawnEffectAt(nullptr, nullptr, wreck.pose.position, ptcl_StockEffects["Effect_HeloGroundHit"]);
+    sound_PlayAt(sound, wreck.pose.position, &wreck);
+}
+
+void sink(WorldObject& wreck)
+{
+    FixedVec3& velocity = wreck.velocity;
+    if (wreck.pose.position.z - velocity.z >= env_Settings.waterHeight) {
+        velocity.z = -1;
+        wreck.turnRates = {};
+        splash(wreck);
+    }
+    velocity = {velocity.x / 2, velocity.y / 2, std::max(velocity.z * 2, kFastestSinking)};
+}
+
+void tumble(WorldObject& wreck)
+{
+    wreck.pose.roll += wreck.turnRates.roll;
+    wreck.pose.pitch += wreck.turnRates.pitch;
+    wreck.velocity.z -= kWreckGravity;
+}
+
+void strikeGround(WorldObject& wreck, const GroundPose& ground)
+{
+    FixedVec3& at = wreck.pose.position;
+    wreck.think = crash_SettleStep;
+    at.z = ground.height - kCraterDepth;
+    wreck.wreck.restPitch = ground.pitch;
+    burstOnGround(wreck, snd_GlobalSets["EXPLO_VEHCL_LG"]);
+    scene_AddTerrainMark(at.x, at.y, kCrashMark);
+    if (net_Session.hosting) {
+        rounds_QueueBlast(KillZone::OrganicBlast, at, &wreck);
+        rounds_QueueBlast(KillZone::ItemBlast, at, &wreck);
+    }
+}
+
+// A level without water has its water at height 0, which a wreck on the lowest ground must not sink into.
+bool isUnderWater(const WorldObject& wreck)
+{
+    return env_Settings.waterHeight != 0 && wreck.pose.position.z < env_Settings.waterHeight;
+}
+
+} // namespace
+
+void crash_Start(WorldObject& aircraft, bool falling)
+{
+    wreck_DefaultDeath(aircraft, nullptr);
+    wreck_StartEffects(aircraft);
+    if (falling) {
+        obj_UpdateMatrix(aircraft);
+        aircraft.think = crash_FallStep;
+    } else if (aircraft.pose.position.z > env_Settings.waterHeight) {
+        burstOnGround(aircraft, snd_GlobalSets["EXPLO_HELO_LAND"]);
+    } else {
+        splash(aircraft);
+    }
+    aircraft.flags.set({ObjectFlag::Dead, ObjectFlag::Husk});
+    aircraft.turnRates.roll = debris_RandomAngle(0.45f, 0.65f);
+    aircraft.turnRates.pitch = -debris_RandomAngle(0.15f, 0.35f);
+}
+
+void crash_FallStep(WorldObject& wreck)
+{
+    isUnderWater(wreck) ? sink(wreck) : tumble(wreck);
+    wreck.pose.position += wreck.velocity;
+    wreck_TrackDeadEffects(wreck);
+
+    const GroundPose ground = obj_GetGroundPose(wreck, Supports::All);
+    if (!isUnderWater(wreck) && wreck.pose.position.z < ground.height)
+        strikeGround(wreck, ground);
+    obj_UpdateMatrix(wreck);
+}
+
+void crash_SettleStep(WorldObject& wreck)
+{
+    const Angle tilt = wreck.pose.pitch - wreck.wreck.restPitch;
+    if (tilt == 0) {
+        wreck.think = nullptr;
+        wreck_StopObject(wreck);
+        return;
+    }
+    wreck.pose.pitch -= geo_AngleSize(tilt) < 2 * kSettleStep ? tilt : std::clamp(tilt, -kSettleStep, kSettleStep);
+    wreck_TrackDeadEffects(wreck);
+}
+
+void ai_NullPartHook(EffectInstance*, void* holder)
+{
+    *static_cast<EffectInstance**>(holder) = nullptr;
+}
