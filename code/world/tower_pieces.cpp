@@ -59,18 +59,20 @@ bool moveFoot(WorldObject& piece)
 {
     FixedVec3& foot = piece.pose.position;
     const FixedVec3 ground = restingPointUnder(foot);
-    const bool stopped = piece.velocity.z == 0 && piece.tower.footDown;
+    const bool stopped = piece.velocity.z == 0 && (piece.tower.footDown || piece.tower.topDown);
     if (foot.z + piece.velocity.z > ground.z && !stopped) {
         foot += piece.velocity;
         piece.velocity.z -= kPieceGravity;
         return false;
     }
     foot = ground;
-    if (!piece.tower.footDown) {
+    if (piece.bounceCount == 0) {
         slowDown(piece, 4);
         piece.velocity.z /= -8;
-        obj_SpawnDeathEffect(piece, foot);
+        ++piece.bounceCount;
     }
+    if (!piece.tower.footDown)
+        obj_SpawnDeathEffect(piece, foot);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "sample/content/content.h"
 
 #include "sample/content/maps.h"
+#include "sample/content/scenery.h"
 
 namespace sample {
 
@@ -13,6 +14,12 @@ void addContent(DataSet& data)
     addCampaignMission(data);
     addLoadingPictures(data);
     addGuardhouse(data);
+    addPlantModels(data);
+    addBuildingModels(data);
+    addPropModels(data);
+    addTransportModels(data);
+    addAnimalModels(data);
+    addProvingGround(data);
     addSoldierModels(data);
     addSoldierAnimations(data);
     addWeapons(data);

@@ -17,6 +17,7 @@ void addMenuModel(DataSet& data);
 void addMissionSounds(DataSet& data);
 void addLoadingPictures(DataSet& data);
 void addGuardhouse(DataSet& data);
+void addProvingGround(DataSet& data);
 void addMusic(DataSet& data);
 void addMarkPictures(DataSet& data);
 void addCampaignMission(DataSet& data);

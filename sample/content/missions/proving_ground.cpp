@@ -1,0 +1,196 @@
+// The proving ground: one of every kind of object, along the roads of the island's village and down at its harbour.
+// To add an exhibit, write a function for it and call it from addProvingGround. The village is level for 60 units
+// around its fork; its far south (from 40 units down, on either side of the lane) and the harbour's north are still
+// empty.
+
+#include "sample/content/content.h"
+#include "sample/content/maps.h"
+#include "sample/content/scenery.h"
+#include "world/item_ids.h"
+
+namespace sample {
+namespace {
+
+constexpr int kNorth = 0, kEast = 90, kSouth = 180, kWest = 270;
+constexpr int kPlayerTeam = 1, kEnemyTeam = 2;
+
+enum Group : std::int8_t { kTrainGroup = 10, kFlockGroup };
+
+Spot inVillage(double east, double north, int heading = kNorth, double aboveGround = 0)
+{
+    return {island::kVillage.x + east, island::kVillage.y + north, heading, aboveGround};
+}
+
+// The bay lies to the south-east of the harbour: `out` counts toward it, and `along` to the north-east.
+Spot atHarbour(double out, double along, int heading = kNorth)
+{
+    constexpr double kDiagonal = 0.7071;
+    return {island::kHarbour.x + (out + along) * kDiagonal, island::kHarbour.y + (along - out) * kDiagonal, heading};
+}
+
+Spot atHeight(Spot spot, double height)
+{
+    spot.aboveGround = height - island::map().heightAt(float(spot.x), float(spot.y));
+    return spot;
+}
+
+Spot afloat(const Spot& spot, double depth = 0)
+{
+    return atHeight(spot, island::kWaterHeight - depth);
+}
+
+// How far out the water begins.
+double shoreline()
+{
+    double out = 0;
+    while (afloat(atHarbour(out, 0)).aboveGround < 0)
+        ++out;
+    return out;
+}
+
+// A wagon follows the mission's first item, so this comes before all else.
+void addRailway(MissionBuilder& mission)
+{
+    constexpr double kTrack = 38;
+    constexpr int kKilometresPerHour = 14;
+    MissionRecord& locomotive = mission.item(kLocomotive, inVillage(kTrack, 0));
+    locomotive.group = kTrainGroup;
+    locomotive.route = mission.route({inVillage(kTrack, 38), inVillage(kTrack, -26)});
+    mission.item(kWagon, inVillage(kTrack, -8));
+    mission.item(kWagon, inVillage(kTrack, -16));
+    placeInLine(mission, kRails, inVillage(kTrack, -38), 6, 16);
+    mission.event(
+        {.conditions = {},
+         .actions = {{.kind = TrigActionKind::GroupTimer, .argument1 = kTrainGroup, .argument2 = kKilometresPerHour}},
+         .flags = {}});
+}
+
+void addStreet(MissionBuilder& mission)
+{
+    mission.decoration(kGuardhouse, inVillage(-36, 13, kEast));
+    mission.decoration(kHut, inVillage(-21, 12, kSouth));
+    mission.decoration(kHouse, inVillage(-8, 13, kSouth));
+    mission.decoration(kBarn, inVillage(8, 16, kSouth));
+    mission.decoration(kShed, inVillage(18, 11, kSouth));
+    mission.decoration(kWatchtower, inVillage(28, 11));
+    mission.decoration(kOffice, inVillage(-26, 34, kSouth));
+    mission.decoration(kChimney, inVillage(-6, 40));
+    mission.decoration(kCraneBase, inVillage(22, 36, kWest));
+    mission.decoration(kCraneJib, inVillage(22, 36, kWest));
+    placeInLine(mission, kFence, inVillage(-27, 21, kEast), 7, 4);
+}
+
+void addThingsToShoot(MissionBuilder& mission)
+{
+    for (const double east : {-42.0, -39.0, -36.0})
+        mission.decoration(kPopUpTarget, inVillage(east, -22));
+    mission.decoration(kSandbags, inVillage(-40.5, -7, kSouth));
+    mission.decoration(kSandbags, inVillage(-37.5, -7, kSouth));
+    mission.item(kSpottingScope, inVillage(-35, -6.5, kSouth));
+
+    mission.item(kCrate, inVillage(-30, -9, 10));
+    mission.item(kCrate, inVillage(-28.5, -9.6, 40));
+    mission.item(kSmokePot, inVillage(-26, -9));
+    mission.item(kGenerator, inVillage(-22, -9, kEast));
+    mission.item(kParkedTruck, inVillage(-12, -11, 60));
+    for (const Spot& spot : {inVillage(-28, -20), inVillage(-27, -20.6), inVillage(-26.6, -19.5)})
+        mission.item(kBarrel, spot);
+    mission.item(kFuelTank, inVillage(-14, -27, kEast));
+}
+
+// The mines face away from the fence.
+void addMinefield(MissionBuilder& mission)
+{
+    placeInLine(mission, kFence, inVillage(-42, -32, kEast), 6, 4);
+    mission.item(kClaymore, inVillage(-40, -34, kSouth));
+    mission.item(kTripMine, inVillage(-35, -34, kSouth + 20));
+    mission.item(kSatchel, inVillage(-30, -34));
+    mission.item(kBomb, inVillage(-24, -35, kEast));
+}
+
+void addCamp(MissionBuilder& mission)
+{
+    constexpr int kRifleman = 5310, kSquadRifleman = 5311;
+    mission.decoration(kTent, inVillage(11, -12, kWest));
+    mission.decoration(kStores, inVillage(11, -17));
+    mission.soldier(kRifleman, inVillage(6.5, -9, kWest), kPlayerTeam);
+    mission.soldier(kSquadRifleman, inVillage(6.5, -15, kWest), kPlayerTeam);
+    mission.soldier(kMannequin, inVillage(15, -7), 0);
+    mission.item(kItemNeutralFlag, inVillage(8, -6.5));
+    mission.item(kCisternStand, inVillage(19, -12, kNorth, kCisternHeight));
+    mission.decoration(kLiftTower, inVillage(27, -13));
+    mission.item(kLift, inVillage(27, -10));
+
+    mission.decoration(kLampPost, inVillage(8, -23));
+    MissionRecord& light = mission.item(kSearchlight, inVillage(8, -23, kWest, kSearchlightHeight));
+    light.team = kEnemyTeam;
+    light.alertness = 50;
+    light.pitch = -10;
+}
+
+void addGrove(MissionBuilder& mission)
+{
+    mission.decoration(kPineTree, inVillage(11, -32));
+    mission.decoration(kOakTree, inVillage(18, -27));
+    mission.decoration(kPalmTree, inVillage(19, -36));
+    mission.decoration(kCopse, inVillage(28, -28));
+    mission.decoration(kBoulder, inVillage(26, -37));
+    mission.marker(kBirdSong, inVillage(20, -30, kNorth, 4));
+    plantWoods(mission, island::map(), inVillage(20, -40), 190, 170);
+}
+
+void addHarbour(MissionBuilder& mission)
+{
+    constexpr int kSeaward = 135, kAlongShore = 45;
+    const double shore = shoreline();
+    for (const double out : {-2.0, 10.0})
+        mission.decoration(kPier, afloat(atHarbour(shore + out, 0, kSeaward), -0.9));
+    mission.item(kMooredBoat, afloat(atHarbour(shore + 14, 4, kSeaward)));
+    mission.item(kTrawler, afloat(atHarbour(shore + 30, -14, kAlongShore)));
+    mission.item(kFreighter, afloat(atHarbour(shore + 70, 28, kAlongShore)));
+    mission.item(kTanker, afloat(atHarbour(shore + 85, -32, kAlongShore)));
+    mission.item(kDropCanister, atHeight(atHarbour(shore + 45, 8), 200));
+    mission.marker(kSurfSound, atHarbour(shore, 0));
+}
+
+void addWildlife(MissionBuilder& mission)
+{
+    for (int gull = 0; gull < 7; ++gull)
+        mission.item(kGull, atHeight(atHarbour(-50 + 3 * gull, 4 * (gull % 3), kEast), 50)).group = kFlockGroup;
+
+    const double shore = shoreline();
+    const std::int8_t swim = mission.route({atHarbour(shore + 12, -8), atHarbour(shore - 7, -8)});
+    for (const double along : {-6.0, -8.0, -10.0})
+        mission.item(kPenguin, atHarbour(shore - 12 - along / 2, along, 135)).route = swim;
+
+    const std::int8_t shoal =
+        mission.route({atHarbour(shore + 18, 9), atHarbour(shore + 22, -3), atHarbour(shore + 26, 9)});
+    for (const double out : {19.0, 21.0, 23.0}) {
+        MissionRecord& fish = mission.item(kPiranha, afloat(atHarbour(shore + out, 5), 0.5));
+        fish.route = shoal;
+        fish.alertness = 60;
+        fish.viewHalfAngle = 120;
+    }
+}
+
+} // namespace
+
+void addProvingGround(DataSet& data)
+{
+    MissionBuilder mission("Proving Ground", island::kName,
+                           [](double x, double y) { return island::map().heightAt(float(x), float(y)); });
+    mission.file.header.environmentName = kDayEnvironment;
+    mission.playerStart(inVillage(-54, 0, kEast));
+
+    addRailway(mission);
+    addStreet(mission);
+    addThingsToShoot(mission);
+    addMinefield(mission);
+    addCamp(mission);
+    addGrove(mission);
+    addHarbour(mission);
+    addWildlife(mission);
+    data.add("proving.bms", mission.write());
+}
+
+} // namespace sample

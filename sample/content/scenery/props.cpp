@@ -1,0 +1,305 @@
+// Fences, stores, explosives and small machines.
+
+#include "sample/content/scenery.h"
+#include "sample/kit/draft.h"
+#include "sample/kit/palette.h"
+
+namespace sample {
+namespace {
+
+using namespace palette;
+
+constexpr Color kPlanks = shade(kWood, 0.8f);
+
+// Flames rise from the triangles of a husk's second node.
+void addBurningHusk(DataSet& data, std::string_view name, const Draft& remains, const std::vector<Vec3>& fires)
+{
+    Mesh husk(name);
+    remains.charred().into(husk);
+    const int embers = husk.node();
+    for (Vec3 fire : fires)
+        husk.add(panel({fire, fire + Vec3{0.15f, 0, 0}, fire + Vec3{0, 0.15f, 0}}), kEmber, embers);
+    husk.addTo(data);
+}
+
+Draft splinters(float reach)
+{
+    Draft heap(SurfaceType::Wood);
+    for (int i = 0; i < 7; ++i)
+        heap.add(boxAt({reach / 3, reach / 4, 0.04f + 0.025f * float(i)}, {reach, 0.18f, 0.04f})
+                     .turned(turn(83 * float(i), float(i % 3) * 4)),
+                 i % 2 ? kPlanks : kBark);
+    return heap;
+}
+
+void addFence(DataSet& data)
+{
+    Mesh fence("fence");
+    Draft timber(SurfaceType::Wood);
+    for (const float x : {-1.93f, 0.0f, 1.93f})
+        timber.add(boxAt({x, 0, 0.4f}, {0.14f, 0.14f, 1.8f}), kBark);
+    for (const float height : {0.35f, 0.72f, 1.09f})
+        timber.add(boxAt({0, 0.09f, height}, {4, 0.05f, 0.16f}), kPlanks);
+    timber.into(fence);
+    fence.volume(box({-2, -0.1f, -0.5f}, {2, 0.12f, 1.2f}));
+    fence.addTo(data);
+}
+
+void addSandbags(DataSet& data)
+{
+    Mesh wall("sandbags");
+    Draft bags(SurfaceType::Sand);
+    for (int course = 0; course < 4; ++course) {
+        const int count = 4 - course % 2;
+        for (int i = 0; i < count; ++i) {
+            const float along = 0.75f * (float(i) - float(count - 1) / 2);
+            bags.add(bevelledBox({0, along, 0.11f + 0.25f * float(course)}, {0.7f - 0.05f * float(course), 0.78f, 0.3f},
+                                 0.09f),
+                     shade(kCanvas, 0.88f + 0.09f * float((i + 2 * course) % 3)));
+        }
+    }
+    bags.into(wall);
+    wall.volume(box({-0.33f, -1.5f, -0.5f}, {0.33f, 1.5f, 1}));
+    wall.addTo(data);
+}
+
+void addRails(DataSet& data)
+{
+    Draft track(SurfaceType::Railroad);
+    track.add(boxAt({0, 0.72f, 0.14f}, {16, 0.09f, 0.12f}).withMirror(), kSteel);
+    for (float x = -7.5f; x < 8; ++x)
+        track.add(boxAt({x, 0, 0}, {0.3f, 2.3f, 0.16f}), kBark);
+    track.addTo(data, "rails");
+}
+
+void addPier(DataSet& data)
+{
+    Mesh pier("pier");
+    Draft timber(SurfaceType::Wood);
+    for (int plank = 0; plank < 12; ++plank)
+        timber.add(boxAt({float(plank) - 5.5f, 0, -0.08f}, {0.95f, 3, 0.16f}), shade(kPlanks, plank % 2 ? 1 : 0.88f));
+    for (const float x : {-4.0f, 0.0f, 4.0f})
+        timber.add(cylinder({x, 1.5f, -7}, {x, 1.5f, 0.6f}, 0.17f, 0.17f, 6).withMirror(), kBark);
+    timber.into(pier);
+    pier.volume(box({-6, -1.5f, -0.5f}, {6, 1.5f, 0}));
+    pier.addTo(data);
+}
+
+void addBarrel(DataSet& data)
+{
+    constexpr Color kPaint = shade(kTeamRed, 0.75f);
+    Draft barrel(SurfaceType::Metal);
+    barrel.solid(cylinder({}, {0, 0, 1}, 0.34f, 0.34f, 10), kPaint)
+        .trim(cylinder({0, 0, 0.42f}, {0, 0, 0.58f}, 0.345f, 0.345f, 10), kAccent)
+        .trim(cylinder({0.18f, 0, 1}, {0.18f, 0, 1.04f}, 0.05f), kSteel);
+    for (const float height : {0.02f, 0.3f, 0.67f, 0.95f})
+        barrel.trim(cylinder({0, 0, height}, {0, 0, height + 0.04f}, 0.36f, 0.36f, 10), shade(kPaint, 0.7f));
+    barrel.addTo(data, "barrel");
+}
+
+void addCrate(DataSet& data)
+{
+    Draft crate(SurfaceType::Wood);
+    crate.solid(boxAt({0, 0, 0.55f}, {1.1f, 1.1f, 1.1f}), kWood);
+    const Shape battens = boxAt({0.52f, 0.52f, 0.56f}, {0.13f, 0.13f, 1.13f}) +
+                          boxAt({0.52f, 0, 0.06f}, {0.12f, 1, 0.12f}) + boxAt({0.52f, 0, 1.06f}, {0.12f, 1, 0.12f}) +
+                          beam({0.54f, -0.47f, 0.1f}, {0.54f, 0.47f, 1.02f}, 0.07f, 0.11f);
+    for (const float heading : {0.0f, 90.0f, 180.0f, 270.0f})
+        crate.trim(battens.turned(turn(heading)), shade(kWood, 0.68f));
+    crate.addTo(data, "crate");
+    splinters(1.1f).addTo(data, "cratex");
+}
+
+void addGenerator(DataSet& data)
+{
+    Draft generator(SurfaceType::Metal);
+    generator.solid(bevelledBox({0, 0, 0.7f}, {1.9f, 1, 1}, 0.08f), kOlive)
+        .add(boxAt({0, 0.4f, 0.1f}, {2.2f, 0.14f, 0.2f}).withMirror(), kGunmetal)
+        .add(cylinder({-0.6f, 0.2f, 1.2f}, {-0.6f, 0.2f, 1.8f}, 0.07f), kRust)
+        .trim(boxAt({0.55f, 0, 0.8f}, {0.4f, 1.03f, 0.35f}), kSteel);
+    for (const float height : {0.5f, 0.65f, 0.8f, 0.95f})
+        generator.trim(boxAt({-0.3f, 0, height}, {0.9f, 1.03f, 0.06f}), kRubber);
+    generator.addTo(data, "genset");
+    addBurningHusk(data, "gensetx", generator.turned(turn(8, 0, 9)), {{0, 0, 1.22f}});
+}
+
+void addFuelTank(DataSet& data)
+{
+    const auto hoop = [](float x, float radius) { return ring({x, 0, 1.7f}, kForward, radius, radius, 10); };
+    Draft cradle(SurfaceType::Cement);
+    for (const float x : {-1.7f, 1.7f})
+        cradle.solid(boxAt({x, 0, 0.3f}, {0.5f, 2, 1.2f}), shade(kConcrete, 0.65f));
+    Draft(SurfaceType::Metal)
+        .solid(loft({hoop(-3, 0.6f), hoop(-2.6f, 1.2f), hoop(2.6f, 1.2f), hoop(3, 0.6f)}), kSteel)
+        .trim(loft({hoop(-0.4f, 1.22f), hoop(0.4f, 1.22f)}), shade(kTeamRed, 0.75f))
+        .add(cylinder({1.2f, 0, 2.7f}, {1.2f, 0, 3.15f}, 0.35f), kGunmetal)
+        .add(cradle)
+        .addTo(data, "fueltank");
+    cradle
+        .add(loft({hoop(-3, 0.6f), hoop(-2.6f, 1.2f), hoop(-0.9f, 1.3f)}).turned(turn(10, -14), {-1.7f, 0, 0}), kSteel)
+        .add(loft({hoop(1, 1.3f), hoop(2.6f, 1.2f), hoop(3, 0.6f)}).turned(turn(-16, 18), {1.7f, 0, 0}), kSteel);
+    addBurningHusk(data, "fueltankx", cradle, {{0, 0.3f, 0.1f}, {-0.6f, -0.6f, 0.1f}});
+}
+
+void addExplosives(DataSet& data)
+{
+    Draft(SurfaceType::Metal)
+        .add(bevelledBox({0, 0, 0.24f}, {0.09f, 0.36f, 0.2f}, 0.025f), kOlive)
+        .trim(boxAt({0.047f, 0, 0.25f}, {0.005f, 0.24f, 0.03f}), kAccent)
+        .trim((beam({0, 0.12f, 0.15f}, {0.08f, 0.14f, 0}, 0.015f, 0.015f) +
+               beam({0, 0.12f, 0.15f}, {-0.08f, 0.14f, 0}, 0.015f, 0.015f))
+                  .withMirror(),
+              kGunmetal)
+        .addTo(data, "fieldmine");
+
+    Draft(SurfaceType::Cloth)
+        .add(bevelledBox({0, 0, 0.11f}, {0.36f, 0.48f, 0.22f}, 0.05f), kCanvas)
+        .trim(boxAt({0, 0.13f, 0.11f}, {0.37f, 0.04f, 0.23f}).withMirror(), kMud)
+        .trim(boxAt({0, 0, 0.24f}, {0.1f, 0.12f, 0.05f}), kTeamRed)
+        .addTo(data, "demopack");
+
+    const auto hoop = [](float x, float radius) { return ring({x, 0, 0.5f}, kForward, radius, radius); };
+    Draft(SurfaceType::HeavyMetal)
+        .solid(loft({hoop(-1, 0.08f), hoop(-0.3f, 0.28f), hoop(0.6f, 0.28f), hoop(1, 0.08f)}), kOlive)
+        .trim(loft({hoop(0.4f, 0.29f), hoop(0.52f, 0.29f)}), kAccent)
+        .add(boxAt({-0.9f, 0, 0.5f}, {0.4f, 0.7f, 0.03f}) + boxAt({-0.9f, 0, 0.5f}, {0.4f, 0.03f, 0.7f}), kGunmetal)
+        .add(boxAt({-0.25f, 0, 0.14f}, {0.15f, 0.7f, 0.28f}) + boxAt({0.45f, 0, 0.14f}, {0.15f, 0.7f, 0.28f}), kPlanks)
+        .addTo(data, "bomb");
+
+    Draft pot(SurfaceType::Metal);
+    pot.solid(cylinder({}, {0, 0, 0.5f}, 0.24f), kSteel)
+        .trim(cylinder({0, 0, 0.3f}, {0, 0, 0.4f}, 0.25f), kGood)
+        .add(cylinder({0, 0, 0.5f}, {0, 0, 0.65f}, 0.2f, 0.06f), kGunmetal);
+    pot.addTo(data, "smokepot");
+    pot.charred().addTo(data, "smokepotx");
+}
+
+void addSearchlight(DataSet& data)
+{
+    Draft(SurfaceType::Metal)
+        .solid(cylinder({0, 0, -0.5f}, {0, 0, kSearchlightHeight - 0.6f}, 0.18f, 0.12f), kSteel)
+        .solid(cylinder({0, 0, -0.5f}, {0, 0, 0.3f}, 0.6f, 0.45f), shade(kConcrete, 0.65f))
+        .addTo(data, "lamppost");
+
+    Draft housing(SurfaceType::Metal);
+    housing.add(cylinder({-0.45f, 0, 0}, {0.4f, 0, 0}, 0.3f, 0.46f, 10), kOlive)
+        .add(boxAt({0, 0.47f, -0.27f}, {0.14f, 0.06f, 0.7f}).withMirror() + boxAt({0, 0, -0.6f}, {0.2f, 1, 0.08f}),
+             kGunmetal);
+    housing.charred().addTo(data, "searchltx");
+
+    Mesh light("searchlt");
+    housing.into(light);
+    light.add(cylinder({0.4f, 0, 0}, {0.42f, 0, 0}, 0.41f, 0.41f, 10), light.lamp(kFlash));
+    const Paint shaft = light.glass(kFlash, 0.1f);
+    light.material(shaft).flags.set(ModelMaterialFlag::NoSceneLight);
+    light.material(shaft).colorChannel = {{kWaveConstant, 0, 0}, kFlash & 0xFFFFFF, kFlash & 0xFFFFFF};
+    light.add(cylinder({0.43f, 0, 0}, {12, 0, 0}, 0.4f, 1.3f, 10), shaft).ghost();
+    light.addTo(data);
+}
+
+void addLift(DataSet& data)
+{
+    Draft(SurfaceType::Metal)
+        .solid(boxAt({0, 0, 0}, {2.6f, 2.6f, 0.4f}), kGunmetal)
+        .trim(boxAt({0, 1.2f, 0.01f}, {2.62f, 0.22f, 0.4f}).withMirror(), kAccent)
+        .add((boxAt({1.2f, 1.2f, 0.7f}, {0.07f, 0.07f, 1}) + boxAt({-1.2f, 1.2f, 0.7f}, {0.07f, 0.07f, 1}) +
+              boxAt({0, 1.2f, 1.2f}, {2.47f, 0.07f, 0.07f}))
+                 .withMirror(),
+             kSteel)
+        .addTo(data, "lift");
+}
+
+// Both have their origin where the cistern rests on the stand. It falls through the boards and onto the pad.
+void addCistern(DataSet& data)
+{
+    const Draft pad =
+        Draft(SurfaceType::Cement).add(boxAt({0, 0, -kCisternHeight}, {2.8f, 2.8f, 0.2f}), shade(kConcrete, 0.65f));
+    Draft stand(SurfaceType::Wood);
+    stand.add(Draft().add(boxAt({0, 0, -0.1f}, {2.2f, 2.2f, 0.2f}), kPlanks).ghostly()).add(pad);
+    for (const float heading : {0.0f, 90.0f, 180.0f, 270.0f})
+        stand
+            .solid(beam({1.1f, 1.1f, -kCisternHeight - 0.3f}, {0.9f, 0.9f, -0.1f}, 0.2f, 0.2f).turned(turn(heading)),
+                   kBark)
+            .add(beam({1.06f, -1.06f, -2.6f}, {0.92f, 0.92f, -0.4f}, 0.08f, 0.12f).turned(turn(heading)), kPlanks);
+    stand.addTo(data, "stand");
+    splinters(2.4f).moved({0, 0, 0.1f - kCisternHeight}).add(pad).addTo(data, "standx");
+
+    Draft(SurfaceType::Metal)
+        .solid(cylinder({}, {0, 0, 1.6f}, 1, 1, 10), kSteel)
+        .add(cylinder({0, 0, 1.6f}, {0, 0, 2.1f}, 1.1f, 0, 10), kRust)
+        .trim(cylinder({0, 0, 0.75f}, {0, 0, 0.85f}, 1.02f, 1.02f, 10), kGunmetal)
+        .addTo(data, "cistern");
+}
+
+// It falls with its nose up, so the canopy is ahead of it.
+void addDropCanister(DataSet& data)
+{
+    Draft canister(SurfaceType::Cloth);
+    canister.add(cylinder({-0.7f, 0, 0}, {0.7f, 0, 0}, 0.3f), kOlive)
+        .add(loft({ring({4, 0, 0}, kForward, 2.2f, 2.2f, 10), ring({5, 0, 0}, kForward, 1.7f, 1.7f, 10),
+                   ring({5.6f, 0, 0}, kForward, 0.5f, 0.5f, 10)}),
+             kPlaster);
+    for (int cord = 0; cord < 6; ++cord)
+        canister.add(beam({0.7f, 0, 0}, {4, 2, 0}, 0.03f, 0.03f).turned(turn(0, 0, 60 * float(cord))), kKhaki);
+    canister.addTo(data, "canister");
+}
+
+void addSpottingScope(DataSet& data)
+{
+    constexpr Vec3 kHead{0, 0, 1.45f};
+    Mesh scope("spotscope", "ewpn");
+    Draft tripod(SurfaceType::Metal);
+    for (const float heading : {0.0f, 120.0f, 240.0f})
+        tripod.add(beam({0.5f, 0, 0}, kHead, 0.05f, 0.05f).turned(turn(heading)), kBark);
+    tripod.into(scope);
+    Draft(SurfaceType::Metal)
+        .add(cylinder({-0.25f, 0.09f, 1.53f}, {0.4f, 0.09f, 1.53f}, 0.05f, 0.09f).withMirror(), kOlive)
+        .trim(cylinder({0.4f, 0.09f, 1.53f}, {0.41f, 0.09f, 1.53f}, 0.07f).withMirror(), kGlass)
+        .into(scope, scope.node(kHead));
+    scope.addTo(data);
+}
+
+void addFlag(DataSet& data, std::string_view name, Color color)
+{
+    Mesh flag(name);
+    Draft(SurfaceType::Metal)
+        .add(cylinder({}, {0, 0, 2.6f}, 0.035f, 0.035f, 6), kSteel)
+        .add(ellipsoid({0, 0, 2.64f}, {0.07f, 0.07f, 0.07f}, 6, 3), kBrass)
+        .into(flag);
+    const int cloth = flag.node({0, 0, 2.2f});
+    flag.sway(cloth, Axis::Z, 12, 0.6f);
+    Draft(SurfaceType::Cloth)
+        .add(loft({ring({-1.2f, 0.06f, 2.12f}, kForward, 0.01f, 0.34f, 4),
+                   ring({-0.8f, -0.07f, 2.15f}, kForward, 0.01f, 0.36f, 4),
+                   ring({-0.4f, 0.07f, 2.18f}, kForward, 0.01f, 0.36f, 4),
+                   ring({0, 0, 2.2f}, kForward, 0.01f, 0.37f, 4)}),
+             color)
+        .into(flag, cloth);
+    flag.volume(boxAt({0, 0, 1.2f}, {0.5f, 0.5f, 2.4f}));
+    flag.addTo(data);
+}
+
+} // namespace
+
+void addPropModels(DataSet& data)
+{
+    addFence(data);
+    addSandbags(data);
+    addRails(data);
+    addPier(data);
+    addBarrel(data);
+    addCrate(data);
+    addGenerator(data);
+    addFuelTank(data);
+    addExplosives(data);
+    addSearchlight(data);
+    addLift(data);
+    addCistern(data);
+    addDropCanister(data);
+    addSpottingScope(data);
+    addFlag(data, "flagblue", kTeamBlue);
+    addFlag(data, "flagred", kTeamRed);
+    addFlag(data, "flaggold", kAccent);
+}
+
+} // namespace sample

@@ -1,0 +1,214 @@
+#include "effects/debris.h"
+#include "mission/frame_render.h"
+#include "mission/game_loop.h"
+#include "render/environment/env_settings.h"
+#include "render/terrain/terrain_query.h"
+#include "sample/content/maps.h"
+#include "sample/content/scenery.h"
+#include "tests/support/scenario.h"
+#include "world/camera.h"
+#include "world/explosions.h"
+#include "world/geometry.h"
+#include "world/object_ops.h"
+#include "world/object_search.h"
+#include "world/object_update.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace sample;
+
+class ProvingGround : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(game.startMission("proving.bms"));
+        game.setFrameTime(500);
+        game.wait(1000);
+    }
+
+    static std::vector<WorldObject*> all(int itemId)
+    {
+        std::vector<WorldObject*> found;
+        for (WorldObject& object : obj_Store.block)
+            if (object.inUse() && obj_ItemId(object) == itemId)
+                found.push_back(&object);
+        return found;
+    }
+
+    static WorldObject& exhibit(int itemId) { return *all(itemId).at(0); }
+
+    static WorldObject& destroy(int itemId)
+    {
+        WorldObject& object = exhibit(itemId);
+        obj_KillById(object.id);
+        return object;
+    }
+
+    // Runs the objects alone, which takes no time to speak of.
+    static void simulate(double seconds)
+    {
+        for (int pump = 0; pump < seconds * kPumpsPerSecond; ++pump)
+            obj_Update(++gameloop_State.frameCounter);
+    }
+
+    static void photograph(const WorldObject& object, const std::string& name, double bearing = 35)
+    {
+        const FixedVec3 centre = geo_Raised(object.pose.position, object.centre.z);
+        const Fixed distance = std::max(object.boundingRadius * 2, kFixedOne);
+        const FixedVec3 eye =
+            geo_Raised(centre + geo_Along(object.pose.heading + angle_FromDegrees(bearing), distance), distance / 4);
+        cam_State.mode = CameraMode::Still;
+        cam_State.pose = {eye, geo_Bearing(eye, centre), geo_Elevation(eye, centre)};
+        for (int frame = 0; frame < 2; ++frame)
+            gameloop_RenderWorld();
+        captureFrame("proving_" + name);
+    }
+
+    Scenario game;
+};
+
+TEST_F(ProvingGround, EveryExhibitHasItsModelsAndSounds)
+{
+    for (const WorldObject& object : obj_Store.block) {
+        if (!object.item)
+            continue;
+        const ItemDef& item = *object.item;
+        EXPECT_EQ(!item.graphic.empty(), item.model != nullptr) << item.name.view();
+        EXPECT_EQ(!item.husk.empty(), item.huskModel != nullptr) << item.name.view();
+        for (const ItemSound& sound : {item.deathSound, item.interruptSound, item.loopSounds[0]})
+            EXPECT_EQ(!sound.name.empty(), sound.set != nullptr) << sound.name.view();
+    }
+    captureFrame("proving_start");
+}
+
+TEST_F(ProvingGround, ThingsOnLandAreDestroyedEachInItsOwnWay)
+{
+    const Fixed ground = exhibit(kParkedTruck).pose.position.z;
+    WorldObject& barrel = destroy(kBarrel);
+    WorldObject& tree = destroy(kPineTree);
+    WorldObject& house = destroy(kHouse);
+    WorldObject& truck = destroy(kParkedTruck);
+    destroy(kCraneBase);
+    destroy(kCisternStand);
+    EXPECT_TRUE(barrel.inUse()) << "its fuse burns for a moment";
+
+    simulate(0.7);
+    EXPECT_FALSE(barrel.inUse());
+    EXPECT_TRUE(tree.flags.hasAll({ObjectFlag::Dead, ObjectFlag::Husk}));
+    EXPECT_TRUE(truck.flags.hasAll({ObjectFlag::Dead, ObjectFlag::Husk}));
+    EXPECT_EQ(std::ranges::count(debris_Pieces(), truck.huskModel, &DebrisPiece::model),
+              std::popcount(truck.hiddenNodes));
+    EXPECT_NE(truck.hiddenNodes, 0u);
+    photograph(tree, "tree_falling", 90);
+    photograph(house, "house_collapsing");
+
+    simulate(20);
+    photograph(house, "house_in_ruins");
+    EXPECT_EQ(house.huskModel, house.item->secondHuskModel);
+    EXPECT_EQ(house.building.collapseStep, 64);
+    photograph(truck, "truck_husk");
+    EXPECT_FALSE(truck.think) << "it has settled";
+    EXPECT_NEAR(truck.pose.position.z, ground, kFixedOne / 8);
+    EXPECT_TRUE(exhibit(kCraneJib).has(ObjectFlag::Dead));
+    EXPECT_LT(exhibit(kCraneJib).pose.position.z, ground - fixed_FromUnits(13));
+    EXPECT_NEAR(exhibit(kCistern).pose.position.z, ground, kFixedHalf);
+}
+
+TEST_F(ProvingGround, ABoatVanishesShipsRestOnTheBottomAndTheTankerStaysAfloat)
+{
+    const WorldObject& boat = destroy(kMooredBoat);
+    const WorldObject& trawler = destroy(kTrawler);
+    const WorldObject& freighter = destroy(kFreighter);
+    const WorldObject& tanker = destroy(kTanker);
+    simulate(15);
+    photograph(freighter, "freighter_listing");
+
+    simulate(120);
+    EXPECT_FALSE(boat.inUse());
+    for (const WorldObject* ship : {&trawler, &freighter}) {
+        const FixedVec3& position = ship->pose.position;
+        EXPECT_FALSE(ship->think);
+        EXPECT_NEAR(position.z, terrain_GetHeight(position.x, position.y), kFixedOne / 4);
+        EXPECT_EQ(ship->pose.pitch, 0) << "the bow rises only in deep water";
+    }
+    EXPECT_FALSE(tanker.think);
+    EXPECT_NEAR(tanker.pose.position.z, env_Settings.waterHeight, kFixedOne / 16);
+    EXPECT_NEAR(geo_AngleSize(tanker.pose.roll), angle_FromDegrees(45), angle_FromDegrees(10.1));
+}
+
+TEST_F(ProvingGround, TheChimneyLosesItsSectionsFromAboveAndDiesWithTheLast)
+{
+    WorldObject& chimney = exhibit(kChimney);
+    const auto hit = [&chimney](int section, int damage) {
+        dmg_GetLastHit().part = section;
+        dmg_GetLastHit().damage = damage;
+        obj_RunHook(chimney, HookReason::Hit);
+    };
+    hit(2, 10);
+    hit(9, 200);
+    EXPECT_EQ(all(kChimney).size(), 1u);
+    hit(2, 10);
+    ASSERT_EQ(all(kChimney).size(), 2u);
+    EXPECT_EQ(chimney.hiddenNodes, 0b1100u);
+    EXPECT_EQ(chimney.health, 100);
+
+    const WorldObject& piece = *all(kChimney)[1];
+    simulate(0.6);
+    photograph(chimney, "chimney_breaking", 0);
+    simulate(10);
+    photograph(piece, "chimney_fallen");
+    EXPECT_FALSE(piece.think);
+    EXPECT_NEAR(piece.pose.pitch, kQuarterTurn, angle_FromDegrees(20));
+
+    hit(1, 15);
+    EXPECT_TRUE(chimney.has(ObjectFlag::Dead));
+}
+
+// The least and the greatest of the values seen.
+struct Range {
+    void see(double value) { least = std::min(least, value), most = std::max(most, value); }
+
+    double least = 1e9;
+    double most = -1e9;
+};
+
+TEST_F(ProvingGround, ForFiveMinutesTheTrainShuttlesTheLightSweepsAndTheAnimalsRoam)
+{
+    const WorldObject& locomotive = exhibit(kLocomotive);
+    const WorldObject& wagon = exhibit(kWagon);
+    const WorldObject& penguin = exhibit(kPenguin);
+    const WorldObject& fish = exhibit(kPiranha);
+    WorldObject& light = exhibit(kSearchlight);
+    light.unit->alertness = 0;
+    light.unit->target = nullptr;
+    const std::vector<WorldObject*> gulls = all(kGull);
+    simulate(30);
+
+    Range track, coupling, sweep, flockSpread, fishDepth;
+    int swims = 0;
+    for (int step = 0; step < 2700; ++step) {
+        const bool swam = penguin.creature.waterState == PenguinState::Swimming;
+        simulate(0.1);
+        swims += swam && penguin.creature.waterState != PenguinState::Swimming;
+        track.see(fixed_ToFloat(locomotive.pose.position.y) - island::kVillage.y);
+        coupling.see(fixed_ToFloat(locomotive.pose.position.y - wagon.pose.position.y));
+        sweep.see(angle_ToRadians(light.pose.heading - light.searchlight.restHeading) * 180 / kPi);
+        fishDepth.see(fixed_ToFloat(env_Settings.waterHeight - fish.pose.position.z));
+        for (const WorldObject* gull : gulls)
+            flockSpread.see(fixed_ToFloat(geo_Length(gull->pose.position - gulls[0]->pose.position)));
+    }
+    EXPECT_NEAR(track.least, -22, 5);
+    EXPECT_NEAR(track.most, 34, 5);
+    EXPECT_NEAR(coupling.least, coupling.most, 0.01);
+    EXPECT_NEAR(sweep.least, -45, 1);
+    EXPECT_NEAR(sweep.most, 45, 1);
+    EXPECT_LT(flockSpread.most, 25);
+    EXPECT_NEAR(fixed_ToFloat(gulls[0]->pose.position.z), 64, 1);
+    EXPECT_GE(swims, 2);
+    EXPECT_GT(fishDepth.least, 0);
+    EXPECT_LT(fishDepth.most, 1);
+}
+
+} // namespace
