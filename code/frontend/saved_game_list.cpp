@@ -7,7 +7,7 @@
 #include "frontend/mnulib/scrollbars.h"
 #include "frontend/profiles.h"
 #include "mission/game_loop.h"
-#include "mission/saved_game.h"
+#include "mission/save/saved_game.h"
 #include "platform/files.h"
 
 #include <algorithm>

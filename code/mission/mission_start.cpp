@@ -47,7 +47,7 @@
 #include "mission/game_loop.h"
 #include "mission/level_graphics.h"
 #include "mission/loading_screen.h"
-#include "mission/saved_game.h"
+#include "mission/save/saved_game.h"
 #include "mission/start_passes.h"
 #include "mission/triggers.h"
 #include "mission/ui_palette.h"
@@ -138,8 +138,10 @@ void takeMissionFromPendingSave()
 {
     if (gameloop_State.pendingSave <= 0)
         return;
-    if (SaveHeader header; save_ReadHeader(gameloop_State.pendingSaveFile, header))
+    if (SaveHeader header; save_ReadHeader(gameloop_State.pendingSaveFile, header)) {
         game_Settings.missionFile = header.missionFile.view();
+        profile_Campaign.mission = header.missionIndex;
+    }
     gameloop_State.pendingSave = -1;
 }
 

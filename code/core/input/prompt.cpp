@@ -3,7 +3,7 @@
 #include "core/base/strings.h"
 #include "core/input/command_executor.h"
 #include "frontend/player_info.h"
-#include "mission/saved_game.h"
+#include "mission/save/saved_game.h"
 
 #include <algorithm>
 #include <string>

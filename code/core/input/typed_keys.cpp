@@ -8,7 +8,7 @@
 #include "core/input/key_help.h"
 #include "hud/overlays.h"
 #include "mission/game_loop.h"
-#include "mission/saved_game.h"
+#include "mission/save/saved_game.h"
 #include "net/client/requests.h"
 #include "net/server/bans.h"
 #include "net/session.h"

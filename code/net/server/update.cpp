@@ -255,6 +255,12 @@ void server_PumpPackets()
     sys_PumpMessages();
 }
 
+void server_AnswerHost()
+{
+    readPackets();
+    flushSeats();
+}
+
 void server_SetFlushEnabled(bool enabled)
 {
     server_State.missionRunning = enabled;

@@ -7,6 +7,9 @@ void server_Update();
 // For the loading screens, so that a host keeps its clients while it loads.
 void server_PumpPackets();
 
+// Answers at once what the host's own player has sent.
+void server_AnswerHost();
+
 // Says whether a mission is running.
 void server_SetFlushEnabled(bool enabled);
 
