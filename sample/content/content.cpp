@@ -11,6 +11,7 @@ void addContent(DataSet& data)
     addMissionSounds(data);
     addMusic(data);
     addMarkPictures(data);
+    addParticleArt(data);
     addCampaignMission(data);
     addLoadingPictures(data);
     addGuardhouse(data);

@@ -20,6 +20,7 @@ void addGuardhouse(DataSet& data);
 void addProvingGround(DataSet& data);
 void addMusic(DataSet& data);
 void addMarkPictures(DataSet& data);
+void addParticleArt(DataSet& data);
 void addCampaignMission(DataSet& data);
 
 void addSoldierModels(DataSet& data);

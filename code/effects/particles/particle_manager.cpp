@@ -230,7 +230,7 @@ std::unique_ptr<ParticleSystem> ptclmgr_NewSystem(ParticleManager& manager, Part
 
 std::unique_ptr<ParticleSystem> ptclmgr_NewBaseSystem(ParticleManager& manager, ParticleDef& definition, std::uint32_t)
 {
-    return std::make_unique<ParticleSystem>(definition, manager);
+    return ptclsys_Construct<ParticleSystem>(definition, manager);
 }
 
 int ptclmgr_Send(ParticleManager& manager, ParticleMessage message, const void* subject, int answerWithoutHook)

@@ -178,6 +178,13 @@ struct ParticleSystem {
     float elasticity = 1;
 };
 
+// A system of that kind, not started yet.
+template <typename System>
+std::unique_ptr<ParticleSystem> ptclsys_Construct(ParticleDef& definition, ParticleManager& manager)
+{
+    return std::make_unique<System>(definition, manager);
+}
+
 // The seconds between emissions; at a rate that is not positive, no second one ever comes.
 float ptcl_EmissionInterval(float rate);
 

@@ -21,12 +21,12 @@ constexpr ParticleFlags allFlagsBut(ParticleFlags left)
 
 std::unique_ptr<ParticleSystem> ptclsys_NewPhysics(ParticleManager& manager, ParticleDef& definition, std::uint32_t)
 {
-    return std::make_unique<PhysicsParticleSystem>(definition, manager);
+    return ptclsys_Construct<PhysicsParticleSystem>(definition, manager);
 }
 
 std::unique_ptr<ParticleSystem> ptclsys_NewTopAlign(ParticleManager& manager, ParticleDef& definition, std::uint32_t)
 {
-    return std::make_unique<TopAlignParticleSystem>(definition, manager);
+    return ptclsys_Construct<TopAlignParticleSystem>(definition, manager);
 }
 
 bool ptclsys_IsTopAlign(ParticleFlags flags, ParticleMoves, std::uint32_t)

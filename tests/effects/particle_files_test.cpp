@@ -1,0 +1,125 @@
+#include "effects/particle_pictures.h"
+#include "effects/particles/ptl_file.h"
+#include "sample/formats/tga.h"
+#include "tests/effects/particle_stage.h"
+
+namespace {
+
+using ParticleFiles = ParticleTest;
+
+std::string everythingIn(const ParticleManager& manager)
+{
+    std::string text;
+    for (const auto& table : manager.tableDefs)
+        table->Write(text);
+    for (const auto& particles : manager.particleDefs)
+        particles->Write(text);
+    for (const auto& effect : manager.effectDefs)
+        effect->Write(text);
+    return text;
+}
+
+TEST(SectionReader, SplitsStatementsIntoValues)
+{
+    const struct {
+        const char* text;
+        std::vector<std::string> values;
+    } cases[] = {
+        {"[a]\n{ y = 1; x\t= 2, 3 ; }", {"2", "3"}},
+        {"[a]\n{ x=15; }", {"5"}},
+        {"[a]\n{ x = .5; }", {"5"}},
+        {"[a]\n{ x = 1; x = 2; }", {"1"}},
+        {"[a]\n{ x = 1,\r\n2; }", {"1"}},
+        {"[a]\n{ x = a, 2.5, \"two words\", -4; }", {"a", "2.5", "\"two words\"", "-4"}},
+        {"[a]{ x = 1; } { x = 2; }", {"2"}},
+        {"[a]\n{ x", {}},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::vector<std::string> values;
+        const DefFile file = defreader_ParseStream(text);
+        for (const DefValue& value : file.blocks.at(0).keys.at("x").values)
+            values.push_back(value.text);
+        EXPECT_EQ(values, expected) << text;
+    }
+}
+
+TEST_F(ParticleFiles, GraphicsInheritTheDefinitionsLookAndBindTheirFrames)
+{
+    start(define("p", "flags = COLLIDEKILL EMITVECTOR, HAZE; scale = 2; alpha_func = t invert reverse; "
+                      "color1 = 1, 2, 259; graphic1 = Fire.TGA, BUMPADD; g1_flip_frames = 99; "
+                      "graphic2 = b.tga; g2_scale = 3; g2_alpha_func = t;") +
+          "[tabledef]\n{ id = t; tl1 = 1, 2, 3; tl2 = 4; }");
+    const ParticleDef& p = *ptclmgr_FindParticleDef(manager(), "P");
+    EXPECT_EQ(p.flags.bits, 0x18000u);
+    EXPECT_EQ(p.graphics[0].blend, ParticleBlend::BumpAdd);
+    EXPECT_EQ(p.graphics[0].scale, 2);
+    EXPECT_EQ(p.graphics[1].scale, 3);
+    EXPECT_EQ(p.graphics[1].colors[0], 0x010203u);
+    EXPECT_EQ(p.graphics[0].frames[8]->fileName, "fire_09.tga");
+    EXPECT_EQ(p.graphics[0].frames[15]->fileName, "fire_16.tga");
+    EXPECT_EQ(p.graphics[1].alphaFunc.table, p.look.alphaFunc.table);
+    EXPECT_EQ((*p.look.alphaFunc.table)[252], 255 - 4);
+}
+
+TEST_F(ParticleFiles, TheSampleEffectsAreCompleteAndReadTheSameWhenWrittenBack)
+{
+    useSampleData();
+    start();
+    ASSERT_TRUE(ptclmgr_ResolveAll(manager()));
+    EXPECT_EQ(ptcl_StockEffects.handles.back(), 100);
+    for (const auto& graphic : manager().graphics)
+        EXPECT_TRUE(graphic->page) << graphic->fileName.view();
+
+    const std::string written = everythingIn(manager());
+    EXPECT_NE(written.find("\tgraphic1 =\tp_fire.tga, premult;\n\tg1_flip_frames\t= 4;\n"), written.npos);
+    const auto second = ptclmgr_Construct();
+    ptclmgr_LoadMemory(*second, written, "written");
+    EXPECT_EQ(everythingIn(*second), written);
+    for (const auto& original : manager().particleDefs) {
+        const ParticleDef& copy = *ptclmgr_FindParticleDef(*second, original->id);
+        EXPECT_EQ(copy.flags, original->flags);
+        EXPECT_EQ(copy.speedAdjust, original->speedAdjust);
+        EXPECT_EQ(copy.graphics[1].scale, original->graphics[1].scale);
+    }
+}
+
+TEST_F(ParticleFiles, LooseDefinitionsWinAndUnknownNamesGetTheStockEffect)
+{
+    useSampleData();
+    start("[effectdef]\n{ id = effect_smoke; pdefs = bubbles; }\n[effectdef]\n{ id = broken; pdefs = bubbles, none; }");
+    EXPECT_EQ(ptclmgr_FindDef(manager(), "Effect_Smoke")->parts.at(0)->id, "bubbles");
+    EXPECT_FALSE(ptcl_SpawnEffectByName(nullptr, nullptr, {}, "broken"));
+    EXPECT_FALSE(ptcl_SpawnEffectByName(nullptr, nullptr, {}, "novel"));
+    EXPECT_FALSE(ptcl_SpawnEffectAt(nullptr, nullptr, {}, 101));
+    EXPECT_EQ(ptcl_GetEffectIndex("novel"), 101);
+    EXPECT_EQ(ptcl_GetEffectIndex("NOVEL"), 101);
+    EXPECT_TRUE(ptcl_SpawnEffectAt(nullptr, nullptr, {}, 101));
+}
+
+TEST_F(ParticleFiles, NothingStartsWithParticlesSwitchedOff)
+{
+    useSampleData();
+    const char* arguments[] = {"korvane", "/NOPARTICLES"};
+    ASSERT_TRUE(main_ParseSwitches(arguments));
+    start();
+    EXPECT_EQ(ptcl_GetEffectIndex("Effect_Smoke"), 0);
+    EXPECT_FALSE(ptcl_SpawnEffectByName(nullptr, nullptr, {}, "Effect_Smoke"));
+    run(0.1);
+    EXPECT_EQ(countColor(draw({}, 0xFF102030), 0x102030), kWidth * kHeight);
+}
+
+TEST_F(ParticleFiles, PicturesThatCannotBeUsedGetNoPage)
+{
+    writeFile("tga/good.tga", sample::writeTga(sample::Picture(512, 512)));
+    writeFile("tga/wide.tga", sample::writeTga(sample::Picture(513, 2)));
+    writeFile("tga/tall.tga", sample::writeTga(sample::Picture(2, 513)));
+    writeFile("secret.tga", sample::writeTga(sample::Picture(2, 2)));
+    start(define("p", "graphic1 = good.tga; graphic2 = wide.tga; graphic3 = tall.tga; graphic4 = none.tga;"));
+    for (const auto& graphic : manager().graphics)
+        EXPECT_EQ(graphic->page != nullptr, graphic->fileName == "good.tga") << graphic->fileName.view();
+
+    PtclPicture picture;
+    EXPECT_FALSE(ptcl_LoadGraphic(picture, "tga/../secret.tga", false));
+}
+
+} // namespace
