@@ -206,7 +206,7 @@ TEST_F(Particles, TheSampleEffectsShow)
         {"GroundExp", 14, 0.1},  {"GroundExp", 14, 0.35},  {"GroundExp", 14, 0.8},   {"GroundExp", 14, 2},
         {"GiantExp", 34, 0.6},   {"DirtExp", 14, 0.6},     {"GrenadeExp", 9, 0.2},   {"Claymore", 12, 0.15},
         {"Campfire", 4, 4},      {"WreckFire", 12, 6},     {"SmokeOrg", 10, 5},      {"SmokeGrenade", 16, 7},
-        {"Boat01Steam", 7, 2},   {"MuzzleFlash", 1, 0.04}, {"BullVDirt", 2.5, 0.25}, {"BullVMetal", 2.5, 0.05},
+        {"Boat01Steam", 7, 2},   {"MuzzleFlash", 1, 0.03}, {"BullVDirt", 2.5, 0.25}, {"BullVMetal", 2.5, 0.05},
         {"BullVFlesh", 2, 0.15}, {"BullVGrass", 2.5, 0.3}, {"BldGlassExp", 4, 0.3},  {"BldPaperExp", 5, 0.8},
         {"SmlSplash", 3, 0.3},   {"BigSplash", 20, 0.8},   {"Boatexp_Oilm", 12, 4},  {"BurnScar", 5, 3},
         {"DemoDust", 20, 1},     {"Sparkle", 2, 2},        {"Spawn", 4, 0.4},        {"TreeFoliageExp", 5, 0.6},
