@@ -79,6 +79,13 @@ void giveAmmunition(const AmmoPools& amounts, WorldObject& toucher)
             weapon_AddAmmo(amountToAdd(amounts[ammoClass]), ammoClass, toucher);
 }
 
+// A dropped weapon has no definition. The player leaves one whose place among his own is taken.
+bool isWantedWeapon(const WorldObject& dropped)
+{
+    const WeaponDef* weapon = weapon_GetByIndex(dropped.currentWeapon);
+    return weapon && player_State.slots && !(*player_State.slots)[weapon->slotIndex()].weapon;
+}
+
 void hideUntilRespawn(WorldObject& powerUp, int seconds)
 {
     powerUp.powerUp.respawnCountdown = seconds * kPumpsPerSecond;
@@ -115,7 +122,10 @@ void powerup_InitObject(WorldObject& object)
 
 void powerup_OnTouch(WorldObject& toucher, WorldObject& powerUp)
 {
-    run(powerUp.powerUp.pickupAction, powerUp, toucher);
+    if (powerUp.powerUp.definition)
+        run(powerUp.powerUp.pickupAction, powerUp, toucher);
+    else if (isWantedWeapon(powerUp))
+        player_PickupWeapon(toucher, powerUp);
 }
 
 void powerup_RespawnTick(WorldObject& object)

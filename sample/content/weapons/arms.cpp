@@ -8,9 +8,9 @@ namespace {
 using namespace palette;
 
 constexpr float kBore = 0.1f;
-constexpr Color kReceiver = shade(kGunmetal, 1.45f);
+constexpr Color kReceiver = shade(kGunmetal, 1.2f);
 constexpr Color kFittings = shade(kGunmetal, 0.85f);
-constexpr Color kPolymer = shade(kKhaki, 0.8f);
+constexpr Color kPolymer = shade(kKhaki, 0.62f);
 constexpr Color kWalnut = shade(kRust, 0.95f);
 
 Shape tube(float from, float to, float radius, float height = kBore)
@@ -75,20 +75,21 @@ Shape postSight(float x, float top)
 
 Arm carbine()
 {
-    return {"carbine",
-            {{block(-0.06f, 0.17f, 0.05f, 0.09f, 0.032f) + block(0.08f, 0.16f, 0.01f, 0.06f, 0.034f), kFittings},
-             {block(-0.065f, 0.18f, 0.085f, 0.124f, 0.038f), kReceiver},
-             {ribs(-0.04f, 12, 0.018f, 0.124f, 0.131f, 0.02f) + notchSight(-0.05f, 0.124f, 0.028f), kFittings},
-             {block(0.03f, 0.1f, 0.095f, 0.11f, 0.042f) + block(-0.075f, -0.06f, 0.11f, 0.12f, 0.05f), kSteel, kSlide},
-             {carved({{0.18f, 0.072f, 0.128f, 0.052f}, {0.39f, 0.078f, 0.124f, 0.044f}}), kPolymer},
-             {ribs(0.2f, 6, 0.03f, 0.096f, 0.107f, 0.053f), kRubber},
-             {tube(0.39f, 0.56f, 0.008f) + tube(0.54f, 0.59f, 0.012f) + postSight(0.42f, 0.158f), kFittings},
-             {tube(-0.2f, -0.06f, 0.015f), kFittings},
-             {carved({{-0.29f, 0, 0.122f, 0.036f}, {-0.15f, 0.07f, 0.12f, 0.038f}}) + grip(), kPolymer},
-             {triggerGuard(), kFittings},
-             {beam({0.118f, 0, 0.02f}, {0.14f, 0, -0.11f}, 0.024f, 0.062f), kSteel, kMagazine}},
-            {0.6f, 0, kBore},
-            Vec3{0.28f, 0, 0.075f}};
+    return {
+        "carbine",
+        {{block(-0.06f, 0.17f, 0.05f, 0.09f, 0.032f) + block(0.08f, 0.16f, 0.01f, 0.06f, 0.034f), kFittings},
+         {block(-0.065f, 0.18f, 0.085f, 0.124f, 0.038f), kReceiver},
+         {ribs(-0.04f, 12, 0.018f, 0.124f, 0.131f, 0.02f) + notchSight(-0.05f, 0.124f, 0.028f), kFittings},
+         {block(0.03f, 0.1f, 0.095f, 0.11f, 0.042f) + block(-0.075f, -0.06f, 0.11f, 0.12f, 0.04f), kFittings, kSlide},
+         {carved({{0.18f, 0.072f, 0.128f, 0.052f}, {0.39f, 0.078f, 0.124f, 0.044f}}), kPolymer},
+         {ribs(0.2f, 6, 0.03f, 0.096f, 0.107f, 0.053f), kRubber},
+         {tube(0.39f, 0.56f, 0.008f) + tube(0.54f, 0.59f, 0.012f) + postSight(0.42f, 0.158f), kFittings},
+         {tube(-0.2f, -0.06f, 0.015f), kFittings},
+         {carved({{-0.29f, 0, 0.122f, 0.036f}, {-0.15f, 0.07f, 0.12f, 0.038f}}) + grip(), kPolymer},
+         {triggerGuard(), kFittings},
+         {beam({0.118f, 0, 0.02f}, {0.14f, 0, -0.11f}, 0.024f, 0.062f), kSteel, kMagazine}},
+        {0.6f, 0, kBore},
+        Vec3{0.28f, 0, 0.075f}};
 }
 
 Arm assaultRifle()
@@ -177,7 +178,7 @@ Arm knife()
         "knife",
         {{cylinder({0, 0, -0.06f}, {0, 0, 0.056f}, 0.016f), kBark},
          {block(-0.028f, 0.032f, 0.055f, 0.064f, 0.02f) + block(-0.018f, 0.018f, -0.07f, -0.058f, 0.03f), kFittings},
-         {blade, shade(kSteel, 1.6f)}},
+         {blade, kSteel}},
         {0.5f, 0, 0}};
 }
 

@@ -9,6 +9,7 @@ namespace {
 using namespace palette;
 
 constexpr Color kGlove = shade(kBark, 0.9f);
+constexpr Color kTan = shade(kSkin, 0.72f);
 constexpr float kFingerRadius = 0.0095f;
 
 Shape finger(std::initializer_list<Vec3> joints)
@@ -16,7 +17,7 @@ Shape finger(std::initializer_list<Vec3> joints)
     Shape shape;
     for (const Vec3* joint = joints.begin(); joint + 1 != joints.end(); ++joint)
         shape = shape + cylinder(joint[0], joint[1], kFingerRadius, kFingerRadius, 6) +
-                ellipsoid(joint[1], Vec3{1, 1, 1} * kFingerRadius, 6, 4);
+                ellipsoid(joint[1], Vec3{1, 1, 1} * (1.12f * kFingerRadius), 8, 6);
     return shape;
 }
 
@@ -45,7 +46,7 @@ private:
     {
         const auto along = [&](float share) { return wrist + (elbow - wrist) * share; };
         addFlesh(cylinder(along(-0.05f), along(0.05f), 0.027f, 0.028f), kGlove, bone);
-        addFlesh(cylinder(along(0.05f), along(0.2f), 0.025f, 0.031f), kSkin, bone);
+        addFlesh(cylinder(along(0.05f), along(0.2f), 0.025f, 0.031f), kTan, bone);
         mesh.add(cylinder(along(0.15f), along(0.23f), 0.04f, 0.042f), sleeve, bone).smooth().ghost();
         mesh.add(cylinder(along(0.2f), along(1.4f), 0.036f, 0.065f), sleeve, bone).smooth().ghost();
     }
@@ -57,10 +58,10 @@ private:
         for (int index = 0; index < 4; ++index) {
             const float z = 0.026f - 0.02f * float(index);
             const float x = 0.034f - 0.004f * float(index);
-            addFlesh(finger({{0, -0.028f, z}, {x, -0.02f, z}, {x, 0.016f, z}, {x - 0.02f, 0.026f, z}}), kSkin, kBody);
+            addFlesh(finger({{0, -0.028f, z}, {x, -0.02f, z}, {x, 0.016f, z}, {x - 0.02f, 0.026f, z}}), kTan, kBody);
         }
         addFlesh(ellipsoid({-0.034f, 0.008f, 0.012f}, {0.026f, 0.02f, 0.03f}), kGlove, kBody);
-        addFlesh(finger({{-0.034f, 0.014f, 0.024f}, {-0.008f, 0.027f, 0.04f}, {0.02f, 0.025f, 0.042f}}), kSkin, kBody);
+        addFlesh(finger({{-0.034f, 0.014f, 0.024f}, {-0.008f, 0.027f, 0.04f}, {0.02f, 0.025f, 0.042f}}), kTan, kBody);
         addForearm({-0.06f, -0.016f, -0.02f}, {-0.34f, -0.1f, -0.17f}, kBody);
     }
 
@@ -71,11 +72,11 @@ private:
         for (int index = 0; index < 4; ++index) {
             const float x = 0.035f - 0.02f * float(index);
             addFlesh(finger({{x, 0, -0.016f}, {x + 0.008f, -0.031f, -0.002f}, {x + 0.012f, -0.032f, 0.034f}}).moved(at),
-                     kSkin, kLeftHand);
+                     kTan, kLeftHand);
         }
         addFlesh(ellipsoid({-0.018f, 0.032f, 0}, {0.032f, 0.016f, 0.022f}).moved(at), kGlove, kLeftHand);
         addFlesh(finger({{-0.015f, 0.035f, 0.004f}, {0.012f, 0.035f, 0.026f}, {0.042f, 0.031f, 0.034f}}).moved(at),
-                 kSkin, kLeftHand);
+                 kTan, kLeftHand);
         addForearm(at + Vec3{-0.04f, 0.028f, -0.026f}, at + Vec3{-0.28f, 0.17f, -0.21f}, kLeftHand);
     }
 

@@ -47,7 +47,7 @@ void addTracer(DataSet& data)
     Mesh mesh("tracer", "trcr");
     const int streak = mesh.node();
     mesh.stretch(streak, Axis::X, ControlRegister::TracerScale, 0.1f, 1);
-    mesh.add(cylinder({-9, 0, 0}, {}, 0.004f, 0.025f, 4), mesh.lamp(mix(kFlash, kFlame, 0.4f)), streak).ghost();
+    mesh.add(cylinder({}, {8, 0, 0}, 0.004f, 0.025f, 4), mesh.lamp(mix(kFlash, kFlame, 0.4f)), streak).ghost();
     mesh.addTo(data);
 }
 

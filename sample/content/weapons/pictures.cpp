@@ -60,18 +60,6 @@ Picture crosshair()
     return picture;
 }
 
-Picture reticle()
-{
-    Picture picture(512, 512);
-    addArms(picture, 3, 256, 1.2f, kInk);
-    addArms(picture, 130, 256, 5, kInk);
-    for (const Point& way : kDirections)
-        for (const float distance : {32.0f, 64.0f, 96.0f})
-            picture.disc({256 + way.x * distance, 256 + way.y * distance}, 2.2f, kInk);
-    picture.disc({256, 256}, 1.5f, kWarning);
-    return picture;
-}
-
 // The rear sight's ring, too near the eye to be sharp, around the front post.
 Picture ringSight()
 {
@@ -109,7 +97,6 @@ void addWeaponPictures(DataSet& data)
     for (const Arm& arm : handWeapons())
         data.add("ico_" + std::string(arm.name) + ".tga", writeTga(icon(arm)));
     data.add("wpncross.tga", writeTga(crosshair()));
-    data.add("reticle.tga", writeTga(reticle()));
     data.add("ringsight.tga", writeTga(ringSight()));
     data.add("wpnround.tga", writeTga(cartridge()));
     data.add("wpnclip.tga", writeTga(clipRail()));

@@ -1,0 +1,66 @@
+#include "core/files/def_reader.h"
+#include "models/animmap.h"
+#include "models/model_cache.h"
+#include "tests/fuzz/harness.h"
+#include "weapons/ammo_pools.h"
+#include "weapons/ammodef.h"
+#include "weapons/powerup.h"
+#include "weapons/weapon_def.h"
+#include "weapons/weapon_slots.h"
+#include "world/world_object.h"
+
+namespace {
+
+// The inputs are plain text, since a change to a scrambled file garbles all that follows it.
+std::vector<Bytes> plainSeeds(std::string_view fileName)
+{
+    std::vector<Bytes> seeds = fuzzSampleFiles(fileName);
+    for (Bytes& seed : seeds) {
+        const ByteSpan text = bytes_OfText(def_RestoreText(seed, kDefinitionKey));
+        seed = Bytes(text.begin(), text.end());
+    }
+    return seeds;
+}
+
+std::string_view scrambledFile(ByteSpan text)
+{
+    Bytes file(kScrambledPrefixSize + text.size());
+    std::ranges::copy(text, file.begin() + kScrambledPrefixSize);
+    data_Scramble(std::span(file).subspan(kScrambledPrefixSize), kDefinitionKey);
+    return fuzzFile("input.def", file);
+}
+
+} // namespace
+
+FUZZ_TARGET(ammunition, [] { return plainSeeds("ammo.def"); })
+{
+    ammodef_Load(scrambledFile(input));
+    for (int index = 0; index < ammodef_Count(); ++index)
+        ammodef_ComputeCRC(index);
+    ammodef_Free();
+}
+
+FUZZ_TARGET(weapons, [] { return plainSeeds("weapon.def"); })
+{
+    animmap_Init();
+    weapon_InitTable();
+    weapon_LoadDefs(scrambledFile(input));
+    weapon_FindScopePoints();
+
+    WeaponList list;
+    WeaponSlotTable slots;
+    WorldObject owner;
+    AmmoPools pools;
+    weapon_ListAllNames(list);
+    wpnslots_loadall(slots, &owner, list);
+    wpnslots_SumAmmoByClass(slots, pools);
+    weapon_RefillAllClips(slots, owner);
+    animmap_Free();
+    model_FreeAll();
+}
+
+FUZZ_TARGET(power_ups, [] { return plainSeeds("powerup.def"); })
+{
+    powerup_AllocDefs(scrambledFile(input));
+    powerup_FreeDefs();
+}

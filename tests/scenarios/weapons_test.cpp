@@ -1,0 +1,223 @@
+// The weapons in the player's hands, on a range laid out at the island's landing.
+
+#include "characters/player.h"
+#include "render/scope.h"
+#include "render/terrain/terrain_marks.h"
+#include "sample/content/maps.h"
+#include "sample/kit/mission_builder.h"
+#include "tests/support/game_files.h"
+#include "tests/support/scenario.h"
+#include "weapons/ammo_pools.h"
+#include "weapons/rounds.h"
+#include "weapons/weapon_def.h"
+#include "world/geometry.h"
+#include "world/object_ops.h"
+#include "world/object_store.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kRaider = 5320;
+constexpr int kFirstAid = 4620;
+constexpr int kRocketLauncher = 4623;
+constexpr int kMountedGun = 4630;
+
+class Weapons : public testing::Test {
+protected:
+    Weapons()
+    {
+        range.file.header.environmentName = sample::kDayEnvironment;
+        range.playerStart(ahead(0));
+    }
+
+    // The player faces +y.
+    static sample::Spot ahead(double distance, double right = 0)
+    {
+        return {sample::island::kLanding.x + right, sample::island::kLanding.y + distance};
+    }
+
+    // One that sees nothing, and so stays where it is.
+    int placeDummy(const sample::Spot& spot)
+    {
+        MissionRecord& dummy = range.soldier(kRaider, spot, 2);
+        dummy.sightDistance = dummy.attackRange = dummy.closeDistance = 0;
+        return dummy.id;
+    }
+
+    void start()
+    {
+        installSampleData();
+        writeFile("range.bms", range.write());
+        game.emplace(std::vector<std::string>{"/D"});
+        ASSERT_TRUE(game->startMission("range.bms"));
+        game->wait(600);
+    }
+
+    void choose(char category)
+    {
+        game->press(category);
+        game->setFrameTime(200);
+        game->wait(1400);
+        game->setFrameTime(16);
+    }
+
+    static WorldObject& player() { return *player_State.object; }
+    static std::string_view weapon() { return player_CurrentWeapon()->name; }
+    static int clip() { return weapon_ClipCount(*player().weaponSlot, player()); }
+
+    static int roundsFired() { return int(std::ranges::count(rounds_GetTable(), &player(), &WorldObject::owner)); }
+
+    static void aimAt(const FixedVec3& point)
+    {
+        const FixedVec3 muzzle = geo_Raised(player().pose.position, kFixedHalf);
+        const FixedVec3 offset = point - muzzle;
+        player().pose.heading = geo_Bearing(muzzle, point);
+        player().pose.pitch = math_Atan2(offset.z, geo_Length({offset.x, offset.y, 0}));
+    }
+
+    sample::MissionBuilder range{"Range", sample::island::kName, [](double x, double y) {
+                                     return sample::island::map().groundAt(float(x), float(y)).z / double(kFixedOne);
+                                 }};
+    std::optional<Scenario> game;
+};
+
+TEST_F(Weapons, EachShotIsOneRoundAndAnEmptyClipIsChanged)
+{
+    start();
+    ASSERT_EQ(weapon(), "WPN_CAR15");
+    captureFrame("weapon_carbine");
+    player().pose.pitch = angle_FromDegrees(-10);
+
+    game->buttonDown();
+    ASSERT_TRUE(game->waitUntil([] { return clip() == 26; }));
+    game->wait(16);
+    captureFrame("weapon_firing");
+    EXPECT_EQ(roundsFired(), 4);
+
+    game->setFrameTime(64);
+    ASSERT_TRUE(game->waitUntil([] { return player().weaponSlot->currentAction == WeaponAction::Reload; }));
+    game->buttonUp();
+    game->wait(400);
+    captureFrame("weapon_reloading");
+    EXPECT_EQ(roundsFired(), 30);
+    EXPECT_EQ(clip(), 30);
+    EXPECT_EQ(weapon_GetAmmoPool(player_CurrentWeapon()->ammoClass, player()), 240);
+}
+
+TEST_F(Weapons, ABurstKillsWithCredit)
+{
+    const int id = placeDummy(ahead(8));
+    start();
+    choose('3');
+    ASSERT_EQ(weapon(), "WPN_CAR15BURST");
+    WorldObject& dummy = *obj_FindById(id);
+    aimAt(geo_Raised(dummy.pose.position, kFixedOne / 4));
+
+    game->click();
+    game->wait(600);
+    captureFrame("weapon_kill");
+    EXPECT_EQ(clip(), 27);
+    EXPECT_LE(dummy.health, 0);
+    EXPECT_EQ(dummy.killer, &player());
+}
+
+TEST_F(Weapons, ASwitchLowersOneWeaponAndRaisesTheNext)
+{
+    start();
+    game->click(MouseButton::Right);
+    captureFrame("weapon_sights");
+    game->press('2');
+    ASSERT_TRUE(game->waitUntil([] { return player_State.weaponLowering < -120; }));
+    EXPECT_EQ(weapon(), "WPN_CAR15");
+    ASSERT_TRUE(game->waitUntil([] { return weapon() == "WPN_colt45" && player_State.weaponLowering == 0; }));
+    game->wait(64);
+    captureFrame("weapon_pistol");
+
+    for (const auto& [key, name] : {std::pair{'1', "WPN_KNIFE"}, {'5', "WPN_GRENADEFB"}, {'4', "WPN_M21"}}) {
+        choose(key);
+        EXPECT_EQ(weapon(), name);
+        captureFrame(std::string("weapon_") + name);
+    }
+    game->click(MouseButton::Right);
+    captureFrame("weapon_scope");
+    EXPECT_TRUE(scope_IsViewAllowed());
+}
+
+TEST_F(Weapons, AGrenadeKillsNearbyHurtsFartherOffAndScorchesTheGround)
+{
+    const int nearId = placeDummy(ahead(13, 2));
+    const int farId = placeDummy(ahead(13, 8));
+    start();
+    choose('5');
+    WorldObject& near = *obj_FindById(nearId);
+    WorldObject& far = *obj_FindById(farId);
+    far.health = 3000;
+
+    game->click();
+    ASSERT_TRUE(game->waitUntil([] { return !terrain_GetMarks().empty(); }));
+    game->wait(150);
+    captureFrame("weapon_grenade_blast");
+    EXPECT_LE(near.health, 0);
+    EXPECT_LT(far.health, 3000);
+    EXPECT_GT(far.health, 2400);
+}
+
+TEST_F(Weapons, TheUseKeyMansAGunThatTurnsWithinItsArc)
+{
+    const int id = range.item(kMountedGun, ahead(2)).id;
+    start();
+    WorldObject& gun = *obj_FindById(id);
+    captureFrame("weapon_gun_unmanned");
+
+    game->press('U');
+    game->wait(700);
+    ASSERT_EQ(player().mountedObject, &gun);
+    EXPECT_EQ(weapon(), "WPN_MOUNTED");
+    player().pose.heading += kQuarterTurn;
+    player().pose.pitch = angle_FromDegrees(10);
+    game->wait(100);
+    EXPECT_NEAR(player().pose.heading - gun.pose.heading, angle_FromDegrees(70), angle_FromDegrees(0.1));
+
+    game->buttonDown();
+    ASSERT_TRUE(game->waitUntil([] { return roundsFired() == 2; }));
+    game->buttonUp();
+    captureFrame("weapon_gun_firing");
+    const WorldObject& round = *std::ranges::find(rounds_GetTable(), &player(), &WorldObject::owner);
+    EXPECT_NEAR(round.pose.heading, player().pose.heading, angle_FromDegrees(1));
+    EXPECT_NEAR(round.pose.pitch, angle_FromDegrees(10), angle_FromDegrees(1));
+
+    game->press('U');
+    game->wait(1300);
+    EXPECT_EQ(gun.user, nullptr);
+    EXPECT_EQ(weapon(), "WPN_CAR15");
+}
+
+TEST_F(Weapons, PowerUpsAreTakenByWalkingOverThem)
+{
+    const int kit = range.item(kFirstAid, ahead(5)).id;
+    sample::Spot spot = ahead(2.5);
+    spot.aboveGround = 0.5;
+    range.item(kRocketLauncher, spot);
+    start();
+    captureFrame("weapon_power_ups");
+    player().health = 100;
+
+    game->keyDown('W');
+    ASSERT_TRUE(game->waitUntil([kit] { return !obj_FindById(kit)->model; }));
+    game->keyUp('W');
+    EXPECT_EQ(player().health, 1000);
+
+    choose('4');
+    choose('4');
+    ASSERT_EQ(weapon(), "WPN_ROCKET");
+    ASSERT_TRUE(
+        game->waitUntil([] { return clip() == 1 && player().weaponSlot->currentAction == WeaponAction::Idle; }));
+    player().pose.pitch = angle_FromDegrees(8);
+    game->click();
+    game->wait(100);
+    captureFrame("weapon_rocket");
+    EXPECT_EQ(roundsFired(), 1);
+}
+
+} // namespace
