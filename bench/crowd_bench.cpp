@@ -17,6 +17,8 @@ namespace {
 constexpr int kRaider = 5320;
 constexpr int kStores = 1551;
 constexpr int kMountedGun = 4630;
+constexpr int kAmmunitionBox = 4621;
+constexpr int kItemsPerGun = 12; // A gun looks for the room it is in at every pump, which few items do.
 constexpr int kHalfWidth = 450;
 
 sample::Spot anywhere()
@@ -35,7 +37,7 @@ Bytes crowdedMission()
     for (int count = 2; count < kMaxCharacters; ++count)
         mission.soldier(kRaider, anywhere(), 2);
     for (int count = 0; count < kMaxItems; ++count)
-        mission.item(kMountedGun, anywhere());
+        mission.item(count % kItemsPerGun == 0 ? kMountedGun : kAmmunitionBox, anywhere());
     for (int count = 0; count < kMaxDecorations; ++count)
         mission.decoration(kStores, anywhere());
     return mission.write();

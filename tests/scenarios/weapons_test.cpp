@@ -1,6 +1,9 @@
 // The weapons in the player's hands, on a range laid out at the island's landing.
 
 #include "characters/player.h"
+#include "mission/game_loop.h"
+#include "net/server/seats.h"
+#include "net/server/weapon_handlers.h"
 #include "render/scope.h"
 #include "render/terrain/terrain_marks.h"
 #include "sample/content/maps.h"
@@ -218,6 +221,32 @@ TEST_F(Weapons, PowerUpsAreTakenByWalkingOverThem)
     game->wait(100);
     captureFrame("weapon_rocket");
     EXPECT_EQ(roundsFired(), 1);
+}
+
+TEST_F(Weapons, AWeaponThatTheDeadDroppedIsPickedUpInASecondMissionToo)
+{
+    start();
+    game->setFrameTime(100);
+    gameloop_State.missionEnd = MissionEnd::NextMission;
+    ASSERT_TRUE(game->waitUntil([] { return gameloop_State.missionEnd == MissionEnd::Running; }));
+    game->wait(600);
+
+    const int shotgun = weapon_FindByName("WPN_SHOTGUN");
+    player().flags.set(ObjectFlag::Dead);
+    server_HandleDropWeapon(server_HostSeat(), {.itemId = weapon_GetByIndex(shotgun)->pickUpItemId,
+                                                .weapon = shotgun,
+                                                .ammo = {},
+                                                .dropper = obj_IndexOf(&player()),
+                                                .motion = {player().pose.position + FixedVec3{0, fixed_FromUnits(3), 0},
+                                                           kQuarterTurn, 0, to_server::ThrowFlag::Gentle},
+                                                .lifetime = 5000});
+    player().flags.clear(ObjectFlag::Dead);
+    const WorldObject& dropped = obj_Store.items[0];
+    game->wait(600);
+    ASSERT_TRUE(dropped.inUse());
+
+    game->keyDown('W');
+    EXPECT_TRUE(game->waitUntil([&] { return weapon() == "WPN_SHOTGUN" && !dropped.inUse(); }, 5000));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "characters/auto_lob.h"
 #include "core/base/error_log.h"
 #include "core/base/format.h"
+#include "models/model_object.h"
 #include "net/client/requests.h"
 #include "net/game_settings.h"
 #include "net/server/client_updates.h"
@@ -10,6 +11,7 @@
 #include "net/server/records.h"
 #include "net/server/seats.h"
 #include "net/server/sending.h"
+#include "render/terrain/terrain_query.h"
 #include "weapons/actions.h"
 #include "weapons/ammo_pools.h"
 #include "weapons/ammodef.h"
@@ -185,6 +187,19 @@ bool giveUpWeapon(PlayerSlot& seat, const WeaponDef& weapon)
 }
 
 // A player leaves one weapon lying at a time.
+// Nobody can take a weapon that is still in flight.
+void layDown(WorldObject& item)
+{
+    constexpr Fixed kGripHeight = kFixedOne / 8;
+    FixedVec3& position = item.pose.position;
+    const Fixed ground = terrain_GetHeight(position.x, position.y);
+    if (!item.has(ObjectFlag::Indoors) && position.z - ground < fixed_FromUnits(2))
+        position.z = ground + kGripHeight;
+    item.velocity = {};
+    item.bounceCount = 0;
+    item.radius = item.model ? item.model->radius : 0;
+}
+
 void leaveWeapon(WorldObject& dropper, const WeaponDef& weapon, const to_server::DropWeapon& message)
 {
     if (message.itemId != weapon.pickUpItemId || item_FindById(message.itemId) == 0)
@@ -197,6 +212,7 @@ void leaveWeapon(WorldObject& dropper, const WeaponDef& weapon, const to_server:
     if (!item)
         return;
     powerup_InitObject(*item);
+    layDown(*item);
     item->currentWeapon = message.weapon;
     item->removalCountdown = std::max(message.lifetime, 1);
     std::ranges::transform(message.ammo, item->powerUp.droppedAmmo.begin(),
