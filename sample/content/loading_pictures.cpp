@@ -2,6 +2,7 @@
 
 #include "sample/content/content.h"
 #include "sample/formats/pcx.h"
+#include "sample/formats/tga.h"
 #include "sample/kit/emblem.h"
 #include "sample/kit/lettering.h"
 #include "sample/kit/palette.h"
@@ -28,7 +29,7 @@ void drawRidge(Picture& picture, int index, Color horizon)
     picture.polygon(outline, mix(mix(horizon, kPanel, 0.35f), kInk, 0.15f + 0.85f * nearness));
 }
 
-Picture landscape(Color zenith, Color horizon, Color light, std::string_view caption)
+Picture ridges(Color zenith, Color horizon, Color light)
 {
     Picture picture(kWidth, kHeight, horizon);
     picture.gradientDown({0, 0, kWidth, 460}, zenith, horizon);
@@ -36,12 +37,28 @@ Picture landscape(Color zenith, Color horizon, Color light, std::string_view cap
     picture.disc({780, 390}, 30, light);
     for (int ridge = 0; ridge < kRidges; ++ridge)
         drawRidge(picture, ridge, horizon);
+    return picture;
+}
 
-    // The space below the title is where errors are listed, and the meter goes under the caption.
+// The space below the title is where errors are listed, and the meter goes under the caption.
+Picture landscape(Color zenith, Color horizon, Color light, std::string_view caption)
+{
+    Picture picture = ridges(zenith, horizon, light);
     drawEmblem(picture, {100, 96}, 36, kAccent);
     Lettering({.family = kNarrowFace, .size = 56, .tracking = 8}).draw(picture, 156, 64, "KORVANE", kText);
     Lettering({.family = kNarrowFace, .size = 20, .tracking = 5})
         .draw(picture, kWidth / 2 + 5, 624, caption, kText, Align::Centre);
+    return picture;
+}
+
+// The tally is written on the panel, and the letterbox hides the top and the bottom.
+Picture epilogue()
+{
+    Picture picture = ridges(kSky, kSunlight, kWhite);
+    picture.roundedBox({152, 116, 720, 390}, 10, withAlpha(kInk, 0.82f));
+    Lettering({.family = kNarrowFace, .size = 36, .tracking = 6})
+        .draw(picture, kWidth / 2, 134, "MISSION ACCOMPLISHED", kAccent, Align::Centre);
+    picture.fill({192, 412, 640, 2}, kPanelEdge);
     return picture;
 }
 
@@ -51,6 +68,7 @@ void addLoadingPictures(DataSet& data)
 {
     data.add("loadscrn.pcx", writePcx(landscape(kNight, kDusk, kSunlight, "LOADING MISSION")));
     data.add("mnurelod.pcx", writePcx(landscape(kInk, kDeepWater, kHaze, "RETURNING TO BASE")));
+    data.add("p7_Epil.tga", writeTga(epilogue()));
 }
 
 } // namespace sample

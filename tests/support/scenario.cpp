@@ -5,6 +5,7 @@
 #include "core/base/format.h"
 #include "core/base/strings.h"
 #include "frontend/front_end.h"
+#include "mission/cinematic/cinematic.h"
 #include "mission/game_loop.h"
 #include "net/game_settings.h"
 #include "platform/clock.h"
@@ -225,7 +226,7 @@ void Scenario::setFocus(bool focused)
     settle();
 }
 
-bool Scenario::startMission(std::string_view missionFile)
+bool Scenario::startMission(std::string_view missionFile, Opening opening)
 {
     if (state_GetCurrent() != &kMainMenuState)
         return false;
@@ -237,7 +238,12 @@ bool Scenario::startMission(std::string_view missionFile)
     const std::uint32_t framesBefore = gameloop_State.renderFrame;
     const auto playing = [&] { return gameloop_State.renderFrame - framesBefore >= 2; };
     const auto backInMenus = [] { return state_GetCurrent() == &kMainMenuState && !state_GetPending(); };
-    return waitUntil([&] { return playing() || backInMenus(); }) && playing();
+    const auto settled = [&] {
+        if (opening == Opening::CutShort && state_GetCurrent() == &kGameLoopState)
+            cine_Shutdown();
+        return playing() || backInMenus();
+    };
+    return waitUntil(settled) && playing();
 }
 
 std::string_view Scenario::stateName() const

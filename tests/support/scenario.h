@@ -62,7 +62,8 @@ public:
     void setFocus(bool focused);
 
     // Leaves the menus for a single-player mission as the campaign screen does, and waits until it is being played.
-    [[nodiscard]] bool startMission(std::string_view missionFile);
+    enum class Opening { CutShort, Played };
+    [[nodiscard]] bool startMission(std::string_view missionFile, Opening opening = Opening::CutShort);
 
     // "MainMenu", "Game Loop" and so on; empty outside the main loop.
     std::string_view stateName() const;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/base/bytes.h"
+
+#include <string>
+
+namespace sample {
+
+struct DialogueLine {
+    std::string sound; // In the library of the same name, and the key of its subtitle.
+    int pauseTenths = 0;
+};
+
+struct Dialogue {
+    std::string name;
+    std::vector<DialogueLine> lines;
+};
+
+// A dialogue file (".dbf").
+Bytes writeDialogues(const std::vector<Dialogue>& dialogues);
+
+} // namespace sample

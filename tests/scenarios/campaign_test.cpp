@@ -1,0 +1,247 @@
+#include "characters/player.h"
+#include "core/files/file.h"
+#include "core/input/message_lines.h"
+#include "frontend/profiles.h"
+#include "mission/cinematic/cinematic.h"
+#include "mission/cinematic/text_events.h"
+#include "mission/dialogue.h"
+#include "mission/game_loop.h"
+#include "mission/save/saved_game.h"
+#include "mission/trigger_tables.h"
+#include "net/mission_tally.h"
+#include "net/round_results.h"
+#include "render/environment/env_transitions.h"
+#include "sample/content/maps.h"
+#include "sample/content/missions/campaign.h"
+#include "tests/support/game_files.h"
+#include "tests/support/scenario.h"
+#include "tests/support/world_fixture.h"
+#include "weapons/ammo_pools.h"
+#include "weapons/weapon_def.h"
+#include "world/doors.h"
+#include "world/object_ops.h"
+#include "world/object_search.h"
+#include "world/object_update.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+using namespace sample::campaign;
+
+constexpr std::string_view kMission = "C04M01.bms";
+
+WorldObject& player()
+{
+    return *player_State.object;
+}
+
+bool isWon(Objective objective)
+{
+    return trig_State.winMask >> objective & 1;
+}
+
+int living(Group group)
+{
+    int count = 0;
+    for (const WorldObject& character : obj_Store.characters)
+        count += character.group == group && character.health > 0 && !character.has(ObjectFlag::Dead);
+    return count;
+}
+
+int roundsCarried()
+{
+    const WeaponSlot& slot = *player().weaponSlot;
+    return weapon_GetAmmoPool(slot.weapon->ammoClass, player()) +
+           weapon_ClipCount(slot, player()) * slot.weapon->unitsPerRound;
+}
+
+const CineCounter* lastCounter()
+{
+    const CineCounter* last = nullptr;
+    for (const auto& event : cine_State.events)
+        if (event->type() == CineType::Counter)
+            last = static_cast<const CineCounter*>(event.get());
+    return last;
+}
+
+class Campaign : public testing::Test {
+protected:
+    void start()
+    {
+        ASSERT_TRUE(game.startMission(kMission));
+        game.setFrameTime(160);
+        game.wait(500);
+    }
+
+    Scenario game;
+};
+
+TEST_F(Campaign, OpensWithACinematicThatEscapeSkips)
+{
+    ASSERT_TRUE(game.startMission(kMission, Scenario::Opening::Played));
+    game.setFrameTime(320);
+    ASSERT_TRUE(game.waitUntil([] { return cine_State.tick > 300; }));
+    const Frame village = captureFrame("cinematic_village");
+    EXPECT_EQ(village.at(village.width / 2, 10) & 0xFFFFFF, 0u);
+    EXPECT_NE(village.at(village.width / 2, village.height / 2) & 0xFFFFFF, 0u);
+    EXPECT_GT(math_ApproxDistPoints(cine_GetCameraPos().position, player().pose.position), units(200));
+
+    game.setFrameTime(48);
+    ASSERT_TRUE(game.waitUntil([] { return cine_State.dissolve.blend > 0.4f; }));
+    captureFrame("cinematic_dissolve");
+
+    game.press(VirtualKey::Escape);
+    EXPECT_TRUE(game.waitUntil([] { return !cine_IsPlaying(); }, 30'000));
+    EXPECT_GT(cine_State.tick, 800);
+    game.wait(100);
+    const Frame beach = captureFrame("cinematic_over");
+    EXPECT_NE(beach.at(beach.width / 2, 10) & 0xFFFFFF, 0u);
+    EXPECT_EQ(game.stateName(), "Game Loop");
+}
+
+TEST_F(Campaign, IsWonAndCountedInTheProfile)
+{
+    start();
+    profile_Campaign = {4, 1};
+    game.keyDown('W');
+    ASSERT_TRUE(game.waitUntil([] { return dlg_IsActive(kAshore); }, 30'000));
+    game.keyUp('W');
+    game.wait(500);
+    captureFrame("campaign_radio");
+
+    const Fixed clearDay = env_State.viewDistance.current;
+    obj_KillGroup(kSentries);
+    ASSERT_TRUE(game.waitUntil([] { return isWon(kClearCamp); }));
+    game.setFrameTime(500);
+    EXPECT_TRUE(game.waitUntil([&] { return env_State.viewDistance.current < clearDay / 2; }, 60'000));
+    captureFrame("campaign_mist");
+
+    obj_KillGroup(kGarrison);
+    obj_KillById(kJammer);
+    ASSERT_TRUE(game.waitUntil([] { return lastCounter() != nullptr; }, 30'000));
+    EXPECT_EQ(server_Tally.objectivesDone, 3);
+    EXPECT_EQ(lastCounter()->shown, 0);
+    EXPECT_TRUE(game.waitUntil([] { return lastCounter()->shown == server_Tally.score(); }, 30'000));
+    EXPECT_GT(server_Tally.score(), 0);
+    game.wait(3000);
+    captureFrame("campaign_tally");
+
+    game.press(VirtualKey::Enter);
+    ASSERT_TRUE(game.waitUntil([&] { return game.stateName() == "MainMenu"; }));
+    EXPECT_EQ(client_Results.winningTeam, 1);
+    EXPECT_EQ(profile_Current().lifetime.missionsPlayed, 1);
+}
+
+TEST_F(Campaign, IsLostWithTheOperatorAndCanBeTriedAgain)
+{
+    start();
+    obj_KillById(kOperator);
+    ASSERT_TRUE(game.waitUntil([] { return gameloop_State.gameOver; }));
+    game.wait(500);
+    captureFrame("campaign_lost");
+    EXPECT_EQ(client_Results.winningTeam, 2);
+    EXPECT_FALSE(cine_IsPlaying());
+
+    game.press('R');
+    ASSERT_TRUE(game.waitUntil([] { return !gameloop_State.gameOver && !cine_IsPlaying(); }, 30'000));
+    EXPECT_TRUE(obj_IsAliveById(kOperator));
+}
+
+TEST_F(Campaign, ALoadBringsBackWhatWasSaved)
+{
+    start();
+    game.hold('W', 1500);
+    const int fullLoad = roundsCarried();
+    game.buttonDown();
+    game.wait(600);
+    game.buttonUp();
+    obj_KillGroup(kGarrison);
+    obj_RemoveGroup(kPatrol);
+    player().health /= 2;
+    game.wait(6000);
+
+    const WorldObject saved = player();
+    const int rounds = roundsCarried();
+    ASSERT_LT(rounds, fullLoad);
+    ASSERT_EQ(door_Slots().front().state, DoorState::Open);
+    game.press(VirtualKey::F5);
+    game.press('2');
+    game.type("Beach\r");
+    SaveHeader header;
+    ASSERT_TRUE(save_ReadHeader(save_SlotFileName(2), header));
+    EXPECT_TRUE(header.label.view().ends_with("Beach"));
+
+    game.hold('W', 1500);
+    player().health = 5;
+    obj_KillGroup(kSentries);
+    obj_KillById(kJammer);
+    ASSERT_TRUE(game.waitUntil([] { return isWon(kClearCamp); }));
+
+    const auto expectAsSaved = [&] {
+        EXPECT_TRUE(isNear(player().pose.position, saved.pose.position, 0.1));
+        EXPECT_EQ(player().health, saved.health);
+        EXPECT_EQ(roundsCarried(), rounds);
+        EXPECT_EQ(living(kSentries), 3);
+        EXPECT_EQ(living(kGarrison), 0);
+        EXPECT_EQ(living(kPatrol), 0);
+        EXPECT_TRUE(obj_IsAliveById(kJammer));
+        EXPECT_EQ(door_Slots().front().state, DoorState::Open);
+        EXPECT_TRUE(isWon(kFreeVillage));
+        EXPECT_FALSE(isWon(kClearCamp));
+        EXPECT_FALSE(cine_IsPlaying());
+    };
+    game.press(VirtualKey::F8);
+    game.press('2');
+    game.wait(3000);
+    expectAsSaved();
+    captureFrame("campaign_loaded");
+
+    // And from the menus, which know nothing of the mission but the file.
+    const std::string file = save_SlotFileName(2);
+    gameloop_State.missionEnd = MissionEnd::ToMenus;
+    ASSERT_TRUE(game.waitUntil([&] { return game.stateName() == "MainMenu"; }));
+    profile_Campaign.mission = 9;
+    gameloop_State.pendingSave = 1;
+    gameloop_State.pendingSaveFile = file;
+    ASSERT_TRUE(game.startMission("proving.bms", Scenario::Opening::Played));
+    game.wait(1000);
+    expectAsSaved();
+}
+
+TEST_F(Campaign, ABadSaveHarmsNeitherTheGameNorTheOlderFile)
+{
+    start();
+    ASSERT_TRUE(save_SaveCommand(1, ""));
+    const std::string file = save_SlotFileName(1);
+    const std::string whole = readTextFile(file);
+    game.hold('W', 1000);
+
+    const auto changed = [&](std::size_t offset) {
+        std::string copy = whole;
+        copy[offset] ^= 0x70;
+        return copy;
+    };
+    constexpr std::size_t kPlayerRecord = 340 + 2100;
+    const std::uint32_t frame = gameloop_State.frameCounter;
+    for (const std::string& damaged :
+         {whole.substr(0, whole.size() - 1), whole.substr(0, 3000), std::string("skvm"), changed(15), changed(16),
+          changed(68), changed(272), changed(kPlayerRecord + 14)}) {
+        writeFile("damaged.bmx", damaged);
+        EXPECT_FALSE(save_LoadCommand("damaged.bmx"));
+        EXPECT_EQ(gameloop_State.frameCounter, frame);
+    }
+
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit fullDisk{4096, limit.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &fullDisk);
+    const bool saved = save_SaveCommand(1, "");
+    setrlimit(RLIMIT_FSIZE, &limit);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readTextFile(file), whole);
+}
+
+} // namespace
