@@ -1,6 +1,7 @@
 #include "sample/content/content.h"
 
 #include "sample/content/maps.h"
+#include "sample/content/vehicles.h"
 #include "sample/content/scenery.h"
 
 namespace sample {
@@ -24,6 +25,7 @@ void addContent(DataSet& data)
     addSoldierModels(data);
     addSoldierAnimations(data);
     addWeapons(data);
+    addVehicleModels(data);
     addBoxSkin(data);
     addMaps(data);
     addMenuBackdrop(data);

@@ -116,7 +116,9 @@ void crash_SettleStep(WorldObject& wreck)
     wreck_TrackDeadEffects(wreck);
 }
 
-void ai_NullPartHook(EffectInstance*, void* holder)
+// By now the slot may hold a later effect, or belong to another object.
+void ai_NullPartHook(EffectInstance* ended, void* holder)
 {
-    *static_cast<EffectInstance**>(holder) = nullptr;
+    if (EffectInstance*& held = *static_cast<EffectInstance**>(holder); held == ended)
+        held = nullptr;
 }

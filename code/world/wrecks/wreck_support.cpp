@@ -1,5 +1,6 @@
 #include "world/wrecks/wreck_support.h"
 
+#include "characters/ai/crashes.h"
 #include "audio/game_sound.h"
 #include "net/session.h"
 #include "render/environment/env_settings.h"
@@ -9,19 +10,12 @@ namespace {
 
 constexpr Fixed kSettlingSpeed = kFixedOne / 16;
 
-// By now the slot may hold a later effect, or belong to another object.
-void emptySlot(EffectInstance* ended, void* slot)
-{
-    if (EffectInstance*& held = *static_cast<EffectInstance**>(slot); held == ended)
-        held = nullptr;
-}
-
 } // namespace
 
 void wreck_Keep(EffectInstance*& slot, EffectInstance* effect)
 {
     slot = effect;
-    ptcl_SetEffectCallback(effect, emptySlot, &slot);
+    ptcl_SetEffectCallback(effect, ai_NullPartHook, &slot);
 }
 
 void wreck_Release(EffectInstance*& slot)

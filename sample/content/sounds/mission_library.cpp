@@ -9,6 +9,7 @@ void addMissionSounds(DataSet& data)
     SoundLibraryWriter library;
     addMultiplayerSets(library);
     addNamedSets(library);
+    addVehicleSets(library);
     addScenerySets(library);
     addSoldierSets(library);
     addWeaponSets(library);

@@ -8,6 +8,7 @@ namespace sample {
 
 void addMultiplayerSets(SoundLibraryWriter& library);
 void addNamedSets(SoundLibraryWriter& library);
+void addVehicleSets(SoundLibraryWriter& library);
 void addScenerySets(SoundLibraryWriter& library);
 void addSoldierSets(SoundLibraryWriter& library);
 void addWeaponSets(SoundLibraryWriter& library);
