@@ -211,9 +211,11 @@ void squad_DeleteAllMembers()
 
 void squad_ResetSquads()
 {
-    for (Squad& squad : roster.squads)
+    for (Squad& squad : roster.squads) {
+        squad_ReleaseBehaviour(squad);
         while (!squad.members.empty())
             squad_RemoveMember(squad, *squad.members.front());
+    }
     roster.squads.clear();
     for (roster.nextId = 1; roster.nextId <= kInitialSquads; ++roster.nextId)
         roster.squads.emplace_back().id = roster.nextId;

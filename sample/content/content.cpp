@@ -1,8 +1,8 @@
 #include "sample/content/content.h"
 
 #include "sample/content/maps.h"
-#include "sample/content/vehicles.h"
 #include "sample/content/scenery.h"
+#include "sample/content/vehicles.h"
 
 namespace sample {
 

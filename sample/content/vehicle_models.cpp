@@ -4,6 +4,8 @@
 #include "sample/kit/draft.h"
 #include "sample/kit/palette.h"
 
+#include <cmath>
+
 namespace sample {
 namespace {
 
@@ -76,7 +78,9 @@ void addRotor(Mesh& mesh, const Rotor& rotor)
         const Quat around = turn(360.0f * float(blade) / float(rotor.blades));
         const float tip = rotor.radius * 0.98f;
         blades = blades + box({0, -rotor.chord / 2, -0.03f}, {rotor.radius, rotor.chord / 2, 0.03f}).turned(around);
-        streaks = streaks + prism({{0, 0, -0.04f}, {tip, -tip / 6, -0.04f}, {tip, tip / 6, -0.04f}}, {0, 0, 0.08f}).turned(around);
+        streaks =
+            streaks +
+            prism({{0, 0, -0.04f}, {tip, -tip / 6, -0.04f}, {tip, tip / 6, -0.04f}}, {0, 0, 0.08f}).turned(around);
     }
     const int still = mesh.node(rotor.hub);
     const int blurred = mesh.node(rotor.hub);
@@ -112,7 +116,8 @@ Draft deckGun(Color paint)
                    {0, 1.2f, 0}),
              paint)
         .add(cylinder({0.4f, 0, 0}, {2, 0, 0}, 0.08f, 0.06f, 6), kGunmetal)
-        .trim(cylinder({1.8f, 0, 0}, {2.05f, 0, 0}, 0.1f, 0.1f, 6) + cylinder({-0.2f, 0, 0.3f}, {-0.2f, 0, 0.43f}, 0.3f),
+        .trim(cylinder({1.8f, 0, 0}, {2.05f, 0, 0}, 0.1f, 0.1f, 6) +
+                  cylinder({-0.2f, 0, 0.3f}, {-0.2f, 0, 0.43f}, 0.3f),
               kRubber);
 }
 
@@ -125,7 +130,8 @@ void addHelicopter(DataSet& data, const std::string& name, Color paint, Color ma
                        {3.4f, -0.3f, 0.6f, 0.55f},
                        {4.5f, -0.45f, 0.22f, 0.22f}}),
              paint)
-        .add(fuselage({{0.9f, 0.6f, 0.55f, 0.6f}, {2.1f, 0.45f, 0.56f, 0.62f}, {3.6f, -0.05f, 0.38f, 0.32f}}), kDarkPane)
+        .add(fuselage({{0.9f, 0.6f, 0.55f, 0.6f}, {2.1f, 0.45f, 0.56f, 0.62f}, {3.6f, -0.05f, 0.38f, 0.32f}}),
+             kDarkPane)
         .add(fuselage({{-2.2f, 0.85f, 0.25f, 0.2f}, {-0.9f, 1.05f, 0.5f, 0.42f}, {1, 0.95f, 0.42f, 0.36f}}), paint)
         .add(cylinder({-1.9f, 0.85f, 0.7f}, {0.3f, 0.85f, 0.7f}, 0.3f, 0.38f).withMirror(), shade(paint, 0.8f))
         .trim(cylinder({-2.2f, 0.85f, 0.7f}, {0.34f, 0.85f, 0.7f}, 0.22f).withMirror(), kSoot)
@@ -133,7 +139,8 @@ void addHelicopter(DataSet& data, const std::string& name, Color paint, Color ma
 
     const Draft wings =
         metal()
-            .add(prism({{0.6f, 0, 0}, {0.25f, 2.2f, -0.15f}, {-0.5f, 2.2f, -0.15f}, {-0.7f, 0, 0}}, {0, 0, 0.14f}).withMirror(),
+            .add(prism({{0.6f, 0, 0}, {0.25f, 2.2f, -0.15f}, {-0.5f, 2.2f, -0.15f}, {-0.7f, 0, 0}}, {0, 0, 0.14f})
+                     .withMirror(),
                  paint)
             .add(cylinder({-0.8f, 1.7f, -0.42f}, {0.8f, 1.7f, -0.42f}, 0.27f).withMirror(), kGunmetal);
     const Draft tail =
@@ -151,7 +158,8 @@ void addHelicopter(DataSet& data, const std::string& name, Color paint, Color ma
     addRotor(mesh, {{0, 0, 1.9f}, Axis::Z, HeloRotor, 4, 6.2f, 0.38f});
     addRotor(mesh, {{-7.35f, 0.2f, 1.5f}, Axis::Y, HeloTailRotor, 3, 1.05f, 0.2f});
     metal()
-        .add(wheelAt({1.5f, 1.05f, -1.25f}, 0.3f, 0.2f).withMirror() + wheelAt({-2.1f, 0, -1.33f}, 0.22f, 0.16f), kRubber)
+        .add(wheelAt({1.5f, 1.05f, -1.25f}, 0.3f, 0.2f).withMirror() + wheelAt({-2.1f, 0, -1.33f}, 0.22f, 0.16f),
+             kRubber)
         .trim(beam({1.7f, 0.6f, -0.6f}, {1.5f, 1, -1.25f}, 0.1f, 0.1f).withMirror() +
                   beam({-1.7f, 0, -0.5f}, {-2.1f, 0, -1.33f}, 0.1f, 0.1f),
               kSteel)
@@ -166,6 +174,21 @@ void addHelicopter(DataSet& data, const std::string& name, Color paint, Color ma
     addHusk(data, name, body, {{tail, {-5, 0, 0.5f}}, {wings, {}}}, {-0.6f, 0, 1});
 }
 
+// On the left for a side of 1, and on the right for -1.
+Draft aeroplaneWing(float side)
+{
+    const auto panel = [side](float from, float to) {
+        const auto edge = [side](float rootX, float tipX, float share) {
+            return Vec3{std::lerp(rootX, tipX, share), 5.6f * side * share, std::lerp(-0.5f, -0.1f, share)};
+        };
+        return prism({edge(1.7f, 1, from), edge(1.7f, 1, to), edge(-0.6f, 0, to), edge(-0.6f, 0, from)}, {0, 0, 0.16f});
+    };
+    return metal()
+        .add(panel(0, 0.85f), kRaiderPaint)
+        .add(panel(0.85f, 1), kTeamRed)
+        .trim(cylinder({0.2f, 2.2f * side, -0.48f}, {2.1f, 2.2f * side, -0.48f}, 0.14f, 0.07f, 6), kGunmetal);
+}
+
 void addAeroplane(DataSet& data)
 {
     Draft body = metal();
@@ -176,18 +199,8 @@ void addAeroplane(DataSet& data)
              kRaiderPaint)
         .add(fuselage({{-1.3f, 0.6f, 0.2f, 0.2f}, {0.2f, 0.7f, 0.4f, 0.48f}, {1.5f, 0.55f, 0.3f, 0.2f}}), kDarkPane)
         .add(cylinder({3.4f, 0, 0}, {4.1f, 0, 0}, 0.3f, 0), kTeamRed);
-    const Draft leftWing =
-        metal()
-            .add(prism({{1.7f, 0, -0.5f}, {1, 5.6f, -0.1f}, {0, 5.6f, -0.1f}, {-0.6f, 0, -0.5f}}, {0, 0, 0.16f}),
-                 kRaiderPaint)
-            .trim(cylinder({0.55f, 4.2f, -0.28f}, {0.55f, 4.2f, 0.02f}, 0.42f, 0.42f, 10), kTeamRed)
-            .trim(cylinder({0.2f, 2.2f, -0.48f}, {2.1f, 2.2f, -0.48f}, 0.14f, 0.07f, 6), kGunmetal);
-    const Draft rightWing =
-        metal()
-            .add(prism({{1.7f, 0, -0.5f}, {1, -5.6f, -0.1f}, {0, -5.6f, -0.1f}, {-0.6f, 0, -0.5f}}, {0, 0, 0.16f}),
-                 kRaiderPaint)
-            .trim(cylinder({0.55f, -4.2f, -0.28f}, {0.55f, -4.2f, 0.02f}, 0.42f, 0.42f, 10), kTeamRed)
-            .trim(cylinder({0.2f, -2.2f, -0.48f}, {2.1f, -2.2f, -0.48f}, 0.14f, 0.07f, 6), kGunmetal);
+    const Draft leftWing = aeroplaneWing(1);
+    const Draft rightWing = aeroplaneWing(-1);
     const Draft tail =
         metal()
             .add(prism({{-3.3f, -0.05f, 0.4f}, {-4.3f, -0.05f, 1.9f}, {-4.9f, -0.05f, 1.9f}, {-4.9f, -0.05f, 0.2f}},
@@ -278,8 +291,12 @@ void addBoat(DataSet& data)
 {
     constexpr Vec3 kGunPivot{2.2f, 0, 1.65f};
     const auto plan = [](float height, float bow, float beam) {
-        return Outline{{bow, 0, height},          {bow - 2, beam * 0.7f, height}, {0.5f, beam, height},
-                       {-5, beam * 0.9f, height}, {-5, -beam * 0.9f, height},     {0.5f, -beam, height},
+        return Outline{{bow, 0, height},
+                       {bow - 2, beam * 0.7f, height},
+                       {0.5f, beam, height},
+                       {-5, beam * 0.9f, height},
+                       {-5, -beam * 0.9f, height},
+                       {0.5f, -beam, height},
                        {bow - 2, -beam * 0.7f, height}};
     };
     Draft body = metal();
@@ -289,7 +306,8 @@ void addBoat(DataSet& data)
         .solid(prism({{-2.6f, -1, 1}, {0.6f, -1, 1}, {0.1f, -1, 2.5f}, {-2.3f, -1, 2.5f}}, {0, 2, 0}), kConcrete)
         .add(beam({0.3f, 0, 1.95f}, {0.16f, 0, 2.35f}, 1.7f, 0.05f) + boxAt({-0.8f, 0, 2.12f}, {1.5f, 2.04f, 0.38f}),
              kDarkPane)
-        .add(cylinder({2.2f, 0, 1}, {2.2f, 0, 1.4f}, 0.65f, 0.5f) + bevelledBox({-3.9f, 0, 1.25f}, {1.5f, 1.8f, 0.5f}, 0.1f),
+        .add(cylinder({2.2f, 0, 1}, {2.2f, 0, 1.4f}, 0.65f, 0.5f) +
+                 bevelledBox({-3.9f, 0, 1.25f}, {1.5f, 1.8f, 0.5f}, 0.1f),
              kSteel);
     const Draft mast = metal()
                            .add(cylinder({-1.5f, 0, 2.5f}, {-1.8f, 0, 4.6f}, 0.08f, 0.04f, 5), kConcrete)

@@ -1,8 +1,8 @@
 #pragma once
 
 // The vehicles that the computer drives, for MissionBuilder::vehicle. They are defined in "items.def/40_vehicles.txt",
-// and their profiles lie in "text/profiles/". Give each a team, and a route whose nodes are at least as large as it says
-// here.
+// and their profiles lie in "text/profiles/". Give each a team, and a route whose nodes are at least as large as it
+// says here.
 
 #include <string_view>
 

@@ -62,7 +62,8 @@ void NavBuilder::trail(std::initializer_list<Spot> spots, double spacing)
         const Spot& from = to[-1];
         const int steps = std::max(int(std::ceil(std::hypot(to->x - from.x, to->y - from.y) / spacing)), 1);
         for (double step = 0; step <= steps; ++step)
-            wanted.push_back({{std::lerp(from.x, to->x, step / steps), std::lerp(from.y, to->y, step / steps)}, spacing});
+            wanted.push_back(
+                {{std::lerp(from.x, to->x, step / steps), std::lerp(from.y, to->y, step / steps)}, spacing});
     }
 }
 
@@ -107,7 +108,8 @@ bool NavBuilder::isWalkable(Point from, Point to) const
     for (double step = 1; step <= steps; ++step) {
         const Point at{std::lerp(from.x, to.x, step / steps), std::lerp(from.y, to.y, step / steps)};
         const double height = ground(at.x, at.y);
-        if (clearanceAt(at) < kBodyRoom || height <= waterHeight || std::abs(height - lastHeight) > kSteepest * kProbeStep)
+        if (clearanceAt(at) < kBodyRoom || height <= waterHeight ||
+            std::abs(height - lastHeight) > kSteepest * kProbeStep)
             return false;
         lastHeight = height;
     }
@@ -124,7 +126,9 @@ NavNode& NavBuilder::addSite(Point at, double reach)
 
 NavNode* NavBuilder::addIfFree(Point at, double reach)
 {
-    const auto crowds = [at](const Site& site) { return std::hypot(site.at.x - at.x, site.at.y - at.y) < kLeastNodeGap; };
+    const auto crowds = [at](const Site& site) {
+        return std::hypot(site.at.x - at.x, site.at.y - at.y) < kLeastNodeGap;
+    };
     if (clearanceAt(at) < 1 || ground(at.x, at.y) <= waterHeight || std::ranges::any_of(sites, crowds))
         return nullptr;
     return &addSite(at, reach);
@@ -171,7 +175,8 @@ void NavBuilder::linkNeighbours()
     std::ranges::stable_sort(pairs, {}, &Pair::distance);
 
     for (const auto& [distance, a, b] : pairs) {
-        if (a->node.links.full() || b->node.links.full() || hasGoodDetour(a->node, b->node) || !isWalkable(a->at, b->at))
+        if (a->node.links.full() || b->node.links.full() || hasGoodDetour(a->node, b->node) ||
+            !isWalkable(a->at, b->at))
             continue;
         a->node.links.add({&b->node});
         b->node.links.add({&a->node});

@@ -22,7 +22,8 @@ public:
     // No node is put into the water. Without a ground, all is level at height 0.
     explicit NavBuilder(MissionBuilder::Ground ground = {}, double waterHeight = -1);
 
-    // A rectangle whose length lies along the spot's heading. It gets nodes around it, and those at its sides are cover.
+    // A rectangle whose length lies along the spot's heading. It gets nodes around it, and those at its sides are
+    // cover.
     void obstacle(const Spot& centre, double length, double width);
 
     // Nodes on a grid between two corners, and along a line.

@@ -6,6 +6,7 @@
 #include "sample/formats/nav_nodes.h"
 #include "sample/kit/nav_builder.h"
 #include "tests/support/bytes.h"
+#include "tests/support/test_terrain.h"
 #include "tests/support/world_fixture.h"
 
 namespace {
@@ -157,6 +158,7 @@ TEST_F(Navigation, OnlyBeingPushedBackCountsAsBlocked)
 
 TEST_F(Navigation, AFormationPlacesMembersByRankAndDistance)
 {
+    const TestTerrain ground;
     Squad squad;
     const auto join = [&squad](double x, int rank) -> SquadMember& {
         SquadMember& member = *squad_CreateMember(placePerson(at(x, 0, 5)));

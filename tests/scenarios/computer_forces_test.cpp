@@ -58,7 +58,8 @@ protected:
         writeFile("field.ain", nodes);
         game.emplace(std::vector<std::string>{"/D"});
         ASSERT_TRUE(game->startMission("field.bms"));
-        ASSERT_TRUE(game->waitUntil([] { return player_State.object && !player_State.object->has(ObjectFlag::Inactive); }));
+        ASSERT_TRUE(
+            game->waitUntil([] { return player_State.object && !player_State.object->has(ObjectFlag::Inactive); }));
     }
 
     // Without drawing. False when the time runs out.
@@ -88,9 +89,10 @@ protected:
 
     static int inFlight(std::string_view ammunition)
     {
-        return int(std::ranges::count_if(rounds_GetTable(), [ammo = ammodef_FindByName(ammunition)](const WorldObject& round) {
-            return round.inList && round.round.ammoIndex == ammo;
-        }));
+        return int(
+            std::ranges::count_if(rounds_GetTable(), [ammo = ammodef_FindByName(ammunition)](const WorldObject& round) {
+                return round.inList && round.round.ammoIndex == ammo;
+            }));
     }
 
     static void shoot(WorldObject& victim)
@@ -376,7 +378,8 @@ TEST_F(ComputerForces, ALongBattleEndsTheSameWayTwice)
     addTruck();
     mission.vehicle(kWingmanHelicopter, spot(70, -60), kWingmanProfile, kFriends);
     for (int file = -3; file < 3; ++file) {
-        withRoute(mission.soldier(kRaider, spot(-45, file * 6), kEnemies), {spot(40, 0), spot(-40, 0)}, 3).timers[0] = 4;
+        withRoute(mission.soldier(kRaider, spot(-45, file * 6), kEnemies), {spot(40, 0), spot(-40, 0)}, 3).timers[0] =
+            4;
         withRoute(mission.soldier(kRanger, spot(45, file * 6), kFriends), {spot(-40, 0), spot(40, 0)}, 3).timers[0] = 4;
     }
 

@@ -16,9 +16,10 @@ constexpr Fixed kRestingSpeed = 1057;
 constexpr int kStraightFromPumps = 125;
 constexpr int kStraightUntilPumps = 435;
 
+// A wreck that has settled has lost its think, but not its last velocity.
 bool isAtRest(const AIBlock& pilot)
 {
-    return geo_LevelLength(pilot.object->velocity) < kRestingSpeed;
+    return !obj_IsWorkingThink(pilot.object->think) || geo_LevelLength(pilot.object->velocity) < kRestingSpeed;
 }
 
 bool checkDeath(AIBlock& pilot)

@@ -23,7 +23,8 @@ void addVehicleSets(SoundLibraryWriter& library)
 {
     const Sound slap = noise(kLength, 401).lowPass(420).normalised(1) + tone(kLength, Wave::Sine, 50) * 0.5;
     library.addSet("AI_ROTOR_LOOP", slap.pulsing(12.5, 0.9, 4).looping(kOverlap), {.range = 700, .peak = 0.6});
-    const Sound whine = noise(kLength, 402).bandPass(2600, 3).normalised(1) + tone(kLength, Wave::Triangle, 1900) * 0.15;
+    const Sound whine =
+        noise(kLength, 402).bandPass(2600, 3).normalised(1) + tone(kLength, Wave::Triangle, 1900) * 0.15;
     library.addSet("AI_TURBINE_LOOP", whine.looping(kOverlap), {.range = 160, .peak = 0.2});
     library.addSet("AI_PLANE_LOOP", piston(96, 0.3, 403), {.range = 800, .peak = 0.5});
     library.addSet("AI_TRUCK_LOOP", piston(72, 0.7, 404), {.range = 180, .peak = 0.45});
