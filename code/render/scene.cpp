@@ -173,7 +173,11 @@ void scene_RenderShadowsAndWater()
     scene_RenderShadowsOnly();
     water_UpdateReflection();
     scene_SetupLights();
+    scene_LightTerrain();
+}
 
+void scene_LightTerrain()
+{
     const std::uint32_t sky = env_State.sky.output;
     terrain_SetLightColours(env_State.sun.output, objrender_IsNightVisionView() ? throughGoggles(sky) : sky);
 }

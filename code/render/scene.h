@@ -26,6 +26,7 @@ void scene_Tick();
 void scene_RenderShadowsAndWater();
 void scene_RenderShadowsOnly();
 void scene_SetupLights();
+void scene_LightTerrain();
 
 // Has the environment cube drawn again in the next frames.
 void scene_ResetEnvCubeCounter();

@@ -140,6 +140,7 @@ void cine_Render3D()
     if (!cine_IsPlaying())
         return;
     cine_State.cameras[kGameCamera] = cam_State.pose;
+    scene_LightTerrain();
     prepareGroundAhead();
     if (cine_State.dissolve.on)
         renderSecondaryView();
