@@ -127,7 +127,7 @@ void mainmenu_Enter()
     frontend_State.updaterRunning = false;
     if (!frontend_State.entered || !frontend_State.started)
         frontend_StartMenus();
-    Ghw.SetDeviceCallbacks(dynlight_ReleaseDeviceObjects, dynlight_CreateTextures);
+    Ghw.SetDeviceCallbacks(menu3di_ReleaseDeviceObjects, menu3di_RestoreDeviceObjects);
     bindConfigurationTexts();
     bindOptionTexts();
     profile_BindStatisticsTexts();

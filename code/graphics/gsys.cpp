@@ -39,9 +39,10 @@ std::uint32_t rampTexel(std::uint32_t column, std::uint32_t)
     return 0xFF000000 + column * 0x040404;
 }
 
+// Mid-grey, which the doubling stage multiplies in as 1.
 std::uint32_t clipTexel(std::uint32_t column, std::uint32_t)
 {
-    return column < 2 ? 0x00FFFFFF : 0xFFFFFFFF;
+    return column < 2 ? 0x00808080 : 0xFF808080;
 }
 
 std::uint32_t phongTexel(std::uint32_t column, std::uint32_t row)

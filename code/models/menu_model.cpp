@@ -361,6 +361,18 @@ void uninit_3di(MenuImage& image)
     model_FreeAll();
 }
 
+void menu3di_ReleaseDeviceObjects()
+{
+    dynlight_ReleaseDeviceObjects();
+    model_ReleaseVertexBuffers();
+    menuModels.resourcesReady = false;
+}
+
+void menu3di_RestoreDeviceObjects()
+{
+    dynlight_RestoreDeviceObjects();
+}
+
 void menu3di_HookMouse()
 {
     mouse_AddHandler(menu3di_OnMouse, &menuModels.mouseSlot);

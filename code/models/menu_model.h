@@ -15,6 +15,10 @@ void init_3di(MenuImage& image, std::string_view fileName, std::span<const std::
 void render_3di(MenuImage& image, const MenuImageView& view);
 void uninit_3di(MenuImage& image);
 
+// Around a loss of the device. The models get their buffers and materials back when they are next shown.
+void menu3di_ReleaseDeviceObjects();
+void menu3di_RestoreDeviceObjects();
+
 void menu3di_HookMouse();
 void menu3di_UnhookMouse();
 void menu3di_OnMouse(MouseEvent event, Flags<MouseButton> buttons);

@@ -22,15 +22,18 @@ struct ModelCache {
     GhwCaps caps;
     std::string trace;
 
-    ~ModelCache() { clear(); }
-
-    void clear()
+    ~ModelCache()
     {
-        for (ModelObject* model : models)
+        for (const ModelObject* model : models)
             delete model;
-        models.clear();
     }
 } cache;
+
+void freeEveryModel()
+{
+    while (!cache.models.empty())
+        gpm_Free(*cache.models.back());
+}
 
 } // namespace
 
@@ -109,7 +112,7 @@ void gpm_Free(ModelObject& model)
 
 void model_ResetLevel(Flags<ModelFeature> switchedOff)
 {
-    cache.clear();
+    freeEveryModel();
     model_ReleaseVertexBuffers();
     gpm_ClearPassTable();
 
@@ -129,7 +132,7 @@ void model_FreeAll()
         if (model->collision.volumeCount == 0)
             model_Trace(str_Format("'%s' has no bounding data\n", model->name));
     }
-    cache.clear();
+    freeEveryModel();
     model_ReleaseVertexBuffers();
     gpm_DeleteShaders();
     model_DeleteVertexShaders();

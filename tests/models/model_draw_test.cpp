@@ -62,6 +62,15 @@ Paint bumpy(Mesh& mesh, ModelEffect effect)
     return paint;
 }
 
+// For gsys_PushMatrix.
+Mat4 aboveTheEye()
+{
+    Mat4 clip;
+    clip.m[1][0] = 1;
+    clip.m[3][0] = 0.5f;
+    return clip;
+}
+
 void advanceToWholeSecond()
 {
     scripted::advance(1000 - platform::tickCount() % 1000);
@@ -306,6 +315,25 @@ TEST_P(ModelDrawing, AMirrorReflectsOnlyInsideItsOutline)
     EXPECT_TRUE(isColor(at(frame, {1, 2.5f, -0.8f}), kRed));
 }
 
+TEST_P(ModelDrawing, AClippedModelLosesItsLowerPartAndKeepsItsColours)
+{
+    stage.addPicture("paint.tga", Picture(8, 8, 0xFF604020));
+    Mesh mesh("hull");
+    mesh.add(wall({0, 1.5f, 0}, 1), mesh.texture("paint.tga"));
+    mesh.add(wall({0, -1.5f, 0}, 1), plain(mesh, 0xFF206040));
+    const ModelObject& model = stage.load(mesh);
+    const Frame whole = show("unclipped", model);
+    const Frame clipped = show("clipped", [&] {
+        gsys_PushMatrix(aboveTheEye());
+        stage.drawModel(model);
+        gsys_PopMatrix();
+    });
+    for (const float side : {1.5f, -1.5f}) {
+        EXPECT_TRUE(isColor(at(clipped, {0, side, 0.5f}), at(whole, {0, side, 0.5f}))) << side;
+        EXPECT_TRUE(isColor(at(clipped, {0, side, -0.5f}), ModelStage::kBackground)) << side;
+    }
+}
+
 TEST_P(ModelDrawing, FogThickensWithDistanceOnBothPaths)
 {
     stage.fogEnd = 100;
@@ -379,10 +407,8 @@ Frame drawSoldiers(Flags<ModelFeature> switchedOff, bool afterLoss, const std::s
                 math_MatrixMultiply(math_MatrixRotationY(2), math_MatrixTranslation({float(i - 2) * 1.1f, 0, 0}));
             for (Mat4& node : nodes)
                 node = math_MatrixMultiply(node, world);
-            Mat4 aboveTheHips;
-            aboveTheHips.m[1][0] = 1;
-            aboveTheHips.m[3][0] = 0.5f;
-            i == 4 ? gsys_PushMatrix(aboveTheHips) : void(gsys_PushFrame());
+            if (i == 4)
+                gsys_PushMatrix(aboveTheEye());
             model_DrawSkinned(part, nodes);
             gsys_PopMatrix();
         }
