@@ -124,9 +124,11 @@ std::uint32_t hiddenCells(const WorldObject& building)
     return firstDoor > 0 && firstDoor < 32 ? hidden & ((1u << firstDoor) - 1) : hidden;
 }
 
-bool isSunken(const WorldObject& building)
+// Mirrored, the part that is under water would stand up out of it.
+bool reachesUnderWater(const WorldObject& object)
 {
-    return building.model->collision.box.max.z + building.pose.position.z < env_Settings.waterHeight - kSunkenDepth;
+    return object.model &&
+           object.model->lowestHeight() + object.pose.position.z < env_Settings.waterHeight - kSunkenDepth;
 }
 
 void drawWater(bool fromBelow)
@@ -212,7 +214,7 @@ void objrender_DrawObjects()
         if (isHiddenOutdoors(entry))
             continue;
         objrender_LightObject(*entry.object);
-        drawEntry(entry, pass.reflected && objrender_IsBoat(*entry.object));
+        drawEntry(entry, pass.reflected && (objrender_IsBoat(*entry.object) || reachesUnderWater(*entry.object)));
     }
     for (DrawEntry& entry : objrender_Lists.characters) {
         if (isHiddenOutdoors(entry))
@@ -236,7 +238,7 @@ void objrender_DrawBuildings()
             objrender_SetupSunLight();
         gsys_SetModelDrawParams(objrender_DrawPlayerInBuilding, &building, 0);
         objrender_SelectDynamicLights(building);
-        drawEntry(entry, pass.reflected && isSunken(building));
+        drawEntry(entry, pass.reflected && reachesUnderWater(building));
     }
     gsys_SetModelDrawParams(nullptr, nullptr, 0);
     drawtype_HiddenNodes = 0;

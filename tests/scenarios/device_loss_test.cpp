@@ -1,9 +1,8 @@
 // With the clock standing still, the picture after a loss of the device must be the one before it.
 
-#include "characters/player.h"
-#include "core/app/config.h"
 #include "effects/effect.h"
 #include "effects/wakes.h"
+#include "frontend/menu_frame.h"
 #include "graphics/brelk/ghw.h"
 #include "graphics/gsys.h"
 #include "mission/frame_render.h"
@@ -67,10 +66,13 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutShaders, MissionDrawing, testing::Bool())
 
 TEST_P(MissionDrawing, EveryRendererComesBackAfterALoss)
 {
+    game->buttonDown();
+    game->wait(200);
+    game->buttonUp();
     photographAroundLoss("first_person");
 
     const FixedVec3 street = kVillage.at(2, -8);
-    ptcl_SpawnEffectByName(nullptr, nullptr, street, "Effect_SmokePuff");
+    ptcl_SpawnEffectByName(nullptr, nullptr, street, "Effect_Campfire");
     terrain_AddMarkByImpact(street.x, street.y, 2);
     dynlight_Create(geo_Raised(kVillage.at(6, -12), kFixedOne), 6 * kFixedOne, 0xFF8020, DynLightKind::Steady,
                     kEndlessLight);
@@ -82,7 +84,8 @@ TEST_P(MissionDrawing, EveryRendererComesBackAfterALoss)
     wake_Add(bay.x, bay.y, 1);
     game->wait(200);
     look(geo_Raised(kHarbour.at(15, -25), 6 * kFixedOne), bay);
-    photographAroundLoss("harbour");
+    const Frame harbour = photographAroundLoss("harbour");
+    EXPECT_GT(blueOf(averageColor(harbour, {160, 350, 180, 450})), 80) << "no sunken pile stands up in the reflection";
 }
 
 TEST_P(MissionDrawing, TheNextMissionSurvivesALossToo)
@@ -96,7 +99,7 @@ TEST_P(MissionDrawing, TheNextMissionSurvivesALossToo)
     EXPECT_EQ(game->quit(), 0);
 }
 
-TEST_P(MissionDrawing, ALightColoursTheWallAndTheGroundAndGlows)
+TEST_P(MissionDrawing, ALightGlowsAndColoursTheGroundAroundIt)
 {
     const FixedVec3 place = geo_Raised(kVillage.at(-8, 7), kFixedOne);
     look(geo_Raised(kVillage.at(-8, -3), 2 * kFixedOne), place);
@@ -105,7 +108,13 @@ TEST_P(MissionDrawing, ALightColoursTheWallAndTheGroundAndGlows)
     const Frame lit = photographAroundLoss("lit");
     dynlight_Delete(light);
     EXPECT_LT(countDifferences(dark, photograph("unlit_again"), 8), kFewPixels);
-    EXPECT_GT(countDifferences(dark, lit, 8), 10000);
+
+    const auto redder = [&](const gpu::Rect& area) {
+        return redOf(averageColor(lit, area)) - redOf(averageColor(dark, area));
+    };
+    EXPECT_GT(redder({480, 435, 545, 455}), 30) << "the ground below it";
+    EXPECT_GT(redder({500, 370, 525, 395}), 20) << "the glow before the door";
+    EXPECT_LT(redder({0, 650, 1024, 768}), 2) << "the ground beyond its reach";
 }
 
 TEST(MenuDrawing, TheModelBesideTheOptionsComesBackAfterALoss)
@@ -113,10 +122,12 @@ TEST(MenuDrawing, TheModelBesideTheOptionsComesBackAfterALoss)
     Scenario game;
     clickButton(game, "bOptions");
     game.wait(500);
+    frontend_BeginFrame();
     const Frame before = captureFrame("loss_menu");
     Ghw.GetDevice()->forceLoss();
-    game.wait(64);
-    EXPECT_LT(countDifferences(before, captureFrame("loss_menu_after"), 32), 4000) << "it has only turned a little";
+    for (int frame = 0; frame < 3; ++frame)
+        frontend_BeginFrame();
+    EXPECT_LT(countDifferences(before, captureFrame("loss_menu_after"), 8), kFewPixels);
 }
 
 } // namespace

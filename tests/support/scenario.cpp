@@ -10,6 +10,7 @@
 #include "net/game_settings.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/gpu/device.h"
 #include "tests/support/coroutine.h"
 #include "tests/support/folders.h"
 
@@ -100,8 +101,10 @@ Scenario::Scenario(std::vector<std::string> switches) : game(new Game{std::move(
 
 Scenario::~Scenario()
 {
+    const int errorsInPlay = gpu::takeErrorCount();
     quit();
     scripted::onWaiting(nullptr);
+    EXPECT_EQ(errorsInPlay + gpu::takeErrorCount(), 0) << "OpenGL errors";
 }
 
 void Scenario::setFrameTime(int milliseconds)

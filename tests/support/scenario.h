@@ -33,7 +33,7 @@ public:
     // Starts the game and lets it show its first frames.
     explicit Scenario(std::vector<std::string> switches = {});
 
-    // Quits, if the test has not.
+    // Quits, if the test has not, and fails the test if OpenGL has reported any error.
     ~Scenario();
 
     // 16 ms to begin with, which is one pump for each frame. Up to 500.
