@@ -30,21 +30,5 @@ bool sys_RunProgram(const std::vector<std::string>& words)
 
 std::vector<std::string> str_SplitCommandLine(std::string_view line)
 {
-    std::vector<std::string> words;
-    bool inWord = false;
-    bool quoted = false;
-    for (char c : line) {
-        if (c == ' ' && !quoted) {
-            inWord = false;
-            continue;
-        }
-        if (!inWord)
-            words.emplace_back();
-        inWord = true;
-        if (c == '"')
-            quoted = !quoted;
-        else
-            words.back() += c;
-    }
-    return words;
+    return str_SplitWords(line);
 }

@@ -18,7 +18,7 @@ using island::kCamp, island::kLanding, island::kVillage;
 
 constexpr int kNorth = 0, kEast = 90, kSouth = 180, kWest = 270;
 constexpr int kNeutralTeam = 0, kPlayerTeam = 1, kEnemyTeam = 2;
-constexpr int kRifleman = 5310, kRaider = 5320, kJammerSet = 1700, kFirstAidKit = 4620, kAmmunitionBox = 4621;
+constexpr int kRifleman = 5310, kRaider = 5320, kJammerSet = 1790, kFirstAidKit = 4620, kAmmunitionBox = 4621;
 constexpr int kOperatorLost = 1;
 
 constexpr struct {
