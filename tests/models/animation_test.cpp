@@ -147,6 +147,32 @@ TEST_F(AnimationMaps, MissingThingsFallBackWithoutHarm)
     EXPECT_TRUE(animmap_Load("nodefault", kDefinitionKey));
 }
 
+TEST_F(AnimationMaps, TheSampleSoldierHasEveryMoveThatTheControllersAskFor)
+{
+    useSampleData();
+    attach("soldier");
+    const struct {
+        int first, last;
+        bool loops;
+    } moves[] = {{1, 2, true},   {11, 12, true}, {13, 13, false},  {14, 14, true},    {37, 44, true},
+                 {64, 64, true}, {72, 87, true}, {142, 142, true}, {168, 168, false}, {233, 233, false}};
+    for (const auto& [first, last, loops] : moves) {
+        for (int id = first; id <= last; ++id) {
+            EXPECT_TRUE(animmap_HasAnim(object.animPlayer, AnimId(id))) << id;
+            EXPECT_EQ(animmap_NextSlot(*object.animPlayer, AnimId(id)).bones->flags.has(BonesFlag::Loop), loops) << id;
+        }
+    }
+
+    // Events are read every second pump, so a shot must last for two.
+    object.soldier.animation = AnimId::Attack;
+    std::array<int, 2> shots{};
+    for (int pump = 0; pump < 120; ++pump) {
+        step();
+        shots[pump % 2] += animmap_LastEvents().has(AnimEvent::Weapon2);
+    }
+    EXPECT_GT(std::min(shots[0], shots[1]), 0);
+}
+
 TEST_F(AnimationMaps, TheSampleSoldierRunsOnHisFeetAndLiesDownToDie)
 {
     useSampleData();

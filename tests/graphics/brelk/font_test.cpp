@@ -102,6 +102,18 @@ TEST(Font, DrawsEachTexelOnAPixel)
     }
 }
 
+TEST(Font, ANewOneAtAnOldAddressHasItsOwnPages)
+{
+    TestGraphics graphics(32, 16);
+    std::optional<GFont> font;
+    for (const std::uint32_t ink : {kRed, kBlue}) {
+        FontData data = blockFont();
+        std::ranges::fill(data.pages[0], ink);
+        font.emplace().InitFromMemory(sample::writeFont(data));
+        EXPECT_EQ(countColor(graphics.render(kBlack, [&] { font->DrawText(2, 2, kNeutral, "A"); }), ink), 48);
+    }
+}
+
 TEST(FontRaster, StylesChangeSpacingAndInk)
 {
     const auto count = [](const FontData& font, std::uint32_t color) {
