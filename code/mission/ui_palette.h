@@ -23,5 +23,8 @@ constexpr std::uint32_t kUiDarkShade = 0x1E093309;
 inline constexpr std::array kUiPalette = {kUiWhite, kUiBlack,   kUiGreen,  kUiLightBlue, kUiYellow,
                                           kUiRed,   kUiMagenta, kUiOrange, kUiGrey};
 
+// By team; team 0 is nobody's.
+constexpr std::array<std::uint32_t, 5> kUiTeamColours = {0xFF00FF00, 0xFF00AFFF, 0xFFFF0000, 0xFFFFFF00, 0xFFFF027F};
+
 // The palette entry that the player chose for the HUD.
 extern std::uint32_t ui_HudColor;

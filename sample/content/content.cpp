@@ -27,6 +27,7 @@ void addContent(DataSet& data)
     addWeapons(data);
     addVehicleModels(data);
     addBoxSkin(data);
+    addHudPictures(data);
     addMaps(data);
     addMenuBackdrop(data);
     addMenuControls(data);

@@ -10,6 +10,7 @@ void addContent(DataSet& data);
 
 void addBoxSkin(DataSet& data);
 void addGameFonts(DataSet& data);
+void addHudPictures(DataSet& data);
 void addMenuBackdrop(DataSet& data);
 void addMenuControls(DataSet& data);
 void addMenuModel(DataSet& data);

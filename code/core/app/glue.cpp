@@ -9,6 +9,9 @@
 #include "net/server/bans.h"
 #include "render/environment/env_transitions.h"
 #include "weapons/gunship/farp.h"
+#include "world/character_hooks.h"
+#include "world/item_def.h"
+#include "world/item_display.h"
 #include "world/world_object.h"
 
 namespace {
@@ -49,4 +52,20 @@ void errlog_Shutdown()
 {
     if (errlog_IsEnabled())
         server_WritePuntLog();
+}
+
+void glue_DrawItemInfo(HudInfo& info, WorldObject& player)
+{
+    objcls_BuildItemDisplay(info, player);
+}
+
+FixedVec3 glue_GetObjectViewPoint(WorldObject& object, AimReach reach, Viewpoint viewpoint)
+{
+    return objcls_GetViewTarget(object, reach, viewpoint);
+}
+
+const PosAngles* glue_CallHudHook(WorldObject& object, int mode, PosAngles* targetPose, WorldObject** target)
+{
+    const TargetQueryFn query = object.item ? object.item->targetQuery : nullptr;
+    return query ? query(object, mode, targetPose, target) : nullptr;
 }

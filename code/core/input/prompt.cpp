@@ -97,6 +97,11 @@ void prompt_Clear()
     prompt = {};
 }
 
+int prompt_GetSaveSlot()
+{
+    return prompt.saveSlot;
+}
+
 PromptMode prompt_GetMode()
 {
     return prompt.mode;

@@ -19,6 +19,7 @@ void prompt_OpenSaveName(int slot);
 void prompt_Clear();
 
 PromptMode prompt_GetMode();
+int prompt_GetSaveSlot();
 
 // Both are null while no prompt is open.
 const char* prompt_GetTitle();

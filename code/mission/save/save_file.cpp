@@ -92,6 +92,7 @@ std::optional<Directory> readDirectory(ByteSpan file)
     directory.header.label = in.text<kNameWidth>();
     directory.header.missionIndex = in.i32();
     forEachWord(directory, [&](std::uint32_t& word) { word = in.u32(); });
+    directory.header.playTime = directory.pumpCounter;
     return directory;
 }
 

@@ -12,6 +12,7 @@ struct SaveHeader {
     FixedText<24> label;
     int missionIndex = 0;
     std::uint32_t missionCrc = 0;
+    std::uint32_t playTime = 0; // Pumps. Filled when a header is read.
 };
 
 // Of the current mission.

@@ -1,0 +1,91 @@
+#include "core/files/def_reader.h"
+#include "hud/hud_defs.h"
+#include "hud/player_blips.h"
+#include "hud/projection.h"
+#include "hud/weapon_displays.h"
+#include "render/view_volume.h"
+#include "tests/support/world_fixture.h"
+
+#include <algorithm>
+
+namespace {
+
+TEST(HudLayout, ValuesAreScaledAndBadIndicesIgnored)
+{
+    def_ReadText("BaseAlphaValue 50\r\nalphafadetime 0.5\r\nHUDWPNICONX 16.9 -3\r\nHUDSTANCE 5 1 2 a.tga\r\n"
+                 "HUDSTANCE 3 7 8 a_very_long_name.tga\r\nWeaponplate -1 b.tga\r\nWeaponplate 7 c.tga\r\n",
+                 hud_ParsePosKeyword);
+    EXPECT_EQ(hud_Layout.baseAlpha, 127);
+    EXPECT_EQ(hud_Layout.fadePumps, 31);
+    EXPECT_EQ(hud_Layout.firstIcon.x, 16);
+    EXPECT_EQ(hud_Layout.iconStep.x, -3);
+    EXPECT_EQ(hud_Layout.stances[3].name.view(), "a_very_long_");
+    EXPECT_EQ(std::ranges::count_if(hud_Layout.plateNames, &HudPictureName::empty), 7);
+}
+
+TEST(HudLayout, BlinkingShowsLevelZeroAndRunsOut)
+{
+    def_ReadText("HUDDECLUT_XHAIRS 1 0 0 -1\r\n", hud_ParsePosKeyword);
+    for (const auto& [level, shown] : {std::pair{0, true}, {1, false}, {3, true}, {99, true}, {2, false}}) {
+        hud_SetDeclutterLevel(level);
+        EXPECT_EQ(hud_Shows(HudElement::Crosshair), shown) << level;
+    }
+    hud_SetElementState(16, 64);
+    hud_SetElementState(int(HudBlinker::MiniMap), 64);
+    EXPECT_TRUE(hud_Shows(HudElement::Crosshair));
+    for (const auto& [pumps, shown] : {std::pair{0, false}, {1, true}, {16, false}, {100, true}}) {
+        hud_CountBlinkersDown(pumps);
+        EXPECT_EQ(hud_BlinkerShowsElement(HudBlinker::MiniMap), shown) << pumps;
+    }
+}
+
+TEST(HudFade, PeaksOnePumpAfterAChange)
+{
+    for (const auto& [age, fade] : {std::pair{0, 0}, {1, 254}, {64, 128}, {128, 0}, {5000, 0}})
+        EXPECT_EQ(hud_Fade(age, 128), fade) << age;
+}
+
+using HudWorld = WorldTest;
+
+TEST_F(HudWorld, PointsOutsideTheViewArePulledToItsEdge)
+{
+    view_Setup(view_Volume,
+               {.screenWidth = 640, .screenHeight = 480, .clip = {0, 0, 639, 479}, .fieldOfView = units(90)});
+    hud_SetProjection(at(1, 0, 0));
+    const struct {
+        FixedVec3 point;
+        ScreenMark expected;
+    } cases[] = {
+        {at(10, 5, 2.5), {160, 160, false}},
+        {at(10, -50, 0), {640, 240, true}},
+        {at(-10, 0, -30), {320, 480, true}},
+    };
+    for (const auto& [point, expected] : cases) {
+        const ScreenMark mark = hud_ProjectWorldPoint(point);
+        EXPECT_NEAR(mark.x, expected.x, 2);
+        EXPECT_NEAR(mark.y, expected.y, 2);
+        EXPECT_EQ(mark.offView, expected.offView);
+    }
+    EXPECT_FALSE(hud_DrawWorldLine(at(0.5, 0, 0), at(-9, 0, 0), 0, 0));
+    EXPECT_EQ(hud_DrawWorldCircle(at(20, 0, 0), units(2), 0, 256), 0);
+}
+
+TEST_F(HudWorld, EachCharacterHasOneBlipAndStrayIndicesNone)
+{
+    const auto used = [] { return std::ranges::count_if(blip_Table(), &PlayerBlip::key); };
+    blip_SetFromMessage(7, 1, 0, {at(1, 2, 3)});
+    blip_SetFromMessage(0x10007, 5, 0, {at(4, 5, 6)});
+    blip_SetFromPlayer(256, 1, 0);
+    blip_SetFromMessage(9, 1, std::uint8_t(BlipFlag::HeadSlot), {});
+    EXPECT_EQ(used(), 1);
+    EXPECT_EQ(blip_Table()[0].kind, 5);
+    EXPECT_EQ(blip_Table()[0].pose.position, at(4, 5, 6));
+
+    for (int character = 0; character < kMaxCharacters; ++character)
+        blip_SetFromPlayer(character, 1, 0);
+    EXPECT_EQ(used(), 255);
+    blip_ClearAll();
+    EXPECT_EQ(used(), 0);
+}
+
+} // namespace

@@ -1,0 +1,217 @@
+#include "characters/player.h"
+#include "core/app/config.h"
+#include "core/base/format.h"
+#include "core/input/command_executor.h"
+#include "core/input/message_lines.h"
+#include "core/input/prompt.h"
+#include "graphics/hud2d.h"
+#include "hud/hud.h"
+#include "hud/hud_defs.h"
+#include "hud/mini_map.h"
+#include "hud/overlays.h"
+#include "mission/frame_render.h"
+#include "mission/game_loop.h"
+#include "mission/ui_palette.h"
+#include "net/round_results.h"
+#include "net/server/rules.h"
+#include "net/session.h"
+#include "render/terrain/terrain_query.h"
+#include "tests/support/hud_scenario.h"
+#include "world/geometry.h"
+#include "world/mission_header.h"
+#include "world/object_store.h"
+#include "world/unit_state.h"
+
+namespace {
+
+using Hud = HudScenario;
+
+constexpr std::uint32_t kHostileIcon = 0xFFFF4040;
+constexpr GhwRect kMiddle{490, 362, 534, 406};
+constexpr GhwRect kHealthBar{96, 664, 267, 677};
+constexpr GhwRect kStance{0, 590, 94, 690};
+constexpr GhwRect kRounds{830, 730, 960, 746};
+constexpr GhwRect kTitle{700, 94, 1010, 116};
+
+// A small square of the mini-map, that many virtual units right of and above its centre.
+GhwRect onMap(int right, int up)
+{
+    const GhwRect& map = hud_Layout.miniMap;
+    const GhwPoint spot{(map.x1 + map.x2) / 2 + right, (map.y1 + map.y2) / 2 - up};
+    return {spot.x - 16, spot.y - 16, spot.x + 16, spot.y + 16};
+}
+
+TEST_P(Hud, ReadoutsFollowPlay)
+{
+    start();
+    const Frame before = shot("start");
+    EXPECT_GT(count(before, kMiddle, kUiWhite, 60), 4) << "crosshair";
+
+    const int clip = hud_Info.clipRounds;
+    game->click();
+    game->press('X');
+    player().health /= 2;
+    msg_AddLine("Checkpoint reached.", kUiMagenta);
+    game->wait(4000);
+    const Frame after = shot("later");
+    EXPECT_LT(hud_Info.clipRounds, clip);
+    EXPECT_EQ(hud_Info.stance, Stance::Crouching);
+    EXPECT_LT(count(after, kRounds, kUiGreen, 110), count(before, kRounds, kUiGreen, 110));
+    EXPECT_LT(count(after, {0, 590, 94, 616}, kUiGreen, 110), count(before, {0, 590, 94, 616}, kUiGreen, 110) / 4);
+    EXPECT_NEAR(count(after, kHealthBar, kUiGreen), count(before, kHealthBar, kUiGreen) * 0.58, 100);
+    EXPECT_GT(count(after, {524, 0, 1024, 70}, kUiMagenta), 20);
+}
+
+TEST_P(Hud, DetailKeyStepsTheElements)
+{
+    start();
+    player_State.currentObjective = player_State.objectives[0] = &comrade();
+    player_State.objectiveCount = 1;
+    const struct {
+        bool map, health, title;
+    } levels[] = {{false, true, false}, {false, false, false}, {true, true, true}, {true, true, false}};
+    for (const auto& [map, health, title] : levels) {
+        game->press(VirtualKey::F6);
+        const Frame frame = shot(title ? "full_detail" : "detail");
+        EXPECT_EQ(count(frame, hud_Layout.miniMap, kUiGreen) > 0, map);
+        EXPECT_EQ(count(frame, kHealthBar, kUiGreen) > 0, health);
+        EXPECT_EQ(count(frame, kStance, kUiGreen, 110) > 20, health);
+        EXPECT_EQ(count(frame, kTitle, kUiGreen) > 0, title);
+    }
+}
+
+TEST_P(Hud, NoHudSwitchLeavesTheViewBare)
+{
+    start({"/NOHUD"});
+    EXPECT_EQ(count(shot("off"), kWholeScreen, kUiGreen), 0);
+    EXPECT_EQ(hud_Info.viewer, &player());
+}
+
+TEST_P(Hud, DebugSwitchLabelsTheAimPoints)
+{
+    start({"/TD"});
+    EXPECT_GT(count(shot("debug"), kWholeScreen, 0xFF80FF80, 20), 5);
+}
+
+TEST_P(Hud, MiniMapTurnsWithThePlayerAndHidesWhatHillsHide)
+{
+    start();
+    constexpr int kAway = 55;
+    cmd_Switches.radarRange = kMinRadarRange;
+    WorldObject& enemy = comrade();
+    enemy.team = 2;
+    enemy.pose.position = player().pose.position + FixedVec3{0, fixed_FromUnits(kAway * hud2d_Screen.width / 1024), 0};
+    enemy.pose.position.z += fixed_FromUnits(60);
+    const auto facing = [](Angle heading) {
+        player().pose.heading = heading;
+        return shot("map");
+    };
+    EXPECT_GT(count(facing(kQuarterTurn), onMap(0, kAway), kHostileIcon), 3);
+    const Frame east = facing(0);
+    EXPECT_GT(count(east, onMap(-kAway, 0), kHostileIcon), 3);
+    EXPECT_EQ(count(east, onMap(0, kAway), kHostileIcon), 0);
+
+    const FixedVec3 inTheOpen = enemy.pose.position;
+    enemy.pose.position.z -= fixed_FromUnits(120);
+    EXPECT_EQ(count(facing(0), onMap(-kAway, 0), kHostileIcon), 0);
+    mission_Header.allObjectsOnMap = true;
+    EXPECT_GT(count(facing(0), onMap(-kAway, 0), kHostileIcon), 3);
+
+    // Inside the map's square, but outside its circle.
+    const Fixed diagonal = fixed_FromUnits(82 * hud2d_Screen.width / 1024);
+    enemy.pose.position = player().pose.position + FixedVec3{diagonal, diagonal, 0};
+    EXPECT_EQ(count(facing(0), hud_Layout.miniMap, kHostileIcon), 0);
+
+    // As the objective it is pointed at; as a missile it lights the ring.
+    enemy.pose.position = inTheOpen;
+    player_State.currentObjective = player_State.objectives[0] = &enemy;
+    player_State.objectiveCount = 1;
+    hud_TrackObject(enemy);
+    const Frame warned = facing(-kQuarterTurn);
+    EXPECT_GT(count(warned, onMap(0, -80), kUiGreen), 10);
+    EXPECT_GT(count(warned, onMap(0, -88), kHostileIcon), 10);
+    EXPECT_EQ(count(facing(-kQuarterTurn), onMap(0, -92), kHostileIcon), 0);
+}
+
+TEST_P(Hud, OverlayScreensOpenAndClose)
+{
+    start({"/NOHUD"});
+    const struct {
+        const char* name;
+        std::vector<int> opening;
+        std::vector<int> closing;
+        GhwRect area;
+        std::uint32_t colour;
+    } screens[] = {
+        {"objectives", {'G'}, {'G', 'G'}, {700, 230, 1010, 420}, 0xFFE0E0B0},
+        {"briefing", {'G', 'G'}, {'G'}, {221, 176, 803, 260}, kUiWhite},
+        {"log", {'R'}, {'R'}, {30, 90, 300, 116}, kUiWhite},
+        {"save", {VirtualKey::F5}, {VirtualKey::Escape}, {190, 110, 500, 200}, kUiGreen},
+        {"load", {VirtualKey::F8}, {VirtualKey::Escape}, {190, 110, 500, 200}, kUiGreen},
+        {"quit", {VirtualKey::Escape}, {'N'}, {280, 340, 744, 428}, kUiGreen},
+        {"pause", {VirtualKey::Pause}, {VirtualKey::Pause}, {310, 320, 714, 448}, kUiGreen},
+    };
+    for (const auto& [name, opening, closing, area, colour] : screens) {
+        for (int key : opening)
+            game->press(key);
+        const int shown = count(shot(name), area, colour, 12);
+        for (int key : closing)
+            game->press(key);
+        EXPECT_GT(shown, count(readFrame(), area, colour, 12) + 20) << name;
+    }
+
+    const Frame bare = readFrame();
+    game->press(VirtualKey::Slash);
+    const Frame firstPage = shot("help");
+    game->press(VirtualKey::PageDown);
+    EXPECT_GT(countDifferences(firstPage, bare, 40), 2000);
+    EXPECT_GT(countDifferences(firstPage, readFrame(), 40), 300);
+    game->press(VirtualKey::Slash);
+
+    game->press(VirtualKey::F5);
+    game->press('2');
+    game->type("Beach");
+    EXPECT_GT(count(shot("save_name"), {230, 150, 400, 180}, kUiWhite), 20);
+}
+
+TEST_P(Hud, MessageStaysForFiveSecondsAndALostMissionOffersARestart)
+{
+    start({"/NOHUD"});
+    constexpr GhwRect kPanel{128, 48, 896, 176};
+    overlay_SetMessage("The radio mast is down.");
+    game->wait(4600);
+    const int shown = count(shot("message"), kPanel, kUiWhite, 4);
+    game->wait(800);
+    EXPECT_GT(shown, count(readFrame(), kPanel, kUiWhite, 4) + 100);
+
+    server_EndGame(2);
+    game->wait(600);
+    EXPECT_GT(count(shot("failed"), kPanel, kUiGreen), 200);
+    game->press('R');
+    EXPECT_TRUE(game->waitUntil([] { return !gameloop_State.gameOver; }));
+}
+
+TEST_P(Hud, ResultsTablePagesOnlyWhenItMust)
+{
+    start({"/NOHUD"});
+    const Session session = net_Session;
+    net_Session.multiplayer = true;
+    net_Session.gameType = GameType::CaptureTheFlag;
+    gameloop_State.gameOver = true;
+    client_Results.winningTeam = 1;
+    for (int row = 0; row < kMaxResultRows; ++row)
+        client_Results.rows[row] = {str_Format("Player %d", row).c_str(), 1 + row % 2, 20 - row, row, 9, 3};
+    const auto secondRowShown = [](int rows, int page) {
+        client_Results.rowCount = rows;
+        overlay_SetScorePage(page);
+        return count(shot("results"), {120, 112, 760, 136}, kUiTeamColours[2]) > 0;
+    };
+    EXPECT_FALSE(secondRowShown(17, 1));
+    EXPECT_TRUE(secondRowShown(17, 0));
+    EXPECT_TRUE(secondRowShown(16, 1));
+    net_Session = session;
+}
+
+INSTANTIATE_TEST_SUITE_P(, Hud, testing::Values(kMode640x480, kMode1024x768), HudScenario::modeName);
+
+} // namespace
