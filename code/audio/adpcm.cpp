@@ -53,11 +53,15 @@ std::int16_t adpcm_DecodeNibble(AdpcmState& state, unsigned nibble)
     return std::int16_t(state.sample);
 }
 
-bool audiomgr_DecodeImaAdpcm(ByteSpan source, int channel, int channelCount, std::span<std::int16_t> out)
+bool audiomgr_DecodeImaAdpcm(ByteSpan source, int channel, int channelCount, std::span<std::int16_t> out,
+                             std::size_t blockBytes)
 {
+    if (blockBytes < kGroupBytes)
+        return false;
+    const std::size_t blockSamples = 1 + 2 * (blockBytes - kGroupBytes);
     while (!out.empty()) {
-        const std::size_t bytes = std::min(source.size(), kAdpcmBlockBytes * channelCount);
-        const std::size_t samples = std::min(out.size(), kAdpcmBlockSamples);
+        const std::size_t bytes = std::min(source.size(), blockBytes * channelCount);
+        const std::size_t samples = std::min(out.size(), blockSamples);
         if (!decodeBlock(source.first(bytes), channel, channelCount, out.first(samples)))
             return false;
         source = source.subspan(bytes);

@@ -16,5 +16,7 @@ struct AdpcmState {
 
 std::int16_t adpcm_DecodeNibble(AdpcmState& state, unsigned nibble);
 
-// Fills `out` with one channel of a run of blocks. False when the source ends first.
-bool audiomgr_DecodeImaAdpcm(ByteSpan source, int channel, int channelCount, std::span<std::int16_t> out);
+// Fills `out` with one channel of a run of blocks. False when the source ends first, or a block has no room for its
+// header.
+bool audiomgr_DecodeImaAdpcm(ByteSpan source, int channel, int channelCount, std::span<std::int16_t> out,
+                             std::size_t blockBytes = kAdpcmBlockBytes);

@@ -71,7 +71,8 @@ Emitter* emitterFor(const LoopIdentity& identity)
 // False when the emitter has run out.
 bool age(Emitter& emitter, int elapsedPumps)
 {
-    if (!emitter.identity.object->inUse() || (!emitter.refreshed && emitter.linger == 0))
+    const WorldObject& owner = *emitter.identity.object;
+    if (!owner.inUse() || owner.has(ObjectFlag::Inactive) || (!emitter.refreshed && emitter.linger == 0))
         return false;
     if (!emitter.refreshed)
         emitter.linger = std::max(0, emitter.linger - elapsedPumps);

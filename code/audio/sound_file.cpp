@@ -77,14 +77,14 @@ std::optional<WaveChunks> findWaveChunks(ByteReader& in)
     return std::nullopt;
 }
 
-bool readAdpcmSamples(const WaveChunks& chunks, std::vector<std::int16_t>& out)
+bool readAdpcmSamples(const WaveChunks& chunks, std::size_t blockBytes, std::vector<std::int16_t>& out)
 {
     ByteReader fact(chunks.fact.value_or(ByteSpan()));
     const std::uint32_t count = fact.u32();
     if (!fact.ok() || count > chunks.data.size() * 2)
         return false;
     out.resize(count);
-    return audiomgr_DecodeImaAdpcm(chunks.data, 0, 1, out);
+    return audiomgr_DecodeImaAdpcm(chunks.data, 0, 1, out, blockBytes != 0 ? blockBytes : kAdpcmBlockBytes);
 }
 
 // Format chunk: u16 tag, u16 channels, u32 rate, u32 bytes a second, u16 block size, u16 bits a sample.
@@ -99,7 +99,8 @@ std::optional<DecodedSound> decodeWave(ByteReader& in)
     format.skip(2);
     const int channels = format.u16() == 1 ? 1 : 2;
     const std::uint32_t rate = format.u32();
-    format.skip(6);
+    format.skip(4);
+    const std::size_t blockBytes = format.u16();
     const int bits = format.u16();
     if (!format.ok() || rate >= kRateLimit)
         return std::nullopt;
@@ -112,7 +113,7 @@ std::optional<DecodedSound> decodeWave(ByteReader& in)
     else if (bits == 16)
         decoded = readSamples(data, Encoding::Signed16, data.size() / 2 / channels, channels, sound.samples);
     else if (bits == 4 && channels == 1)
-        decoded = readAdpcmSamples(*chunks, sound.samples);
+        decoded = readAdpcmSamples(*chunks, blockBytes, sound.samples);
     return decoded ? std::optional(std::move(sound)) : std::nullopt;
 }
 

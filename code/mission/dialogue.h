@@ -44,8 +44,3 @@ void dlg_ServiceQueue();
 // Forgets what is queued and what has been said.
 void dlg_Clear();
 void dlg_Free();
-
-// Whose mouth moves, and how loudly; null while the lines are spoken by nobody in the world.
-struct WorldObject;
-inline const WorldObject* dlg_Speaker = nullptr;
-inline int dlg_SpeechLevel = 0;

@@ -197,6 +197,7 @@ void loadAsHost()
         server_ClearCachePlayerWeapons(player.name, player.appearance, player.female, net_Session.characterClass);
 
     loading_Step(5);
+    mission_Header = mission_ReadHeader(game_Settings.missionFile).value_or(MissionHeader{});
     loadMissionTexts();
     checkMissionFile();
     server_PumpPackets();

@@ -1,8 +1,9 @@
 #include "world/draw_types.h"
 
+#include "audio/mixer.h"
 #include "core/app/glue.h"
 #include "graphics/render_state.h"
-#include "mission/dialogue.h"
+#include "mission/script/script_sound.h"
 #include "models/animmap.h"
 #include "models/control_registers.h"
 #include "models/model_object.h"
@@ -94,9 +95,9 @@ void drawHeldWeapon(std::span<Mat4> bones, const WorldObject& character, int lev
 
 Fixed mouthOpening(const WorldObject& character)
 {
-    if (&character != dlg_Speaker)
+    if (&character != wac_Speaker())
         return 0;
-    return dlg_SpeechLevel <= kLoudestSpeech ? dlg_SpeechLevel << 7 : kFixedOne;
+    return std::min(audiomgr_SpeechLevel(), kLoudestSpeech) * (kFixedOne / kLoudestSpeech);
 }
 
 // A corpse fades as its countdown runs out.

@@ -18,7 +18,7 @@ enum class MissionSource { FileLayer, Disk };
 
 void mission_ResetWorld();
 
-// For the mission lists: only this very version, and from the archives first.
+// Only this very version, and from the archives first.
 std::optional<MissionHeader> mission_ReadHeader(std::string_view fileName);
 
 // Makes the file's header the current one, and warns of counts that do not fit the arrays.

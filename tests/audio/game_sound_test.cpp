@@ -198,3 +198,20 @@ TEST_F(GameSound, TheSampleLibraryHasEveryNamedSet)
     for (std::size_t i = 0; i < snd_GlobalSets.sets.size(); ++i)
         EXPECT_TRUE(snd_GlobalSets.sets[i]) << kGlobalSetNames[i];
 }
+
+TEST_F(GameSound, EverySampleSetIsHeardFromNearbyAndNoneClips)
+{
+    sound_FreeMissionBanks();
+    useSampleData();
+    sound_LoadMissionBanks("zqldemo.qnf", "czqlnew.qnf");
+    for (const SoundSet& set : sound_Mission.first.sets) {
+        audio_StopAll();
+        mix(2 * kLatency);
+        sound_PlayDistant(&set, Pan::Left, fixed_FromUnits(std::max(set.layers.at(0).nearDistance, 2)));
+        const std::vector<std::int16_t> sound = mix(kMixerRate);
+        const auto [least, most] = std::ranges::minmax(sound);
+        const int peak = std::max<int>(most, -least);
+        EXPECT_GT(peak, 1000) << set.name;
+        EXPECT_LT(peak, INT16_MAX) << set.name;
+    }
+}

@@ -6,10 +6,10 @@
 namespace {
 
 // 22,050 Hz.
-Bytes wave(const char* channels, const char* bits, const Bytes& chunks)
+Bytes wave(const char* channels, const char* bits, const Bytes& chunks, const char* blockSize = "0000")
 {
-    return bytesOf("RIFF....WAVEfmt ") + hex("10000000 0100") + hex(channels) + hex("22560000 00000000 0000") +
-           hex(bits) + chunks;
+    return bytesOf("RIFF....WAVEfmt ") + hex("10000000 0100") + hex(channels) + hex("22560000 00000000") +
+           hex(blockSize) + hex(bits) + chunks;
 }
 
 Bytes chunk(std::string_view tag, const char* sizeAndBody)
@@ -36,6 +36,10 @@ TEST(SoundFile, EveryFormatDecodesToItsSamples)
         {"ADPCM",
          wave("0100", "0400", chunk("fact", "04000000 03000000") + chunk("data", "05000000 6400 0000 97")),
          {100, 111, 105}},
+        {"ADPCM in blocks of the size that it states",
+         wave("0100", "0400", chunk("fact", "04000000 04000000") + chunk("data", "09000000 6400 0000 97 2000 0000"),
+              "0500"),
+         {100, 111, 105, 32}},
         {"SAMP", chunk("SAMP", "02000000 00000010 00000001 81 7F"), {256, -256}},
         {"AUD1", chunk("AUD1", "01000000 00000010 00000001 3412"), {0x1234}},
     };

@@ -1,73 +1,17 @@
+#include "tests/scenarios/proving_ground.h"
+
 #include "effects/debris.h"
-#include "mission/frame_render.h"
-#include "mission/game_loop.h"
 #include "render/environment/env_settings.h"
 #include "render/terrain/terrain_query.h"
 #include "sample/content/maps.h"
-#include "sample/content/scenery.h"
-#include "tests/support/scenario.h"
-#include "world/camera.h"
+#include "sample/content/vehicles.h"
 #include "world/explosions.h"
-#include "world/geometry.h"
-#include "world/object_ops.h"
-#include "world/object_search.h"
-#include "world/object_update.h"
 
 #include <algorithm>
 
 namespace {
 
 using namespace sample;
-
-class ProvingGround : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(game.startMission("proving.bms"));
-        game.setFrameTime(500);
-        game.wait(1000);
-    }
-
-    static std::vector<WorldObject*> all(int itemId)
-    {
-        std::vector<WorldObject*> found;
-        for (WorldObject& object : obj_Store.block)
-            if (object.inUse() && obj_ItemId(object) == itemId)
-                found.push_back(&object);
-        return found;
-    }
-
-    static WorldObject& exhibit(int itemId) { return *all(itemId).at(0); }
-
-    static WorldObject& destroy(int itemId)
-    {
-        WorldObject& object = exhibit(itemId);
-        obj_KillById(object.id);
-        return object;
-    }
-
-    // Runs the objects alone, which takes no time to speak of.
-    static void simulate(double seconds)
-    {
-        for (int pump = 0; pump < seconds * kPumpsPerSecond; ++pump)
-            obj_Update(++gameloop_State.frameCounter);
-    }
-
-    static void photograph(const WorldObject& object, const std::string& name, double bearing = 35)
-    {
-        const FixedVec3 centre = geo_Raised(object.pose.position, object.centre.z);
-        const Fixed distance = std::max(object.boundingRadius * 2, kFixedOne);
-        const FixedVec3 eye =
-            geo_Raised(centre + geo_Along(object.pose.heading + angle_FromDegrees(bearing), distance), distance / 4);
-        cam_State.mode = CameraMode::Still;
-        cam_State.pose = {eye, geo_Bearing(eye, centre), geo_Elevation(eye, centre)};
-        for (int frame = 0; frame < 2; ++frame)
-            gameloop_RenderWorld();
-        captureFrame("proving_" + name);
-    }
-
-    Scenario game;
-};
 
 TEST_F(ProvingGround, EveryExhibitHasItsModelsAndSounds)
 {
@@ -209,6 +153,9 @@ TEST_F(ProvingGround, ForFiveMinutesTheTrainShuttlesTheLightSweepsAndTheAnimalsR
     EXPECT_GE(swims, 2);
     EXPECT_GT(fishDepth.least, 0);
     EXPECT_LT(fishDepth.most, 1);
+    for (const int vehicle : {kWingmanHelicopter, kRaiderAeroplane, kGunTruck, kPatrolBoat, kSupplyTrain})
+        EXPECT_FALSE(exhibit(vehicle).has(ObjectFlag::Dead)) << vehicle;
+    photograph(exhibit(kSupplyTrain), "railway");
 }
 
 } // namespace

@@ -53,6 +53,11 @@ bool wac_IsSoundPlaying()
     return sound.handle != kNoSound;
 }
 
+const WorldObject* wac_Speaker()
+{
+    return wac_IsSoundPlaying() ? sound.source : nullptr;
+}
+
 void wac_UpdateSound()
 {
     if (!wac_IsSoundPlaying())

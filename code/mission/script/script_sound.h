@@ -10,3 +10,6 @@ struct WorldObject;
 void wac_StartSound(std::string_view fileName, const WorldObject& source, int range);
 void wac_StopSound();
 bool wac_IsSoundPlaying();
+
+// Whose mouth moves with the sound; null while none plays.
+const WorldObject* wac_Speaker();

@@ -8,11 +8,11 @@
 #include "net/client/handlers.h"
 #include "net/messages/object_messages.h"
 #include "net/messages/session_messages.h"
-#include "render/terrain/tile_data.h"
 #include "world/behaviour_tables.h"
 #include "world/character_hooks.h"
 #include "world/contacts.h"
 #include "world/doors.h"
+#include "world/line_of_sight.h"
 #include "world/objdata.h"
 #include "world/object_store.h"
 #include "world/unit_state.h"
@@ -261,7 +261,7 @@ void onNewObject(const to_client::NewObject& record)
 void onTileData(const to_client::TileData& message)
 {
     keepLoadingScreenMoving();
-    terrain_ReadMpTileData(message.bytes);
+    tile_UnpackMpChunk(message.bytes);
 }
 
 constexpr NetHandlerRow<> kRows[] = {

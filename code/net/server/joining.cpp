@@ -15,6 +15,7 @@
 #include "net/server/sending.h"
 #include "platform/clock.h"
 #include "render/terrain/tile_data.h"
+#include "world/line_of_sight.h"
 #include "world/object_store.h"
 
 #include <algorithm>
@@ -136,7 +137,7 @@ bool sendTiles(PlayerSlot& seat)
 {
     std::array<std::byte, kTileChunkSize> chunk;
     std::size_t size = 0;
-    const bool complete = terrain_WriteMpTileData(chunk, seat.transfer.cursor, size);
+    const bool complete = tile_PackMpChunk(seat.transfer.cursor, chunk, size);
     if (size != 0)
         server_SendToSeat(seat, to_client::TileData{std::span(chunk).first(size)});
     return complete;

@@ -1,11 +1,11 @@
 // The proving ground: one of every kind of object, along the roads of the island's village and down at its harbour.
 // To add an exhibit, write a function for it and call it from addProvingGround. The village is level for 60 units
-// around its fork; its far south (from 40 units down, on either side of the lane) and the harbour's north are still
-// empty.
+// around its fork.
 
 #include "sample/content/content.h"
 #include "sample/content/maps.h"
 #include "sample/content/scenery.h"
+#include "sample/content/vehicles.h"
 #include "world/item_ids.h"
 
 namespace sample {
@@ -98,6 +98,15 @@ void addThingsToShoot(MissionBuilder& mission)
     mission.item(kFuelTank, inVillage(-14, -27, kEast));
 }
 
+// Beside the range: a gun to man, and one of everything that can be picked up.
+void addArmoury(MissionBuilder& mission)
+{
+    constexpr int kFirstPickUp = 4620, kPickUps = 6, kMountedGun = 4630;
+    mission.item(kMountedGun, inVillage(-44, -7, kSouth));
+    for (int i = 0; i < kPickUps; ++i)
+        mission.item(kFirstPickUp + i, inVillage(-49 + 2 * i, 5, kEast, 0.5));
+}
+
 // The mines face away from the fence.
 void addMinefield(MissionBuilder& mission)
 {
@@ -153,6 +162,21 @@ void addHarbour(MissionBuilder& mission)
     mission.marker(kSurfSound, atHarbour(shore, 0));
 }
 
+// All on the player's side, so that nothing starts a fight.
+void addMotorPool(MissionBuilder& mission)
+{
+    mission.vehicle(kRaiderAeroplane, inVillage(-12, -50, kEast), kParkedProfile, kPlayerTeam);
+    mission.vehicle(kGunTruck, inVillage(45, 10), kConvoyProfile, kPlayerTeam);
+    mission.decoration(kRails, inVillage(44, -20));
+    mission.vehicle(kSupplyTrain, inVillage(44, -20), kTrainProfile, kPlayerTeam);
+    mission.vehicle(kWingmanHelicopter, inVillage(14, -50, kEast), kHunterProfile, kPlayerTeam).route =
+        mission.route({atHarbour(60, 0), inVillage(60, -60)}, RouteEnd::Loop, kHelicopterNodeRadius);
+
+    const double shore = shoreline();
+    mission.vehicle(kPatrolBoat, afloat(atHarbour(shore + 110, 0, 135)), kPatrolBoatProfile, kPlayerTeam).route =
+        mission.route({atHarbour(shore + 170, 0), atHarbour(shore + 125, 0)}, RouteEnd::Loop, kBoatNodeRadius);
+}
+
 void addWildlife(MissionBuilder& mission)
 {
     for (int gull = 0; gull < 7; ++gull)
@@ -185,10 +209,12 @@ void addProvingGround(DataSet& data)
     addRailway(mission);
     addStreet(mission);
     addThingsToShoot(mission);
+    addArmoury(mission);
     addMinefield(mission);
     addCamp(mission);
     addGrove(mission);
     addHarbour(mission);
+    addMotorPool(mission);
     addWildlife(mission);
     data.add("proving.bms", mission.write());
 }

@@ -52,7 +52,9 @@ void addScenerySets(SoundLibraryWriter& library)
     library.addSet("WOOD_BREAK",
                    crackle(0.5, 160, 208).lowPass(3000).struck(0.1) + noise(0.2, 209).lowPass(600).struck(0.04),
                    kSmall);
-    library.addSet("WRECK_BLAST", boom(2, 210) + clang(95, 0.15) * 0.3, kLoud);
+    // A vehicle's death sounds twice at once, so this one leaves room.
+    library.addSet("WRECK_BLAST", boom(2, 210) + clang(95, 0.15) * 0.3,
+                   {.range = 900, .peak = 0.55, .pitchVariation = 0.15});
     library.addSet("BUILDING_FALL",
                    boom(3, 211) + (noise(3, 212).lowPass(420, 90) + crackle(3, 70, 213).lowPass(1800)).faded(0.3, 1.6),
                    kLoud);

@@ -1,0 +1,221 @@
+// The proving ground as a player meets it: on foot, and with real rounds.
+
+#include "characters/player.h"
+#include "render/environment/env_settings.h"
+#include "render/terrain/terrain_query.h"
+#include "tests/scenarios/proving_ground.h"
+#include "weapons/ammodef.h"
+#include "weapons/rounds.h"
+#include "world/contacts.h"
+#include "world/doors.h"
+#include "world/unit_state.h"
+
+namespace {
+
+using namespace sample;
+
+class InPlay : public ProvingGround {
+protected:
+    void SetUp() override
+    {
+        ProvingGround::SetUp();
+        game.setFrameTime(100);
+    }
+
+    static WorldObject& player() { return *player_State.object; }
+
+    // In the object's own axes: ahead, to its left, and up.
+    static FixedVec3 pointOf(const WorldObject& object, double x, double y, double z = 0)
+    {
+        return math_TransformPoint(obj_BuildMatrix(object),
+                                   {fixed_FromFloat(x), fixed_FromFloat(y), fixed_FromFloat(z)});
+    }
+
+    static double distanceTo(const FixedVec3& point)
+    {
+        const FixedVec3 gap = point - player().pose.position;
+        return fixed_ToFloat(geo_Length({gap.x, gap.y, 0}));
+    }
+
+    static void face(const FixedVec3& point)
+    {
+        const FixedVec3 eye = geo_Raised(player().pose.position, player_State.eyeHeight);
+        player().pose.heading = player().soldier.bodyHeading = geo_Bearing(eye, point);
+        player().pose.pitch = geo_Elevation(eye, point);
+    }
+
+    void standAt(const FixedVec3& spot, const FixedVec3& facing)
+    {
+        const Fixed floor = std::max(terrain_GetHeight(spot.x, spot.y), env_Settings.waterHeight - kFixedOne);
+        player().pose.position = {spot.x, spot.y, floor + kFixedOne};
+        obj_RebuildNeighbourLists();
+        game.wait(500);
+        face(facing);
+        game.wait(200);
+    }
+
+    bool shootUntil(const FixedVec3& point, const std::function<bool()>& done)
+    {
+        for (int shots = 0; shots < 25 && !done(); ++shots) {
+            face(point);
+            game.click();
+        }
+        return done();
+    }
+
+    static void launchRocketAt(const FixedVec3& point)
+    {
+        face(point);
+        PosAngles launch = player().pose;
+        launch.position.z += player_State.eyeHeight;
+        rounds_Spawn(launch, &player(), ammodef_FindByName("AMMO_ROCKET"));
+    }
+
+    bool rocketUntilDead(WorldObject& object, double bearing, double height)
+    {
+        const FixedVec3 aim = pointOf(object, 0, 0, height);
+        standAt(aim + geo_Along(angle_FromDegrees(bearing), fixed_FromUnits(22)), aim);
+        for (int rockets = 0; rockets < 4 && !object.has(ObjectFlag::Dead); ++rockets) {
+            launchRocketAt(aim);
+            game.wait(500);
+        }
+        return object.has(ObjectFlag::Dead);
+    }
+};
+
+TEST_F(InPlay, AWallStopsThePlayerAndHoldsTheChaseCameraOut)
+{
+    WorldObject& house = exhibit(kHouse);
+    standAt(pointOf(house, 7, 2), pointOf(house, 0, 2, 1.5));
+    game.hold('W', 2500);
+    EXPECT_NEAR(distanceTo(pointOf(house, 3.5, 2)), 0.45, 0.25);
+    captureFrame("play_at_the_wall");
+
+    face(pointOf(house, 30, 2, 1.5));
+    cam_SetTarget(&player(), CameraMode::Chase);
+    cam_State.chaseDistance = fixed_FromUnits(3);
+    game.hold('W', 300);
+    game.wait(600);
+    const Probe camera{cam_State.pose.position, kFixedOne / 32};
+    EXPECT_FALSE(obj_FindContact({&camera, 1}, house));
+    EXPECT_LT(distanceTo(camera.centre), 2.5);
+    captureFrame("play_chase_by_the_wall");
+
+    game.hold('W', 1500);
+    game.wait(600);
+    EXPECT_NEAR(distanceTo(cam_State.pose.position), 3, 0.2);
+}
+
+TEST_F(InPlay, TheGuardhouseDoorOpensAndLetsThePlayerIn)
+{
+    const WorldObject& house = exhibit(kGuardhouse);
+    standAt(pointOf(house, -3, -8), pointOf(house, -3, 0, 1.5));
+    captureFrame("play_door_shut");
+    EXPECT_FALSE(door_IsOpen(house));
+
+    game.keyDown('W');
+    EXPECT_TRUE(game.waitUntil([&] { return distanceTo(pointOf(house, -3, 0)) < 1; }, 5000));
+    game.keyUp('W');
+    EXPECT_TRUE(player().indoorRefs.front());
+    face(pointOf(house, -3, -4, 1.3));
+    game.wait(400);
+    EXPECT_TRUE(door_IsOpen(house));
+    captureFrame("play_door_from_inside");
+}
+
+TEST_F(InPlay, TheLiftTakesThePlayerToTheTowerAndGoesDownWithoutHim)
+{
+    const WorldObject& lift = exhibit(kLift);
+    const Fixed ground = lift.pose.position.z;
+    standAt(pointOf(lift, 4, 0), pointOf(exhibit(kLiftTower), 0, 0, 1.5));
+    game.keyDown('W');
+    ASSERT_TRUE(game.waitUntil([&] { return distanceTo(lift.pose.position) < 0.9; }, 4000));
+    game.keyUp('W');
+    game.setFrameTime(500);
+    game.wait(10'000);
+    EXPECT_NEAR(lift.pose.position.z, ground + fixed_FromUnits(8), kFixedOne / 16);
+    EXPECT_EQ(player().supportObject, &lift);
+    captureFrame("play_lift_at_the_top");
+
+    game.hold('W', 1000);
+    game.wait(10'000);
+    EXPECT_GT(player().pose.position.z, ground + fixed_FromUnits(8));
+    EXPECT_NEAR(lift.pose.position.z, ground, kFixedOne / 16);
+}
+
+TEST_F(InPlay, BulletsFellATargetBreakAWindowAndSetOffTheBarrels)
+{
+    const WorldObject& target = exhibit(kPopUpTarget);
+    standAt(pointOf(target, 12, 0), target.pose.position);
+    EXPECT_TRUE(shootUntil(pointOf(target, 0, 0, 1.05), [&] { return door_IsOpen(target); }));
+    captureFrame("play_target_down");
+
+    const WorldObject& office = exhibit(kOffice);
+    const FixedVec3 pane = pointOf(office, 4, 0, 2.3);
+    standAt(pointOf(office, 11, 1), pane);
+    EXPECT_TRUE(shootUntil(pane, [&] { return office.scars != nullptr; }));
+    captureFrame("play_window_broken");
+
+    const FixedVec3 barrel = pointOf(exhibit(kBarrel), 0, 0, 0.5);
+    standAt(barrel + geo_Along(angle_FromDegrees(130), fixed_FromUnits(14)), barrel);
+    EXPECT_TRUE(shootUntil(barrel, [] { return all(kBarrel).size() < 3; }));
+    captureFrame("play_barrel_exploding");
+    EXPECT_TRUE(game.waitUntil([] { return all(kBarrel).empty(); }, 2000)) << "one sets off the others";
+}
+
+TEST_F(InPlay, RocketsWreckTheTruckTheTreeTheHutAndTheBoat)
+{
+    const struct {
+        int itemId;
+        const char* name;
+        double bearing;
+        double height;
+    } targets[] = {
+        {kParkedTruck, "truck", 20, 1.5},
+        {kPineTree, "tree", 200, 1.5},
+        {kHut, "hut", 250, 1.5},
+        {kMooredBoat, "boat", 110, 0.5},
+    };
+    for (const auto& [itemId, name, bearing, height] : targets) {
+        WorldObject& object = exhibit(itemId);
+        EXPECT_TRUE(rocketUntilDead(object, bearing, height)) << name;
+        captureFrame(std::string("play_hit_") + name);
+        game.wait(2500);
+        EXPECT_TRUE(object.has(ObjectFlag::Husk)) << name;
+        captureFrame(std::string("play_wrecked_") + name);
+    }
+    EXPECT_LT(exhibit(kMooredBoat).pose.position.z, env_Settings.waterHeight - kFixedOne);
+}
+
+TEST_F(InPlay, TheTripMineGoesOffOnlyForSomebodyInFrontOfIt)
+{
+    const WorldObject& mine = exhibit(kTripMine);
+    const FixedVec3 spot = mine.pose.position;
+    const FixedVec3 front = pointOf(mine, 4, 0);
+    const int health = player().health;
+    standAt(pointOf(mine, -5, 0), spot);
+    game.wait(1000);
+    ASSERT_TRUE(mine.inUse());
+
+    standAt(front, spot);
+    EXPECT_TRUE(game.waitUntil([&] { return !mine.inUse(); }, 1500));
+    captureFrame("play_mine");
+    EXPECT_LT(player().health, health);
+}
+
+TEST_F(InPlay, PiranhasBiteASoldierWhoSwims)
+{
+    constexpr int kRifleman = 5310;
+    WorldObject& swimmer = exhibit(kRifleman);
+    swimmer.pose.position = pointOf(exhibit(kPiranha), 3, 0);
+    swimmer.unit->route.mode = RouteMode::Stand;
+    const int health = swimmer.health;
+    for (int second = 0; second < 60 && swimmer.health == health; ++second)
+        simulate(1);
+    photograph(swimmer, "piranhas");
+    EXPECT_LT(swimmer.health, health);
+    ASSERT_TRUE(swimmer.killer);
+    EXPECT_EQ(obj_ItemId(*swimmer.killer), kPiranha);
+}
+
+} // namespace
