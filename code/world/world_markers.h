@@ -22,7 +22,7 @@ struct WorldMarker : ListNode<WorldMarker> {
     std::uint32_t lastUpdate = 0; // 0 until it has been drawn.
     std::uint32_t endTime = 0;    // 0 for never.
 
-    float alpha = 0;
+    float alpha = 0;     // How far it has faded: 0 is fully drawn.
     float alphaRate = 0; // Per millisecond.
 };
 

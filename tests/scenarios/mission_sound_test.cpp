@@ -1,8 +1,16 @@
 // How a mission sounds, at the settings that a new player gets.
 
+#include "audio/mixer.h"
 #include "characters/player.h"
+#include "core/files/file.h"
+#include "mission/script/script_sound.h"
+#include "models/control_registers.h"
+#include "sample/formats/wave.h"
+#include "sample/kit/synth.h"
 #include "tests/scenarios/proving_ground.h"
+#include "tests/support/game_files.h"
 #include "tests/support/scripted_sound.h"
+#include "world/draw_types.h"
 
 #include <algorithm>
 
@@ -56,6 +64,23 @@ TEST_F(MissionSound, GunfireStandsOutFromTheMusicAndOnlyTheWorstDinTouchesTheLim
     const Heard din = listen(2000);
     EXPECT_GT(din.level, gunfire.level);
     EXPECT_LT(din.clipped, 0.01);
+}
+
+TEST_F(MissionSound, OnlyTheSourceOfAScriptsSoundMovesItsMouth)
+{
+    WorldObject& speaker = exhibit(kMannequin);
+    const auto mouthOf = [](WorldObject& character) {
+        drawtype_OrgSetCtrlRegs(character);
+        return ctrlreg_Values[ControlRegister::Talk];
+    };
+    writeFile("line.wav", writeWave(toPcm(tone(1, Wave::Sine, 200) * 0.5), kMixerRate));
+    const LooseFirstScope loose;
+    wac_StartSound("line.wav", speaker, 100);
+    game.wait(450);
+    EXPECT_GT(mouthOf(speaker), kFixedHalf);
+    EXPECT_EQ(mouthOf(*player_State.object), 0);
+    game.wait(1050);
+    EXPECT_EQ(mouthOf(speaker), 0);
 }
 
 } // namespace

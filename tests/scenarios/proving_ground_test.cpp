@@ -1,11 +1,14 @@
 #include "tests/scenarios/proving_ground.h"
 
+#include "characters/player.h"
 #include "effects/debris.h"
 #include "render/environment/env_settings.h"
 #include "render/terrain/terrain_query.h"
 #include "sample/content/maps.h"
 #include "sample/content/vehicles.h"
 #include "world/explosions.h"
+#include "world/item_ids.h"
+#include "world/world_markers.h"
 
 #include <algorithm>
 
@@ -25,6 +28,7 @@ TEST_F(ProvingGround, EveryExhibitHasItsModelsAndSounds)
             EXPECT_EQ(!sound.name.empty(), sound.set != nullptr) << sound.name.view();
     }
     captureFrame("proving_start");
+    photograph(exhibit(kItemNeutralFlag), "flag");
 }
 
 TEST_F(ProvingGround, ThingsOnLandAreDestroyedEachInItsOwnWay)
@@ -108,6 +112,22 @@ TEST_F(ProvingGround, TheChimneyLosesItsSectionsFromAboveAndDiesWithTheLast)
 
     hit(1, 15);
     EXPECT_TRUE(chimney.has(ObjectFlag::Dead));
+}
+
+TEST_F(ProvingGround, AMarkerShowsForItsLifetimeAndItsIdRestartsIt)
+{
+    constexpr std::uint32_t kMagenta = 0xFF00FF;
+    const FixedVec3 ahead = player_State.object->pose.position + FixedVec3{fixed_FromUnits(8), 0, 0};
+    const auto shown = [this](const std::string& name) {
+        game.wait(500);
+        return countColor(captureFrame("proving_marker_" + name), kMagenta, 40) > 20;
+    };
+    for (const MarkerShape shape : {MarkerShape::Arrow, MarkerShape::CircleWithRadius}) {
+        marker_Start(1, shape, kMagenta, ahead, 1200);
+        EXPECT_TRUE(shown(std::to_string(int(shape))));
+    }
+    game.wait(1000);
+    EXPECT_FALSE(shown("gone"));
 }
 
 // The least and the greatest of the values seen.

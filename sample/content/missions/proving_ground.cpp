@@ -166,9 +166,9 @@ void addHarbour(MissionBuilder& mission)
 void addMotorPool(MissionBuilder& mission)
 {
     mission.vehicle(kRaiderAeroplane, inVillage(-12, -50, kEast), kParkedProfile, kPlayerTeam);
-    mission.vehicle(kGunTruck, inVillage(45, 10), kConvoyProfile, kPlayerTeam);
-    mission.decoration(kRails, inVillage(44, -20));
-    mission.vehicle(kSupplyTrain, inVillage(44, -20), kTrainProfile, kPlayerTeam);
+    mission.vehicle(kGunTruck, inVillage(52, 10), kConvoyProfile, kPlayerTeam);
+    mission.decoration(kRails, inVillage(54, -16));
+    mission.vehicle(kSupplyTrain, inVillage(54, -16), kTrainProfile, kPlayerTeam);
     mission.vehicle(kWingmanHelicopter, inVillage(14, -50, kEast), kHunterProfile, kPlayerTeam).route =
         mission.route({atHarbour(60, 0), inVillage(60, -60)}, RouteEnd::Loop, kHelicopterNodeRadius);
 
