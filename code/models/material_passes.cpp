@@ -186,8 +186,8 @@ Look skinnedLook(const ModelMaterial& material)
 {
     if (!model_Caps().hardwareTransformAndLighting)
         return {ModelEffect::None, false};
-    const bool simplified = isPhong(material.effect) && !model_Caps().pixelShaders;
-    return {simplified ? ModelEffect::ObjectSpaceBump : material.effect,
+    const bool fallsBack = isPhong(material.effect) && !model_Caps().pixelShaders;
+    return {fallsBack ? ModelEffect::ObjectSpaceBump : material.effect,
             material.flags.has(ModelMaterialFlag::ShaderLit)};
 }
 

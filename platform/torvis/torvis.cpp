@@ -31,7 +31,7 @@ struct Browser {
     bool enterHeld = false;
 };
 
-std::optional<Browser> browser;
+std::unique_ptr<Browser> browser;
 
 void announce(TorvisEvent event, int argument = 0)
 {
@@ -88,8 +88,8 @@ bool torvis_InitEx2(int width, int height, int bytesPerPixel)
 {
     browser.reset();
     if (width > 0 && height > 0 && bytesPerPixel == sizeof(std::uint32_t))
-        browser.emplace(width, height);
-    return browser.has_value();
+        browser = std::make_unique<Browser>(width, height);
+    return browser != nullptr;
 }
 
 void torvis_ShutDown()
