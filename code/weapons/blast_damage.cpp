@@ -7,14 +7,13 @@
 #include "net/server/rules.h"
 #include "weapons/ammodef.h"
 #include "weapons/round_impacts.h"
+#include "world/destruction.h"
 #include "world/explosions.h"
 #include "world/geometry.h"
 #include "world/node_matrices.h"
 #include "world/segment_collision.h"
 
 namespace {
-
-constexpr ObjectFlags kDestroyed{ObjectFlag::Dead, ObjectFlag::Husk};
 
 constexpr int kSatchelDamage = 6144;
 constexpr int kBlastDamage = 1536;

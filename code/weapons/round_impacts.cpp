@@ -10,6 +10,7 @@
 #include "weapons/ammodef.h"
 #include "weapons/round_hits.h"
 #include "weapons/rounds.h"
+#include "world/destruction.h"
 #include "world/explosions.h"
 #include "world/geometry.h"
 #include "world/unit_state.h"
@@ -22,7 +23,6 @@ constexpr int kImmune = -1;
 constexpr int kRestingSpeed = 33; // 8.8
 constexpr Fixed kSplashDepth = kFixedOne * 3 / 8;
 constexpr Fixed kBodyResistance = fixed_FromUnits(20);
-constexpr ObjectFlags kDestroyed{ObjectFlag::Dead, ObjectFlag::Husk};
 
 // The energy that a round loses on its way through; 0 for what stops it.
 Fixed resistanceOf(SurfaceType surface)

@@ -7,13 +7,13 @@
 #include "net/client/requests.h"
 #include "net/server/sending.h"
 #include "net/session.h"
+#include "world/destruction.h"
 #include "world/draw_support.h"
 #include "world/explosions.h"
 #include "world/node_matrices.h"
 
 namespace {
 
-constexpr int kIdlePumps = 1920;
 constexpr int kDoorRegisters = 16;
 constexpr int kMaxBuildingDoors = 30;
 
@@ -172,7 +172,7 @@ void door_CommandGroup(const ObjectArray& objects, int group, HookReason command
 
 void objtype_DoorPeriodic(WorldObject& building, HookReason reason)
 {
-    building.periodicCountdown = kIdlePumps;
+    building.periodicCountdown = kIdleInterval;
     if (reason != HookReason::DoorOpen && reason != HookReason::DoorClose && reason != HookReason::DoorToggle)
         return;
     const std::uint32_t mask = reason == HookReason::DoorToggle ? building.building.doorToggleMask : ~0u;

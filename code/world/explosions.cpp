@@ -10,6 +10,7 @@
 #include "weapons/ammodef.h"
 #include "weapons/blasts.h"
 #include "weapons/rounds.h"
+#include "world/destruction.h"
 #include "world/geometry.h"
 #include "world/node_matrices.h"
 #include "world/segment_collision.h"
@@ -64,11 +65,6 @@ DamageBox boxAround(const FixedVec3& centre, Fixed halfSize, int value, std::uin
     return {kind, value, centre - reach, centre + reach, source};
 }
 
-void showEffect(StockEffectName effect, const FixedVec3& position)
-{
-    ptcl_SpawnEffectAt(nullptr, nullptr, position, ptcl_StockEffects[effect]);
-}
-
 void makeNoise(const WorldObject* owner, const FixedVec3& position)
 {
     sound_PlayAt(ammodef_GetDirtImpactSound(owner ? owner->round.ammoIndex : 0), position, owner);
@@ -109,7 +105,7 @@ LastHit& dmg_GetLastHit()
 
 void explosion_AtPoint(WorldObject* owner, const PosAngles& point, int fragments)
 {
-    showEffect("Effect_AirExp", point.position);
+    obj_ShowEffect("Effect_AirExp", point.position);
     rounds_QueueBlast(KillZone::M406He, point.position, owner);
     makeNoise(owner, point.position);
     if (net_Session.multiplayer)
@@ -121,7 +117,7 @@ void explosion_AtPoint(WorldObject* owner, const PosAngles& point, int fragments
 
 void explosion_Spawn(WorldObject* owner, const PosAngles& point, int fragments)
 {
-    showEffect("Effect_DirtExp", point.position);
+    obj_ShowEffect("Effect_DirtExp", point.position);
     makeNoise(owner, point.position);
     scatterFragments(owner, point, std::min(fragments, kMaxFragments), 2, 30);
 }
@@ -130,8 +126,8 @@ void explosion_Claymore(WorldObject* owner, const PosAngles& point)
 {
     rounds_QueueBlast(KillZone::M406He, point.position, owner);
     makeNoise(owner, point.position);
-    showEffect("Effect_Claymore", point.position);
-    showEffect("Effect_GroundExp", point.position);
+    obj_ShowEffect("Effect_Claymore", point.position);
+    obj_ShowEffect("Effect_GroundExp", point.position);
     for (int heading : kClaymoreHeadings)
         for (int pitch : kClaymorePitches)
             throwFragment(owner, geo_Raised(point.position, kClaymoreHeight),

@@ -195,6 +195,7 @@ void returnFlag(WorldObject& flag)
             character.flags.clear(ObjectFlag::CarriesFlag);
         }
     }
+    flag.flags.clear(ObjectFlag::Inactive); // It was hidden while it was carried.
     obj_ResetToSpawnPoint(flag);
     server_AnnounceFlagEvent(flag);
 }

@@ -3,6 +3,7 @@
 #include "net/session.h"
 #include "tests/support/test_terrain.h"
 #include "tests/support/world_fixture.h"
+#include "world/carrying.h"
 #include "world/creatures.h"
 #include "world/draw_types.h"
 #include "world/explosions.h"
@@ -72,8 +73,15 @@ TEST_F(ObjectClasses, ADroppedFlagReturnsAfterLyingStill)
     for (int call = 0; call < 5; ++call)
         objtype_FlagPeriodic(flag, HookReason::Countdown);
     EXPECT_EQ(flag.pose.position, at(40, 2, 0));
+
+    // Picking it up does not stop the count.
+    WorldObject& carrier = obj_Store.characters[obj_Store.characters.count++];
+    obj_PickUpCarried(carrier, flag);
+    ASSERT_TRUE(flag.has(ObjectFlag::Inactive));
     objtype_FlagPeriodic(flag, HookReason::Countdown);
     EXPECT_TRUE(isNear(flag.pose.position, at(1, 2, 0)));
+    EXPECT_FALSE(carrier.carriedObject);
+    EXPECT_FALSE(flag.has(ObjectFlag::Inactive));
 }
 
 TEST_F(ObjectClasses, RoutesGiveTheLaterOfEqualNodesAndEndWhenTheyStop)
