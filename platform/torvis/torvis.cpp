@@ -5,6 +5,7 @@
 #include "platform/virtual_keys.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace {
