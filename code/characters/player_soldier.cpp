@@ -282,7 +282,8 @@ void org_ControlOrg2(WorldObject& soldier)
     body_RideCarrier(soldier);
     if (soldier.mountedObject) {
         soldier.supportObject = soldier.mountedObject->supportObject;
-        soldier.soldier.animation = AnimId::IdleCrouch;
+        if (!soldier.has(ObjectFlag::Dead))
+            soldier.soldier.animation = AnimId::IdleCrouch;
         return;
     }
 

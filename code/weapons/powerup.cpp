@@ -128,10 +128,11 @@ void powerup_OnTouch(WorldObject& toucher, WorldObject& powerUp)
         player_PickupWeapon(toucher, powerUp);
 }
 
+// Every machine hides a power-up that it sees taken, so each must bring it back as well.
 void powerup_RespawnTick(WorldObject& object)
 {
     PowerUpState& state = object.powerUp;
-    if (!net_Session.hosting || state.respawnCountdown < 0 || --state.respawnCountdown != kNotCounting)
+    if (state.respawnCountdown < 0 || --state.respawnCountdown != kNotCounting)
         return;
     run(state.respawnAction, object, object);
     if (state.effectIndex != 0)

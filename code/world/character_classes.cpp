@@ -1,5 +1,6 @@
 #include "world/object_classes.h"
 
+#include "characters/soldier_body.h"
 #include "effects/effect.h"
 #include "mission/event_bits.h"
 #include "models/anim_id.h"
@@ -109,6 +110,9 @@ void killPlayer(WorldObject& player)
 {
     if (player.soldier.deathAnimation == AnimId::Reset)
         player.soldier.deathAnimation = obj_PickDeathAnim(0, kFromAhead, DeathKind::Bullet);
+
+    // His controller fells only those whom it finds still alive.
+    body_PlayNow(player, player.soldier.deathAnimation);
     obj_MarkDestroyed(player, {ObjectFlag::PlayerDying, ObjectFlag::Dead});
     obj_DropCarried(player);
     leaveMount(player);

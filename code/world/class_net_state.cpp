@@ -4,6 +4,7 @@
 #include "world/object_net_state.h"
 
 #include "mission/game_loop.h"
+#include "models/anim_id.h"
 #include "net/server/seats.h"
 #include "net/server/update.h"
 #include "net/session.h"
@@ -183,6 +184,18 @@ void takePlayer(WorldObject& player, const PlayerRecord& record)
     obj_UpdateIndoorState(player);
 }
 
+// A client's keys stay with the client. Taking a flag and the speed check must know whether its player is on the move.
+void takePace(WorldObject& player)
+{
+    constexpr int kDirections = 8;
+    const auto isPlaying = [&player](AnimId forward) {
+        return player.soldier.animation >= forward && player.soldier.animation < forward + kDirections;
+    };
+    const bool moving =
+        isPlaying(AnimId::RunForward) || isPlaying(AnimId::WalkCrouchForward) || isPlaying(AnimId::WalkProneForward);
+    player.input.set(inputBits_ForTravel(0, Pace::Walking), moving);
+}
+
 bool mayMove(const PlayerSlot& seat, const WorldObject& player)
 {
     return !player.has(ObjectFlag::Dead) && !gameloop_State.gameOver && seat.state == SeatState::InGame &&
@@ -325,6 +338,7 @@ bool objdata_SerializePlyr(NetStateContext& context)
         seat->previousHeight = seat->height;
         seat->height = record.pose.position.z;
         takePlayer(player, record);
+        takePace(player);
     }
     return true;
 }

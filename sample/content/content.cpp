@@ -15,6 +15,7 @@ void addContent(DataSet& data)
     addParticleArt(data);
     addCampaignMission(data);
     addLoadingPictures(data);
+    addMultiplayerMaps(data);
     addGuardhouse(data);
     addPlantModels(data);
     addBuildingModels(data);

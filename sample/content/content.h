@@ -23,6 +23,7 @@ void addMusic(DataSet& data);
 void addMarkPictures(DataSet& data);
 void addParticleArt(DataSet& data);
 void addCampaignMission(DataSet& data);
+void addMultiplayerMaps(DataSet& data);
 
 void addSoldierModels(DataSet& data);
 void addSoldierAnimations(DataSet& data);

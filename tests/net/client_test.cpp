@@ -171,10 +171,10 @@ TEST_F(Client, ShowsAnEventToThoseItConcerns)
         const char* line;
         std::uint32_t colour;
     } cases[] = {
-        {4, ash, me, false, "Ash killed Me.", 0xFFFFFFFF},
+        {4, ash, me, false, "Me killed Ash.", 0xFFFFFFFF},
         {5, ash, bo, false, "", 0},
-        {5, ash, bo, true, "Ash cut down Bo.", 0xFFAFAFAF},
-        {9, ash, 99, false, "Ash killed a teammate, Somebody!", 0xFFFFFFFF},
+        {5, ash, bo, true, "Bo cut down Ash.", 0xFFAFAFAF},
+        {9, ash, 99, false, "Somebody killed a teammate, Ash!", 0xFFFFFFFF},
         {20, ash, 0, false, "Ash has taken a blue flag!", 0xFFFFFFFF},
         {20, bo, 0, false, "", 0},
         {28, bo, 0, false, "You hear Bo again.", 0xFFFFFFFF},

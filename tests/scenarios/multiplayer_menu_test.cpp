@@ -172,7 +172,6 @@ TEST(MultiplayerMenu, AHostedGameIsPlayedAndLeadsBackToTheHostScreen)
     Scenario game;
     for (const char* button : {"bMultiplayer", "bMPHost", "bHost_Mis0"})
         clickButton(game, button);
-    frontend_List.rows[0].text = "C04M01.bms";
     game.setFrameTime(250);
     clickButton(game, "bHostStart");
     ASSERT_TRUE(game.waitUntil([] { return !client_Scores.rows.empty(); }, 15'000));

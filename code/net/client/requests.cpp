@@ -87,6 +87,9 @@ void client_SendFire(const PosAngles& launch, WorldObject& shooter, const WorldO
         return;
     }
 
+    // The computer's soldiers go through their motions here too, but their rounds come from the host.
+    if (!shooter.has(ObjectFlag::PlayerControlled))
+        return;
     const bool byAmmunition = mode.has(ShotFlag::Ammunition);
     if (!byAmmunition && !weapon_GetByIndex(weaponOrAmmo))
         return;

@@ -69,7 +69,7 @@ void onRosterRow(const to_client::RosterRow& message)
         return;
     if (message.given.has(RosterField::SeatFree))
         freeRow(message.seat);
-    else if (character && message.team <= kMaxTeams)
+    else if (character && message.team <= kLastTeam)
         updateRow(message, *character);
 
     if (client_Roster.requestedRow != message.seat)
@@ -106,7 +106,7 @@ void onPlayerEntered(const to_client::PlayerEntered& message)
 void onTeamAndClass(const to_client::TeamAndClass& message)
 {
     WorldObject* character = obj_Store.characters.at(message.character);
-    if (!net_Session.isNetworkClient() || !character || message.team > kMaxTeams)
+    if (!net_Session.isNetworkClient() || !character || message.team > kLastTeam)
         return;
     character->team = std::uint8_t(message.team);
     character->kindValue = message.characterClass & kCharacterClassMask;

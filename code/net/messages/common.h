@@ -6,6 +6,10 @@
 
 constexpr int kMaxSeats = 17;
 
+// Where everybody plays alone, each seat has a team number of its own.
+constexpr int kFirstSoloTeam = 5;
+constexpr int kLastTeam = kFirstSoloTeam + kMaxSeats - 1;
+
 using PlayerName = FixedText<16>;
 using ChatText = FixedText<kMaxPayload - 1>;
 using OrderText = FixedText<32>;

@@ -1,4 +1,5 @@
 #include "net/provider/provider_table.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ public:
     std::uint32_t unknownDatagrams() const override { return endpoint.unknownDatagrams(); }
 
 private:
-    pellix::Endpoint endpoint{kGameGuid};
+    pellix::Endpoint endpoint{kGameGuid, platform::tickCount};
 };
 
 } // namespace

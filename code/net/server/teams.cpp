@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kFirstSoloTeam = 5;
-
 struct Placement {
     int team;
     int side;

@@ -327,6 +327,10 @@ void server_HandlePickUp(PlayerSlot& sender, const to_server::PickUpWeapon& mess
     WorldObject* item = obj_AtIndex(message.object);
     if (!item || !item->inUse() || obj_Store.items.indexOf(*item) < 0)
         return;
+
+    // A power-up of the mission's own gives its weapon when it is touched, and may come back.
+    if (item->powerUp.definition)
+        return;
     if (sender.isHost || (server_IsPlaying(sender) && obj_HasAttribute(*item, ItemAttribute::PowerUp) &&
                           wpnslots_AddObjectWeapon(sender.weaponSlots, sender.object, *item)))
         server_RemoveObject(*item);

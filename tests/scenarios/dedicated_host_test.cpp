@@ -1,0 +1,102 @@
+// A host without a player of its own, and what its operator can do about those who come.
+
+#include "core/base/format.h"
+#include "frontend/pre_game.h"
+#include "net/server/seats.h"
+#include "net/server/update.h"
+#include "tests/support/match_play.h"
+
+namespace {
+
+const Settings kDedicated{{"dedicated", "1"}, {"mp_gametype", "1"}, {"maxplayers", "16"}};
+
+bool isInTheMenus(const Scenario& game)
+{
+    return game.stateName() == "MainMenu";
+}
+
+bool isRefused(Match& match, Machine& guest, const char* reason)
+{
+    return match.waitUntil(guest, [reason](Scenario& game) {
+        return isInTheMenus(game) && pregame_Status.status.view().find(reason) != std::string_view::npos;
+    });
+}
+
+TEST(DedicatedHost, ShowsItsSeatsAndKeepsABannedPlayerOutAfterARestart)
+{
+    Match match;
+    Machine& host = match.host("Host", kDedicated);
+    Machine& ben = match.join("Ben");
+    ASSERT_FALSE(HasFailure());
+    typeLine(match, ben, 'T', "anybody home");
+    match.photograph(host, "dedicated_status");
+    EXPECT_GT(host.run([] { return countColor(readFrame(), 0x00AFFF, 40); }), 20);
+    host.run([](Scenario& game) { game.press('K'); });
+    match.photograph(host, "dedicated_score_list");
+
+    typeLine(match, host, VirtualKey::Grave, "ban 1");
+    EXPECT_TRUE(match.waitUntil([&] { return ben.run(isInTheMenus) && host.run([] { return !server_GetSeat(1); }); }));
+    ben.quit();
+    host.kill();
+
+    match.host("Host", kDedicated);
+    EXPECT_TRUE(isRefused(match, match.knock("Ben"), "banned"));
+}
+
+TEST(DedicatedHost, FreesTheSeatOfAKilledClientAndTakesItsGuestsAlongWhenItEnds)
+{
+    Match match;
+    Machine& host = match.host("Host", kDedicated);
+    Machine& ben = match.join("Ben", {{"team_req", "1"}});
+    Machine& cleo = match.join("Cleo", {{"team_req", "2"}});
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(shootDead(match, cleo, "Ben"));
+    ASSERT_TRUE(respawn(match, ben));
+    EXPECT_TRUE(match.waitUntil(cleo, [] { return !isDead("Ben"); }));
+
+    ben.kill();
+    match.wait(30'000);
+    EXPECT_TRUE(host.run([] { return server_GetSeat(1) != nullptr; })) << "a short silence is forgiven";
+    EXPECT_TRUE(match.waitUntil(
+        host, [] { return !server_GetSeat(1); }, 40'000));
+    EXPECT_TRUE(match.waitUntil(cleo, [] { return !characterNamed("Ben"); }));
+
+    host.quit();
+    EXPECT_TRUE(match.waitUntil(cleo, isInTheMenus));
+}
+
+// Seventeen processes are too much for every run: ask for it with --gtest_also_run_disabled_tests.
+TEST(DedicatedHost, DISABLED_HoldsSixteenFightingClientsForFiveMinutes)
+{
+    constexpr int kClients = 16;
+    Match match;
+    Machine& host = match.host("Host", {{"dedicated", "1"}, {"maxplayers", "16"}, {"max_kills", "500"}});
+    std::vector<Machine*> guests;
+    while (guests.size() < kClients && !HasFailure())
+        guests.push_back(&match.join(str_Format("Guest%i", guests.size())));
+
+    for (int second = 0; second < 300 && !HasFailure(); ++second) {
+        for (std::size_t i = 0; i < guests.size(); ++i) {
+            guests[i]->run([second, i](Scenario& game) {
+                const WorldObject* prey = characterNamed(str_Format("Guest%i", (i + 1) % kClients));
+                if (prey && (second + i) % 10 == 0)
+                    standBefore(prey->pose.position, 10);
+                second % 2 ? game.keyUp('W') : game.keyDown('W');
+                second % 2 ? game.buttonDown() : game.buttonUp();
+                if (ownCharacter().has(ObjectFlag::Dead))
+                    game.keyDown(VirtualKey::Space), game.keyUp(VirtualKey::Space);
+            });
+        }
+        match.wait(1000);
+        EXPECT_EQ(host.run(server_CountPlayers), kClients) << "after " << second << " s";
+    }
+    host.run([=] {
+        int kills = 0;
+        for (const PlayerSlot& seat : server_Seats())
+            kills += seat.score.kills;
+        EXPECT_GT(kills, kClients);
+    });
+    match.photograph(host, "dedicated_full");
+}
+
+} // namespace

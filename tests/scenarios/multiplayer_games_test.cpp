@@ -1,0 +1,169 @@
+// Each game type, played by a guest to its result.
+
+#include "characters/player.h"
+#include "core/base/format.h"
+#include "mission/game_loop.h"
+#include "net/game_settings.h"
+#include "net/round_results.h"
+#include "net/server/seats.h"
+#include "tests/support/match_play.h"
+#include "world/geometry.h"
+#include "world/item_ids.h"
+#include "world/mission_header.h"
+
+namespace {
+
+constexpr int kBlue = 1, kRed = 2;
+constexpr int kBlueRelay = 1750, kRedRelay = 1751;
+constexpr int kRocketLauncher = 4623;
+constexpr int kRaider = 5320;
+
+FixedVec3 positionOf(Machine& machine, int itemId)
+{
+    return machine.run([itemId] {
+        const WorldObject* object = findObject(itemId);
+        EXPECT_TRUE(object) << "there is no item " << itemId;
+        return object ? object->pose.position : FixedVec3();
+    });
+}
+
+bool isOver()
+{
+    return gameloop_State.gameOver;
+}
+
+void killTheHost(Match& match, Machine& guest)
+{
+    EXPECT_TRUE(shootDead(match, guest, "Ada"));
+}
+
+void holdTheHill(Match& match, Machine& guest)
+{
+    walkThrough(match, guest, positionOf(guest, kItemHillMarker));
+    match.wait(55'000);
+    EXPECT_FALSE(guest.run(isOver));
+}
+
+void deliver(Match& match, Machine& guest, int flag, int baseTeam)
+{
+    walkThrough(match, guest, positionOf(guest, flag));
+    EXPECT_EQ(guest.run([] { return ownCharacter().carriedObject ? obj_ItemId(*ownCharacter().carriedObject) : 0; }),
+              flag);
+    guest.run([base = positionOf(guest, kItemTeamBases[baseTeam - 1])](Scenario& game) {
+        standBefore(base, 4);
+        game.keyDown('W');
+    });
+    EXPECT_TRUE(match.waitUntil(guest, [] { return !ownCharacter().carriedObject; }));
+    guest.run([](Scenario& game) { game.keyUp('W'); });
+}
+
+void captureTheFlags(Match& match, Machine& guest)
+{
+    match.wait(10'000); // Nobody takes a flag while he is protected.
+    for (int flag = 0; flag < 3 && !guest.run(isOver); ++flag)
+        deliver(match, guest, kItemTeam1Flag, kRed);
+}
+
+template <int BaseTeam>
+void deliverTheBall(Match& match, Machine& guest)
+{
+    match.wait(10'000);
+    deliver(match, guest, kItemNeutralFlag, BaseTeam);
+}
+
+// With whatever weapon is in hand, for as long as there is such an object.
+void destroyAll(Match& match, Machine& guest, int itemId, int range)
+{
+    for (int shot = 0; shot < 20 && guest.run([itemId] { return findObject(itemId) != nullptr; }); ++shot) {
+        guest.run([=] { standBefore(geo_Raised(findObject(itemId)->pose.position, kFixedHalf), range); });
+        match.wait(500);
+        guest.run([](Scenario& game) { game.buttonDown(); });
+        match.wait(400);
+        guest.run([](Scenario& game) { game.buttonUp(); });
+        match.wait(1500);
+    }
+}
+
+template <int Relay>
+void blowUpTheRelays(Match& match, Machine& guest)
+{
+    walkThrough(match, guest, positionOf(guest, kRocketLauncher));
+    match.wait(2000);
+    destroyAll(match, guest, Relay, 14);
+    EXPECT_TRUE(match.waitUntil(
+        guest, [] { return findObject(kRocketLauncher) && findObject(kRocketLauncher)->model; }, 31'000))
+        << "the launcher comes back";
+}
+
+void clearTheRaiders(Match& match, Machine& guest)
+{
+    match.wait(1000);
+    guest.run([](Scenario& game) { game.press('4'); });
+    match.wait(1500);
+    destroyAll(match, guest, kRaider, 2);
+}
+
+struct Game {
+    const char* name;
+    GameType type;
+    int map;
+    int guestTeam;
+    void (*play)(Match&, Machine& guest);
+    int winner;
+};
+
+constexpr Game kGames[] = {
+    {"Deathmatch", GameType::Deathmatch, 1, 0, killTheHost, 0},
+    {"TeamDeathmatch", GameType::TeamDeathmatch, 0, kRed, killTheHost, kRed},
+    {"Cooperative", GameType::Cooperative, 0, kBlue, clearTheRaiders, kBlue},
+    {"TeamKingOfTheHill", GameType::TeamKingOfTheHill, 0, kRed, holdTheHill, kRed},
+    {"KingOfTheHill", GameType::KingOfTheHill, 1, 0, holdTheHill, 0},
+    {"SearchAndDestroy", GameType::SearchAndDestroy, 0, kRed, blowUpTheRelays<kBlueRelay>, kRed},
+    {"AttackAndDefend", GameType::AttackAndDefend, 1, kBlue, blowUpTheRelays<kRedRelay>, kBlue},
+    {"CaptureTheFlag", GameType::CaptureTheFlag, 0, kRed, captureTheFlags, kRed},
+    {"Flagball", GameType::Flagball, 1, kRed, deliverTheBall<kRed>, kRed},
+    {"Flagmatch", GameType::Flagmatch, 0, 0, deliverTheBall<kBlue>, 0},
+};
+
+void PrintTo(const Game& game, std::ostream* out)
+{
+    *out << game.name;
+}
+
+using MultiplayerGame = testing::TestWithParam<Game>;
+
+TEST_P(MultiplayerGame, IsWonByTheGuestAndTheNextMissionFollows)
+{
+    const Game& game = GetParam();
+    Match match;
+    Machine& ada = match.host(
+        "Ada",
+        {{"mp_gametype", std::to_string(int(game.type))}, {"max_kills", "1"}, {"koth_limit", "1"}, {"replay", "2"}},
+        game.map);
+    Machine& ben = match.join("Ben", {{"team_req", std::to_string(game.guestTeam)}});
+    ASSERT_FALSE(HasFailure());
+    const auto missionName = [] { return mission_Header.name; };
+    const auto firstMission = ada.run(missionName);
+
+    game.play(match, ben);
+    ASSERT_TRUE(match.waitUntil([&] { return ada.run(isOver) && ben.run(isOver); }));
+    match.wait(200);
+    for (Machine* machine : {&ada, &ben}) {
+        machine->run([winner = game.winner] {
+            EXPECT_EQ(client_Results.winningTeam, winner);
+            EXPECT_EQ(client_Results.rows[0].name.view(), "Ben");
+            EXPECT_GT(client_Results.rows[0].score, 0);
+        });
+    }
+    match.photograph(ben, str_Format("multiplayer_result_%s", game.name).c_str());
+
+    ASSERT_TRUE(match.waitUntilPlaying(ben));
+    EXPECT_NE(ben.run(missionName).view(), firstMission.view());
+    EXPECT_EQ(ben.run(missionName).view(), ada.run(missionName).view());
+    EXPECT_TRUE(match.waitUntil(ben, [] { return characterNamed("Ada") != nullptr; }));
+    EXPECT_TRUE(ada.run([] { return server_Seats()[1].inGame() && server_Seats()[1].score.kills == 0; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, MultiplayerGame, testing::ValuesIn(kGames));
+
+} // namespace
