@@ -91,6 +91,7 @@ TEST(Profiles, AMissionKeepsItsBestGameAndCountsEveryOne)
     net_Session.multiplayer = false;
     const auto play = [](int winner, int points, int kills) {
         client_Results = {.winningTeam = winner, .rowCount = 1, .rows = {{{.kills = kills}}}};
+        client_Results.ownRow = 0;
         server_Tally = {.ordinary = {.killed = kills, .points = points + 10}, .friendlyPenalty = -10};
         profile_Options.campaignFlags = std::uint32_t(points);
         profile_SavePlayers();
