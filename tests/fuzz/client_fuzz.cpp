@@ -21,8 +21,10 @@ constexpr int kTank = 2;
 constexpr int kBarn = 3;
 
 constexpr std::string_view kItems = "begin Nothing\r\nend\r\n"
-                                    "begin Soldier\r\nid 100001\r\ntype person\r\nattrib: aidata flesh\r\nend\r\n"
-                                    "begin Tank\r\nid 100002\r\ntype vehicle\r\nattrib: aidata\r\nend\r\n"
+                                    "begin Soldier\r\nid 100001\r\ntype person\r\nai_function plyr\r\n"
+                                    "attrib: aidata flesh\r\nend\r\n"
+                                    "begin Tank\r\nid 100002\r\ntype vehicle\r\nai_function flag\r\n"
+"attrib: aidata\r\nend\r\n"
                                     "begin Barn\r\nid 100003\r\ntype building\r\nnum_doors 2\r\nend\r\n";
 
 template <typename... Messages>
@@ -47,6 +49,15 @@ Bytes worldPacket()
                     CreateItem{.itemId = kTank}, decorations, markers);
 }
 
+Bytes stateRecord(int object, int itemId)
+{
+    ByteWriter out;
+    out.u16(std::uint16_t(object));
+    out.u16(std::uint16_t(itemId));
+    out.zeros(40);
+    return out.take();
+}
+
 std::vector<Bytes> packetSeeds()
 {
     using namespace to_client;
@@ -63,8 +74,11 @@ std::vector<Bytes> packetSeeds()
     team.members.add({1, 1});
     DestroyedObjects destroyed;
     destroyed.destroyed.add({kFirstItem});
+    const Bytes playerState = stateRecord(1, kSoldier);
+    const Bytes tankState = stateRecord(kFirstItem, kTank);
     return {
         worldPacket(),
+        packetOf(ObjectState{playerState}, ObjectState{tankState}, RoundState{tankState}),
         packetOf(JoinAnswer{JoinResult::Accepted}, MissionName{"t", "m.bms"}, Settings{}, CommandWord{1, {2, 3, 4}},
                  GameAttributes{}, Echo{1, true}, Delay{}, DisableAttribute{3}, AttributeOptions{}, WeaponCheck{1},
                  AmmoCheck{}, CharacterCheck{}, TimeStampRequest{}, RepeatJoinRequest{}, Kicked{}),

@@ -24,13 +24,16 @@ std::vector<Bytes> messageSeeds()
     using namespace to_server;
     constexpr int kOwn = 2;
     constexpr int kFirstItem = kMaxCharacters;
-    const Bytes state(40);
+    ByteWriter state;
+    state.u16(kOwn);
+    state.u16(5304);
+    state.zeros(40);
     return {
         script(JoinRequest{}, MissionInfoRequest{}, ObjectStateRequest{}, Ready{}, GameOver{}, Echo{1, true}),
         script(Fire{kOwn, ShotFlag::Weapon, 1}, Fire{kOwn, ShotFlag::Ammunition, 1}, Reload{kOwn, 21},
                ReloadWeaponSet{}, DropWeapon{.weapon = 1, .dropper = kOwn}, PickUpWeapon{kFirstItem}),
         script(DropItem{4133}, DetonateCharges{}, FireMissionRequest{}, ArtilleryAim{}, StartOver{}, Respawned{}),
-        script(ObjectState{state}, ObjectRequest{1}, Stance{170}, PartState{kFirstItem, 1, 1},
+        script(ObjectState{state.written()}, ObjectRequest{1}, Stance{170}, PartState{kFirstItem, 1, 1},
                Attach{kOwn, kFirstItem, 1, AttachKind::Seat}, Detach{kOwn, kFirstItem, 0, AttachKind::Gun},
                DestroyedObjectsQuery{0, 9, 0}),
         script(Chat{ChatChannel::Team, "hi"}, AudioMacro{1}, TeamOrder{"go"}, Mute{1, MuteFlag::Chat}, Waypoint{1},

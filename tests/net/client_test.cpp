@@ -146,7 +146,7 @@ TEST_F(Client, FetchesTheRosterRowByRowAndForgetsAFreedSeat)
     other.seat = 1;
     receive(to_client::PlayerEntered{500, 0});
     receive(to_client::RosterRow{0, 0, RosterField::SeatFree});
-    receive(to_client::RosterRow{1, obj_IndexOf(&other), kWholeRosterRow, "Wren", "[7]", 2});
+    receive(to_client::RosterRow{1, obj_IndexOf(&other), kWholeRosterRow, "Wren", "[7]", kFirstSoloTeam + 1});
     receive(to_client::RosterRow{2, 0, RosterField::SeatFree});
 
     const auto requests = sent<to_server::RosterRequest>();
@@ -156,7 +156,7 @@ TEST_F(Client, FetchesTheRosterRowByRowAndForgetsAFreedSeat)
 
     receive(to_client::RosterRow{1, 200, RosterField::SeatFree});
     EXPECT_FALSE(roster_Get(1));
-    EXPECT_TRUE(other.name.empty());
+    EXPECT_FALSE(other.inUse());
 }
 
 TEST_F(Client, ShowsAnEventToThoseItConcerns)

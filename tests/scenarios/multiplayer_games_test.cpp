@@ -166,4 +166,30 @@ TEST_P(MultiplayerGame, IsWonByTheGuestAndTheNextMissionFollows)
 
 INSTANTIATE_TEST_SUITE_P(Types, MultiplayerGame, testing::ValuesIn(kGames));
 
+TEST(MultiplayerFlag, FallsWithItsCarrierAndIsReturnedByADefender)
+{
+    Match match;
+    Machine& ada = match.host("Ada", {{"mp_gametype", std::to_string(int(GameType::CaptureTheFlag))}});
+    Machine& ben = match.join("Ben", {{"team_req", "2"}});
+    ASSERT_FALSE(HasFailure());
+    match.wait(10'000);
+    const FixedVec3 home = positionOf(ben, kItemTeam1Flag);
+    walkThrough(match, ben, home);
+    ben.run([] { standBefore(findObject(kItemTeamBases[0])->pose.position + FixedVec3{0, fixed_FromUnits(7), 0}, -20); });
+    match.wait(1000);
+    ada.run([] { standBefore(characterNamed("Ben")->pose.position, 5); });
+    match.photograph(ada, "multiplayer_flag_carrier");
+
+    ASSERT_TRUE(shootDead(match, ada, "Ben"));
+    match.wait(3000);
+    const FixedVec3 dropped = positionOf(ada, kItemTeam1Flag);
+    EXPECT_LT(geo_Length(dropped - ben.run([] { return ownCharacter().pose.position; })), fixed_FromUnits(3));
+    EXPECT_LT(geo_Length(dropped - positionOf(ben, kItemTeam1Flag)), kFixedHalf);
+    ASSERT_TRUE(respawn(match, ben));
+
+    walkThrough(match, ada, dropped);
+    EXPECT_TRUE(ben.run([] { return hasShown("Ada returned"); }));
+    EXPECT_LT(geo_Length(positionOf(ben, kItemTeam1Flag) - home), kFixedHalf);
+}
+
 } // namespace

@@ -102,9 +102,13 @@ Machine::Machine(const std::string& playerName, const Settings& settings)
     const bool isChild = process == 0;
     channel = ends[isChild];
     close(ends[!isChild]);
-    if (!isChild)
-        return;
+    if (isChild)
+        live(playerName, settings);
+}
 
+// Nothing may unwind from here into this process's copy of the test.
+void Machine::live(const std::string& playerName, const Settings& settings) const noexcept
+{
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     moveIntoFolder(playerName, settings);
     Scenario game;

@@ -66,6 +66,7 @@ private:
     }
 
     void call(Task task, const void* closure, std::size_t closureSize, void* result, std::size_t resultSize);
+    [[noreturn]] void live(const std::string& playerName, const Settings& settings) const noexcept;
     void serve(Scenario& game) const;
     int reap();
 

@@ -1,5 +1,6 @@
 #include "net/client/roster.h"
 
+#include "characters/player.h"
 #include "core/base/format.h"
 #include "core/files/text_lookup.h"
 #include "net/client/handlers.h"
@@ -25,18 +26,16 @@ RosterEntry* takeRow(int seat)
     return &row;
 }
 
-// The message cannot name the character of a free seat, but the row remembers it.
+// The message cannot name the character of a free seat. One is left over when its player went while this client loaded.
 void freeRow(int seat)
 {
-    RosterEntry* row = roster_Get(seat);
-    if (!row)
+    if (RosterEntry* row = roster_Get(seat))
+        *row = {};
+    if (net_Session.hosting)
         return;
-    WorldObject* character = row->object;
-    if (!net_Session.hosting && character && character->has(ObjectFlag::PlayerControlled) && character->seat == seat) {
-        character->name.clear();
-        character->team = 0;
-    }
-    *row = {};
+    for (WorldObject& character : obj_Store.characters)
+        if (character.has(ObjectFlag::PlayerControlled) && character.seat == seat && &character != player_State.object)
+            obj_Delete(&character);
 }
 
 void updateRow(const to_client::RosterRow& message, WorldObject& character)
