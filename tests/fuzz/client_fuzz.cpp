@@ -24,7 +24,7 @@ constexpr std::string_view kItems = "begin Nothing\r\nend\r\n"
                                     "begin Soldier\r\nid 100001\r\ntype person\r\nai_function plyr\r\n"
                                     "attrib: aidata flesh\r\nend\r\n"
                                     "begin Tank\r\nid 100002\r\ntype vehicle\r\nai_function flag\r\n"
-"attrib: aidata\r\nend\r\n"
+                                    "attrib: aidata\r\nend\r\n"
                                     "begin Barn\r\nid 100003\r\ntype building\r\nnum_doors 2\r\nend\r\n";
 
 template <typename... Messages>
@@ -78,7 +78,7 @@ std::vector<Bytes> packetSeeds()
     const Bytes tankState = stateRecord(kFirstItem, kTank);
     return {
         worldPacket(),
-        packetOf(ObjectState{playerState}, ObjectState{tankState}, RoundState{tankState}),
+        packetOf(ObjectState{playerState}, ObjectState{tankState}, to_client::RoundState{tankState}),
         packetOf(JoinAnswer{JoinResult::Accepted}, MissionName{"t", "m.bms"}, Settings{}, CommandWord{1, {2, 3, 4}},
                  GameAttributes{}, Echo{1, true}, Delay{}, DisableAttribute{3}, AttributeOptions{}, WeaponCheck{1},
                  AmmoCheck{}, CharacterCheck{}, TimeStampRequest{}, RepeatJoinRequest{}, Kicked{}),

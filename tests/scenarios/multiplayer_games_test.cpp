@@ -175,7 +175,9 @@ TEST(MultiplayerFlag, FallsWithItsCarrierAndIsReturnedByADefender)
     match.wait(10'000);
     const FixedVec3 home = positionOf(ben, kItemTeam1Flag);
     walkThrough(match, ben, home);
-    ben.run([] { standBefore(findObject(kItemTeamBases[0])->pose.position + FixedVec3{0, fixed_FromUnits(7), 0}, -20); });
+    ben.run([] {
+        standBefore(findObject(kItemTeamBases[0])->pose.position + FixedVec3{0, fixed_FromUnits(7), 0}, -20);
+    });
     match.wait(1000);
     ada.run([] { standBefore(characterNamed("Ben")->pose.position, 5); });
     match.photograph(ada, "multiplayer_flag_carrier");
