@@ -73,8 +73,6 @@ void trig_MarkGroupTargetedGroup(int group, int otherGroup);
 void trig_MarkGroupTargetedObject(int group, int otherId);
 void trig_MarkObjectTargetedGroup(int id, int otherGroup);
 void trig_MarkObjectTargetedObject(int id, int otherId);
-void trig_MarkGroupWaypoint(int group, int route, int node);
-void trig_MarkObjectWaypoint(int id, int route, int node);
 
 void trig_MarkGroupHitGroup(int group, int otherGroup);
 void trig_MarkGroupHitObject(int group, int otherId);

@@ -9,6 +9,7 @@ namespace sample {
 
 class DataSet;
 class Landscape;
+class NavBuilder;
 
 // Placed with MissionBuilder::decoration.
 enum Decoration {
@@ -86,6 +87,9 @@ void placeInLine(MissionBuilder& mission, Decoration piece, const Spot& start, i
 
 // Scatters trees and boulders over the wild ground within a radius.
 void plantWoods(MissionBuilder& mission, const Landscape& map, const Spot& centre, double radius, int count);
+
+// Names the buildings, fences and large objects that the mission has so far as obstacles.
+void steerRoundScenery(NavBuilder& nav, const MissionBuilder& mission);
 
 void addPlantModels(DataSet& data);
 void addBuildingModels(DataSet& data);

@@ -1,6 +1,8 @@
 #include "characters/char_attr.h"
+#include "characters/nav_nodes.h"
 #include "characters/player.h"
 #include "characters/soldier.h"
+#include "characters/squads.h"
 #include "characters/troop_controls.h"
 #include "core/base/fixed_matrix.h"
 #include "core/files/file.h"
@@ -10,6 +12,7 @@
 #include "models/animmap.h"
 #include "models/model_cache.h"
 #include "net/session.h"
+#include "sample/formats/nav_nodes.h"
 #include "tests/support/game_files.h"
 #include "tests/support/test_terrain.h"
 #include "tests/support/world_fixture.h"
@@ -198,6 +201,34 @@ TEST_F(Soldiers, TheComputersSoldiersFallLandFloatAndDrown)
         run(1);
         EXPECT_EQ(soldier.soldier.animation, AnimId::DeathDrown);
     }
+}
+
+TEST_F(Soldiers, ASquadSoldierFollowsHisLeaderUpAClimbLink)
+{
+    std::array<NavNode, 2> nodes{NavNode{.number = 0, .position = at(3.5, 0, kGround + kHips), .radius = 16},
+                                 NavNode{.number = 1, .position = at(6, 0, kGround + 5 + kHips), .radius = 16}};
+    nodes[0].links.add({&nodes[1], kClimbLink});
+    ASSERT_TRUE(ainav_LoadBytes(sample::writeNavNodes(std::vector<const NavNode*>{&nodes[0], &nodes[1]})));
+    WorldObject& tower = placeBox(ItemCategory::Building, at(8, 0, kGround), at(3, 3, 5));
+    addBox(*tower.model, at(-4, -1, 0), at(-3, 1, 5.5), VolumeKind::StandingSurface);
+
+    WorldObject& follower = animated(placePerson(at(0, 0, kGround + kHips)), org_ControlOrg0);
+    follower.item->attributes.set(ItemAttribute::PFoil);
+    Squad squad;
+    for (WorldObject* soldier : {&placePerson(at(10, 0, kGround + 5 + kHips)), &follower}) {
+        squad.members.push_back(squad_CreateMember(*soldier));
+        squad.members.back()->squad = &squad;
+    }
+
+    bool climbed = false;
+    for (int pump = 0; pump < 600; ++pump) {
+        run(1);
+        climbed |= follower.soldier.animation == AnimId::ClimbUp && follower.unit->flags.has(UnitFlag::OnClimbLink);
+    }
+    EXPECT_TRUE(climbed);
+    EXPECT_TRUE(isNear(follower.pose.position, at(8, 0, kGround + 5 + kHips), 1.5));
+    squad_DeleteAllMembers();
+    ainav_Reset();
 }
 
 TEST_F(Soldiers, ARequestReplacesOrWaits)

@@ -5,6 +5,7 @@
 #include "characters/ai/vehicle_weapons.h"
 #include "core/base/format.h"
 #include "mission/game_loop.h"
+#include "net/session.h"
 #include "tests/support/bytes.h"
 #include "tests/support/game_files.h"
 #include "tests/support/test_terrain.h"
@@ -225,6 +226,41 @@ TEST_F(VehicleAI, ACarriedTurretRidesItsMountAndDiesWithTheVehicle)
     EXPECT_TRUE(isNear(turret.pose.position, at(0, -2, 12), 0.2));
     send(pilot, AIMSG_DYING);
     EXPECT_EQ(turret.health, 0);
+}
+
+TEST_F(VehicleAI, WhatTakesARemovedTurretsSlotIsNotCarried)
+{
+    WorldObject& truck = *vehicle(kTruck).object;
+    truck.model = &newModel();
+    truck.model->points = {{.position = at(2, 0, 2), .name = "agun"}};
+    WorldObject& turret = place(newItem(ItemCategory::Object), at(2, 0, 12));
+    truck.linkId = turret.linkId = 7;
+    ai_AttachTurrets(truck);
+    obj_Delete(&turret);
+    ASSERT_EQ(&place(newItem(ItemCategory::Object), at(90, 0, 10)), &turret);
+    run(4);
+    EXPECT_EQ(turret.pose.position, at(90, 0, 10));
+}
+
+TEST_F(VehicleAI, OnAClientEveryKindGlidesAfterTheReportedPose)
+{
+    for (const ThinkFn controller : {chel_Move, cpln_Move, cveh_Move, cbot_Move, cbbt_Move, cjbt_Move}) {
+        AIBlock& pilot = vehicle(kTruck);
+        WorldObject& object = *pilot.object;
+        net_Session = {.multiplayer = true, .hostPlays = true};
+        pilot.networkPose = {at(16, 0, 26), kHalfTurn + kQuarterTurn};
+        pilot.aimYaw = kQuarterTurn;
+        controller(object);
+        EXPECT_EQ(object.pose, (PosAngles{at(1, 0, 11), -kQuarterTurn / 16}));
+        EXPECT_EQ(pilot.turretYaw, kQuarterTurn / 16);
+
+        // It trails a moving report by 15 pumps.
+        object.velocity = at(0, 0.25, 0);
+        for (int pump = 0; pump < 215; ++pump)
+            controller(object);
+        EXPECT_TRUE(isNear(object.pose.position, at(16, 50, 26)));
+        net_Session = {.hosting = true, .hostPlays = true};
+    }
 }
 
 TEST_F(VehicleAI, TheNetworkRecordIsCheckedBothWays)

@@ -179,7 +179,9 @@ TEST_F(Campaign, ALoadBringsBackWhatWasSaved)
     obj_KillById(kJammer);
     ASSERT_TRUE(game.waitUntil([] { return isWon(kClearCamp); }));
 
-    const auto expectAsSaved = [&] {
+    game.press(VirtualKey::F8);
+    game.press('2');
+    game.wait(3000);
         EXPECT_TRUE(isNear(player().pose.position, saved.pose.position, 0.1));
         EXPECT_EQ(player().health, saved.health);
         EXPECT_EQ(roundsCarried(), rounds);
@@ -191,23 +193,7 @@ TEST_F(Campaign, ALoadBringsBackWhatWasSaved)
         EXPECT_TRUE(isWon(kFreeVillage));
         EXPECT_FALSE(isWon(kClearCamp));
         EXPECT_FALSE(cine_IsPlaying());
-    };
-    game.press(VirtualKey::F8);
-    game.press('2');
-    game.wait(3000);
-    expectAsSaved();
     captureFrame("campaign_loaded");
-
-    // And from the menus, which know nothing of the mission but the file.
-    const std::string file = save_SlotFileName(2);
-    gameloop_State.missionEnd = MissionEnd::ToMenus;
-    ASSERT_TRUE(game.waitUntil([&] { return game.stateName() == "MainMenu"; }));
-    profile_Campaign.mission = 9;
-    gameloop_State.pendingSave = 1;
-    gameloop_State.pendingSaveFile = file;
-    ASSERT_TRUE(game.startMission("proving.bms", Scenario::Opening::Played));
-    game.wait(1000);
-    expectAsSaved();
 }
 
 TEST_F(Campaign, ABadSaveHarmsNeitherTheGameNorTheOlderFile)

@@ -3,11 +3,15 @@
 #include "characters/nav_nodes.h"
 #include "characters/orders.h"
 #include "characters/player.h"
+#include "characters/squads.h"
 #include "characters/wingman_menu.h"
 #include "core/base/format.h"
 #include "core/input/message_lines.h"
 #include "mission/frame_render.h"
 #include "mission/game_loop.h"
+#include "mission/save/saved_game.h"
+#include "mission/triggers.h"
+#include "models/model_object.h"
 #include "render/terrain/terrain_query.h"
 #include "sample/content/maps.h"
 #include "sample/content/scenery.h"
@@ -19,6 +23,7 @@
 #include "weapons/rounds.h"
 #include "world/camera.h"
 #include "world/geometry.h"
+#include "world/object_effects.h"
 #include "world/object_ops.h"
 #include "world/object_store.h"
 
@@ -239,6 +244,107 @@ TEST_F(ComputerForces, SoldiersJumpRunRoutesRespawnAndTakeOrders)
     EXPECT_TRUE(geo_WithinCube(ranger.pose.position, jumper.position, fixed_FromUnits(2)));
     ranger.health = 0;
     EXPECT_TRUE(playUntil(20, [&] { return !ranger.inUse(); }));
+}
+
+TEST_F(ComputerForces, ASquadRunsInFileBehindItsLeader)
+{
+    constexpr int kTeammate = 5311;
+    std::vector<const MissionRecord*> records;
+    for (int member = 0; member < 4; ++member) {
+        MissionRecord& record = mission.soldier(kTeammate, spot(-60 - 3 * member, member % 2 * 6, 90), kFriends);
+        if (member == 0)
+            withRoute(record, {spot(90, 0), spot(-90, 0)}, 3);
+        records.push_back(&record);
+    }
+    start(spot(0, -40));
+    Squad squad;
+    for (const MissionRecord* record : records) {
+        SquadMember& member = *objectOf(*record).unit->squadMember;
+        member.squad = &squad;
+        member.index = int(squad.members.size());
+        member.rank = member.index;
+        squad.members.push_back(&member);
+    }
+
+    play(20);
+    const WorldObject& leader = objectOf(*records[0]);
+    EXPECT_GT(leader.pose.position.x - records[0]->position.x, fixed_FromUnits(50));
+    Fixed lag = 0;
+    for (const SquadMember* member : std::span(squad.members).subspan(1)) {
+        const FixedVec3 behind = leader.pose.position - member->object->pose.position;
+        EXPECT_GT(behind.x, std::exchange(lag, behind.x));
+        EXPECT_LT(behind.x, fixed_FromUnits(20));
+        EXPECT_LT(fixed_Abs(behind.y), fixed_FromUnits(3));
+    }
+    photograph(*squad.members[1]->object, 12, "file");
+    while (!squad.members.empty())
+        squad_RemoveMember(squad, *squad.members.back());
+}
+
+TEST_F(ComputerForces, ASoldierGoesToHisHoldPointAndIsCarriedByIt)
+{
+    MissionRecord& truckRecord = mission.vehicle(kGunTruck, spot(0, 0, 90), kConvoyProfile, kFriends);
+    const std::int8_t road = mission.route({spot(80, 0)}, RouteEnd::Stop, kGroundNodeRadius);
+    const MissionRecord& record = mission.soldier(kRanger, spot(-10, 0, 90), kFriends);
+    start(spot(0, -40));
+    WorldObject& ranger = objectOf(record);
+    WorldObject& truck = objectOf(truckRecord);
+
+    const auto exhaust = std::ranges::min_element(truck.model->points, {}, [](auto& point) { return point.position.x; });
+    ranger.soldier.holdPoint = std::uint8_t(exhaust - truck.model->points.begin() + 1);
+    trig_ExecuteAction({TrigActionKind::AffectObject, int(ObjectEffect::Target), ranger.id, truck.id});
+    ASSERT_TRUE(playUntil(20, [&] { return ranger.soldier.animation == AnimId::HoldRope; }));
+
+    obj_AssignRouteById(truck.id, road);
+    play(8);
+    EXPECT_GT(truck.pose.position.x - truckRecord.position.x, fixed_FromUnits(20));
+    EXPECT_TRUE(geo_WithinCube(ranger.pose.position, truck.pose.position, fixed_FromUnits(5)));
+}
+
+TEST_F(ComputerForces, AnAeroplaneMakesPassAfterPass)
+{
+    const MissionRecord& record = addAeroplane();
+    start(spot(0, -40));
+    WorldObject& aeroplane = objectOf(record);
+    WorldObject& player = *player_State.object;
+    hidePlayer(true);
+    ASSERT_TRUE(playUntil(60, [&] { return clearanceOf(aeroplane) > 30; }));
+    hidePlayer(false);
+    player.health = 30'000;
+
+    const auto distance = [&] { return fixed_ToUnits(math_ApproxDistPoints(aeroplane.pose.position, player.pose.position)); };
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_TRUE(playUntil(90, [] { return inFlight("AI_CANNON") > 0; })) << pass;
+        EXPECT_EQ(aeroplane.aiBlock->target, &player);
+        photograph(aeroplane, 12, "aeroplane_attacking");
+        ASSERT_TRUE(playUntil(30, [&] { return distance() < 70; })) << pass;
+        EXPECT_GT(clearanceOf(aeroplane), 10);
+        ASSERT_TRUE(playUntil(30, [&] { return distance() > 120; })) << pass;
+    }
+    EXPECT_LT(player.health, 30'000);
+}
+
+TEST_F(ComputerForces, ALoadLeavesAircraftInTheAirAndWrecksWhereTheyLie)
+{
+    const MissionRecord& flyer = addHelicopter();
+    const MissionRecord* victims[] = {&addHelicopter(), &addTruck()};
+    start(spot(0, -60));
+    hidePlayer(true);
+    play(40);
+    for (const MissionRecord* victim : victims)
+        obj_KillById(victim->id);
+    play(15);
+    const FixedVec3 places[] = {objectOf(*victims[0]).pose.position, objectOf(*victims[1]).pose.position};
+
+    ASSERT_TRUE(save_WriteGame("field.bmx", "") && save_ReadGame("field.bmx"));
+    play(3);
+    EXPECT_GT(clearanceOf(objectOf(flyer)), 10);
+    for (int which : {0, 1}) {
+        const WorldObject& wreck = objectOf(*victims[which]);
+        EXPECT_TRUE(wreck.has(ObjectFlag::Husk));
+        EXPECT_TRUE(wreck.aiBlock->state == HeloDead || wreck.aiBlock->state == GroundDead) << which;
+        EXPECT_TRUE(geo_WithinCube(wreck.pose.position, places[which], fixed_FromUnits(3))) << which;
+    }
 }
 
 TEST_F(ComputerForces, VehiclesFollowTheirRoutes)

@@ -1,7 +1,8 @@
 #include "characters/ai/crashes.h"
 
 #include "audio/game_sound.h"
-#include "characters/ai/profiles.h"
+#include "characters/ai/ai_block.h"
+#include "characters/ai/vehicle_movement.h"
 #include "effects/debris.h"
 #include "effects/effect.h"
 #include "effects/stock_effects.h"
@@ -90,6 +91,16 @@ void crash_Start(WorldObject& aircraft, bool falling)
     aircraft.flags.set({ObjectFlag::Dead, ObjectFlag::Husk});
     aircraft.turnRates.roll = debris_RandomAngle(0.45f, 0.65f);
     aircraft.turnRates.pitch = -debris_RandomAngle(0.15f, 0.35f);
+}
+
+void crash_Resume(WorldObject& wreck)
+{
+    AIBlock& pilot = *wreck.aiBlock;
+    const bool flies = ai_GetProfileKind(pilot) == AIProfileKind::Helicopter;
+    pilot.state = pilot.nextState = flies ? AIState::HeloDead : AIState::GroundDead;
+    pilot.alert = pilot.requestedAlert = AlertLevel::Red;
+    if (flies)
+        wreck.think = wreck.pose.position.z > ai_GetFloorHeight(wreck, 0) ? crash_FallStep : nullptr;
 }
 
 void crash_FallStep(WorldObject& wreck)

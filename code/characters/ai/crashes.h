@@ -9,6 +9,9 @@ struct WorldObject;
 void crash_Start(WorldObject& aircraft, bool falling);
 
 // Its thinks from then on.
+// For a vehicle that a saved game brings back destroyed, with a pilot who does not know it yet.
+void crash_Resume(WorldObject& wreck);
+
 void crash_FallStep(WorldObject& wreck);
 void crash_SettleStep(WorldObject& wreck);
 

@@ -283,13 +283,15 @@ void ai_AttachTurrets(WorldObject& vehicle)
 
 void ai_TurretThink(WorldObject& vehicle)
 {
-    const AIBlock* pilot = vehicle.aiBlock;
+    AIBlock* pilot = vehicle.aiBlock;
     if (!pilot)
         return;
     if (pilot->carriedThink)
         pilot->carriedThink(vehicle);
     const FixedMatrix matrix = obj_BuildMatrix(vehicle);
-    for (const auto& [turret, mount] : pilot->turrets) {
+    for (auto& [turret, mount] : pilot->turrets) {
+        if (turret && turret->linkId != vehicle.linkId) // It has been removed, and its slot may serve another.
+            turret = nullptr;
         if (!turret || !mount)
             continue;
         turret->pose = vehicle.pose;

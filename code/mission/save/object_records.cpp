@@ -1,5 +1,6 @@
 #include "mission/save/object_records.h"
 
+#include "characters/ai/crashes.h"
 #include "characters/player.h"
 #include "mission/game_loop.h"
 #include "models/anim_id.h"
@@ -128,6 +129,13 @@ void relinkUnit(UnitState& unit, int targetId)
         unit.target = findById(obj_Store.characters.counted(), targetId);
 }
 
+void resumeVehicle(WorldObject& vehicle)
+{
+    vehicle.vehicle.rotorSpeed = Angle(vehicle.gunship.rotorSpeed);
+    if (vehicle.has(ObjectFlag::Husk))
+        crash_Resume(vehicle);
+}
+
 bool isCharge(int itemId)
 {
     return std::ranges::count(kItemPlacedCharges, itemId) != 0;
@@ -144,6 +152,8 @@ SaveObjectRecord save_CaptureObject(const WorldObject& object)
 {
     SaveObjectRecord record{.object = object, .unit = {}};
     record.object.destructionTime = pumpsSince(object.destructionTime);
+    if (object.aiBlock) // Or an aircraft in flight would have to start again from the ground.
+        record.object.gunship.rotorSpeed = std::uint32_t(object.vehicle.rotorSpeed);
     if (object.has(ObjectFlag::PlayerControlled) && object.carriedObject)
         record.carriedId = object.carriedObject->id;
     if (object.unit) {
@@ -194,6 +204,8 @@ void save_RestoreObject(const SaveObjectRecord& record, WorldObject* object)
     object->flags.set(ObjectFlag::PlayerControlled, playerControlled);
     if (object->destructionTime != 0)
         object->destructionTime = std::min(int(gameloop_State.frameCounter) - object->destructionTime, -1);
+    if (object->aiBlock)
+        resumeVehicle(*object);
     object->previous = object->pose;
     object->matrix = obj_BuildMatrix(*object);
     if (object->unit)

@@ -36,8 +36,8 @@ void report(std::string_view key)
 
 std::optional<std::uint32_t> missionCrc()
 {
-    const LooseFirstScope lookup(gameloop_State.missionIsLoose);
-    const HeapBytes file = file_LoadFileEx(game_Settings.missionFile);
+    const std::string_view name = game_Settings.missionFile;
+    const HeapBytes file = gameloop_State.missionIsLoose ? file_LoadLoose(name) : file_LoadFileEx(name);
     return file.size() != 0 ? std::optional(crc32_Compute(file.bytes())) : std::nullopt;
 }
 
@@ -181,8 +181,7 @@ bool save_SaveCommand(int slot, std::string_view label)
 
 bool save_LoadCommand(std::string_view fileName)
 {
-    const LooseFirstScope lookup;
-    if (net_Session.multiplayer || !file_Exists(fileName)) {
+    if (net_Session.multiplayer || !file_LooseExists(fileName)) {
         msg_AddLine(text_Get("Misc", "STRMIS_LOADFNF"), messageColour);
         return false;
     }

@@ -273,7 +273,7 @@ private:
         if (ScriptCell* named = wac_NamedCell(text))
             return named;
         if (text.starts_with("AN"))
-            return resolved(int(animmap_AnimIdFromName(text)), "Unknown anim_???");
+            return animationCell(text);
 
         switch (text[0]) {
         case 'G': return variable(wac_Store.globals, text);
@@ -303,6 +303,12 @@ private:
     ScriptCell* resolved(int value, std::string_view complaint)
     {
         return value > 0 ? numberCell(value) : complain(complaint);
+    }
+
+    ScriptCell* animationCell(std::string_view name)
+    {
+        const AnimId animation = animmap_AnimIdFromName(name);
+        return animation != AnimId::None ? numberCell(int(animation)) : complain("Unknown anim_???");
     }
 
     ScriptCell* textCell(std::string_view text)

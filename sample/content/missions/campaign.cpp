@@ -9,6 +9,7 @@
 #include "sample/content/scenery.h"
 #include "sample/formats/dialogue.h"
 #include "sample/formats/sound_library.h"
+#include "sample/kit/nav_builder.h"
 
 namespace sample {
 namespace {
@@ -20,6 +21,7 @@ constexpr int kNorth = 0, kEast = 90, kSouth = 180, kWest = 270;
 constexpr int kNeutralTeam = 0, kPlayerTeam = 1, kEnemyTeam = 2;
 constexpr int kRifleman = 5310, kRaider = 5320, kJammerSet = 1790, kFirstAidKit = 4620, kAmmunitionBox = 4621;
 constexpr int kOperatorLost = 1;
+constexpr std::int8_t kOnTheRun = 1; // A soldier on alert keeps up with the player.
 
 constexpr struct {
     Radio call;
@@ -45,7 +47,7 @@ Spot near(const Place& place, double east, double north, int heading = kNorth)
 MissionRecord& raider(MissionBuilder& mission, const Spot& spot, Group group)
 {
     MissionRecord& record = mission.soldier(kRaider, spot, kEnemyTeam, group);
-    record.accuracy = 70;
+    record.accuracy = 88;
     record.sightDistance = 55;
     record.attackRange = 45;
     return record;
@@ -54,7 +56,7 @@ MissionRecord& raider(MissionBuilder& mission, const Spot& spot, Group group)
 void addLanding(MissionBuilder& mission)
 {
     mission.playerStart(near(kLanding, 0, 0));
-    mission.soldier(kRifleman, near(kLanding, 3, 8, 200), kPlayerTeam, kComrades);
+    mission.soldier(kRifleman, near(kLanding, 3, 8, 200), kPlayerTeam, kComrades).alert = kOnTheRun;
     mission.decoration(kPalmTree, near(kLanding, -13, 10));
     mission.decoration(kPalmTree, near(kLanding, 15, 5, 140));
     mission.decoration(kBoulder, near(kLanding, -16, 2));
@@ -167,12 +169,13 @@ void addEvents(MissionBuilder& mission)
     const int inland = mission.triggerArea(near(kLanding, -120, 25), near(kLanding, 120, 60));
     const int outskirts = mission.triggerArea(near(kVillage, -90, -90), near(kVillage, 90, 90));
     const int toCamp = mission.route({near(kCamp, 2, -60), near(kCamp, 2, -4)}, RouteEnd::Stop);
+    const int toVillage = mission.route({{kCamp.x + 2, kVillage.y - 2}, near(kVillage, -170, -2)}, RouteEnd::Stop);
 
     when({groupIs(kPlayers, TrigTest::InArea, inland)},
          {act(PlayDialogue, kAshore), act(GroupRoute, kComrades, toCamp)});
     when({groupIs(kPlayers, TrigTest::InArea, outskirts)}, {act(PlayDialogue, kNearVillage)});
     const int camp =
-        when({groupIs(kSentries, TrigTest::Dead)}, {act(WinCondition, kClearCamp), act(PlayDialogue, kCampTaken)});
+        when({groupIs(kSentries, TrigTest::Dead)}, {act(WinCondition, kClearCamp), act(PlayDialogue, kCampTaken), act(GroupRoute, kComrades, toVillage)});
     const int jammer = when({isDead(kJammer)}, {act(WinCondition, kDestroyJammer), act(PlayDialogue, kJammerDown)});
     const int village = when({groupIs(kGarrison, TrigTest::Dead)}, {act(WinCondition, kFreeVillage)});
 
@@ -207,13 +210,29 @@ void addRadio(DataSet& data)
     data.addText("C04M01.bin", subtitles);
 }
 
+double groundHeight(double x, double y)
+{
+    return fixed_ToFloat(island::map().groundAt(float(x), float(y)).z);
+}
+
+Bytes writeNodes(const MissionBuilder& mission)
+{
+    NavBuilder nav(groundHeight, island::kWaterHeight);
+    steerRoundScenery(nav, mission);
+    nav.obstacle(near(kVillage, 15, 9, kEast), 3, 2); // The jammer.
+    nav.fill(near(kCamp, -24, -32), near(kCamp, 24, 24));
+    nav.fill(near(kVillage, -56, -32), near(kVillage, 40, 32));
+    nav.trail({near(kLanding, 0, 0), near(kCamp, 0, -32)});
+    nav.trail({near(kCamp, 0, 24), {kCamp.x, kVillage.y}, near(kVillage, -56, 0)});
+    return nav.write();
+}
+
 } // namespace
 
 void addCampaignMission(DataSet& data)
 {
     const Landscape& map = island::map();
-    MissionBuilder mission("First Light", island::kName,
-                           [&](double x, double y) { return map.groundAt(float(x), float(y)).z / double(kFixedOne); });
+    MissionBuilder mission("First Light", island::kName, groundHeight);
     mission.file.header.environmentName = kDayEnvironment;
     addLanding(mission);
     addCamp(mission);
@@ -224,6 +243,7 @@ void addCampaignMission(DataSet& data)
     plantWoods(mission, map, near(kCamp, 10, -20), 110, 70);
     plantWoods(mission, map, near(kVillage, -70, 0), 160, 130);
     data.add("C04M01.bms", mission.write());
+    data.add("C04M01.ain", writeNodes(mission));
     addRadio(data);
 }
 

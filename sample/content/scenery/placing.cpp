@@ -1,5 +1,6 @@
 #include "sample/content/scenery.h"
 #include "sample/kit/landscape.h"
+#include "sample/kit/nav_builder.h"
 #include "sample/kit/picture.h"
 
 #include <cmath>
@@ -38,6 +39,25 @@ void plantWoods(MissionBuilder& mission, const Landscape& map, const Spot& centr
         mission.decoration(kind, {x, y, int(roll(3) * 360)});
         ++planted;
     }
+}
+
+void steerRoundScenery(NavBuilder& nav, const MissionBuilder& mission)
+{
+    constexpr struct {
+        int itemId;
+        double length;
+        double width;
+    } kFootprints[] = {
+        {kGuardhouse, 13, 8}, {kHut, 6, 5},         {kHouse, 7, 10},          {kBarn, 14, 9},
+        {kShed, 4, 3},        {kTent, 5, 4},        {kWatchtower, 3.5, 3.5},  {kFence, 4, 0.3},
+        {kSandbags, 1, 3},    {kFuelTank, 6, 2.5},  {kParkedTruck, 6.5, 2.4}, {kCrate, 1.2, 1.2},
+    };
+    for (const auto* records : {&mission.file.decorations, &mission.file.items})
+        for (const MissionRecord& record : *records)
+            for (const auto& [itemId, length, width] : kFootprints)
+                if (record.itemId == itemId)
+                    nav.obstacle({fixed_ToFloat(record.position.x), fixed_ToFloat(record.position.y), record.heading},
+                                 length, width);
 }
 
 } // namespace sample

@@ -1,0 +1,166 @@
+#include "characters/player.h"
+#include "core/base/format.h"
+#include "core/files/file.h"
+#include "mission/game_loop.h"
+#include "mission/save/save_file.h"
+#include "sample/content/missions/campaign.h"
+#include "sample/content/scenery.h"
+#include "tests/support/game_files.h"
+#include "tests/support/menus.h"
+#include "tests/support/scenario.h"
+#include "tests/support/world_fixture.h"
+#include "weapons/ammo_pools.h"
+#include "weapons/weapon_def.h"
+#include "world/doors.h"
+#include "world/item_ids.h"
+#include "world/behaviour_tables.h"
+#include "world/object_ops.h"
+#include "world/object_search.h"
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+
+namespace {
+
+using namespace sample::campaign;
+
+void pump(int seconds)
+{
+    for (int count = 0; count < seconds * kPumpsPerSecond; ++count)
+        gameloop_Pump();
+}
+
+std::string describeGame()
+{
+    const WorldObject& player = *player_State.object;
+    const WeaponSlot& slot = *player.weaponSlot;
+    std::string text = str_Format("at %i %i, health %i, %s with %i + %i, door %i, won %x, alive:",
+                                  fixed_ToUnits(player.pose.position.x), fixed_ToUnits(player.pose.position.y),
+                                  player.health, slot.weapon->name, weapon_ClipCount(slot, player),
+                                  weapon_GetAmmoPool(slot.weapon->ammoClass, player), door_Slots()[0].state,
+                                  trig_State.winMask);
+    for (const ObjectArray& array : {obj_Store.characters, obj_Store.items})
+        for (const WorldObject& object : array)
+            if (save_IsRecorded(object) && !object.has(ObjectFlag::Dead))
+                text += str_Format(" %i", object.id);
+    return text;
+}
+
+void playAndSave()
+{
+    Scenario game;
+    ASSERT_TRUE(game.startMission("C04M01.bms"));
+    game.setFrameTime(200);
+    game.hold('W', 1500);
+    game.click();
+    obj_KillGroup(kGarrison);
+    obj_KillById(kJammer);
+    player_State.object->health = 321;
+    pump(6);
+    ASSERT_TRUE(save_SaveCommand(3, "Evening"));
+    writeFile("expected.txt", describeGame());
+}
+
+TEST(SavedGames, AnotherRunOfTheProgramLoadsOneFromItsMenu)
+{
+    ASSERT_EXIT((playAndSave(), std::_Exit(0)), testing::ExitedWithCode(0), "");
+    Scenario game;
+    game.setFrameTime(100);
+    for (const std::string_view button : {"bSavedGames", "bSaved0", "bSavedLoad"})
+        clickButton(game, button);
+    ASSERT_TRUE(game.waitUntil([] { return player_State.object && gameloop_State.frameCounter > 60; }));
+    EXPECT_EQ(describeGame(), readTextFile("expected.txt"));
+    captureFrame("loaded_from_menu");
+}
+
+TEST(SavedGames, APlacedChargeStaysWithItsOwner)
+{
+    Scenario game;
+    ASSERT_TRUE(game.startMission("proving.bms"));
+    pump(1);
+    const int index = item_FindById(sample::kSatchel);
+    item_Get(index)->id = kItemPlacedCharges[0];
+    WorldObject charge;
+    charge.itemIndex = index;
+    charge.owner = player_State.object;
+    charge.pose.position = charge.owner->pose.position + at(3, 0, 0);
+    ASSERT_TRUE(item_BindObject(charge) && obj_AddToList(charge));
+
+    ASSERT_TRUE(save_WriteGame("charge.bmx", ""));
+    ASSERT_TRUE(save_ReadGame("charge.bmx"));
+    pump(1);
+    const WorldObject* loaded = obj_FindFirst(
+        {&obj_Store.items}, [&](const WorldObject& item) { return item.itemIndex == index && item.owner; });
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->owner, player_State.object);
+    EXPECT_TRUE(isNear(loaded->pose.position, charge.pose.position, 1));
+}
+
+TEST(SavedGames, EveryKindOfRuinStaysAsItWas)
+{
+    Scenario game;
+    ASSERT_TRUE(game.startMission("proving.bms"));
+    const auto recorded = [] {
+        std::vector<WorldObject> objects;
+        for (const ObjectArray& array : {obj_Store.characters, obj_Store.items, obj_Store.decorations})
+            std::ranges::copy_if(array, std::back_inserter(objects), save_IsRecorded);
+        return objects;
+    };
+    pump(1);
+    player_State.object->holdWord = 1;
+    for (const WorldObject& object : recorded())
+        obj_KillById(object.id);
+    pump(60);
+
+    const std::vector<WorldObject> ruins = recorded();
+    ASSERT_TRUE(save_WriteGame("ruins.bmx", "") && save_ReadGame("ruins.bmx"));
+    pump(3);
+    EXPECT_EQ(player_State.object->health, player_State.object->item->hp);
+    for (const WorldObject& ruin : ruins) {
+        if (!ruin.has(ObjectFlag::Husk))
+            continue;
+        const WorldObject* loaded = obj_FindById(ruin.id);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_TRUE(loaded->has(ObjectFlag::Husk)) << "item " << ruin.item->id;
+        EXPECT_TRUE(isNear(loaded->pose.position, ruin.pose.position, 1)) << "item " << ruin.item->id;
+    }
+}
+
+// Whatever passes the checks must be safe to play and to draw.
+TEST(SavedGames, AbsurdValuesAreRefusedOrSurvived)
+{
+    Scenario game;
+    ASSERT_TRUE(game.startMission("proving.bms"));
+    pump(1);
+    ASSERT_TRUE(save_WriteGame("sound.bmx", ""));
+    const std::string sound = readTextFile("sound.bmx");
+    const std::size_t records = save_Decode(bytes_OfText(sound))->objects.size() + 1;
+    constexpr std::size_t kPlayerBlock = 340, kRecords = kPlayerBlock + kSavePlayerBlockSize;
+
+    // These words of a record are checked, or name its object.
+    const auto isChecked = [](std::size_t offset) {
+        return std::ranges::count(std::array{0u, 12u, 68u, 172u, 176u, 188u, 232u}, offset) != 0;
+    };
+    std::mt19937 random(1);
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        std::string file = sound;
+        const auto spoil = [&](std::size_t offset) {
+            const std::uint32_t values[] = {0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, std::uint32_t(random() % 300), std::uint32_t(random())};
+            if (random() % 6 == 0)
+                std::memcpy(&file[offset], &values[random() % std::size(values)], 4);
+        };
+        for (std::size_t offset = kPlayerBlock; offset < kRecords; offset += 4)
+            spoil(offset);
+        for (std::size_t offset = 0; offset < records * kSaveObjectRecordSize; offset += 4)
+            if (!isChecked(offset % kSaveObjectRecordSize))
+                spoil(kRecords + offset);
+        writeFile("absurd.bmx", file);
+        ASSERT_TRUE(save_ReadGame("absurd.bmx"));
+        pump(3);
+        game.wait(16);
+        ASSERT_EQ(game.stateName(), "Game Loop");
+    }
+}
+
+} // namespace
