@@ -35,7 +35,8 @@ TEST_F(Cinematic, CamerasFollowTheirCurves)
     };
     for (const auto& [curve, x] : halfway) {
         read("BEGIN MOVECAMERA|TICKS_START 20|TICKS_DURATION 100|CINDEX CAMERA2|CBEGIN 0.9 -3.5 40 0 0 0|"
-             "CEND 100 -3 40 90 0 0|CURVE_TYPE " + curve + "|END|");
+             "CEND 100 -3 40 90 0 0|CURVE_TYPE " +
+             curve + "|END|");
         playTo(22);
         EXPECT_TRUE(isNear(cine_State.lookaheads[2].place.position, at(x, -3, 40))) << curve;
         playTo(70);

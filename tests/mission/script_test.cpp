@@ -80,8 +80,8 @@ TEST_F(Script, RulesKnowWhenTheyFired)
 {
     // The rule before the tested one passes at tick 2.
     const std::pair<std::string, std::string_view> cases[] = {
-        {"previous", "..xxxxx"},   {"chain 3", ".....x."}, {"link -1 1", "...x..."}, {"link -2 0", "......."},
-        {"link 9999 0", "......."}, {"elapse 3", "x..x..x"}, {"never", "x......"},    {"past 4", "....xxx"},
+        {"previous", "..xxxxx"},    {"chain 3", ".....x."},  {"link -1 1", "...x..."}, {"link -2 0", "......."},
+        {"link 9999 0", "......."}, {"elapse 3", "x..x..x"}, {"never", "x......"},     {"past 4", "....xxx"},
     };
     for (const auto& [condition, expected] : cases) {
         run("IF true 1 THEN ENDIF IF eq ticks 2 THEN ENDIF IF " + condition + " THEN set v0 1 ELSE set v0 0 ENDIF");
@@ -100,7 +100,7 @@ TEST_F(Script, CellsAreWorkedOn)
         {"set v0 3 sub v0 5", 0},
         {"dec v0", 0},
         {"set v0 -4 dec v0", -5},
-        {"inc 7 set v0 7", 8}, // Equal numbers share a cell.
+        {"inc 7 set v0 7", 8},                  // Equal numbers share a cell.
         {"set v1 1 IF THEN set v0 9 ENDIF", 9}, // The result carries over.
         {"IF true 1 THEN IF true 0 THEN inc v0 ELSE add v0 10 ENDIF add v0 100 ELSE add v0 1000 ENDIF", 110},
         {"set v0 NearDist", 200},

@@ -163,7 +163,8 @@ TEST_F(Triggers, ConditionsFollowTheWorld)
         {both(YellowAlert), [&] { alert(AlertLevel::Yellow); }},
         {both(RedAlert), [&] { alert(AlertLevel::Red); }},
         {both(CarriesGroup, kOtherGroup), [&] { person.carriedObject = &parcel; }},
-        {both(ReachedNode, 127, 31), [] { trig_MarkGroupWaypoint(kGroup, 127, 31), trig_MarkObjectWaypoint(kId, 127, 31); }},
+        {both(ReachedNode, 127, 31),
+         [] { trig_MarkGroupWaypoint(kGroup, 127, 31), trig_MarkObjectWaypoint(kId, 127, 31); }},
         {both(Dead), [&] { setHealth(0); }},
         {both(Alive), [&] { setHealth(100); }},
         {both(LostAtLeast, 1), [&] { setHealth(0); }},
@@ -184,7 +185,8 @@ TEST_F(Triggers, ConditionsFollowTheWorld)
             EXPECT_TRUE(holds(asked)) << "case " << &row - cases;
     }
     for (const int outside : {-1, 64, INT32_MIN})
-        for (const TrigCondition& asked : {condition(Category::Group, Dead, outside), condition(Category::EventFired, {}, outside)})
+        for (const TrigCondition& asked :
+             {condition(Category::Group, Dead, outside), condition(Category::EventFired, {}, outside)})
             EXPECT_FALSE(holds(asked));
 }
 
@@ -223,8 +225,8 @@ TEST_F(Triggers, ThePercentageRuleIsContentWithMostDeaths)
         bool rule, otherMet;
         int awaited, dead;
         bool fires;
-    } cases[] = {{true, true, 5, 4, true},    {false, true, 5, 4, false}, {true, false, 5, 4, false},
-                 {true, true, 4, 3, false},   {true, true, 25, 18, false}, {true, true, 25, 19, true}};
+    } cases[] = {{true, true, 5, 4, true},  {false, true, 5, 4, false},  {true, false, 5, 4, false},
+                 {true, true, 4, 3, false}, {true, true, 25, 18, false}, {true, true, 25, 19, true}};
     for (const auto& row : cases) {
         std::vector conditions{flagIsSet(0)};
         for (int group = 1; group <= row.awaited; ++group) {
@@ -246,12 +248,8 @@ TEST_F(Triggers, EventsKeepTheirDelays)
         std::int16_t fireDelay, rearmDelay;
         std::string_view met, fired; // One letter for each update.
     } cases[] = {
-        {{}, 0, 0, ".xxx", ".x.."},
-        {Repeats, 0, 0, "xx.x", "xx.x"},
-        {Repeats, 0, 128, "xxxxxxx", "x..x..x"},
-        {{}, 100, 0, "x.xxx", "..x.."},
-        {{}, 64, 0, "x.xxx", "...x."},
-        {AtStart, 0, 0, "xx", ".."},
+        {{}, 0, 0, ".xxx", ".x.."},     {Repeats, 0, 0, "xx.x", "xx.x"}, {Repeats, 0, 128, "xxxxxxx", "x..x..x"},
+        {{}, 100, 0, "x.xxx", "..x.."}, {{}, 64, 0, "x.xxx", "...x."},   {AtStart, 0, 0, "xx", ".."},
         {AtEnd, 0, 0, "xx", ".."},
     };
     for (const auto& row : cases) {
@@ -281,7 +279,8 @@ TEST_F(Triggers, AnAreaThatEventsShareIsPreparedOnce)
                              condition(Category::Object, InArea, kId, 1)},
                             {{Kind::AffectTeam1InArea, 5, 2}, {Kind::AffectTeam1InArea, 5, 3}}));
 
-    for (const auto& [position, inside] : {std::pair{at(15, 15, 1), true}, {at(25, 15, 1), false}, {at(15, 15, 6), false}}) {
+    for (const auto& [position, inside] :
+         {std::pair{at(15, 15, 1), true}, {at(25, 15, 1), false}, {at(15, 15, 6), false}}) {
         person.pose.position = position;
         EXPECT_EQ(holds(trig_State.conditions[0]), inside);
         EXPECT_EQ(holds(trig_State.conditions[1]), inside);
@@ -289,7 +288,8 @@ TEST_F(Triggers, AnAreaThatEventsShareIsPreparedOnce)
     EXPECT_EQ(trig_State.conditions[2].category, Category::Never);
     EXPECT_EQ(trig_State.actions[1].kind, Kind::None);
 
-    for (const auto& [position, alert] : {std::pair{at(5, 50, 0), AlertLevel::Green}, {at(50, 50, 0), AlertLevel::Red}}) {
+    for (const auto& [position, alert] :
+         {std::pair{at(5, 50, 0), AlertLevel::Green}, {at(50, 50, 0), AlertLevel::Red}}) {
         person.pose.position = position;
         trig_ExecuteAction(trig_State.actions[0]);
         EXPECT_EQ(person.unit->alert, alert);
@@ -299,7 +299,8 @@ TEST_F(Triggers, AnAreaThatEventsShareIsPreparedOnce)
 TEST_F(Triggers, DamagedTablesRunNothing)
 {
     const auto block = [](std::uint32_t firstCondition, int conditions, std::uint32_t firstAction, int actions) {
-        const TrigEvent event{{}, firstCondition, firstAction, 0, 0, 0, 0, false, std::int8_t(conditions), std::int8_t(actions)};
+        const TrigEvent event{{},    firstCondition,          firstAction,         0, 0, 0, 0,
+                              false, std::int8_t(conditions), std::int8_t(actions)};
         return blockOf({event}, {flagIsSet(0, TrigConditionFlag::Invert)}, {{Kind::SetMissionFlag, 0, kFiredFlag, 1}});
     };
     const Bytes whole = block(0, 1, 0, 1);
@@ -308,13 +309,14 @@ TEST_F(Triggers, DamagedTablesRunNothing)
 
     Bytes countless = whole;
     countless[3] = std::byte(0x7F);
-    for (const Bytes& damaged : {Bytes(whole.begin(), whole.end() - 1), countless, block(0, 2, 0, 1), block(~0u, 1, 0, 1),
-                                 block(0, -1, 0, 1), block(0, 1, 0, 2)}) {
+    for (const Bytes& damaged : {Bytes(whole.begin(), whole.end() - 1), countless, block(0, 2, 0, 1),
+                                 block(~0u, 1, 0, 1), block(0, -1, 0, 1), block(0, 1, 0, 2)}) {
         trig_LoadTables(damaged);
         EXPECT_FALSE(fires());
     }
 
-    for (const Kind kind : {Kind::WinCondition, Kind::LoseCondition, Kind::RearmEvent, Kind::ForgetGroupRoutes, Kind::GroupTimer})
+    for (const Kind kind :
+         {Kind::WinCondition, Kind::LoseCondition, Kind::RearmEvent, Kind::ForgetGroupRoutes, Kind::GroupTimer})
         for (const int outside : {-1, 200, INT32_MAX})
             trig_ExecuteAction({kind, 0, outside});
     EXPECT_EQ(trig_State.winMask | trig_State.loseMask, 0u);

@@ -182,17 +182,17 @@ TEST_F(Campaign, ALoadBringsBackWhatWasSaved)
     game.press(VirtualKey::F8);
     game.press('2');
     game.wait(3000);
-        EXPECT_TRUE(isNear(player().pose.position, saved.pose.position, 0.1));
-        EXPECT_EQ(player().health, saved.health);
-        EXPECT_EQ(roundsCarried(), rounds);
-        EXPECT_EQ(living(kSentries), 3);
-        EXPECT_EQ(living(kGarrison), 0);
-        EXPECT_EQ(living(kPatrol), 0);
-        EXPECT_TRUE(obj_IsAliveById(kJammer));
-        EXPECT_EQ(door_Slots().front().state, DoorState::Open);
-        EXPECT_TRUE(isWon(kFreeVillage));
-        EXPECT_FALSE(isWon(kClearCamp));
-        EXPECT_FALSE(cine_IsPlaying());
+    EXPECT_TRUE(isNear(player().pose.position, saved.pose.position, 0.1));
+    EXPECT_EQ(player().health, saved.health);
+    EXPECT_EQ(roundsCarried(), rounds);
+    EXPECT_EQ(living(kSentries), 3);
+    EXPECT_EQ(living(kGarrison), 0);
+    EXPECT_EQ(living(kPatrol), 0);
+    EXPECT_TRUE(obj_IsAliveById(kJammer));
+    EXPECT_EQ(door_Slots().front().state, DoorState::Open);
+    EXPECT_TRUE(isWon(kFreeVillage));
+    EXPECT_FALSE(isWon(kClearCamp));
+    EXPECT_FALSE(cine_IsPlaying());
     captureFrame("campaign_loaded");
 }
 

@@ -290,7 +290,8 @@ TEST_F(ComputerForces, ASoldierGoesToHisHoldPointAndIsCarriedByIt)
     WorldObject& ranger = objectOf(record);
     WorldObject& truck = objectOf(truckRecord);
 
-    const auto exhaust = std::ranges::min_element(truck.model->points, {}, [](auto& point) { return point.position.x; });
+    const auto exhaust =
+        std::ranges::min_element(truck.model->points, {}, [](auto& point) { return point.position.x; });
     ranger.soldier.holdPoint = std::uint8_t(exhaust - truck.model->points.begin() + 1);
     trig_ExecuteAction({TrigActionKind::AffectObject, int(ObjectEffect::Target), ranger.id, truck.id});
     ASSERT_TRUE(playUntil(20, [&] { return ranger.soldier.animation == AnimId::HoldRope; }));
@@ -312,7 +313,9 @@ TEST_F(ComputerForces, AnAeroplaneMakesPassAfterPass)
     hidePlayer(false);
     player.health = 30'000;
 
-    const auto distance = [&] { return fixed_ToUnits(math_ApproxDistPoints(aeroplane.pose.position, player.pose.position)); };
+    const auto distance = [&] {
+        return fixed_ToUnits(math_ApproxDistPoints(aeroplane.pose.position, player.pose.position));
+    };
     for (int pass = 0; pass < 2; ++pass) {
         ASSERT_TRUE(playUntil(90, [] { return inFlight("AI_CANNON") > 0; })) << pass;
         EXPECT_EQ(aeroplane.aiBlock->target, &player);

@@ -98,7 +98,10 @@ ScriptCell runScript(std::string_view text)
 
 class MissionLogic : public testing::Test {
 protected:
-    static Spot spot(double east, double north) { return {highland::kAirfield.x + east, highland::kAirfield.y + north}; }
+    static Spot spot(double east, double north)
+    {
+        return {highland::kAirfield.x + east, highland::kAirfield.y + north};
+    }
 
     void SetUp() override
     {
@@ -164,7 +167,9 @@ TEST_F(MissionLogic, EveryTriggerActionDoesItsWork)
     const auto reached = [](const auto& bits, int route) { return bits.test(3, trig_RouteColumn(route, 0)); };
     const auto alerted = [](int id) { return object(id).unit->alert == AlertLevel::Red; };
     constexpr int kRed = int(ObjectEffect::AlertRed);
-    const auto everywhere = [](TrigActionKind kind) { return TrigAction{kind, kRed, INT32_MIN, 0, INT32_MAX, INT32_MIN, INT32_MAX}; };
+    const auto everywhere = [](TrigActionKind kind) {
+        return TrigAction{kind, kRed, INT32_MIN, 0, INT32_MAX, INT32_MIN, INT32_MAX};
+    };
 
     const struct {
         TrigAction action;
@@ -191,7 +196,8 @@ TEST_F(MissionLogic, EveryTriggerActionDoesItsWork)
         {{RemoveObject, 0, 10}, [] { return !obj_FindById(10); }},
         {{OpenDoors, 0, kHouseId}, [] { return door_Slots()[0].state == DoorState::Opening; }},
         {{CloseDoors, 0, kHouseId}, [] { return door_Slots()[0].state == DoorState::Closing; }},
-        {{ForgetGroupRoutes, 0, 3}, [&] { return !reached(trig_Bits.groupRoutes, 31) && reached(trig_Bits.groupRoutes, 32); }},
+        {{ForgetGroupRoutes, 0, 3},
+         [&] { return !reached(trig_Bits.groupRoutes, 31) && reached(trig_Bits.groupRoutes, 32); }},
         {{ForgetObjectRoutes, 0, 3}, [&] { return !reached(trig_Bits.objectRoutes, 31); }},
         {{SetMissionFlag, 0, 33, 5}, [] { return gameloop_State.missionFlags == 2; }},
         {{SetMissionFlag, 0, 1, 0}, [] { return gameloop_State.missionFlags == 0; }},
@@ -224,7 +230,9 @@ TEST_F(MissionLogic, EveryScriptActionDoesItsWork)
 {
     const int effectsBefore = effects();
     const auto colour = [](const std::uint32_t& value) { return [&value] { return value == 0x010203; }; };
-    const auto number = [](const std::int32_t& value, int wanted) { return [&value, wanted] { return value == wanted; }; };
+    const auto number = [](const std::int32_t& value, int wanted) {
+        return [&value, wanted] { return value == wanted; };
+    };
     const struct {
         std::string_view text;
         std::function<bool()> done;

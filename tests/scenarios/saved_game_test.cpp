@@ -11,9 +11,9 @@
 #include "tests/support/world_fixture.h"
 #include "weapons/ammo_pools.h"
 #include "weapons/weapon_def.h"
+#include "world/behaviour_tables.h"
 #include "world/doors.h"
 #include "world/item_ids.h"
-#include "world/behaviour_tables.h"
 #include "world/object_ops.h"
 #include "world/object_search.h"
 
@@ -35,11 +35,10 @@ std::string describeGame()
 {
     const WorldObject& player = *player_State.object;
     const WeaponSlot& slot = *player.weaponSlot;
-    std::string text = str_Format("at %i %i, health %i, %s with %i + %i, door %i, won %x, alive:",
-                                  fixed_ToUnits(player.pose.position.x), fixed_ToUnits(player.pose.position.y),
-                                  player.health, slot.weapon->name, weapon_ClipCount(slot, player),
-                                  weapon_GetAmmoPool(slot.weapon->ammoClass, player), door_Slots()[0].state,
-                                  trig_State.winMask);
+    std::string text = str_Format(
+        "at %i %i, health %i, %s with %i + %i, door %i, won %x, alive:", fixed_ToUnits(player.pose.position.x),
+        fixed_ToUnits(player.pose.position.y), player.health, slot.weapon->name, weapon_ClipCount(slot, player),
+        weapon_GetAmmoPool(slot.weapon->ammoClass, player), door_Slots()[0].state, trig_State.winMask);
     for (const ObjectArray& array : {obj_Store.characters, obj_Store.items})
         for (const WorldObject& object : array)
             if (save_IsRecorded(object) && !object.has(ObjectFlag::Dead))
@@ -146,7 +145,8 @@ TEST(SavedGames, AbsurdValuesAreRefusedOrSurvived)
     for (int attempt = 0; attempt < 12; ++attempt) {
         std::string file = sound;
         const auto spoil = [&](std::size_t offset) {
-            const std::uint32_t values[] = {0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, std::uint32_t(random() % 300), std::uint32_t(random())};
+            const std::uint32_t values[] = {0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, std::uint32_t(random() % 300),
+                                            std::uint32_t(random())};
             if (random() % 6 == 0)
                 std::memcpy(&file[offset], &values[random() % std::size(values)], 4);
         };

@@ -175,7 +175,8 @@ void addEvents(MissionBuilder& mission)
          {act(PlayDialogue, kAshore), act(GroupRoute, kComrades, toCamp)});
     when({groupIs(kPlayers, TrigTest::InArea, outskirts)}, {act(PlayDialogue, kNearVillage)});
     const int camp =
-        when({groupIs(kSentries, TrigTest::Dead)}, {act(WinCondition, kClearCamp), act(PlayDialogue, kCampTaken), act(GroupRoute, kComrades, toVillage)});
+        when({groupIs(kSentries, TrigTest::Dead)},
+             {act(WinCondition, kClearCamp), act(PlayDialogue, kCampTaken), act(GroupRoute, kComrades, toVillage)});
     const int jammer = when({isDead(kJammer)}, {act(WinCondition, kDestroyJammer), act(PlayDialogue, kJammerDown)});
     const int village = when({groupIs(kGarrison, TrigTest::Dead)}, {act(WinCondition, kFreeVillage)});
 
