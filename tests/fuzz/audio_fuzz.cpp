@@ -57,7 +57,10 @@ FUZZ_TARGET(sound_file, soundSeeds)
 // A damaged sound inside a library ends the program by design, so the sets are played without their sounds.
 FUZZ_TARGET(sound_library, librarySeeds)
 {
-    if (const std::optional<SoundLibrary> library = sndtrig_Parse(input, "absent.qnf")) {
+    if (std::optional<SoundLibrary> library = sndtrig_Parse(input, "absent.qnf")) {
+        // Naming some other file that exists would end the game with its "Unknown Sound File" box.
+        for (LibrarySound& sound : library->sounds)
+            sound.fileName = "absent.wav";
         for (const SoundSet& set : library->sets)
             sndtrig_PlaySet(&set, {.volume = kFullVolume, .distance = kFixedOne}, *library);
     }
