@@ -60,7 +60,7 @@ bool postmenu_Pump()
 
     if (end == MissionEnd::QuitProgram || end == MissionEnd::ClockCheckFailed)
         state_Push(nullptr);
-    else if (end != MissionEnd::ToMenus && hostPlaysOn())
+    else if (end != MissionEnd::ToMenus && end != MissionEnd::GameOver && hostPlaysOn())
         startNextHostedGame();
     else
         returnToMenus(end);

@@ -2,6 +2,9 @@
 
 #include "core/base/format.h"
 #include "frontend/pre_game.h"
+#include "mission/game_loop.h"
+#include "net/client/requests.h"
+#include "net/client/scores.h"
 #include "net/server/seats.h"
 #include "net/server/update.h"
 #include "tests/support/match_play.h"
@@ -63,6 +66,37 @@ TEST(DedicatedHost, FreesTheSeatOfAKilledClientAndTakesItsGuestsAlongWhenItEnds)
 
     host.quit();
     EXPECT_TRUE(match.waitUntil(cleo, isInTheMenus));
+}
+
+TEST(DedicatedHost, CountsDownRunsOutOfTimeTakesALatecomerAndClosesAfterItsLastGame)
+{
+    Match match;
+    Machine& host = match.host("Host", {{"dedicated", "1"},
+                                        {"mp_gametype", "1"},
+                                        {"mp_numteams", "4"},
+                                        {"startdelay", "1"},
+                                        {"time_limit", "1"},
+                                        {"replay", "1"}});
+    Machine& ben = match.join("Ben");
+    ASSERT_FALSE(HasFailure());
+    EXPECT_GT(ben.run(client_GetStartCountdown), 45);
+    const auto isOver = [] { return gameloop_State.gameOver; };
+    match.wait(110'000);
+    EXPECT_FALSE(ben.run(isOver));
+    EXPECT_EQ(ben.run([] { return client_Scores.teamCount; }), 4);
+    ASSERT_TRUE(match.waitUntil(ben, isOver, 20'000));
+    match.photograph(host, "dedicated_results");
+
+    Machine& cleo = match.join("Cleo");
+    ASSERT_TRUE(match.waitUntilPlaying(ben));
+    EXPECT_TRUE(match.waitUntil(cleo, [] { return characterNamed("Ben") != nullptr; }));
+
+    typeLine(match, host, VirtualKey::Grave, "lockgame");
+    EXPECT_TRUE(isRefused(match, match.knock("Dora"), "closed"));
+    typeLine(match, host, VirtualKey::Grave, "lastgame");
+    typeLine(match, host, VirtualKey::Grave, "resetgames");
+    EXPECT_TRUE(match.waitUntil(
+        [&] { return host.run(isInTheMenus) && ben.run(isInTheMenus) && cleo.run(isInTheMenus); }, 40'000));
 }
 
 // Seventeen processes are too much for every run: ask for it with --gtest_also_run_disabled_tests.

@@ -106,23 +106,23 @@ void clearTheRaiders(Match& match, Machine& guest)
 struct Game {
     const char* name;
     GameType type;
-    int map;
+    const char* map;
     int guestTeam;
     void (*play)(Match&, Machine& guest);
     int winner;
 };
 
 constexpr Game kGames[] = {
-    {"Deathmatch", GameType::Deathmatch, 1, 0, killTheHost, 0},
-    {"TeamDeathmatch", GameType::TeamDeathmatch, 0, kRed, killTheHost, kRed},
-    {"Cooperative", GameType::Cooperative, 0, kBlue, clearTheRaiders, kBlue},
-    {"TeamKingOfTheHill", GameType::TeamKingOfTheHill, 0, kRed, holdTheHill, kRed},
-    {"KingOfTheHill", GameType::KingOfTheHill, 1, 0, holdTheHill, 0},
-    {"SearchAndDestroy", GameType::SearchAndDestroy, 0, kRed, blowUpTheRelays<kBlueRelay>, kRed},
-    {"AttackAndDefend", GameType::AttackAndDefend, 1, kBlue, blowUpTheRelays<kRedRelay>, kBlue},
-    {"CaptureTheFlag", GameType::CaptureTheFlag, 0, kRed, captureTheFlags, kRed},
-    {"Flagball", GameType::Flagball, 1, kRed, deliverTheBall<kRed>, kRed},
-    {"Flagmatch", GameType::Flagmatch, 0, 0, deliverTheBall<kBlue>, 0},
+    {"Deathmatch", GameType::Deathmatch, kSecondMap, 0, killTheHost, 0},
+    {"TeamDeathmatch", GameType::TeamDeathmatch, kFirstMap, kRed, killTheHost, kRed},
+    {"Cooperative", GameType::Cooperative, kFirstMap, kBlue, clearTheRaiders, kBlue},
+    {"TeamKingOfTheHill", GameType::TeamKingOfTheHill, kFirstMap, kRed, holdTheHill, kRed},
+    {"KingOfTheHill", GameType::KingOfTheHill, kSecondMap, 0, holdTheHill, 0},
+    {"SearchAndDestroy", GameType::SearchAndDestroy, kFirstMap, kRed, blowUpTheRelays<kBlueRelay>, kRed},
+    {"AttackAndDefend", GameType::AttackAndDefend, kSecondMap, kBlue, blowUpTheRelays<kRedRelay>, kBlue},
+    {"CaptureTheFlag", GameType::CaptureTheFlag, kFirstMap, kRed, captureTheFlags, kRed},
+    {"Flagball", GameType::Flagball, kSecondMap, kRed, deliverTheBall<kRed>, kRed},
+    {"Flagmatch", GameType::Flagmatch, kFirstMap, 0, deliverTheBall<kBlue>, 0},
 };
 
 void PrintTo(const Game& game, std::ostream* out)

@@ -249,7 +249,7 @@ TEST(Multiplayer, AFallenPlayersWeaponIsTakenUpByAnother)
 TEST(Multiplayer, TeammatesShareWaypointsOrdersAndArtillery)
 {
     Match match;
-    Machine& ada = match.host("Ada", {{"mp_gametype", "2"}}, 1);
+    Machine& ada = match.host("Ada", {{"mp_gametype", "2"}}, kSecondMap);
     Machine& ben = match.join("Ben", {{"music_volume", "0"}});
     ASSERT_FALSE(HasFailure());
 

@@ -208,15 +208,17 @@ void BadLine::carry()
 
 Match::Match() : hostPort(platform::UdpSocket::open(0).port()), searchPort(hostPort), now(platform::tickCount()) {}
 
-Machine& Match::host(const std::string& playerName, Settings settings, int mission)
+Machine& Match::host(const std::string& playerName, Settings settings, const char* missionFile)
 {
     settings["mp_ServerGamePort"] = std::to_string(hostPort);
     settings["game_name"] = str_Format("\"%s\"", gameNameFor(hostPort));
     Machine& machine = machines.emplace_back(playerName, settings);
-    machine.run([mission](Scenario& game) {
+    machine.run([missionFile](Scenario& game) {
         for (const char* button : {"bMultiplayer", "bMPHost"})
             clickButton(game, button);
-        clickButton(game, str_Format("bHost_Mis%i", mission));
+        const int row = frontend_List.rows[1].text == missionFile ? 1 : 0;
+        clickButton(game, str_Format("bHost_Mis%i", row));
+        frontend_List.rows[row].text = missionFile;
         clickButton(game, "bHostStart");
     });
     EXPECT_TRUE(waitUntilPlaying(machine)) << playerName << " does not host";

@@ -23,6 +23,9 @@
 
 using Settings = std::map<std::string, std::string>;
 
+constexpr const char* kFirstMap = "tdmqz_01.bms";
+constexpr const char* kSecondMap = "tdmqz_04.bms";
+
 class Machine {
 public:
     // The folder is made inside the current one, or taken over as an earlier machine of that name left it.
@@ -101,8 +104,9 @@ class Match {
 public:
     Match();
 
-    // Both go through the menus, and return when the player is in the game. The mission is a row of the host's list.
-    Machine& host(const std::string& playerName, Settings settings = {}, int mission = 0);
+    // Both go through the menus, and return when the player is in the game. A mission that the host screen does not
+    // list takes the place of its first.
+    Machine& host(const std::string& playerName, Settings settings = {}, const char* missionFile = kFirstMap);
     Machine& join(const std::string& playerName, Settings settings = {}, const char* password = nullptr);
 
     // The same, but it returns as soon as the button that joins has been pressed.
