@@ -193,8 +193,8 @@ void debris_DrawAll()
 {
     ctrlreg_ResetValues();
     for (const auto& [piece, projectedSize] : debris.visible) {
-        const std::optional<Fixed> size = objrender_DetailSize(projectedSize);
-        if (size && piece->model && !piece->model->renderModels.empty())
-            (piece->draw ? piece->draw : drawUnhiddenNodes)(*piece, detailLevel(*piece->model, *size));
+        const Fixed size = math_FloatToInt(double(projectedSize) * objrender_DetailSetting());
+        if (size > kInvisibleRadius && piece->model && !piece->model->renderModels.empty())
+            (piece->draw ? piece->draw : drawUnhiddenNodes)(*piece, detailLevel(*piece->model, size));
     }
 }

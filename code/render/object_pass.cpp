@@ -50,7 +50,7 @@ struct PassState {
 
 void beginPass(int screenWidth, bool reflected)
 {
-    const float detail = float(config_Values.video.objectDetail) * 0.33f + 0.34f;
+    const float detail = objrender_DetailSetting();
     pass.detailScale =
         cmd_Switches.captureQuality ? kCaptureDetailScale : detail * kReferenceWidth / float(screenWidth);
     pass.reflected = reflected;
@@ -273,6 +273,11 @@ void objrender_DrawDestroyModel(WorldObject& object, Fixed projectedRadius, View
     const ModelObject* husk = object.secondHuskModel;
     if (husk && drawModel(object, *husk, projectedRadius, clipFlags) && !husk->points.empty())
         sky_DrawLightGlows(object, *husk);
+}
+
+float objrender_DetailSetting()
+{
+    return float(config_Values.video.objectDetail) * 0.33f + 0.34f;
 }
 
 std::optional<Fixed> objrender_DetailSize(Fixed projectedRadius)

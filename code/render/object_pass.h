@@ -25,6 +25,9 @@ struct ModelObject;
 // A radius on the screen, weighted by the detail setting. Nothing when that is too small to draw.
 std::optional<Fixed> objrender_DetailSize(Fixed projectedRadius);
 
+// The "object_detail" setting as a factor of size, up to 1.
+float objrender_DetailSetting();
+
 // The level of detail for a size on the screen. It may be one that the model cannot draw.
 int objrender_ChooseLevel(const ModelObject& model, Fixed size);
 

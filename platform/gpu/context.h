@@ -94,6 +94,7 @@ struct Context {
     VertexSource boundVertices;
     GLuint boundIndices = 0;
     Batch batch;
+    int unsubmittedPrimitives = 0;
 
     BackBuffer backBuffer;
     GLuint targetFramebuffer = 0;

@@ -182,6 +182,18 @@ bool prepareBufferDraw(Context& context)
     return true;
 }
 
+// A software renderer's threads stand idle until they are handed work. Given the frame in portions, they fill in one
+// while this thread sets up the next.
+void submitInPortions(Context& context, int primitives)
+{
+    constexpr int kPortion = 16'000;
+    context.unsubmittedPrimitives += primitives;
+    if (context.unsubmittedPrimitives >= kPortion) {
+        context.unsubmittedPrimitives = 0;
+        glFlush();
+    }
+}
+
 } // namespace
 
 int primitiveCount(Primitive type, int vertexCount)
@@ -249,6 +261,7 @@ bool Device::drawIndexed(Primitive type, int firstIndex, int primitiveCount)
     }
     glDrawElementsBaseVertex(glMode(type), count, GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(offset),
                              state.baseVertex);
+    submitInPortions(*context, primitiveCount);
     return true;
 }
 

@@ -99,7 +99,7 @@ Program::Program(std::string_view vertexSource, std::string_view fragmentSource)
     coordMatrices = {find("uCoordMatrix0"), find("uCoordMatrix1"), find("uCoordMatrix2"), find("uCoordMatrix3")};
     material = find("uMaterial");
     ambient = find("uAmbient");
-    lightCounts = find("uLightCounts");
+    pointLightCount = find("uPointCount");
     directionalLights = find("uDirectional");
     pointLights = find("uPoint");
     fogRange = find("uFogRange");
@@ -184,7 +184,7 @@ void Program::loadTransforms(const PipelineState& state) const
 
 void Program::loadLights(const PipelineState& state) const
 {
-    if (lightCounts < 0)
+    if (ambient < 0)
         return;
     Vec4 directional[kMaxDirectionalLights][2];
     Vec4 points[kMaxPointLights][4];
@@ -208,7 +208,7 @@ void Program::loadLights(const PipelineState& state) const
         }
     }
     glUniform3f(ambient, everywhere.r, everywhere.g, everywhere.b);
-    glUniform2i(lightCounts, directionalCount, pointCount);
+    glUniform1i(pointLightCount, pointCount);
     loadVectors(directionalLights, directional[0], 2 * directionalCount);
     loadVectors(pointLights, points[0], 4 * pointCount);
 }

@@ -47,7 +47,7 @@ private:
     UniformVersions loaded{};
     GLint viewport, clip, worldView, projection, normalMatrix, palette;
     std::array<GLint, kTextureStages> coordMatrices;
-    GLint material, ambient, lightCounts, directionalLights, pointLights;
+    GLint material, ambient, pointLightCount, directionalLights, pointLights;
     GLint fogRange, factor, fogColor, alphaRef, vertexConstants, pixelConstants;
 };
 

@@ -154,6 +154,7 @@ void Context::destroyBackBuffer()
 
 void Context::bindTarget()
 {
+    unsubmittedPrimitives = 0;
     const RenderTarget& target = state.target;
     if (!target.texture) {
         glBindFramebuffer(GL_FRAMEBUFFER, backBuffer.drawFramebuffer);

@@ -95,6 +95,17 @@ uint8_t materialSource(const PipelineState& state, RenderState which)
     return uint8_t(present && state.get(RenderState::ColorVertex) ? source : MaterialSource::Material);
 }
 
+// Loops of unknown length are most of what a vertex costs in software, even when they are empty.
+void describeLights(ShaderKey& key, const PipelineState& state)
+{
+    for (const int index : state.enabledLights) {
+        const LightType type = state.lights[size_t(index)].light.type;
+        key.pointLights |= type == LightType::Point;
+        if (type == LightType::Directional && key.directionalLights < kMaxDirectionalLights)
+            ++key.directionalLights;
+    }
+}
+
 void describeTransformAndLighting(ShaderKey& key, const PipelineState& state)
 {
     const VertexFormat position = positionKind(state.vertexFormat);
@@ -107,6 +118,7 @@ void describeTransformAndLighting(ShaderKey& key, const PipelineState& state)
 
     key.lighting = state.get(RenderState::Lighting);
     if (key.lighting) {
+        describeLights(key, state);
         key.materialSources = {materialSource(state, RenderState::DiffuseSource),
                                materialSource(state, RenderState::AmbientSource),
                                materialSource(state, RenderState::EmissiveSource)};

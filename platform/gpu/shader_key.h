@@ -40,7 +40,9 @@ struct ShaderKey {
     bool rangeFog = false;
     bool addSpecular = false;
     uint8_t alphaFunc = uint8_t(Compare::Always);
-    uint32_t stageCount = 0;
+    uint8_t directionalLights = 0;
+    bool pointLights = false;
+    uint16_t stageCount = 0;
     std::array<StageKey, kTextureStages> stages{};
     friend bool operator==(const ShaderKey&, const ShaderKey&) = default;
 };

@@ -237,10 +237,13 @@ void Device::setMaterial(const Material& material)
 void Device::setLight(int index, const Light& light)
 {
     LightSlot* slot = lightSlot(context->state, index);
-    if (slot && slot->enabled)
+    if (slot && slot->enabled) {
+        if (slot->light.type != light.type)
+            context->willChange(kStaleProgram);
         change(*context, slot->light, light, UniformGroup::Lights);
-    else if (slot)
+    } else if (slot) {
         slot->light = light;
+    }
 }
 
 void Device::enableLight(int index, bool on)
@@ -248,6 +251,7 @@ void Device::enableLight(int index, bool on)
     LightSlot* slot = lightSlot(context->state, index);
     if (!slot || slot->enabled == on)
         return;
+    context->willChange(kStaleProgram);
     change(*context, slot->enabled, on, UniformGroup::Lights);
     if (on)
         context->state.enabledLights.push_back(index);

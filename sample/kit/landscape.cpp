@@ -10,6 +10,9 @@
 namespace sample {
 namespace {
 
+// The middle of a place is trodden, and bare of plants, which would grow through its floors.
+constexpr float kWidestYard = 45;
+
 constexpr float kMapSize = kTerrainMapSize;
 constexpr float kSeaFloor = 2;
 constexpr float kTileUnits = 16;
@@ -156,7 +159,7 @@ float Landscape::wear(float x, float y) const
 {
     float amount = 0.6f * smoothStep(11, 3, roadDistance(x, y));
     for (const Place& place : plan.places) {
-        const float reach = std::min(place.radius, 45.0f);
+        const float reach = std::min(place.radius, kWidestYard);
         amount = std::max(amount, 0.75f * smoothStep(reach, reach / 4, distance(x - place.x, y - place.y)));
     }
     return amount;
@@ -265,7 +268,11 @@ IndexedPicture Landscape::foliageMap() const
     return byteMap(256, [&](float x, float y) {
         const Cover cover = coverAt(x, y);
         const float luck = whiteNoise(int(x), int(-y), plan.seed + kPlants);
-        if (std::max({cover.sand, cover.rock, cover.earth}) > 0.2f + 0.3f * luck)
+        const auto isBuiltOn = [&](const Place& place) {
+            return distance(x - place.x, y - place.y) < std::min(place.radius, kWidestYard) + 4 * luck;
+        };
+        if (std::max({cover.sand, cover.rock, cover.earth}) > 0.2f + 0.3f * luck ||
+            std::ranges::any_of(plan.places, isBuiltOn))
             return kBareGround;
         if (worn(x, y) == 0 && luck < 0.02f + 0.2f * patches(x, y))
             return kGrassAndShrubs;

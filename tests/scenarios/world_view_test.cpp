@@ -9,6 +9,7 @@
 #include "render/shadows.h"
 #include "sample/content/maps.h"
 #include "sample/kit/mission_builder.h"
+#include "tests/support/camera.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scenario.h"
 #include "world/camera.h"
@@ -85,13 +86,6 @@ protected:
     static bool isDrawn(int decoration)
     {
         return std::ranges::count(objrender_Lists.others, &obj_Store.decorations[decoration], &DrawEntry::object) == 1;
-    }
-
-    static void loseDevice()
-    {
-        Ghw.GetDevice()->forceLoss();
-        for (int frame = 0; frame < 3; ++frame)
-            gameloop_RenderWorld();
     }
 
     std::optional<Scenario> game;

@@ -87,6 +87,7 @@ void water_RenderReflection(const PosAngles& camera)
     skydome_DrawView();
     Ghw.SetMaterial(Ghw.GetStdMaterial(StdMaterial::Opaque));
     terrain_RenderViewLit(terrain);
+    model_ResetRenderStates(); // The ground leaves the lighting off.
     world_RenderReflected();
     if (water.quality == WaterQuality::RippledReflection)
         darkenToAQuarter();

@@ -189,7 +189,8 @@ void terrain_SelectNodes(const QuadNode& node, const Walk& walk)
         return;
 
     const float scale = view.detailScale * terrain_Settings.detailScale;
-    const float range = std::max(0.0f, distanceTo(cell, view.camera) - kFullDetailRadius * scale);
+    cell.distance = distanceTo(cell, view.camera);
+    const float range = std::max(0.0f, cell.distance - kFullDetailRadius * scale);
     const float splitRange = kSplitRatio * float(node.size);
     const int deepest =
         std::min(terrain_Settings.highDetail ? kDeepestLevel : kDeepestLevelAtLowDetail, view.levelLimit);
@@ -305,6 +306,7 @@ void terrain_PrepareView(const TerrainView& view)
     terrain_CountPreparation();
     startLists(view);
     walkSectors(view, Pass::Draw);
+    std::ranges::stable_sort(state.drawList, {}, &VisibleCell::distance); // What is hidden is then never shaded.
     if (decodeAllCells() == 0 && !view.nearFoliage)
         decodeAhead(view);
     composeTextures(state.drawList);

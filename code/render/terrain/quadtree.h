@@ -37,7 +37,7 @@ struct VisibleCell : PlacedCell {
     platform::Vec3 low; // The corners of its box in the world.
     platform::Vec3 high;
     int stripFraction = 0; // For ground.
-    float distance = 0;    // For foliage.
+    float distance = 0;    // From the camera.
 };
 
 // Needs the height pyramid.

@@ -6,7 +6,7 @@ uniform mat4 uPalette[WORLD_MATRICES];
 uniform mat4 uCoordMatrix0, uCoordMatrix1, uCoordMatrix2, uCoordMatrix3;
 uniform vec4 uMaterial[3]; // diffuse, ambient, emissive
 uniform vec3 uAmbient;
-uniform ivec2 uLightCounts;
+uniform int uPointCount;
 uniform vec4 uDirectional[2 * DIRECTIONAL_LIGHTS]; // the way to the light, colour
 uniform vec4 uPoint[4 * POINT_LIGHTS];             // position and range, colour, ambient colour, attenuation
 uniform vec3 uFogRange;                            // end, 1 / (end - start), density
@@ -52,9 +52,10 @@ vec4 light(vec4 diffuseColor, vec4 ambientColor, vec4 emissiveColor)
 {
     vec3 ambient = uAmbient;
     vec3 direct = vec3(0.0);
-    for (int i = 0; i < uLightCounts.x; ++i)
+    for (int i = 0; i < DIRECTIONAL_LIGHTS_ON; ++i)
         direct += uDirectional[2 * i + 1].rgb * max(dot(eyeNormal, uDirectional[2 * i].xyz), 0.0);
-    for (int i = 0; i < uLightCounts.y; ++i) {
+#if POINT_LIGHTS_ON
+    for (int i = 0; i < uPointCount; ++i) {
         vec3 toLight = uPoint[4 * i].xyz - eyePosition;
         float reach = max(length(toLight), 1e-6);
         float falloff = max(dot(uPoint[4 * i + 3].xyz, vec3(1.0, reach, reach * reach)), 1e-6);
@@ -62,6 +63,7 @@ vec4 light(vec4 diffuseColor, vec4 ambientColor, vec4 emissiveColor)
         direct += uPoint[4 * i + 1].rgb * (strength * max(dot(eyeNormal, toLight) / reach, 0.0));
         ambient += uPoint[4 * i + 2].rgb * strength;
     }
+#endif
     return vec4(emissiveColor.rgb + ambientColor.rgb * ambient + diffuseColor.rgb * direct, diffuseColor.a);
 }
 

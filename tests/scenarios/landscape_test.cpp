@@ -1,0 +1,146 @@
+// The sky, the water and the optics as the player meets them.
+
+#include "characters/player.h"
+#include "render/environment/env_settings.h"
+#include "render/environment/env_transitions.h"
+#include "render/terrain/terrain_query.h"
+#include "sample/content/maps.h"
+#include "sample/content/scenery.h"
+#include "tests/support/camera.h"
+#include "tests/support/game_files.h"
+#include "tests/support/scenario.h"
+#include "world/object_ops.h"
+#include "world/object_store.h"
+
+#include <optional>
+
+namespace {
+
+namespace island = sample::island;
+
+constexpr gpu::Rect kSky{100, 20, 900, 250};
+constexpr gpu::Rect kLeftGround{20, 480, 420, 640};
+
+// The player stands on the beach and faces a soldier; a trawler lies in the bay behind him.
+class Outdoors : public testing::Test {
+protected:
+    void start(std::string_view environment = sample::kDayEnvironment)
+    {
+        constexpr int kRifleman = 5310;
+        installSampleData();
+        sample::MissionBuilder mission("Beach", island::kName,
+                                       [](double x, double y) { return island::map().heightAt(float(x), float(y)); });
+        mission.file.header.environmentName = environment;
+        mission.file.header.flags.set(MissionFlag::Dark, environment == sample::kNightEnvironment);
+        mission.playerStart({island::kLanding.x, island::kLanding.y});
+        mission.soldier(kRifleman, {island::kLanding.x - 1, island::kLanding.y + 14, 180}, 1);
+        const sample::Point mooring{island::kLanding.x - 60, island::kLanding.y - 60};
+        mission.item(sample::kTrawler,
+                     {mooring.x, mooring.y, 135, island::kWaterHeight - island::map().heightAt(mooring.x, mooring.y)});
+        writeFile("beach.bms", mission.write());
+        game.emplace(std::vector<std::string>{"/D"});
+        ASSERT_TRUE(game->startMission("beach.bms"));
+        game->setFrameTime(200);
+        game->wait(1000);
+    }
+
+    static FixedVec3 atSea(float southWest, float aboveWater)
+    {
+        FixedVec3 point = island::kLanding.at(-southWest, -southWest);
+        point.z = env_Settings.waterHeight + fixed_FromFloat(aboveWater);
+        return point;
+    }
+
+    std::optional<Scenario> game;
+};
+
+class Sea : public Outdoors, public testing::WithParamInterface<int> {};
+
+TEST_P(Sea, MirrorsABoatAtTheHigherQualitiesAndTintsTheViewFromBelow)
+{
+    const std::string quality = std::to_string(GetParam());
+    presetSetting("water_quality", quality);
+    ASSERT_NO_FATAL_FAILURE(start());
+    const auto fromTheSea = [&](const std::string& name) {
+        return photographFrom(atSea(76, 2.5f), atSea(60, 2.5f), "sea_" + name + quality);
+    };
+    const gpu::Rect belowTheBoat{412, 480, 612, 520};
+    const std::uint32_t withBoat = averageColor(fromTheSea("boat"), belowTheBoat);
+    const gpu::Rect mirroredCabin{395, 500, 465, 540};
+    EXPECT_GT(greenOf(averageColor(readFrame(), mirroredCabin)), 50) << "lit, and no black shape";
+    loseDevice();
+    EXPECT_TRUE(isColor(averageColor(fromTheSea("after_loss"), belowTheBoat), withBoat, 4));
+    obj_Store.items[0].flags.set(ObjectFlag::Inactive);
+    const std::uint32_t without = averageColor(fromTheSea("empty"), belowTheBoat);
+    EXPECT_EQ(colorDistance(withBoat, without) > 10, GetParam() >= 2);
+
+    const std::uint32_t bottom = averageColor(photographFrom(atSea(76, -1), atSea(60, -1), "sea_below"), kLeftGround);
+    EXPECT_GT(blueOf(bottom), redOf(bottom));
+}
+
+INSTANTIATE_TEST_SUITE_P(AtEachQuality, Sea, testing::Values(1, 2, 3));
+
+TEST_F(Outdoors, FeetMeetTheGroundLightningFlashesAndTheSunDazzles)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    game->setFrameTime(16);
+    game->wait(100);
+    const std::uint32_t calm = averageColor(captureFrame("outdoors_calm"), kLeftGround);
+    env_State.nearFlashTicks = 16;
+    ASSERT_TRUE(game->waitUntil([] { return env_State.nearFlashTicks < 6; }));
+    EXPECT_GT(greenOf(averageColor(captureFrame("outdoors_lightning"), kLeftGround)), greenOf(calm) + 15);
+    game->wait(200);
+    EXPECT_TRUE(isColor(averageColor(readFrame(), kLeftGround), calm, 4));
+
+    const FixedVec3 soldier = island::kLanding.at(-1, 14);
+    photographFrom(soldier + FixedVec3{fixed_FromUnits(3), -kFixedOne, kFixedOne}, geo_Raised(soldier, kFixedHalf),
+                   "outdoors_feet");
+
+    const FixedVec3 eye = geo_Raised(island::kLanding.at(5, 0), fixed_FromUnits(2));
+    const auto lookUp = [&](int east, const std::string& name) {
+        for (int look = 0; look < 4; ++look) // The glare fades in.
+            photographFrom(eye, eye + FixedVec3{fixed_FromUnits(east), 0, kFixedOne}, name);
+        return redOf(averageColor(readFrame(), kSky));
+    };
+    EXPECT_GT(lookUp(-1, "outdoors_sun"), lookUp(1, "outdoors_no_sun") + 50);
+}
+
+class Sights : public Outdoors, public testing::WithParamInterface<bool> {
+protected:
+    Sights() { presetSetting("disable_shaders", GetParam() ? "0" : "1"); }
+    static Frame capture(const std::string& name)
+    {
+        return captureFrame("sights_" + name + (GetParam() ? "" : "_fixed"));
+    }
+};
+
+TEST_P(Sights, TheRightButtonRaisesTheMarksmansScope)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    const auto cornerLight = [](const Frame& frame) { return blueOf(averageColor(frame, {150, 100, 190, 140})); };
+    game->press('4');
+    game->wait(1400);
+    game->click(MouseButton::Right);
+    game->wait(600);
+    const Frame scoped = capture("scope");
+    EXPECT_LT(cornerLight(scoped), 120);
+    EXPECT_GT(greenOf(averageColor(scoped, {400, 250, 620, 520})), 70);
+    game->click(MouseButton::Right);
+    game->wait(600);
+    EXPECT_GT(cornerLight(readFrame()), 150);
+}
+
+TEST_P(Sights, ADarkMissionIsSeenThroughGogglesButNotFromOutside)
+{
+    ASSERT_NO_FATAL_FAILURE(start(sample::kNightEnvironment));
+    const std::uint32_t lit = averageColor(capture("goggles"), kLeftGround);
+    const FixedVec3 eye = geo_Raised(island::kLanding.at(0, -5), fixed_FromUnits(2));
+    const Frame night = photographFrom(eye, eye + FixedVec3{0, fixed_FromUnits(3), kFixedOne}, "sights_night");
+    EXPECT_GT(greenOf(lit), std::max(2 * redOf(lit), 100));
+    EXPECT_LT(greenOf(averageColor(night, kSky)), 50);
+    EXPECT_GT(countColor(night, 0xFFFFFF, 120), 30) << "stars";
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutShaders, Sights, testing::Bool());
+
+} // namespace
