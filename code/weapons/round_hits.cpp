@@ -96,15 +96,6 @@ bool hitsBodyPart(WorldObject& character, RoundTrace& trace)
     return false;
 }
 
-bool hitsCharacter(WorldObject& character, RoundTrace& trace)
-{
-    if (!cubeTouches(trace.box, character.pose.position, character.radius) || !isTarget(character, trace.skip) ||
-        character.holdWord != 0 || !character.model)
-        return false;
-    const Approach approach = closestApproach(trace, character.pose.position);
-    return approach.along >= 0 && approach.miss <= character.radius && hitsBodyPart(character, trace);
-}
-
 Fixed heightAbove(const CollisionPolygon& polygon, const CollisionNormal& normal, const FixedVec3& point)
 {
     const std::int64_t dot =
@@ -184,6 +175,19 @@ bool roundHitsObject(WorldObject& object, RoundTrace& trace)
     const Fixed scale = obj_Scale(object);
     return model && hitsModel(object, *model, scale != 0 ? fixed_Mul(model->radius, scale) : model->radius, trace,
                               {BackFaces::UnlessMarked});
+}
+
+bool hitsCharacter(WorldObject& character, RoundTrace& trace)
+{
+    if (!cubeTouches(trace.box, character.pose.position, character.radius) || !isTarget(character, trace.skip) ||
+        character.holdWord != 0 || !character.model)
+        return false;
+
+    // A gunship is a character too, but has no skeleton.
+    if (obj_Category(character) == ItemCategory::Vehicle)
+        return roundHitsObject(character, trace);
+    const Approach approach = closestApproach(trace, character.pose.position);
+    return approach.along >= 0 && approach.miss <= character.radius && hitsBodyPart(character, trace);
 }
 
 bool simulationHitsObject(WorldObject& object, RoundTrace& trace, ModelRule rule)

@@ -219,6 +219,7 @@ Machine& Match::host(const std::string& playerName, Settings settings, const cha
         const int row = frontend_List.rows[1].text == missionFile ? 1 : 0;
         clickButton(game, str_Format("bHost_Mis%i", row));
         frontend_List.rows[row].text = missionFile;
+        gameloop_State.missionIsLoose = std::filesystem::exists(missionFile);
         clickButton(game, "bHostStart");
     });
     EXPECT_TRUE(waitUntilPlaying(machine)) << playerName << " does not host";
