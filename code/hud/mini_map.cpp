@@ -216,7 +216,7 @@ void drawRimAndCross(GhwPoint centre, int radius)
 
 void drawObjectivePointer(GhwPoint centre, int radius, int size)
 {
-    if (hud_Info.objectiveNumber == 0 || !hud_BlinkerShowsElement(HudBlinker::ObjectivePointer))
+    if (!hud_Info.hasObjective || !hud_BlinkerShowsElement(HudBlinker::ObjectivePointer))
         return;
     const Angle bearing = bearingOnMap(hud_Info.objectivePosition);
     drawIcon({MapIcon::Pointer, kUiGreen, float(size), float(size)},

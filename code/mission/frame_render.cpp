@@ -10,6 +10,7 @@
 #include "graphics/gsys.h"
 #include "graphics/hud2d.h"
 #include "graphics/viewport.h"
+#include "hud/command_map/command_map.h"
 #include "hud/hud.h"
 #include "hud/overlays.h"
 #include "mission/cinematic/cinematic.h"
@@ -262,6 +263,8 @@ void finishFrame()
     drawScreenBorder();
     gsys_ResetStats();
     cine_Draw2D();
+    if (gameloop_State.commandMapOpen)
+        cmap_RunFrame(hud2d_Screen);
     overlay_Draw(hud2d_Screen);
     Ghw.EndScene();
     gameloop_Present();

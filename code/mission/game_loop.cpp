@@ -19,6 +19,7 @@
 #include "effects/weather.h"
 #include "graphics/brelk/ghw.h"
 #include "graphics/brelk/log.h"
+#include "graphics/hud2d.h"
 #include "hud/command_map/command_map.h"
 #include "hud/hud_defs.h"
 #include "hud/overlays.h"
@@ -275,6 +276,13 @@ void gameloop_ToggleCommandMap()
         sound_Play2D(snd_GlobalSets["PU_CSCREEN_CLOSE"]);
     }
     mouse_ReadRelative();
+    if (gameloop_State.commandMapOpen) {
+        mouse_ClipCursor(hud2d_Screen.width, hud2d_Screen.height);
+        mouse_CenterCursor();
+        client_MapCursor = {mouse_State.x, mouse_State.y};
+    } else {
+        mouse_ClipCursor();
+    }
 }
 
 void gameloop_SetShowStats(bool on)

@@ -12,11 +12,14 @@
 #include <string_view>
 
 enum class GameAttribute : std::uint32_t {
+    NoTracers = 0x1,
+    FriendOrFoe = 0x2,
     TeamChoice = 0x4,        // A team asked for without a password is granted.
     NoFriendlyWarning = 0x8, // The HUD does not cross out a teammate under the sights.
     TriggerOption = 0x20,
     FirstPersonOnly = 0x40,
     TeamProtection = 0x200,
+    NoFriendlyTags = 0x400,
 };
 
 constexpr Flags<GameAttribute> kSinglePlayerAttributes{GameAttribute::TeamChoice, GameAttribute::TeamProtection};

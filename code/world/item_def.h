@@ -26,6 +26,7 @@ enum class ItemCategory {
     Marker = 4,
     Building = 5,
     Object = 6, // Power-ups too.
+    Waypoint = 7,
     Effect = 8,
 };
 

@@ -52,13 +52,13 @@ void fillTarget(HudInfo& info, const WorldObject& viewer)
 void fillObjective(HudInfo& info)
 {
     const WorldObject* objective = player_State.currentObjective;
-    for (int i = 0; objective && i < player_State.objectiveCount; ++i) {
-        if (player_State.objectives[i] == objective) {
-            info.objectiveNumber = i + 1;
-            info.objectivePosition = objective->pose.position;
-            return;
-        }
-    }
+    if (!objective)
+        return;
+    info.hasObjective = true;
+    info.objectivePosition = objective->pose.position;
+    const auto list = player_State.objectiveList();
+    if (const auto place = std::ranges::find(list, objective); place != list.end())
+        info.objectiveNumber = int(place - list.begin()) + 1;
 }
 
 void fillWeapon(HudInfo& info, WorldObject& viewer)

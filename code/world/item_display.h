@@ -26,7 +26,8 @@ struct HudInfo {
     bool outOfLimits = false;
     std::string_view targetText;
 
-    int objectiveNumber = 0; // The current objective's place in the list, from 1; 0 without one.
+    bool hasObjective = false;
+    int objectiveNumber = 0; // Its place in the mission's list, from 1; 0 for one that the player picked on the map.
     FixedVec3 objectivePosition;
 
     WeaponSlot* weaponSlot = nullptr;

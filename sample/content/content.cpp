@@ -29,6 +29,7 @@ void addContent(DataSet& data)
     addVehicleModels(data);
     addBoxSkin(data);
     addHudPictures(data);
+    addCommandMapPictures(data);
     addMaps(data);
     addMenuBackdrop(data);
     addMenuControls(data);

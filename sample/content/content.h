@@ -11,6 +11,7 @@ void addContent(DataSet& data);
 void addBoxSkin(DataSet& data);
 void addGameFonts(DataSet& data);
 void addHudPictures(DataSet& data);
+void addCommandMapPictures(DataSet& data);
 void addMenuBackdrop(DataSet& data);
 void addMenuControls(DataSet& data);
 void addMenuModel(DataSet& data);

@@ -124,9 +124,9 @@ bool mouse_IsOwned()
     return sys_Block.active && !sys_Block.windowed;
 }
 
-void mouse_ClipCursor()
+void mouse_ClipCursor(int width, int height)
 {
-    platform::confineCursor(kMouseAreaWidth, kMouseAreaHeight);
+    platform::confineCursor(width, height);
 }
 
 void mouse_ReleaseClip()

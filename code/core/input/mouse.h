@@ -32,7 +32,8 @@ enum class MouseEvent : std::uint32_t {
 
 using MouseHandler = void (*)(MouseEvent event, Flags<MouseButton> buttons);
 
-// During a mission the cursor lives in an area of this size, whatever the video mode.
+// During a mission the cursor lives in an area of this size, whatever the video mode. The command map
+// gives it the whole screen.
 constexpr int kMouseAreaWidth = 640;
 constexpr int kMouseAreaHeight = 480;
 
@@ -64,7 +65,7 @@ void mouse_ReadRelative();
 bool mouse_IsOwned();
 
 // Takes the mouse from the desktop for a mission, and gives it back.
-void mouse_ClipCursor();
+void mouse_ClipCursor(int width = kMouseAreaWidth, int height = kMouseAreaHeight);
 void mouse_ReleaseClip();
 
 void mouse_CenterCursor();

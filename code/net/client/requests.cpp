@@ -214,7 +214,7 @@ void client_SetMapCursor(MouseEvent event)
     if (event == MouseEvent::LeftDown) {
         client_MapCursor.pressed = true;
     } else if (event == MouseEvent::Move) {
-        client_MapCursor.x = std::max(std::min(mouse_State.x * screen.width / kMouseAreaWidth, screen.width - 1), 0);
-        client_MapCursor.y = std::max(std::min(mouse_State.y * screen.height / kMouseAreaHeight, screen.height - 1), 0);
+        client_MapCursor.x = std::max(std::min(mouse_State.x, screen.width - 1), 0);
+        client_MapCursor.y = std::max(std::min(mouse_State.y, screen.height - 1), 0);
     }
 }
