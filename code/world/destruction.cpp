@@ -5,7 +5,7 @@
 #include "effects/effect.h"
 #include "mission/game_loop.h"
 #include "net/server/sending.h"
-#include "render/terrain/terrain_marks.h"
+#include "render/scene.h"
 #include "weapons/blasts.h"
 #include "world/explosions.h"
 
@@ -82,5 +82,5 @@ void obj_QueueCollapseBlasts(WorldObject& building)
 void obj_RepaintGround(const WorldObject& object)
 {
     const FixedVec3 reach{2 * object.radius, 2 * object.radius, object.radius};
-    terrain_InvalidateArea(object.pose.position - reach, object.pose.position + reach);
+    scene_InvalidateTerrainArea(object.pose.position - reach, object.pose.position + reach);
 }
