@@ -16,9 +16,7 @@ namespace {
 
 constexpr int kRaider = 5320;
 constexpr int kStores = 1551;
-constexpr int kMountedGun = 4630;
-constexpr int kAmmunitionBox = 4621;
-constexpr int kItemsPerGun = 12; // A gun looks for the room it is in at every pump, which few items do.
+constexpr int kMountedGun = 4630; // The costliest of items: it looks for the room it is in at every pump.
 constexpr int kHalfWidth = 450;
 
 sample::Spot anywhere()
@@ -37,7 +35,7 @@ Bytes crowdedMission()
     for (int count = 2; count < kMaxCharacters; ++count)
         mission.soldier(kRaider, anywhere(), 2);
     for (int count = 0; count < kMaxItems; ++count)
-        mission.item(count % kItemsPerGun == 0 ? kMountedGun : kAmmunitionBox, anywhere());
+        mission.item(kMountedGun, anywhere());
     for (int count = 0; count < kMaxDecorations; ++count)
         mission.decoration(kStores, anywhere());
     return mission.write();

@@ -22,4 +22,14 @@ void mission_pump(benchmark::State& state, const char* missionFile)
 BENCHMARK_CAPTURE(mission_pump, campaign, "C04M01.bms")->Unit(benchmark::kMillisecond)->Iterations(2000);
 BENCHMARK_CAPTURE(mission_pump, proving_ground, "proving.bms")->Unit(benchmark::kMillisecond)->Iterations(2000);
 
+// From leaving the menus to the second frame of play, with nothing loaded before.
+void mission_load(benchmark::State& state)
+{
+    Scenario game;
+    for (auto _ : state)
+        if (!game.startMission("C04M01.bms"))
+            state.SkipWithError("the mission did not start");
+}
+BENCHMARK(mission_load)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 } // namespace

@@ -2,7 +2,7 @@
 
 // One pump of one round.
 
-#include "weapons/object_sieve.h"
+#include "world/object_sieve.h"
 
 // Where the things are that rounds can hit. It is worked out when first needed, and again after a hit has let an
 // object's own code run.

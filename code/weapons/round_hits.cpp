@@ -5,10 +5,10 @@
 #include "models/model_object.h"
 #include "render/environment/env_settings.h"
 #include "render/terrain/terrain_query.h"
-#include "weapons/object_sieve.h"
 #include "world/draw_types.h"
 #include "world/geometry.h"
 #include "world/node_matrices.h"
+#include "world/object_sieve.h"
 #include "world/segment_collision.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "models/model_object.h"
 #include "world/geometry.h"
 #include "world/node_matrices.h"
+#include "world/object_sieve.h"
 #include "world/object_store.h"
 
 namespace {
@@ -200,6 +201,20 @@ void obj_UpdateIndoorState(WorldObject& object)
         rooms.refs[0] = object.building.zones[0];
     else
         rooms = obj_GetIndoorStateAt(object.pose.position);
+    object.indoorRefs = rooms.refs;
+    object.flags.set(ObjectFlag::Indoors, rooms.indoors());
+}
+
+void obj_UpdateIndoorState(WorldObject& object, const ObjectSieve& decorations)
+{
+    if (obj_Category(object) == ItemCategory::Building)
+        return obj_UpdateIndoorState(object);
+    const Probe probe{object.pose.position, kIndoorProbeRadius};
+    IndoorState rooms;
+    decorations.forEachNear(probe.centre, probe.radius, [&](int index) {
+        if (WorldObject& decoration = obj_Store.decorations[index]; isNear(probe, decoration))
+            obj_PointInBuilding({&probe, 1}, decoration, rooms);
+    });
     object.indoorRefs = rooms.refs;
     object.flags.set(ObjectFlag::Indoors, rooms.indoors());
 }

@@ -20,6 +20,7 @@
 #include "world/character_hooks.h"
 #include "world/node_matrices.h"
 #include "world/objdata.h"
+#include "world/object_sieve.h"
 #include "world/unit_state.h"
 
 #include <algorithm>
@@ -28,6 +29,8 @@
 ObjectStore obj_Store;
 
 namespace {
+
+std::uint32_t additionCount = 0;
 
 constexpr Fixed kDefaultLookHeight = fixed_FromFloat(0.75);
 constexpr int kEasyHealthFactor = 3;
@@ -158,8 +161,14 @@ WorldObject* obj_AtIndex(int index)
     return index >= 0 && index < std::ssize(obj_Store.block) ? &obj_Store.block[index] : nullptr;
 }
 
+std::uint32_t obj_AdditionCount()
+{
+    return additionCount;
+}
+
 WorldObject* obj_AddToList(const WorldObject& prepared)
 {
+    ++additionCount;
     ItemDef* item = prepared.inUse() ? item_Get(prepared.itemIndex) : nullptr;
     ObjectArray* array = item ? arrayFor(item->category) : nullptr;
     if (!array)

@@ -19,6 +19,7 @@
 #include "world/contacts.h"
 #include "world/doors.h"
 #include "world/geometry.h"
+#include "world/object_sieve.h"
 #include "world/object_store.h"
 
 namespace {
@@ -39,6 +40,10 @@ struct UpdateState {
     std::uint32_t frameCounter = 0;
     float shownHealth = 0;
     float shownCondition = 0;
+
+    // Items add decorations now and then, but move none, so one sieve serves a whole pass over them.
+    ObjectSieve decorationSieve;
+    std::optional<std::uint32_t> additionsAtSieve;
 } state;
 
 void collectNeighbours(const WorldObject& object, const ObjectArray& candidates, Fixed margin)
@@ -77,6 +82,15 @@ void thinkAndFollow(WorldObject& object, ThinkFn think)
         shadow_UpdateCaster(object.shadowCaster, object);
 }
 
+const ObjectSieve& decorationSieve()
+{
+    if (state.additionsAtSieve != obj_AdditionCount()) {
+        state.decorationSieve.build(obj_Store.decorations.counted());
+        state.additionsAtSieve = obj_AdditionCount();
+    }
+    return state.decorationSieve;
+}
+
 void updateItem(WorldObject& item)
 {
     if (item.removalCountdown != 0 && --item.removalCountdown == 0 && net_Session.hosting) {
@@ -84,7 +98,7 @@ void updateItem(WorldObject& item)
         return;
     }
     if (item.periodicCountdown < 1) {
-        obj_UpdateIndoorState(item);
+        obj_UpdateIndoorState(item, decorationSieve());
         obj_RunHook(item, HookReason::Countdown);
     }
     thinkAndFollow(item, item.think);
@@ -136,6 +150,7 @@ void updateArray(const ObjectArray& array, std::uint32_t frame, int stride, void
 
 void updateSurroundings(std::uint32_t frame)
 {
+    state.additionsAtSieve.reset();
     updateArray(obj_Store.items, frame, 1, updateItem);
     debris_TickAll();
     obj_FrameServices();

@@ -1,3 +1,4 @@
+#include "characters/player.h"
 #include "core/app/game_state.h"
 #include "core/base/errors.h"
 #include "core/base/memory.h"
@@ -9,6 +10,7 @@
 #include "sample/formats/mission.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scenario.h"
+#include "world/world_object.h"
 
 namespace {
 
@@ -19,16 +21,18 @@ class GameLoop : public testing::Test {
 protected:
     void SetUp() override
     {
-        sample::MissionFile mission;
         mission.header.terrainName = sample::island::kName;
         mission.header.environmentName = sample::kDayEnvironment;
         MissionRecord& start = mission.markers.emplace_back();
         start.itemId = kStartMarkerItem;
         start.position = sample::island::kLanding.at(0, 0);
-        writeFile("bare.bms", sample::writeMission(mission));
     }
 
-    bool start() { return game.startMission("bare.bms"); }
+    bool start()
+    {
+        writeFile("bare.bms", sample::writeMission(mission));
+        return game.startMission("bare.bms");
+    }
 
     bool end(MissionEnd how)
     {
@@ -36,6 +40,7 @@ protected:
         return game.waitUntil([this] { return game.stateName() == "MainMenu"; });
     }
 
+    sample::MissionFile mission;
     Scenario game{{"/D"}};
 };
 
@@ -98,11 +103,56 @@ TEST_F(GameLoop, ACriticalErrorStopsOneStartOnly)
     EXPECT_TRUE(start());
 }
 
+TEST_F(GameLoop, ADamageAreaHurtsOnlyWhileThePlayerIsInIt)
+{
+    const FixedVec3 place = sample::island::kLanding.at(0, 0);
+    mission.areas.push_back({.min = place + FixedVec3{fixed_FromUnits(-9), fixed_FromUnits(3), fixed_FromUnits(-90)},
+                             .max = place + FixedVec3{fixed_FromUnits(9), fixed_FromUnits(9), fixed_FromUnits(90)},
+                             .kind = AreaKind::HealthRate,
+                             .value = -20});
+    ASSERT_TRUE(start());
+    game.setFrameTime(128);
+    game.wait(1000);
+    WorldObject& player = *player_State.object;
+    const int whole = player.health;
+    player.pose.heading = kQuarterTurn;
+
+    game.keyDown('W');
+    ASSERT_TRUE(game.waitUntil([&] { return player.health < whole; }));
+    EXPECT_GT(player.pose.position.y, mission.areas[0].min.y);
+    ASSERT_TRUE(game.waitUntil([&] { return player.pose.position.y > mission.areas[0].max.y; }));
+    const int left = player.health;
+    game.wait(1000);
+    EXPECT_LT(left, whole - 40);
+    EXPECT_EQ(player.health, left);
+}
+
+TEST_F(GameLoop, AnAreaLeadsToAnotherMissionButNeverOutOfTheGameFolder)
+{
+    writeFile("next.bms", sample::writeMission(mission));
+    const FixedVec3 place = sample::island::kLanding.at(0, 0);
+    const FixedVec3 reach{fixed_FromUnits(4), fixed_FromUnits(4), fixed_FromUnits(90)};
+    const FixedVec3 farther = place + FixedVec3{0, fixed_FromUnits(8), 0};
+    mission.areas = {{place - reach, place + reach, AreaKind::NextMission, 0, "../next"},
+                     {farther - reach, farther + reach, AreaKind::NextMission, 0, "next"}};
+    ASSERT_TRUE(start());
+    game.setFrameTime(128);
+    game.wait(1000);
+    EXPECT_EQ(game_Settings.missionFile, "bare.bms");
+
+    player_State.object->pose.position.y = farther.y;
+    ASSERT_TRUE(game.waitUntil([] { return mission_Areas().empty(); }));
+    game.wait(500);
+    EXPECT_EQ(game_Settings.missionFile, "next.bms");
+    EXPECT_EQ(game.stateName(), "Game Loop");
+    EXPECT_TRUE(player_CurrentWeapon()) << "he keeps his weapons";
+}
+
 TEST_F(GameLoop, TenStartsLeaveTheHeapAsTheFirstDid)
 {
     std::vector<std::uint32_t> used;
     for (int round = 0; round < 10; ++round) {
-        ASSERT_TRUE(start());
+        ASSERT_TRUE(game.startMission("C04M01.bms"));
         ASSERT_TRUE(end(MissionEnd::ToMenus));
         used.push_back(mem_GetStats().usedBytes);
     }

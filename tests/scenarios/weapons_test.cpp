@@ -2,6 +2,7 @@
 
 #include "characters/player.h"
 #include "mission/game_loop.h"
+#include "net/mission_tally.h"
 #include "net/server/seats.h"
 #include "net/server/weapon_handlers.h"
 #include "render/scope.h"
@@ -10,9 +11,12 @@
 #include "sample/kit/mission_builder.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scenario.h"
+#include "tests/support/scripted_sound.h"
 #include "weapons/ammo_pools.h"
+#include "weapons/ammodef.h"
 #include "weapons/rounds.h"
 #include "weapons/weapon_def.h"
+#include "weapons/weapon_slots.h"
 #include "world/geometry.h"
 #include "world/object_ops.h"
 #include "world/object_store.h"
@@ -24,6 +28,8 @@ namespace {
 constexpr int kRaider = 5320;
 constexpr int kFirstAid = 4620;
 constexpr int kRocketLauncher = 4623;
+constexpr int kSeekerLauncher = 4624;
+constexpr int kSmokeGrenade = 4625;
 constexpr int kMountedGun = 4630;
 
 class Weapons : public testing::Test {
@@ -71,6 +77,45 @@ protected:
 
     static int roundsFired() { return int(std::ranges::count(rounds_GetTable(), &player(), &WorldObject::owner)); }
 
+    // Starts on top of a weapon, and makes it ready.
+    void startWith(int pickUp, char category, std::string_view name)
+    {
+        sample::Spot spot = ahead(0);
+        spot.aboveGround = 0.5;
+        range.item(pickUp, spot);
+        start();
+        choose(category);
+        choose(category);
+        ASSERT_EQ(weapon(), name);
+        waitUntilLoaded();
+    }
+
+    void waitUntilLoaded()
+    {
+        game->setFrameTime(100);
+        ASSERT_TRUE(
+            game->waitUntil([] { return clip() > 0 && player().weaponSlot->currentAction == WeaponAction::Idle; }));
+        game->setFrameTime(16);
+    }
+
+    // Returns as soon as the round is on its way.
+    WorldObject& fire()
+    {
+        const int before = roundsFired();
+        game->buttonDown();
+        EXPECT_TRUE(game->waitUntil([before] { return roundsFired() > before; }));
+        game->buttonUp();
+        const auto rounds = rounds_GetTable();
+        return *std::find_if(rounds.rbegin(), rounds.rend() - 1, [](auto& round) { return round.owner == &player(); });
+    }
+
+    // Without drawing.
+    static void simulate(int pumps)
+    {
+        while (pumps-- > 0)
+            gameloop_Pump();
+    }
+
     static void aimAt(const FixedVec3& point)
     {
         const FixedVec3 muzzle = geo_Raised(player().pose.position, kFixedHalf);
@@ -117,12 +162,114 @@ TEST_F(Weapons, ABurstKillsWithCredit)
     WorldObject& dummy = *obj_FindById(id);
     aimAt(geo_Raised(dummy.pose.position, kFixedOne / 4));
 
+    takeMixedSound();
+    game->wait(200);
+    const double quiet = loudness(takeMixedSound());
     game->click();
-    game->wait(600);
+    game->wait(200);
+    EXPECT_GT(loudness(takeMixedSound()), 1.5 * quiet);
+    game->wait(400);
     captureFrame("weapon_kill");
+    EXPECT_GT(server_Tally.score(), 0);
     EXPECT_EQ(clip(), 27);
     EXPECT_LE(dummy.health, 0);
     EXPECT_EQ(dummy.killer, &player());
+}
+
+TEST_F(Weapons, ABulletDropsAndDriftsWithTheWind)
+{
+    range.file.header.windDirection = 90;
+    range.file.header.windSpeed = 20;
+    start();
+    choose('4');
+    player().pose.pitch = angle_FromDegrees(30);
+    const WorldObject& bullet = fire();
+    const FixedVec3 launched = bullet.velocity;
+    simulate(60);
+    ASSERT_TRUE(bullet.inList);
+
+    const double kept = double(bullet.velocity.y) / launched.y;
+    EXPECT_LT(bullet.velocity.z, launched.z * kept - 50 * kGravity);
+    EXPECT_GT(std::abs(bullet.velocity.x - launched.x * kept), 200);
+}
+
+TEST_F(Weapons, AHeavyBulletGoesThroughABodyAndFliesOnSlower)
+{
+    const int firstId = placeDummy(ahead(6));
+    start();
+    choose('4');
+    WorldObject& first = *obj_FindById(firstId);
+    aimAt(geo_Raised(first.pose.position, kFixedOne / 4));
+    const WorldObject& bullet = fire();
+    simulate(4);
+    EXPECT_LE(first.health, 0);
+    EXPECT_GT(bullet.pose.position.y, first.pose.position.y + kFixedOne);
+    EXPECT_LT(geo_Length(bullet.velocity), ammodef_Get(bullet.round.ammoIndex)->speed() * 3 / 4);
+}
+
+TEST_F(Weapons, ASmokeGrenadeBouncesAndComesToRest)
+{
+    ASSERT_NO_FATAL_FAILURE(startWith(kSmokeGrenade, '5', "WPN_SMOKE"));
+    player().pose.pitch = angle_FromDegrees(-5);
+    const WorldObject& grenade = fire();
+    int bounces = 0;
+    while (grenade.inList && grenade.velocity != FixedVec3{}) {
+        const bool falling = grenade.velocity.z < 0;
+        simulate(1);
+        bounces += falling && grenade.velocity.z > 0;
+    }
+    EXPECT_GE(bounces, 1);
+    EXPECT_TRUE(grenade.round.flags.has(AmmoFlag::Ignore));
+    simulate(300);
+    game->wait(32);
+    captureFrame("weapon_smoke");
+}
+
+TEST_F(Weapons, AHeatSeekerFollowsAHotTargetUnlessAFlareDrawsItOff)
+{
+    sample::Spot aloft = ahead(160, 30);
+    aloft.aboveGround = 60;
+    MissionRecord& record = range.item(kMountedGun, aloft);
+    record.team = 2;
+    ASSERT_NO_FATAL_FAILURE(startWith(kSeekerLauncher, '4', "WPN_SEEKER"));
+    WorldObject& target = *obj_FindById(record.id);
+    target.heatSignature = 500;
+    const auto aimBeside = [&] { aimAt(target.pose.position - FixedVec3{fixed_FromUnits(25), 0, 0}); };
+
+    aimBeside();
+    const WorldObject& decoyed = fire();
+    weapon_AILaunchRound({target.pose.position - FixedVec3{fixed_FromUnits(25), fixed_FromUnits(20), 0}}, target,
+                         ammodef_FindByName("AMMO_FLARE"));
+    simulate(20);
+    EXPECT_EQ(decoyed.round.guidance.target, nullptr);
+    EXPECT_NE(decoyed.round.guidance.targetPoint.position, FixedVec3{});
+    simulate(400);
+    EXPECT_EQ(target.killer, nullptr);
+
+    waitUntilLoaded();
+    aimBeside();
+    const WorldObject& missile = fire();
+    simulate(30);
+    game->wait(16);
+    captureFrame("weapon_seeker");
+    EXPECT_EQ(missile.round.guidance.target, &target);
+    while (missile.inList)
+        simulate(1);
+    EXPECT_LT(geo_Length(missile.pose.position - target.pose.position), fixed_FromUnits(4));
+}
+
+TEST_F(Weapons, AFireMissionBringsDownTenShells)
+{
+    start();
+    const FixedVec3 aim = player().pose.position + FixedVec3{0, fixed_FromUnits(150), fixed_FromUnits(30)};
+    weapon_AILaunchRound({aim, 0, 0x12345678}, player(), ammodef_FindByName("AMMO_ARTILLERY"));
+    for (int pump = 0; pump < 1000 && terrain_GetMarks().size() < 3; ++pump)
+        simulate(1);
+    game->wait(200);
+    captureFrame("weapon_artillery");
+    simulate(600);
+    EXPECT_EQ(roundsFired(), 1 + 10);
+    EXPECT_GE(terrain_GetMarks().size(), 5u) << "some may fall in the sea";
 }
 
 TEST_F(Weapons, ASwitchLowersOneWeaponAndRaisesTheNext)
@@ -196,7 +343,7 @@ TEST_F(Weapons, TheUseKeyMansAGunThatTurnsWithinItsArc)
     EXPECT_EQ(weapon(), "WPN_CAR15");
 }
 
-TEST_F(Weapons, PowerUpsAreTakenByWalkingOverThem)
+TEST_F(Weapons, PowerUpsAreTakenByWalkingOverThemAndComeBack)
 {
     const int kit = range.item(kFirstAid, ahead(5)).id;
     sample::Spot spot = ahead(2.5);
@@ -221,6 +368,11 @@ TEST_F(Weapons, PowerUpsAreTakenByWalkingOverThem)
     game->wait(100);
     captureFrame("weapon_rocket");
     EXPECT_EQ(roundsFired(), 1);
+
+    game->hold('S', 1500);
+    EXPECT_FALSE(obj_FindById(kit)->model);
+    simulate(30 * kPumpsPerSecond);
+    EXPECT_TRUE(obj_FindById(kit)->model) << "it comes back";
 }
 
 TEST_F(Weapons, AWeaponThatTheDeadDroppedIsPickedUpInASecondMissionToo)

@@ -2,8 +2,8 @@
 #include "effects/weather.h"
 #include "net/game_settings.h"
 #include "tests/weapons/armoury.h"
-#include "weapons/object_sieve.h"
 #include "weapons/round_hits.h"
+#include "world/object_sieve.h"
 
 namespace {
 

@@ -16,6 +16,13 @@ public:
 
     // In rising order of index.
     template <typename Visit>
+    void forEachNear(const FixedVec3& point, Fixed reach, Visit visit) const
+    {
+        const FixedVec3 corner{reach, reach, reach};
+        forEachNear(ModelBox{point - corner, point + corner}, visit);
+    }
+
+    template <typename Visit>
     void forEachNear(const ModelBox& box, Visit visit) const
     {
         const Members alongX = gather(xStrips, box.min.x, box.max.x);
@@ -39,3 +46,9 @@ private:
     Strips xStrips{};
     Strips yStrips{};
 };
+
+// As obj_UpdateIndoorState, for when many objects ask in a row.
+void obj_UpdateIndoorState(WorldObject& object, const ObjectSieve& decorations);
+
+// Rises whenever an object is added during play, which outdates every sieve.
+std::uint32_t obj_AdditionCount();

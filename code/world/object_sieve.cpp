@@ -1,4 +1,4 @@
-#include "weapons/object_sieve.h"
+#include "world/object_sieve.h"
 
 namespace {
 
