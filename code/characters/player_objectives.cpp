@@ -123,11 +123,11 @@ void player_AdvanceObjective()
     const WorldObject* current = player_State.currentObjective;
     if (list.empty())
         return;
-    if (list.size() == 1 || !current) {
+    if (!current) {
         player_State.currentObjective = list.front();
         return;
     }
-    if (net_Session.gameType != GameType::Cooperative)
+    if (list.size() == 1 || net_Session.gameType != GameType::Cooperative)
         return;
 
     const WorldObject& player = *player_State.object;

@@ -59,6 +59,7 @@ TEST(MapWidgets, ScrollBarStepsPagesDragsAndStaysInRange)
 
 TEST(MapWidgets, FullTablesRefuseMore)
 {
+    cmap_ResetWidgets();
     int position = 0;
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(cmap_AddScrollbar(kScreen, {}, 500, position, 64, 16) != nullptr, i < 16);

@@ -78,7 +78,7 @@ void drawCursor(const Screen2D& screen)
         switch (cmap_State.cursor) {
         case MapCursorKind::Pointer:
             for (int step = 0; step <= size; ++step)
-                hud2d_DrawLine(screen, x, y, x + step, y + 2 * size - step, colour);
+                hud2d_DrawLine(screen, x + step, y + step, x + step, y + (3 * size - step) / 2 + 1, colour);
             break;
         case MapCursorKind::Drag: hud2d_DrawDiamond(screen, x, y, size, colour); break;
         case MapCursorKind::Placing: hud2d_DrawPlus(screen, x, y, size, colour); break;
