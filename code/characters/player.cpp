@@ -10,6 +10,7 @@
 #include "net/server/seats.h"
 #include "net/session.h"
 #include "weapons/actions.h"
+#include "weapons/gunship/gunship.h"
 #include "weapons/weapon_slots.h"
 #include "world/mission_header.h"
 #include "world/object_store.h"
@@ -100,6 +101,10 @@ bool player_initPlayer()
         takeCarriedWeapons(player);
     else
         armFromLoadout(player);
+
+    // It was made before anybody knew whose it is.
+    if (heli_IsGunship(player))
+        heli_Init(player);
     return true;
 }
 

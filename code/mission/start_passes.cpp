@@ -7,6 +7,7 @@
 #include "models/model_points.h"
 #include "net/client/requests.h"
 #include "net/session.h"
+#include "weapons/gunship/gunship.h"
 #include "world/behaviour_tables.h"
 #include "world/character_hooks.h"
 #include "world/item_ids.h"
@@ -59,7 +60,7 @@ void forEachInUse(std::initializer_list<const ObjectArray*> arrays, Visit visit)
 
 void enablePlayerType(int characterClass)
 {
-    dcb_EnableItemType(item_FindById(charattr_GetItemId(characterClass)));
+    dcb_EnableItemType(item_FindById(charattr_GetItemId(heli_ClassForMission(characterClass))));
 }
 
 // A client that joins late is told of objects that have died; it has them die again, to show their wrecks.

@@ -9,7 +9,7 @@
 #include "models/model_points.h"
 #include "render/scope.h"
 #include "weapons/emplaced.h"
-#include "weapons/gunship/controls.h"
+#include "weapons/gunship/gunnery.h"
 #include "weapons/powerup.h"
 #include "weapons/standard_actions.h"
 #include "weapons/weapon_def.h"

@@ -201,9 +201,11 @@ void cam_SetTarget(WorldObject* object, CameraMode mode)
 
 void cam_ResetDistance()
 {
-    cam_State.chaseDistance = kFixedOne;
+    const WorldObject* followed = cam_State.followed;
+    const bool vehicle = followed && obj_Category(*followed) == ItemCategory::Vehicle;
+    cam_State.chaseDistance = vehicle ? 2 * followed->radius : kFixedOne;
     cam_State.chaseHeading = 0;
-    cam_State.chasePitch = 0;
+    cam_State.chasePitch = vehicle ? -kStartPitch / 2 : 0;
 }
 
 void cam_Reset()

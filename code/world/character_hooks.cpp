@@ -1,4 +1,5 @@
 #include "world/character_hooks.h"
+#include "weapons/gunship/gunship.h"
 
 #include "audio/game_sound.h"
 #include "characters/char_attr.h"
@@ -77,7 +78,7 @@ void reportOwnState(WorldObject& player)
 
 WorldObject* obj_SpawnFromRecord(PlayerSlot& seat, int appearance, int characterClass)
 {
-    const int index = item_FindById(charattr_GetItemId(characterClass));
+    const int index = item_FindById(charattr_GetItemId(heli_ClassForMission(characterClass)));
     const auto slot = std::ranges::find_if_not(obj_Store.characters.slots, &WorldObject::inUse);
     if (index == 0 || slot == obj_Store.characters.slots.end())
         return nullptr;

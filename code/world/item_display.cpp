@@ -5,6 +5,8 @@
 #include "net/client/requests.h"
 #include "net/game_settings.h"
 #include "weapons/ammo_pools.h"
+#include "weapons/gunship/gunship.h"
+#include "weapons/gunship/stations.h"
 #include "weapons/weapon_def.h"
 #include "world/geometry.h"
 #include "world/object_store.h"
@@ -69,7 +71,9 @@ void fillWeapon(HudInfo& info, WorldObject& viewer)
     if (!info.weapon)
         return;
     const WeaponDef& weapon = *info.weapon;
-    info.ammunition = weapon_GetAmmoPool(weapon.ammoClass, viewer) / std::max(weapon.unitsPerRound, 1);
+    info.ammunition = heli_IsGunship(viewer)
+                          ? heli_RoundsLeft(viewer, HeliWeapon(viewer.weaponCategory))
+                          : weapon_GetAmmoPool(weapon.ammoClass, viewer) / std::max(weapon.unitsPerRound, 1);
     info.clipRounds = weapon.clipSize < 0    ? -1
                       : weapon.clipSlot != 0 ? weapon_GetClip(weapon.clipSlot, viewer)
                                              : info.weaponSlot->clip;

@@ -17,6 +17,9 @@ void addContent(DataSet& data)
     addLoadingPictures(data);
     addMultiplayerMaps(data);
     addGuardhouse(data);
+    addGunshipModels(data);
+    addArmingPoint(data);
+    addGunshipMission(data);
     addPlantModels(data);
     addBuildingModels(data);
     addPropModels(data);

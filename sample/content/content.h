@@ -26,6 +26,10 @@ void addParticleArt(DataSet& data);
 void addCampaignMission(DataSet& data);
 void addMultiplayerMaps(DataSet& data);
 
+void addGunshipModels(DataSet& data);
+void addArmingPoint(DataSet& data);
+void addGunshipMission(DataSet& data);
+
 void addSoldierModels(DataSet& data);
 void addSoldierAnimations(DataSet& data);
 void addWeapons(DataSet& data);

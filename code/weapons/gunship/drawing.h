@@ -10,3 +10,6 @@ void heli_SetCtrlRegs(WorldObject& heli);
 void heli_AISetCtrlRegs(WorldObject& heli);
 const FixedMatrix* heli_GetBones(const ModelObject& model, WorldObject& heli);
 bool heli_GetEyePoint(WorldObject& heli, PosAngles& eye);
+
+// Whether the view from inside has the cockpit around it.
+bool heli_ShowsCockpit();

@@ -7,6 +7,7 @@ namespace sample {
 void addMissionSounds(DataSet& data)
 {
     SoundLibraryWriter library;
+    addGunshipSets(library);
     addMultiplayerSets(library);
     addNamedSets(library);
     addVehicleSets(library);

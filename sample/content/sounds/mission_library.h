@@ -6,6 +6,7 @@
 
 namespace sample {
 
+void addGunshipSets(SoundLibraryWriter& library);
 void addMultiplayerSets(SoundLibraryWriter& library);
 void addNamedSets(SoundLibraryWriter& library);
 void addVehicleSets(SoundLibraryWriter& library);

@@ -46,7 +46,7 @@ Sound groan(double hertz)
     return tone(1.4, Wave::Saw, hertz, hertz * 0.7).bandPass(hertz * 9, 7, hertz * 5).pulsing(11, 0.5).faded(0.3, 0.5);
 }
 
-void addGunshipSets(SoundLibraryWriter& library)
+void addGunshipMachineSets(SoundLibraryWriter& library)
 {
     library.addSet("PRTWIX_BAY_OPEN", servo(160, 240), kMachine);
     library.addSet("PRTWIX_BAY_CLOSE", servo(240, 160), kMachine);
@@ -190,7 +190,7 @@ void addInterfaceSets(SoundLibraryWriter& library)
 
 void addNamedSets(SoundLibraryWriter& library)
 {
-    addGunshipSets(library);
+    addGunshipMachineSets(library);
     addVoiceSets(library);
     addDestructionSets(library);
     addShipSets(library);

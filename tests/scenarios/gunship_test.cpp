@@ -1,0 +1,333 @@
+#include "characters/player.h"
+#include "core/input/command_queue.h"
+#include "core/input/force_feedback.h"
+#include "core/input/joystick.h"
+#include "frontend/player_info.h"
+#include "mission/cinematic/cinematic.h"
+#include "mission/cinematic/text_events.h"
+#include "platform/joystick.h"
+#include "tests/support/scenario.h"
+#include "tests/support/scripted_sound.h"
+#include "tests/support/world_fixture.h"
+#include "weapons/gunship/controls.h"
+#include "weapons/gunship/farp_menu.h"
+#include "weapons/gunship/gunship.h"
+#include "weapons/gunship/net_state.h"
+#include "weapons/rounds.h"
+#include "world/geometry.h"
+#include "world/object_net_state.h"
+#include "world/object_ops.h"
+#include "world/object_search.h"
+#include "world/unit_state.h"
+
+#include <SDL.h>
+
+namespace {
+
+enum Group { kConvoy = 4, kDepot, kHelicopters, kLaunchers };
+
+WorldObject& heli()
+{
+    return *player_State.object;
+}
+
+GunshipState& gunship()
+{
+    return heli().gunship;
+}
+
+bool is(HeliFlag flag)
+{
+    return gunship().heliFlags.has(flag);
+}
+
+WorldObject& firstOf(Group group)
+{
+    return *obj_FindFirst({&obj_Store.items}, [group](const WorldObject& other) { return other.group == group; });
+}
+
+WorldObject* roundInFlight(int itemId)
+{
+    for (WorldObject& round : rounds_GetTable())
+        if (round.inUse() && obj_ItemId(round) == itemId)
+            return &round;
+    return nullptr;
+}
+
+class Gunship : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(game.startMission("gunship.bms"));
+        ASSERT_TRUE(heli_IsGunship(heli()));
+        game.setFrameTime(160);
+        ASSERT_TRUE(game.waitUntil([] { return is(HeliFlag::OnGround); }));
+        pad = heli().pose.position;
+    }
+
+    void spinUp()
+    {
+        ASSERT_TRUE(game.waitUntil([] { return gunship().rotorSpeed == kGunshipRotorSpeed; }));
+    }
+
+    void takeOff()
+    {
+        spinUp();
+        game.keyDown(VirtualKey::Shift);
+        ASSERT_TRUE(game.waitUntil([this] { return height() > units(12); }, 20'000));
+        game.keyUp(VirtualKey::Shift);
+        game.wait(2500);
+    }
+
+    // West of the object and facing it.
+    void hoverBefore(const WorldObject& object, int distance)
+    {
+        heli().pose = {object.pose.position + FixedVec3{units(-distance), 0, units(20)}};
+        heli_ResetMotion(heli());
+        game.wait(1500);
+    }
+
+    Fixed height() const { return heli().pose.position.z - pad.z; }
+
+    Scenario game;
+    FixedVec3 pad;
+};
+
+TEST_F(Gunship, SpinsUpLiftsFliesTurnsAndLands)
+{
+    takeMixedSound();
+    game.wait(320);
+    const double idling = loudness(takeMixedSound());
+    spinUp();
+    takeMixedSound();
+    game.wait(1000);
+    EXPECT_GT(loudness(takeMixedSound()), idling);
+    EXPECT_GT(ffb_State.rotorLevel, 0);
+    captureFrame("gunship_cockpit");
+
+    takeOff();
+    const Fixed hovering = height();
+    game.wait(2000);
+    EXPECT_NEAR(height(), hovering, units(1));
+
+    game.hold('W', 1500);
+    EXPECT_GT(heli().pose.position.x, pad.x + units(5));
+    game.press(VirtualKey::F3);
+    game.hold('Q', 500);
+    EXPECT_GT(heli().pose.heading, angle_FromDegrees(10));
+    captureFrame("gunship_in_flight");
+
+    heli().pose.position = geo_Raised(pad, hovering);
+    heli_ResetMotion(heli());
+    game.keyDown(VirtualKey::Control);
+    EXPECT_TRUE(game.waitUntil([] { return is(HeliFlag::OnGround); }, 20'000));
+    EXPECT_EQ(gunship().warnings.bits, 0);
+}
+
+TEST_F(Gunship, FollowsAJoystick)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0);
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_FLIGHT_STICK, 3, 4, 1);
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    const auto device = platform::Joystick::open(index);
+    joy_SelectDevice(device.get());
+    profile_Options.joystickOn = profile_Options.throttleOn = true;
+    cmd_InitForMission();
+    const auto push = [&](int axis, Sint16 position, int milliseconds) {
+        SDL_JoystickSetVirtualAxis(stick, axis, position);
+        game.wait(milliseconds);
+        SDL_JoystickSetVirtualAxis(stick, axis, 0);
+    };
+
+    spinUp();
+    push(2, INT16_MIN, 3000);
+    game.wait(1500);
+    EXPECT_GT(height(), units(5));
+    push(1, INT16_MIN, 1500);
+    EXPECT_GT(heli().pose.position.x, pad.x + units(5));
+    push(0, INT16_MAX, 500);
+    EXPECT_LT(heli().pose.heading, -angle_FromDegrees(10));
+
+    const int rounds = gunship().gunRounds;
+    SDL_JoystickSetVirtualButton(stick, 0, SDL_PRESSED);
+    game.wait(320);
+    EXPECT_LT(gunship().gunRounds, rounds);
+    joy_SelectDevice(nullptr);
+    SDL_JoystickClose(stick);
+}
+
+TEST_F(Gunship, IsDamagedByAHardLandingAndMadeWholeOnThePad)
+{
+    takeOff();
+    game.hold(VirtualKey::Enter, 500);
+    game.press('4');
+    game.press(VirtualKey::Enter);
+    const int fullHealth = heli().health;
+    const auto spent = gunship().stations;
+
+    heli().matrix.translation = pad + FixedVec3{0, units(-25), units(4)};
+    heli().velocity.z = units(-2);
+    game.wait(500);
+    EXPECT_LT(heli().health, fullHealth);
+    EXPECT_TRUE(gunship().warnings.has(HeliWarning::Gear));
+    game.wait(2000);
+    game.press('J');
+    EXPECT_TRUE(is(HeliFlag::GearDown)) << "damaged gear stays out";
+
+    heli().health = std::int16_t(fullHealth / 5);
+    game.wait(160);
+    EXPECT_TRUE(gunship().warnings.has(HeliWarning::Engines));
+
+    gunship().collective = 0;
+    heli().pose = {geo_Raised(pad, units(0.5))};
+    heli_ResetMotion(heli());
+    ASSERT_TRUE(game.waitUntil([&] { return heli().health == fullHealth; }));
+    EXPECT_EQ(gunship().warnings.bits, 0);
+    EXPECT_EQ(gunship().gunRounds, 500);
+    EXPECT_NE(gunship().stations, spent);
+    EXPECT_FALSE(farp_Menu.open);
+
+    game.press('I');
+    ASSERT_TRUE(game.waitUntil([] { return farp_Menu.open; }));
+    game.press('6');
+    game.press('6');
+    captureFrame("gunship_arming_menu");
+    game.press(VirtualKey::Space);
+    EXPECT_FALSE(farp_Menu.open);
+    EXPECT_TRUE(is(HeliFlag::EngineRunning));
+    EXPECT_FALSE(is(HeliFlag::EfamWings));
+    EXPECT_EQ(gunship().stations[2], station_Make(HeliWeapon::Stinger, 2));
+}
+
+TEST_F(Gunship, AimsItsCannonAndFiresRocketsInBalance)
+{
+    takeOff();
+    game.moveMouseBy(0, 120);
+    game.wait(320);
+    ASSERT_NE(gunship().lookPitch, 0);
+    EXPECT_NEAR(gunship().gunPitch, gunship().lookPitch, 500);
+    game.keyDown(VirtualKey::Enter);
+    game.wait(500);
+    EXPECT_TRUE(ffb_State.gunFiring);
+    captureFrame("gunship_cannon");
+    game.keyUp(VirtualKey::Enter);
+
+    game.setFrameTime(48);
+    game.press('2');
+    std::vector<int> order;
+    for (int shot = 0; shot < 4; ++shot) {
+        const auto before = gunship().stations;
+        game.press(VirtualKey::Enter);
+        ASSERT_TRUE(game.waitUntil([&] { return gunship().stations != before; }));
+        EXPECT_EQ(gunship().bayDoors, 0);
+        order.push_back(int(std::ranges::mismatch(before, gunship().stations).in1 - before.begin()));
+        game.wait(320);
+    }
+    EXPECT_EQ(order, (std::vector{5, 4, 5, 4}));
+    EXPECT_EQ(heli_RoundsLeft(heli(), HeliWeapon::Hydra), 20);
+    EXPECT_GT(ffb_State.firePulse1, 0);
+    EXPECT_GT(ffb_State.firePulse2, 0);
+}
+
+TEST_F(Gunship, SendsALockedMissileOverAnArc)
+{
+    constexpr int kGuidedMissile = 4605;
+    obj_KillGroup(kLaunchers);
+    obj_KillGroup(kHelicopters);
+    takeOff();
+    hoverBefore(firstOf(kConvoy), 200);
+    game.press('4');
+    game.press('V');
+    const WorldObject* target = heli_LockedTarget(heli());
+    ASSERT_TRUE(target);
+
+    game.setFrameTime(48);
+    game.press(VirtualKey::Enter);
+    const WorldObject* missile = roundInFlight(kGuidedMissile);
+    ASSERT_TRUE(missile);
+    EXPECT_TRUE(game.waitUntil([&] { return missile->pose.position.z > heli().pose.position.z + units(3); }, 2000));
+    captureFrame("gunship_missile");
+    EXPECT_TRUE(game.waitUntil([&] { return missile->velocity.z < 0; }, 3000));
+    EXPECT_TRUE(game.waitUntil([&] { return target->health <= 0; }, 5000));
+}
+
+TEST_F(Gunship, AnswersAHeatSeekerWithFlares)
+{
+    constexpr int kHeatSeeker = 4604;
+    obj_KillGroup(kHelicopters);
+    obj_KillGroup(kConvoy);
+    takeOff();
+    game.press('H');
+    EXPECT_EQ(gunship().flareCount, kFullFlares - 1);
+    EXPECT_GT(ffb_State.flare, 0);
+
+    hoverBefore(firstOf(kLaunchers), 180);
+    ASSERT_TRUE(game.waitUntil([] { return player_State.missileWarning != 0; }, 20'000));
+    EXPECT_TRUE(roundInFlight(kHeatSeeker));
+    game.setFrameTime(32);
+    game.keyDown(VirtualKey::Left);
+    EXPECT_TRUE(game.waitUntil([] { return gunship().flareCount < kFullFlares - 1; }, 500)) << "they leave unasked";
+}
+
+TEST_F(Gunship, FliesOffToTheTallyWhenTheMissionIsWon)
+{
+    takeOff();
+    for (Group group : {kLaunchers, kConvoy, kDepot, kHelicopters})
+        obj_KillGroup(group);
+    ASSERT_TRUE(game.waitUntil(cine_IsPlaying, 20'000));
+    const auto distance = [] { return math_ApproxDistPoints(cine_GetCameraPos().position, heli().pose.position); };
+    EXPECT_TRUE(game.waitUntil([&] { return distance() > units(100); }, 30'000));
+    EXPECT_TRUE(game.waitUntil([&] { return distance() < units(50); }, 30'000));
+    captureFrame("gunship_fly_by");
+    EXPECT_TRUE(game.waitUntil(
+        [] {
+            return std::ranges::any_of(cine_State.events,
+                                       [](const auto& event) { return event->type() == CineType::Counter; });
+        },
+        30'000));
+}
+
+TEST_F(Gunship, SurvivesTheTripOverTheNetwork)
+{
+    takeOff();
+    WorldObject copy{};
+    UnitState unit;
+    copy.item = heli().item;
+    copy.unit = &unit;
+    std::array<std::byte, 64> buffer;
+    const auto send = [&](HeliPart part, std::size_t lost = 0) {
+        ByteWriter out(buffer);
+        NetStateContext packing{heli(), NetStateMode::ClientPacks, int(part), &out};
+        EXPECT_TRUE(heli_SerializeState(packing));
+        ByteReader in(out.written().first(out.size() - lost));
+        NetStateContext applying{copy, NetStateMode::HostApplies, int(part), nullptr, &in};
+        heli_SerializeState(applying);
+        return out.size();
+    };
+
+    heli().health = kCheatHealth;
+    EXPECT_EQ(send(HeliPart::Condition), 4u);
+    EXPECT_EQ(copy.health, heli().item->hp) << "no more than a sound gunship has";
+
+    heli_Pilot.collisionDamage = 25;
+    send(HeliPart::Motion, 1);
+    EXPECT_EQ(copy.gunship.netPosition, FixedVec3{}) << "a short record";
+    heli_Pilot.collisionDamage = 25;
+    gunship().aimPoint.x = units(-3.5);
+    EXPECT_EQ(send(HeliPart::Motion), 43u);
+    EXPECT_EQ(copy.gunship.netPosition, heli().matrix.translation);
+    EXPECT_EQ(copy.gunship.aimPoint.x, units(-4));
+    EXPECT_EQ(copy.health, heli().item->hp - 25);
+
+    heli().unit->target = &firstOf(kConvoy);
+    EXPECT_EQ(send(HeliPart::Target), 4u);
+    EXPECT_EQ(unit.target, &firstOf(kConvoy));
+
+    const auto loaded = gunship().stations;
+    gunship().stations[0] = station_Make(HeliWeapon::Hydra, 15);
+    EXPECT_EQ(send(HeliPart::Stores), 16u);
+    EXPECT_EQ(copy.gunship.stations, loaded);
+}
+
+} // namespace
