@@ -6,6 +6,7 @@
 #include "mission/cinematic/cinematic.h"
 #include "mission/cinematic/text_events.h"
 #include "platform/joystick.h"
+#include "render/terrain/terrain_marks.h"
 #include "tests/support/scenario.h"
 #include "tests/support/scripted_sound.h"
 #include "tests/support/world_fixture.h"
@@ -228,6 +229,26 @@ TEST_F(Gunship, AimsItsCannonAndFiresRocketsInBalance)
     EXPECT_EQ(heli_RoundsLeft(heli(), HeliWeapon::Hydra), 20);
     EXPECT_GT(ffb_State.firePulse1, 0);
     EXPECT_GT(ffb_State.firePulse2, 0);
+}
+
+TEST_F(Gunship, CallsArtilleryDownOnItsTarget)
+{
+    obj_KillGroup(kLaunchers);
+    obj_KillGroup(kHelicopters);
+    takeOff();
+    hoverBefore(firstOf(kConvoy), 200);
+    const int missions = heli_RoundsLeft(heli(), HeliWeapon::Artillery);
+    ASSERT_GT(missions, 0);
+    game.press('5');
+    game.press('V');
+    game.setFrameTime(48);
+    game.press(VirtualKey::Enter);
+
+    game.setFrameTime(320);
+    const std::size_t scorches = terrain_GetMarks().size();
+    EXPECT_TRUE(game.waitUntil([&] { return terrain_GetMarks().size() >= scorches + 4; }, 40'000));
+    captureFrame("gunship_artillery");
+    EXPECT_EQ(heli_RoundsLeft(heli(), HeliWeapon::Artillery), missions - 1);
 }
 
 TEST_F(Gunship, SendsALockedMissileOverAnArc)
