@@ -449,7 +449,6 @@ TEST_F(ComputerForces, AHelicopterFliesAttacksDropsFlaresAndCrashes)
 TEST_F(ComputerForces, TheWingmanObeysHisMenu)
 {
     const MissionRecord& record = mission.vehicle(kWingmanHelicopter, spot(60, 30), kWingmanProfile, kFriends);
-    const MissionRecord& parked = mission.vehicle(kRaiderAeroplane, spot(-60, 30), kParkedProfile, kEnemies);
     start(spot(0, -20));
     const AIBlock& wingman = *objectOf(record).aiBlock;
     WorldObject& player = *player_State.object;
@@ -473,10 +472,37 @@ TEST_F(ComputerForces, TheWingmanObeysHisMenu)
     EXPECT_EQ(choose('2'), WingmanMode::HoldPoint);
     EXPECT_EQ(wingman.wingmanOrder->holdPoint.position, record.position);
     EXPECT_EQ(choose('3'), WingmanMode::Protect);
+}
 
-    player.unit->target = &objectOf(parked);
+TEST_F(ComputerForces, FromTheGunshipTheWingmanIsSentAfterThePlayersTarget)
+{
+    game.emplace();
+    ASSERT_TRUE(game->startMission("gunship.bms"));
+    game->setFrameTime(100);
+    game->wait(500);
+    const AIBlock& wingman = *ai_GetWingman()->aiBlock;
+    WorldObject& player = *player_State.object;
+    WorldObject& truck = *std::ranges::find(obj_Store.items, kGunTruck, obj_ItemId);
+    player.holdWord = wingman.object->holdWord = 1;
+    const auto choose = [&](int key) {
+        game->press('O');
+        game->keyDown(key);
+        game->keyUp(key);
+        for (int pump = 0; pump < 4; ++pump) {
+            player.unit->target = &truck;
+            gameloop_Pump();
+        }
+        return wingman.wingmanOrder->mode;
+    };
+
+    EXPECT_EQ(choose('1'), WingmanMode::HoldPoint);
+    EXPECT_EQ(choose('4'), WingmanMode::Protect);
+    EXPECT_EQ(wingman.wingmanOrder->protectedObject, &truck);
+    EXPECT_EQ(choose('7'), WingmanMode::FollowAndEngage);
     EXPECT_EQ(choose('6'), WingmanMode::Attack);
-    EXPECT_TRUE(playUntil(90, [&] { return objectOf(parked).has(ObjectFlag::Husk); }));
+    EXPECT_EQ(wingman.orderedTarget, &truck);
+    EXPECT_TRUE(playUntil(180, [&] { return truck.has(ObjectFlag::Husk); }));
+    EXPECT_EQ(truck.killer, wingman.object);
 }
 
 TEST_F(ComputerForces, ALongBattleEndsTheSameWayTwice)

@@ -332,4 +332,15 @@ TEST_F(MissionLogic, ScriptsAndDialoguesAreHeard)
     }
 }
 
+TEST(MissionLogicInFlight, ATriggerKnowsWhenTheGunshipIsServiced)
+{
+    Scenario game;
+    ASSERT_TRUE(game.startMission("gunship.bms"));
+    game.setFrameTime(200);
+    EXPECT_FALSE(holds(TrigTest::BeingServiced));
+    game.wait(3000);
+    game.press('I');
+    EXPECT_TRUE(game.waitUntil([] { return holds(TrigTest::BeingServiced); }));
+}
+
 } // namespace

@@ -127,10 +127,10 @@ TEST(SavedGames, EveryKindOfRuinStaysAsItWas)
 }
 
 // Whatever passes the checks must be safe to play and to draw.
-TEST(SavedGames, AbsurdValuesAreRefusedOrSurvived)
+void loadAbsurdGames(std::string_view mission)
 {
     Scenario game;
-    ASSERT_TRUE(game.startMission("proving.bms"));
+    ASSERT_TRUE(game.startMission(mission));
     pump(1);
     ASSERT_TRUE(save_WriteGame("sound.bmx", ""));
     const std::string sound = readTextFile("sound.bmx");
@@ -161,6 +161,16 @@ TEST(SavedGames, AbsurdValuesAreRefusedOrSurvived)
         game.wait(16);
         ASSERT_EQ(game.stateName(), "Game Loop");
     }
+}
+
+TEST(SavedGames, AbsurdValuesAreSurvivedOnFoot)
+{
+    loadAbsurdGames("proving.bms");
+}
+
+TEST(SavedGames, AbsurdValuesAreSurvivedInTheGunship)
+{
+    loadAbsurdGames("gunship.bms");
 }
 
 } // namespace

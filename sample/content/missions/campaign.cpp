@@ -142,9 +142,9 @@ TrigCondition groupIs(Group group, TrigTest test, int value = 0)
     return {.flags = {}, .category = TrigCategory::Group, .test = test, .argument1 = group, .argument2 = value};
 }
 
-TrigCondition isDead(ObjectId id)
+TrigCondition objectIs(ObjectId id, TrigTest test)
 {
-    return {.flags = {}, .category = TrigCategory::Object, .test = TrigTest::Dead, .argument1 = id};
+    return {.flags = {}, .category = TrigCategory::Object, .test = test, .argument1 = id};
 }
 
 TrigCondition hasFired(int event)
@@ -160,7 +160,7 @@ TrigAction act(TrigActionKind kind, int subject = 0, int value = 0)
 void addEvents(MissionBuilder& mission)
 {
     using enum TrigActionKind;
-    constexpr std::int16_t kLastWords = 300;
+    constexpr std::int16_t kLastWords = 384; // Until the last message has left the screen.
     const auto when = [&](std::vector<TrigCondition> conditions, std::vector<TrigAction> actions,
                           std::int16_t delay = 0) {
         mission.event({std::move(conditions), std::move(actions), {}, delay});
@@ -177,12 +177,15 @@ void addEvents(MissionBuilder& mission)
     const int camp =
         when({groupIs(kSentries, TrigTest::Dead)},
              {act(WinCondition, kClearCamp), act(PlayDialogue, kCampTaken), act(GroupRoute, kComrades, toVillage)});
-    const int jammer = when({isDead(kJammer)}, {act(WinCondition, kDestroyJammer), act(PlayDialogue, kJammerDown)});
+    const int jammer =
+        when({objectIs(kJammer, TrigTest::Dead)}, {act(WinCondition, kDestroyJammer), act(PlayDialogue, kJammerDown)});
     const int village = when({groupIs(kGarrison, TrigTest::Dead)}, {act(WinCondition, kFreeVillage)});
 
     const int allDone = when({hasFired(camp), hasFired(jammer), hasFired(village)}, {act(PlayDialogue, kVillageFree)});
-    when({hasFired(allDone)}, {act(Team1Wins)}, kLastWords);
-    when({isDead(kOperator)}, {act(LoseCondition, kOperatorLost), act(PlayDialogue, kOperatorDead), act(Team2Wins)});
+    when({hasFired(allDone), objectIs(kOperator, TrigTest::Alive)}, {act(Team1Wins)}, kLastWords);
+    const int lost = when({objectIs(kOperator, TrigTest::Dead)},
+                          {act(LoseCondition, kOperatorLost), act(PlayDialogue, kOperatorDead)});
+    when({hasFired(lost)}, {act(Team2Wins)}, kLastWords);
 
     MissionHeader& header = mission.file.header;
     header.winConditions = {kClearCamp, kDestroyJammer, kFreeVillage};
