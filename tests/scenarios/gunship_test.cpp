@@ -5,6 +5,8 @@
 #include "frontend/player_info.h"
 #include "mission/cinematic/cinematic.h"
 #include "mission/cinematic/text_events.h"
+#include "mission/trigger_tables.h"
+#include "mission/triggers.h"
 #include "platform/joystick.h"
 #include "render/terrain/terrain_marks.h"
 #include "tests/support/scenario.h"
@@ -40,6 +42,12 @@ GunshipState& gunship()
 bool is(HeliFlag flag)
 {
     return gunship().heliFlags.has(flag);
+}
+
+bool isBeingServiced()
+{
+    std::uint32_t actions = 0;
+    return trig_EvalCondition({.category = TrigCategory::Player, .test = TrigTest::BeingServiced}, actions);
 }
 
 WorldObject& firstOf(Group group)
@@ -191,11 +199,12 @@ TEST_F(Gunship, IsDamagedByAHardLandingAndMadeWholeOnThePad)
 
     game.press('I');
     ASSERT_TRUE(game.waitUntil([] { return farp_Menu.open; }));
+    EXPECT_TRUE(isBeingServiced());
     game.press('6');
     game.press('6');
     captureFrame("gunship_arming_menu");
     game.press(VirtualKey::Space);
-    EXPECT_FALSE(farp_Menu.open);
+    EXPECT_FALSE(isBeingServiced());
     EXPECT_TRUE(is(HeliFlag::EngineRunning));
     EXPECT_FALSE(is(HeliFlag::EfamWings));
     EXPECT_EQ(gunship().stations[2], station_Make(HeliWeapon::Stinger, 2));
@@ -273,7 +282,7 @@ TEST_F(Gunship, SendsALockedMissileOverAnArc)
     EXPECT_TRUE(game.waitUntil([&] { return target->health <= 0; }, 5000));
 }
 
-TEST_F(Gunship, AnswersAHeatSeekerWithFlares)
+TEST_F(Gunship, DecoysAHeatSeekerWithFlares)
 {
     constexpr int kHeatSeeker = 4604;
     obj_KillGroup(kHelicopters);
@@ -283,12 +292,17 @@ TEST_F(Gunship, AnswersAHeatSeekerWithFlares)
     EXPECT_EQ(gunship().flareCount, kFullFlares - 1);
     EXPECT_GT(ffb_State.flare, 0);
 
+    // A seeker lags behind a gunship that crosses its path, and so do the flares.
     hoverBefore(firstOf(kLaunchers), 180);
     ASSERT_TRUE(game.waitUntil([] { return player_State.missileWarning != 0; }, 20'000));
-    EXPECT_TRUE(roundInFlight(kHeatSeeker));
+    const WorldObject& seeker = *roundInFlight(kHeatSeeker);
+    heli().pose.heading = kQuarterTurn;
+    heli_ResetMotion(heli());
+    heli().velocity.y = units(0.7);
     game.setFrameTime(32);
-    game.keyDown(VirtualKey::Left);
+    game.keyDown('W');
     EXPECT_TRUE(game.waitUntil([] { return gunship().flareCount < kFullFlares - 1; }, 500)) << "they leave unasked";
+    EXPECT_TRUE(game.waitUntil([&] { return seeker.inList && !seeker.round.guidance.target; }, 2000));
 }
 
 TEST_F(Gunship, FliesOffToTheTallyWhenTheMissionIsWon)

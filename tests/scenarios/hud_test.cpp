@@ -93,7 +93,24 @@ TEST_P(Hud, DebugSwitchLabelsTheAimPoints)
     EXPECT_GT(count(shot("debug"), kWholeScreen, 0xFF80FF80, 20), 5);
 }
 
-TEST_P(Hud, MiniMapTurnsWithThePlayerAndHidesWhatHillsHide)
+TEST_P(Hud, MiniMapHidesAnEnemyBehindAHill)
+{
+    start();
+    const auto& hill = sample::island::kLookout;
+    const auto slope = [&hill](float north) {
+        FixedVec3 place = sample::island::map().groundAt(hill.x, hill.y + north);
+        place.z += kFixedOne;
+        return place;
+    };
+    comrade().team = 2;
+    comrade().pose.position = slope(90);
+    player().pose.position = slope(-90);
+    EXPECT_EQ(count(shot("map_behind_hill"), hud_Layout.miniMap, kHostileIcon), 0);
+    player().pose.position.z += fixed_FromUnits(150);
+    EXPECT_GT(count(shot("map_over_hill"), hud_Layout.miniMap, kHostileIcon), 3);
+}
+
+TEST_P(Hud, MiniMapTurnsWithThePlayerAndPointsThingsOut)
 {
     start();
     constexpr int kAway = 55;

@@ -43,6 +43,9 @@ enum Node {
 };
 
 constexpr int kPointCount = 39;
+
+// Seekers aim here. The flares leave from the same place, since only one right before its nose draws a seeker off.
+constexpr Vec3 kHotSpot{0, 0, -1.3f};
 constexpr std::string_view kFlashPicture = "gsflash.tga";
 
 constexpr Vec3 kPilot{2.7f, 0, -0.72f};
@@ -228,12 +231,12 @@ Vec3 launchPosition(int slot)
         return {-0.2f, 0.68f * side, -1.36f - 0.27f * float(slot / 2)};
     if (slot < kGunshipStations)
         return {-0.1f, (2.12f + 0.42f * float((slot - kBayStations) / 2)) * side, -1.36f};
-    return slot == kFlareSlot ? Vec3{-3, 0, -1.9f} : kMuzzle;
+    return slot == kFlareSlot ? kHotSpot : kMuzzle;
 }
 
 void addPoints(Mesh& mesh)
 {
-    mesh.point("TARGET", {0, 0, -1.3f});
+    mesh.point("TARGET", kHotSpot);
     mesh.point("LOOK", kPilot);
     mesh.point("EYE2", kCopilot);
     mesh.point("EYE1", kPilot);
