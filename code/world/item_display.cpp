@@ -71,9 +71,12 @@ void fillWeapon(HudInfo& info, WorldObject& viewer)
     if (!info.weapon)
         return;
     const WeaponDef& weapon = *info.weapon;
-    info.ammunition = heli_IsGunship(viewer)
-                          ? heli_RoundsLeft(viewer, HeliWeapon(viewer.weaponCategory))
-                          : weapon_GetAmmoPool(weapon.ammoClass, viewer) / std::max(weapon.unitsPerRound, 1);
+    if (heli_IsGunship(viewer)) {
+        info.ammunition = heli_RoundsLeft(viewer, HeliWeapon(viewer.weaponCategory));
+    } else {
+        info.weaponCategory = weapon.category;
+        info.ammunition = weapon_GetAmmoPool(weapon.ammoClass, viewer) / std::max(weapon.unitsPerRound, 1);
+    }
     info.clipRounds = weapon.clipSize < 0    ? -1
                       : weapon.clipSlot != 0 ? weapon_GetClip(weapon.clipSlot, viewer)
                                              : info.weaponSlot->clip;
