@@ -9,7 +9,9 @@
 #include "mission/triggers.h"
 #include "platform/joystick.h"
 #include "render/terrain/terrain_marks.h"
+#include "tests/support/game_files.h"
 #include "tests/support/scenario.h"
+#include "tests/support/scripted_haptics.h"
 #include "tests/support/scripted_sound.h"
 #include "tests/support/world_fixture.h"
 #include "weapons/gunship/controls.h"
@@ -24,6 +26,7 @@
 #include "world/unit_state.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 namespace {
 
@@ -133,7 +136,7 @@ TEST_F(Gunship, SpinsUpLiftsFliesTurnsAndLands)
     EXPECT_EQ(gunship().warnings.bits, 0);
 }
 
-TEST_F(Gunship, FollowsAJoystick)
+TEST_F(Gunship, FollowsAJoystickAndShakesIt)
 {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0);
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -141,7 +144,10 @@ TEST_F(Gunship, FollowsAJoystick)
     SDL_Joystick* stick = SDL_JoystickOpen(index);
     const auto device = platform::Joystick::open(index);
     joy_SelectDevice(device.get());
-    profile_Options.joystickOn = profile_Options.throttleOn = true;
+    profile_Options.joystickOn = profile_Options.throttleOn = profile_Options.forceFeedback = true;
+    ASSERT_TRUE(joy_InitForceFeedback());
+    const std::string blockName = "korvane-test-" + std::to_string(getpid());
+    ffb_InitNamed(blockName);
     cmd_InitForMission();
     const auto push = [&](int axis, Sint16 position, int milliseconds) {
         SDL_JoystickSetVirtualAxis(stick, axis, position);
@@ -158,10 +164,32 @@ TEST_F(Gunship, FollowsAJoystick)
     push(0, INT16_MAX, 500);
     EXPECT_LT(heli().pose.heading, -angle_FromDegrees(10));
 
+    constexpr int kGunByte = 37;
+    const auto strongest = [](Uint16 type) {
+        int most = 0;
+        for (const SDL_HapticEffect& force : takePlayedForces())
+            if (force.type == type)
+                most = std::max<int>(most, type == SDL_HAPTIC_SINE ? force.periodic.magnitude : force.constant.level);
+        return most;
+    };
+    const int rotorAlone = strongest(SDL_HAPTIC_SINE);
     const int rounds = gunship().gunRounds;
     SDL_JoystickSetVirtualButton(stick, 0, SDL_PRESSED);
-    game.wait(320);
+    game.wait(640);
     EXPECT_LT(gunship().gunRounds, rounds);
+    EXPECT_GT(rotorAlone, 0);
+    EXPECT_GT(strongest(SDL_HAPTIC_SINE), 2 * rotorAlone);
+    EXPECT_EQ(readTextFile("/dev/shm/" + blockName).at(kGunByte), 1);
+    SDL_JoystickSetVirtualButton(stick, 0, SDL_RELEASED);
+    game.press('H');
+    game.wait(320);
+    EXPECT_GT(strongest(SDL_HAPTIC_CONSTANT), 0) << "the flare's kick";
+
+    heli().pose = {geo_Raised(pad, height())};
+    heli_ResetMotion(heli());
+    SDL_JoystickSetVirtualAxis(stick, 2, INT16_MAX);
+    EXPECT_TRUE(game.waitUntil([] { return is(HeliFlag::OnGround); }, 30'000));
+    joy_ReleaseForceFeedback();
     joy_SelectDevice(nullptr);
     SDL_JoystickClose(stick);
 }
@@ -183,10 +211,6 @@ TEST_F(Gunship, IsDamagedByAHardLandingAndMadeWholeOnThePad)
     game.wait(2000);
     game.press('J');
     EXPECT_TRUE(is(HeliFlag::GearDown)) << "damaged gear stays out";
-
-    heli().health = std::int16_t(fullHealth / 5);
-    game.wait(160);
-    EXPECT_TRUE(gunship().warnings.has(HeliWarning::Engines));
 
     gunship().collective = 0;
     heli().pose = {geo_Raised(pad, units(0.5))};
@@ -303,6 +327,18 @@ TEST_F(Gunship, DecoysAHeatSeekerWithFlares)
     game.keyDown('W');
     EXPECT_TRUE(game.waitUntil([] { return gunship().flareCount < kFullFlares - 1; }, 500)) << "they leave unasked";
     EXPECT_TRUE(game.waitUntil([&] { return seeker.inList && !seeker.round.guidance.target; }, 2000));
+}
+
+TEST_F(Gunship, FeelsAHitAndWarnsOfItsEngines)
+{
+    obj_KillGroup(kHelicopters);
+    obj_KillGroup(kConvoy);
+    takeOff();
+    heli().health = std::int16_t(heli().item->hp / 4 + 1);
+    hoverBefore(firstOf(kLaunchers), 180);
+    EXPECT_TRUE(game.waitUntil([] { return gunship().warnings.has(HeliWarning::Engines); }, 20'000));
+    EXPECT_GT(heli().health, 0);
+    EXPECT_GT(ffb_State.hit, 0);
 }
 
 TEST_F(Gunship, FliesOffToTheTallyWhenTheMissionIsWon)
