@@ -7,6 +7,7 @@
 #include "core/base/strings.h"
 #include "core/input/keyboard.h"
 #include "frontend/front_end.h"
+#include "frontend/menu_frame.h"
 #include "frontend/mnulib/screens.h"
 #include "frontend/mnulib/sounds.h"
 #include "net/session.h"
@@ -123,7 +124,7 @@ bool runPass(const GameState& state)
     if (!loop.pending) {
         if (!ended && state.render)
             render(state);
-        if (frontend_State.started)
+        if (frontend_IsMusicOn())
             music_Update();
     }
     loop.workMilliseconds += platform::tickCount() - workStart;
