@@ -170,8 +170,8 @@ void wake_Free()
 void wake_ReleaseDeviceObjects()
 {
     wakes.userRing.Release();
-    wakes.discVertices.reset();
     wakes.discIndices.reset();
+    wakes.discVertices.reset();
 }
 
 void wake_RestoreDeviceObjects()
