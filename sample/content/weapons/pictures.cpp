@@ -40,7 +40,7 @@ Picture icon(const Arm& arm)
                                kHeight * kFineness / 2 - (corner.z - (low.y + high.y) / 2) * scale});
         picture.polygon(corners, kText);
     }
-    return picture.halved().halved();
+    return picture.halved().halved().outlined(withAlpha(kInk, 0.56f));
 }
 
 void addArms(Picture& picture, float from, float to, float thickness, Color color)
