@@ -1,6 +1,9 @@
 #include "characters/player.h"
 #include "core/app/config.h"
 #include "core/base/format.h"
+#include "core/base/memory.h"
+#include "core/files/text_lookup.h"
+#include "core/files/text_table.h"
 #include "core/input/command_executor.h"
 #include "core/input/message_lines.h"
 #include "core/input/prompt.h"
@@ -11,11 +14,14 @@
 #include "hud/overlays.h"
 #include "mission/frame_render.h"
 #include "mission/game_loop.h"
+#include "mission/trigger_tables.h"
 #include "mission/ui_palette.h"
+#include "net/client/scores.h"
 #include "net/round_results.h"
 #include "net/server/rules.h"
 #include "net/session.h"
 #include "render/terrain/terrain_query.h"
+#include "sample/formats/text_table.h"
 #include "tests/support/hud_scenario.h"
 #include "world/geometry.h"
 #include "world/mission_header.h"
@@ -227,6 +233,88 @@ TEST_P(Hud, ResultsTablePagesOnlyWhenItMust)
     EXPECT_TRUE(secondRowShown(17, 0));
     EXPECT_TRUE(secondRowShown(16, 1));
     net_Session = session;
+}
+
+TEST_P(Hud, ObjectivesAndTheMessageLogShowWhatTheyHold)
+{
+    start({"/NOHUD"});
+    constexpr std::uint32_t kOpen = 0xFFE0FFFF;
+    mission_Header.winConditions = {1, 2, 3};
+    mission_Header.loseConditions = {1};
+    mission_Header.primaryWinMask = 0b011;
+    trig_State.winMask = 1 << 1;
+    game->press('G');
+    const Frame objectives = shot("objectives_listed");
+    // Four headers right-aligned at 1000, then the first win condition, met, and the second, open.
+    EXPECT_GT(count(objectives, {700, 236, 1010, 256}, 0xFFE0E0B0), 20);
+    EXPECT_GT(count(objectives, {700, 256, 1010, 276}, kUiGreenShade), 20);
+    EXPECT_GT(count(objectives, {700, 276, 1010, 296}, kOpen), 20);
+    EXPECT_GT(count(objectives, {700, 316, 1010, 336}, 0xFFE0E0B0), 20);
+    EXPECT_GT(count(objectives, {700, 336, 1010, 356}, kOpen), 20);
+    EXPECT_GT(count(objectives, {700, 436, 1010, 456}, kOpen), 20) << "the lose condition";
+    game->press('G');
+    game->press('G');
+
+    for (int line = 0; line < 20; ++line) {
+        msg_AddChatLine(str_Format("Rifleman: line %d", line), kUiYellow);
+        msg_AddLine(str_Format("Event %d", line), kUiMagenta);
+    }
+    game->press('R');
+    const Frame log = shot("log_filled");
+    const auto rows = [&log](int left, std::uint32_t colour) {
+        int filled = 0;
+        for (int row = 0; row < 16; ++row) {
+            const int top = 130 + row * 192 / 10; // A line every 12 / 640 of the screen's width.
+            filled += count(log, {left, top, left + 300, top + 16}, colour) > 10;
+        }
+        return filled;
+    };
+    EXPECT_GE(rows(30, kUiYellow), 14);
+    EXPECT_GE(rows(514, kUiMagenta), 14);
+    game->press('R');
+    EXPECT_EQ(count(readFrame(), {30, 130, 1000, 420}, kUiYellow), 0);
+}
+
+TEST_P(Hud, ScoreOverlayCyclesThroughItsForms)
+{
+    start();
+    const Session session = net_Session;
+    net_Session.multiplayer = true;
+    net_Session.gameType = GameType::Deathmatch;
+    client_Scores.rows.clear();
+    for (int row = 0; row < 20; ++row)
+        client_Scores.rows.add({str_Format("Player %d", row).c_str(), 20 - row, kNoObject, row + 1});
+    constexpr GhwRect kCorner{845, 375, 1010, 470};
+    constexpr GhwRect kList{128, 176, 840, 660};
+
+    const struct {
+        const char* name;
+        bool corner, list;
+    } forms[] = {{"scores_corner", true, false}, {"scores_list", false, true}, {"scores_hidden", false, false}};
+    client_Scores.overlay = ScoreOverlay::Corner;
+    for (const auto& [name, corner, list] : forms) {
+        const Frame frame = shot(name);
+        EXPECT_EQ(count(frame, kCorner, kUiGreen) > 100, corner) << name;
+        EXPECT_EQ(count(frame, kList, kUiGreen) > 400, list) << name;
+        game->press('K');
+    }
+    EXPECT_EQ(client_Scores.overlay, ScoreOverlay::Corner);
+    net_Session = session;
+}
+
+TEST_P(Hud, SlotTextsFromDataAreNeverTrustedAsFormats)
+{
+    start({"/NOHUD"});
+    writeFile(
+        "hostile.bin",
+        sample::writeTextTable(
+            {{"Overlays", {{"STROVER_SLOTEMPTY", "%s%s%s%s %n %d free"}, {"STROVER_SLOTTITLE_SAVE", "%s%s%s%s"}}}}));
+    TextTable* const shipped = std::exchange(text_Tables.game, textmgr_Load("hostile.bin", kMenuTextTag));
+    ASSERT_TRUE(text_Tables.game);
+    game->press(VirtualKey::F5);
+    EXPECT_GT(count(shot("hostile_slots"), {190, 110, 500, 200}, kUiGreen, 12), 100);
+    game->press(VirtualKey::Escape);
+    mem_FreeMem(std::exchange(text_Tables.game, shipped));
 }
 
 INSTANTIATE_TEST_SUITE_P(, Hud, testing::Values(kMode640x480, kMode1024x768), HudScenario::modeName);
