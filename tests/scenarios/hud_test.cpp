@@ -58,6 +58,7 @@ TEST_P(Hud, ReadoutsFollowPlay)
     game->press('X');
     player().health /= 2;
     msg_AddLine("Checkpoint reached.", kUiMagenta);
+    msg_AddChatLine("Harlan: Moving up.", kUiYellow);
     game->wait(4000);
     const Frame after = shot("later");
     EXPECT_LT(hud_Info.clipRounds, clip);
@@ -66,6 +67,7 @@ TEST_P(Hud, ReadoutsFollowPlay)
     EXPECT_LT(count(after, {0, 590, 94, 616}, kUiGreen, 110), count(before, {0, 590, 94, 616}, kUiGreen, 110) / 4);
     EXPECT_NEAR(count(after, kHealthBar, kUiGreen), count(before, kHealthBar, kUiGreen) * 0.58, 100);
     EXPECT_GT(count(after, {524, 0, 1024, 70}, kUiMagenta), 20);
+    EXPECT_GT(count(after, {12, 694, 400, 768}, kUiYellow), 20);
 }
 
 TEST_P(Hud, DetailKeyStepsTheElements)
