@@ -226,9 +226,9 @@ TEST_P(Hud, ResultsTablePagesOnlyWhenItMust)
     client_Results.winningTeam = 1;
     for (int row = 0; row < kMaxResultRows; ++row)
         client_Results.rows[row] = {str_Format("Player %d", row).c_str(), 1 + row % 2, 20 - row, row, 9, 3};
-    const auto secondRowShown = [](int rows, int page) {
+    const auto secondRowShown = [this](int rows, int page) {
         client_Results.rowCount = rows;
-        overlay_SetScorePage(page);
+        game->press(page == 1 ? VirtualKey::PageDown : VirtualKey::PageUp);
         return count(shot("results"), {120, 112, 760, 136}, kUiTeamColours[2]) > 0;
     };
     EXPECT_FALSE(secondRowShown(17, 1));
