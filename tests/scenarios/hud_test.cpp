@@ -196,7 +196,21 @@ TEST_P(Hud, OverlayScreensOpenAndClose)
     game->press(VirtualKey::F5);
     game->press('2');
     game->type("Beach");
-    EXPECT_GT(count(shot("save_name"), {230, 150, 400, 180}, kUiWhite), 20);
+    const Frame named = shot("save_name");
+    EXPECT_GT(count(named, {230, 150, 400, 180}, kUiWhite), 20);
+    // The larger letters of the name stand on the same line as the slot's number.
+    const auto lowestWhiteRow = [&named](int left, int right) {
+        GhwRect area{left, 130, right, 200};
+        hud2d_ToScreen(hud2d_Screen, area.x1, area.y1);
+        hud2d_ToScreen(hud2d_Screen, area.x2, area.y2);
+        int lowest = 0;
+        for (int y = area.y1; y < area.y2; ++y)
+            for (int x = area.x1; x < area.x2; ++x)
+                if (colorDistance(named.at(x, y), kUiWhite) <= 60)
+                    lowest = y;
+        return lowest;
+    };
+    EXPECT_NEAR(lowestWhiteRow(232, 256), lowestWhiteRow(196, 212), 2);
 }
 
 TEST_P(Hud, MessageStaysForFiveSecondsAndALostMissionOffersARestart)
