@@ -211,6 +211,14 @@ TEST_P(Hud, OverlayScreensOpenAndClose)
         return lowest;
     };
     EXPECT_NEAR(lowestWhiteRow(232, 256), lowestWhiteRow(196, 212), 2);
+
+    game->type("\r");
+    game->wait(400);
+    game->press(VirtualKey::F8);
+    const Frame listed = shot("load_listed");
+    EXPECT_GT(count(listed, {300, 150, 500, 170}, kUiGreen, 12), 20) << "the name and the time played";
+    EXPECT_EQ(count(listed, {300, 120, 500, 140}, kUiGreen, 12), 0);
+    game->press(VirtualKey::Escape);
 }
 
 TEST_P(Hud, MessageStaysForFiveSecondsAndALostMissionOffersARestart)
