@@ -153,10 +153,13 @@ void overlay_DrawAudioMacros(const Screen2D& screen)
 
 void overlay_DrawPrompt(const Screen2D& screen)
 {
-    if (prompt_GetMode() == PromptMode::SaveName)
-        text_DrawLeftVirtual(gameloop_Fonts.medium, 230, slotLineY(prompt_GetSaveSlot()), promptTextWithCursor(),
-                             kUiWhite);
-    else if (prompt_GetMode() != PromptMode::None)
+    if (prompt_GetMode() == PromptMode::SaveName) {
+        // The name is typed in larger letters than the slot's number, and sits on the same line as it.
+        GhwPoint place{230, slotLineY(prompt_GetSaveSlot())};
+        hud2d_ToScreen(screen, place.x, place.y);
+        const int rise = text_GetCharHeight('B', gameloop_Fonts.medium) - text_GetCharHeight('B', gameloop_Fonts.small);
+        text_DrawLeft(gameloop_Fonts.medium, place.x, place.y - rise, promptTextWithCursor(), kUiWhite);
+    } else if (prompt_GetMode() != PromptMode::None)
         overlay_DrawTextEntry(screen, 50, kVirtualScreenHeight - 160);
 }
 

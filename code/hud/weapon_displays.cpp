@@ -9,6 +9,7 @@
 #include "mission/game_fonts.h"
 #include "mission/game_loop.h"
 #include "mission/ui_palette.h"
+#include "weapons/gunship/gunship.h"
 #include "weapons/weapon_def.h"
 
 #include <algorithm>
@@ -58,10 +59,15 @@ std::uint32_t hudColour(int alpha)
     return (ui_HudColor & 0xFFFFFF) | std::uint32_t(std::clamp(alpha, 0, 255)) << 24;
 }
 
+// A gun whose reserve never runs out reports it as a negative figure, which is left unsaid.
 std::string ammunitionText()
 {
     const WeaponDef* weapon = hud_Info.weapon;
-    if (hud_Info.clipRounds == kNoClip || !weapon || weapon->clipSize == 0 || weapon->clipSize == 1)
+    const bool showsClip = hud_Info.clipRounds != kNoClip && weapon && weapon->clipSize != 0 && weapon->clipSize != 1;
+    const bool endless = hud_Info.ammunition < 0;
+    if (endless)
+        return showsClip ? str_Format("%d", hud_Info.clipRounds) : "";
+    if (!showsClip)
         return str_Format("%d", hud_Info.ammunition);
     return str_Format("%d/%d", hud_Info.clipRounds, hud_Info.ammunition);
 }
@@ -175,7 +181,9 @@ void hud_DrawWeaponGroup()
     if (hud_Info.weapon)
         drawClip(*hud_Info.weapon);
     drawStance();
-    if (player_State.slots)
+    // A gunship fires from its stations; the slots hold what its pilot would carry on foot.
+    const bool flying = hud_Info.viewer && heli_IsGunship(*hud_Info.viewer);
+    if (player_State.slots && !flying)
         drawWeaponIcons(*player_State.slots);
 }
 

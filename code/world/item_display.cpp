@@ -16,7 +16,8 @@ namespace {
 
 Stance stanceOf(const WorldObject& viewer)
 {
-    if (viewer.unit && viewer.unit->flags.has(UnitFlag::Sitting))
+    // A pilot sits in his cockpit.
+    if (heli_IsGunship(viewer) || (viewer.unit && viewer.unit->flags.has(UnitFlag::Sitting)))
         return Stance::Sitting;
     if (viewer.input.has(InputBit::Prone))
         return Stance::Prone;

@@ -4,7 +4,6 @@
 #include "sample/content/content.h"
 #include "sample/formats/pcx.h"
 #include "sample/formats/tga.h"
-#include "sample/kit/lettering.h"
 #include "sample/kit/mesh.h"
 #include "sample/kit/palette.h"
 
@@ -14,24 +13,9 @@ namespace {
 constexpr Color kTinted = 0xFF808080;
 constexpr Color kOutline = 0x90000000;
 
-// A dark rim around whatever is drawn keeps it legible against the sky.
-Picture outlined(const Picture& figure)
-{
-    Picture result(figure.width(), figure.height());
-    for (int y = 1; y < figure.height() - 1; ++y) {
-        for (int x = 1; x < figure.width() - 1; ++x) {
-            const int nearby = std::max({alphaOf(figure.at(x - 1, y)), alphaOf(figure.at(x + 1, y)),
-                                         alphaOf(figure.at(x, y - 1)), alphaOf(figure.at(x, y + 1))});
-            result.blend(x, y, kOutline, float(nearby) / 255);
-        }
-    }
-    result.draw(figure, 0, 0);
-    return result;
-}
-
 void addOutlined(DataSet& data, std::string_view name, const Picture& figure)
 {
-    data.add(name, writeTga(outlined(figure)));
+    data.add(name, writeTga(figure.outlined(kOutline)));
 }
 
 void drawStroke(Picture& picture, const std::vector<Point>& points, float thickness, Color color = kTinted)
@@ -88,15 +72,13 @@ void addStances(DataSet& data)
     }
 }
 
-// Each bears the number of the key that selects its weapons.
+// The panel behind the weapon's name and rounds. The soldier and the gunship number their weapons differently, so it
+// bears no key.
 void addPlates(DataSet& data)
 {
-    const Lettering digits({.family = kNarrowFace, .size = 20});
     for (int number = 1; number <= 8; ++number) {
         Picture plate(184, 80, withAlpha(palette::kBlack, 0.45f));
         plate.frame(plate.bounds(), withAlpha(kTinted, 0.6f));
-        plate.frame({0, 0, 26, 26}, withAlpha(kTinted, 0.6f));
-        digits.draw(plate, 13, 1, str_Format("%d", number), kTinted, Align::Centre);
         data.add(str_Format("plate%d.tga", number), writeTga(plate));
     }
 }
@@ -145,7 +127,7 @@ void addMapIcons(DataSet& data)
             icon.ring({8, 8}, 6.5f, 1.5f, palette::kWhite);
         else
             icon.polygon(shapes[frame], palette::kWhite);
-        sheet.draw(outlined(icon), 0, frame * kSide);
+        sheet.draw(icon.outlined(kOutline), 0, frame * kSide);
     }
     data.add("TSDicon.tga", writeTga(sheet));
 }

@@ -1,5 +1,6 @@
 #include "sample/kit/picture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sample {
@@ -184,6 +185,20 @@ Picture Picture::cropped(Area area) const
         for (int x = 0; x < area.width; ++x)
             part.at(x, y) = at(std::clamp(area.x + x, 0, width_ - 1), std::clamp(area.y + y, 0, height_ - 1));
     return part;
+}
+
+Picture Picture::outlined(Color rim) const
+{
+    Picture result(width_, height_);
+    for (int y = 1; y < height_ - 1; ++y) {
+        for (int x = 1; x < width_ - 1; ++x) {
+            const int nearby =
+                std::max({alphaOf(at(x - 1, y)), alphaOf(at(x + 1, y)), alphaOf(at(x, y - 1)), alphaOf(at(x, y + 1))});
+            result.blend(x, y, rim, float(nearby) / 255);
+        }
+    }
+    result.draw(*this, 0, 0);
+    return result;
 }
 
 Picture Picture::halved() const

@@ -81,6 +81,8 @@ public:
     Picture cropped(Area area) const;
     // Half the size, each pixel the mean of four.
     Picture halved() const;
+    // Laid over a rim of `rim`, one pixel wide, that keeps a light figure legible against a light sky.
+    Picture outlined(Color rim) const;
 
 private:
     // Blends `color` wherever `distanceAt(pixel centre)` is negative, with a one-pixel soft edge.

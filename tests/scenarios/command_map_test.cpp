@@ -103,6 +103,24 @@ TEST_P(CommandMap, PansZoomsAndMakesANamedWaypointTheObjective)
     EXPECT_FALSE(player_State.currentObjective);
 }
 
+TEST_P(CommandMap, KeepsItsScaleWhenZoomedRightInOrDrawnIntoNothing)
+{
+    open();
+    for (int step = 0; step < 24; ++step)
+        press("+");
+    EXPECT_EQ(player_State.mapScale, kFixedOne / 4);
+    shot("cmap_closest");
+    EXPECT_NEAR(fixed_ToFloat(offsetAt({444, 428}).x), 25, 1);
+    EXPECT_NEAR(fixed_ToFloat(offsetAt({344, 328}).y), 25, 1);
+
+    const FixedVec3 centre = player().pose.position;
+    cmap_Draw(hud2d_Screen, {.area = {300, 300, 300, 300}, .centre = centre, .zoom = 0});
+    const auto [x, y] = cmap_ToPixels(hud2d_Screen, GhwPoint{300, 300});
+    const FixedVec3 spot = cmap_ScreenToWorld({x + 40, y + 40});
+    EXPECT_NEAR(fixed_ToFloat(spot.x - centre.x), 0, 0.01);
+    EXPECT_NEAR(fixed_ToFloat(spot.y - centre.y), 0, 0.01);
+}
+
 TEST_P(CommandMap, EveryTabAnswers)
 {
     open();

@@ -3,6 +3,7 @@
 #include "core/input/force_feedback.h"
 #include "core/input/joystick.h"
 #include "frontend/player_info.h"
+#include "hud/hud.h"
 #include "mission/cinematic/cinematic.h"
 #include "mission/cinematic/text_events.h"
 #include "mission/trigger_tables.h"
@@ -244,8 +245,20 @@ TEST_F(Gunship, AimsItsCannonAndFiresRocketsInBalance)
     game.keyDown(VirtualKey::Enter);
     game.wait(500);
     EXPECT_TRUE(ffb_State.gunFiring);
-    captureFrame("gunship_cannon");
+    const Frame cockpit = captureFrame("gunship_cannon");
     game.keyUp(VirtualKey::Enter);
+
+    // The HUD seats the pilot, and leaves out the weapons that he would carry on foot.
+    EXPECT_EQ(hud_Info.stance, Stance::Sitting);
+    int tinted = 0;
+    for (int y = 0; y < cockpit.height * 60 / 768; ++y) {
+        for (int x = 0; x < cockpit.width * 400 / 1024; ++x) {
+            const std::uint32_t pixel = cockpit.at(x, y);
+            const int red = pixel >> 16 & 0xFF, green = pixel >> 8 & 0xFF, blue = pixel & 0xFF;
+            tinted += green > red + 30 && green > blue + 30;
+        }
+    }
+    EXPECT_EQ(tinted, 0);
 
     game.setFrameTime(48);
     game.press('2');

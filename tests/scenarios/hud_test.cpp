@@ -1,6 +1,9 @@
 #include "characters/player.h"
 #include "core/app/config.h"
 #include "core/base/format.h"
+#include "core/base/memory.h"
+#include "core/files/text_lookup.h"
+#include "core/files/text_table.h"
 #include "core/input/command_executor.h"
 #include "core/input/message_lines.h"
 #include "core/input/prompt.h"
@@ -11,11 +14,14 @@
 #include "hud/overlays.h"
 #include "mission/frame_render.h"
 #include "mission/game_loop.h"
+#include "mission/trigger_tables.h"
 #include "mission/ui_palette.h"
+#include "net/client/scores.h"
 #include "net/round_results.h"
 #include "net/server/rules.h"
 #include "net/session.h"
 #include "render/terrain/terrain_query.h"
+#include "sample/formats/text_table.h"
 #include "tests/support/hud_scenario.h"
 #include "world/geometry.h"
 #include "world/mission_header.h"
@@ -52,6 +58,7 @@ TEST_P(Hud, ReadoutsFollowPlay)
     game->press('X');
     player().health /= 2;
     msg_AddLine("Checkpoint reached.", kUiMagenta);
+    msg_AddChatLine("Harlan: Moving up.", kUiYellow);
     game->wait(4000);
     const Frame after = shot("later");
     EXPECT_LT(hud_Info.clipRounds, clip);
@@ -60,6 +67,7 @@ TEST_P(Hud, ReadoutsFollowPlay)
     EXPECT_LT(count(after, {0, 590, 94, 616}, kUiGreen, 110), count(before, {0, 590, 94, 616}, kUiGreen, 110) / 4);
     EXPECT_NEAR(count(after, kHealthBar, kUiGreen), count(before, kHealthBar, kUiGreen) * 0.58, 100);
     EXPECT_GT(count(after, {524, 0, 1024, 70}, kUiMagenta), 20);
+    EXPECT_GT(count(after, {12, 694, 400, 768}, kUiYellow), 20);
 }
 
 TEST_P(Hud, DetailKeyStepsTheElements)
@@ -188,7 +196,29 @@ TEST_P(Hud, OverlayScreensOpenAndClose)
     game->press(VirtualKey::F5);
     game->press('2');
     game->type("Beach");
-    EXPECT_GT(count(shot("save_name"), {230, 150, 400, 180}, kUiWhite), 20);
+    const Frame named = shot("save_name");
+    EXPECT_GT(count(named, {230, 150, 400, 180}, kUiWhite), 20);
+    // The larger letters of the name stand on the same line as the slot's number.
+    const auto lowestWhiteRow = [&named](int left, int right) {
+        GhwRect area{left, 130, right, 200};
+        hud2d_ToScreen(hud2d_Screen, area.x1, area.y1);
+        hud2d_ToScreen(hud2d_Screen, area.x2, area.y2);
+        int lowest = 0;
+        for (int y = area.y1; y < area.y2; ++y)
+            for (int x = area.x1; x < area.x2; ++x)
+                if (colorDistance(named.at(x, y), kUiWhite) <= 60)
+                    lowest = y;
+        return lowest;
+    };
+    EXPECT_NEAR(lowestWhiteRow(232, 256), lowestWhiteRow(196, 212), 2);
+
+    game->type("\r");
+    game->wait(400);
+    game->press(VirtualKey::F8);
+    const Frame listed = shot("load_listed");
+    EXPECT_GT(count(listed, {300, 150, 500, 170}, kUiGreen, 12), 20) << "the name and the time played";
+    EXPECT_EQ(count(listed, {300, 120, 500, 140}, kUiGreen, 12), 0);
+    game->press(VirtualKey::Escape);
 }
 
 TEST_P(Hud, MessageStaysForFiveSecondsAndALostMissionOffersARestart)
@@ -218,15 +248,97 @@ TEST_P(Hud, ResultsTablePagesOnlyWhenItMust)
     client_Results.winningTeam = 1;
     for (int row = 0; row < kMaxResultRows; ++row)
         client_Results.rows[row] = {str_Format("Player %d", row).c_str(), 1 + row % 2, 20 - row, row, 9, 3};
-    const auto secondRowShown = [](int rows, int page) {
+    const auto secondRowShown = [this](int rows, int page) {
         client_Results.rowCount = rows;
-        overlay_SetScorePage(page);
+        game->press(page == 1 ? VirtualKey::PageDown : VirtualKey::PageUp);
         return count(shot("results"), {120, 112, 760, 136}, kUiTeamColours[2]) > 0;
     };
     EXPECT_FALSE(secondRowShown(17, 1));
     EXPECT_TRUE(secondRowShown(17, 0));
     EXPECT_TRUE(secondRowShown(16, 1));
     net_Session = session;
+}
+
+TEST_P(Hud, ObjectivesAndTheMessageLogShowWhatTheyHold)
+{
+    start({"/NOHUD"});
+    constexpr std::uint32_t kOpen = 0xFFE0FFFF;
+    mission_Header.winConditions = {1, 2, 3};
+    mission_Header.loseConditions = {1};
+    mission_Header.primaryWinMask = 0b011;
+    trig_State.winMask = 1 << 1;
+    game->press('G');
+    const Frame objectives = shot("objectives_listed");
+    // Four headers right-aligned at 1000, then the first win condition, met, and the second, open.
+    EXPECT_GT(count(objectives, {700, 236, 1010, 256}, 0xFFE0E0B0), 20);
+    EXPECT_GT(count(objectives, {700, 256, 1010, 276}, kUiGreenShade), 20);
+    EXPECT_GT(count(objectives, {700, 276, 1010, 296}, kOpen), 20);
+    EXPECT_GT(count(objectives, {700, 316, 1010, 336}, 0xFFE0E0B0), 20);
+    EXPECT_GT(count(objectives, {700, 336, 1010, 356}, kOpen), 20);
+    EXPECT_GT(count(objectives, {700, 436, 1010, 456}, kOpen), 20) << "the lose condition";
+    game->press('G');
+    game->press('G');
+
+    for (int line = 0; line < 20; ++line) {
+        msg_AddChatLine(str_Format("Rifleman: line %d", line), kUiYellow);
+        msg_AddLine(str_Format("Event %d", line), kUiMagenta);
+    }
+    game->press('R');
+    const Frame log = shot("log_filled");
+    const auto rows = [&log](int left, std::uint32_t colour) {
+        int filled = 0;
+        for (int row = 0; row < 16; ++row) {
+            const int top = 130 + row * 192 / 10; // A line every 12 / 640 of the screen's width.
+            filled += count(log, {left, top, left + 300, top + 16}, colour) > 10;
+        }
+        return filled;
+    };
+    EXPECT_GE(rows(30, kUiYellow), 14);
+    EXPECT_GE(rows(514, kUiMagenta), 14);
+    game->press('R');
+    EXPECT_EQ(count(readFrame(), {30, 130, 1000, 420}, kUiYellow), 0);
+}
+
+TEST_P(Hud, ScoreOverlayCyclesThroughItsForms)
+{
+    start();
+    const Session session = net_Session;
+    net_Session.multiplayer = true;
+    net_Session.gameType = GameType::Deathmatch;
+    client_Scores.rows.clear();
+    for (int row = 0; row < 20; ++row)
+        client_Scores.rows.add({str_Format("Player %d", row).c_str(), 20 - row, kNoObject, row + 1});
+    constexpr GhwRect kCorner{845, 375, 1010, 470};
+    constexpr GhwRect kList{128, 176, 840, 660};
+
+    const struct {
+        const char* name;
+        bool corner, list;
+    } forms[] = {{"scores_corner", true, false}, {"scores_list", false, true}, {"scores_hidden", false, false}};
+    client_Scores.overlay = ScoreOverlay::Corner;
+    for (const auto& [name, corner, list] : forms) {
+        const Frame frame = shot(name);
+        EXPECT_EQ(count(frame, kCorner, kUiGreen) > 100, corner) << name;
+        EXPECT_EQ(count(frame, kList, kUiGreen) > 400, list) << name;
+        game->press('K');
+    }
+    EXPECT_EQ(client_Scores.overlay, ScoreOverlay::Corner);
+    net_Session = session;
+}
+
+TEST_P(Hud, SlotTextsFromDataAreNeverTrustedAsFormats)
+{
+    start({"/NOHUD"});
+    writeFile(
+        "hostile.bin",
+        sample::writeTextTable(
+            {{"Overlays", {{"STROVER_SLOTEMPTY", "%s%s%s%s %n %d free"}, {"STROVER_SLOTTITLE_SAVE", "%s%s%s%s"}}}}));
+    TextTable* const shipped = std::exchange(text_Tables.game, textmgr_Load("hostile.bin", kMenuTextTag));
+    ASSERT_TRUE(text_Tables.game);
+    game->press(VirtualKey::F5);
+    EXPECT_GT(count(shot("hostile_slots"), {190, 110, 500, 200}, kUiGreen, 12), 100);
+    game->press(VirtualKey::Escape);
+    mem_FreeMem(std::exchange(text_Tables.game, shipped));
 }
 
 INSTANTIATE_TEST_SUITE_P(, Hud, testing::Values(kMode640x480, kMode1024x768), HudScenario::modeName);

@@ -332,7 +332,17 @@ TEST_F(Weapons, TheUseKeyMansAGunThatTurnsWithinItsArc)
     game->buttonDown();
     ASSERT_TRUE(game->waitUntil([] { return roundsFired() == 2; }));
     game->buttonUp();
-    captureFrame("weapon_gun_firing");
+    const Frame manned = captureFrame("weapon_gun_firing");
+    // Its rounds never run out, and no count stands where the carbine's did.
+    int lettered = 0;
+    for (int y = manned.height * 680 / 768; y < manned.height * 698 / 768; ++y) {
+        for (int x = manned.width * 860 / 1024; x < manned.width * 1010 / 1024; ++x) {
+            const std::uint32_t pixel = manned.at(x, y);
+            const int red = pixel >> 16 & 0xFF, green = pixel >> 8 & 0xFF, blue = pixel & 0xFF;
+            lettered += green > red + 80 && green > blue + 80;
+        }
+    }
+    EXPECT_EQ(lettered, 0);
     const WorldObject& round = *std::ranges::find(rounds_GetTable(), &player(), &WorldObject::owner);
     EXPECT_NEAR(round.pose.heading, player().pose.heading, angle_FromDegrees(1));
     EXPECT_NEAR(round.pose.pitch, angle_FromDegrees(10), angle_FromDegrees(1));

@@ -13,22 +13,30 @@ using namespace palette;
 
 constexpr Point kDirections[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
-// The weapon's silhouette from the right.
+// The weapon's silhouette from the right. A blade held upright is laid on its side, so that it reads as one.
 Picture icon(const Arm& arm)
 {
     constexpr int kWidth = 64;
     constexpr int kHeight = 32;
     constexpr int kFineness = 4;
-    Point low{1, 1};
-    Point high{-1, -1};
     Shape whole;
     for (const ArmPiece& piece : arm.pieces)
         whole = whole + piece.shape;
+    Point low{1, 1};
+    Point high{-1, -1};
     for (const Outline& face : whole.faces) {
         for (const Vec3& corner : face) {
             low = {std::min(low.x, corner.x), std::min(low.y, corner.z)};
             high = {std::max(high.x, corner.x), std::max(high.y, corner.z)};
         }
+    }
+    const bool upright = high.y - low.y > 3 * (high.x - low.x);
+    const auto across = [upright](const Vec3& corner) { return upright ? corner.z : corner.x; };
+    const auto up = [upright](const Vec3& corner) { return upright ? -corner.x : corner.z; };
+    if (upright) {
+        const Point standing[] = {low, high};
+        low = {standing[0].y, -standing[1].x};
+        high = {standing[1].y, -standing[0].x};
     }
 
     Picture picture(kWidth * kFineness, kHeight * kFineness, withAlpha(kText, 0));
@@ -36,11 +44,11 @@ Picture icon(const Arm& arm)
     for (const Outline& face : whole.faces) {
         std::vector<Point> corners;
         for (const Vec3& corner : face)
-            corners.push_back({kWidth * kFineness / 2 + (corner.x - (low.x + high.x) / 2) * scale,
-                               kHeight * kFineness / 2 - (corner.z - (low.y + high.y) / 2) * scale});
+            corners.push_back({kWidth * kFineness / 2 + (across(corner) - (low.x + high.x) / 2) * scale,
+                               kHeight * kFineness / 2 - (up(corner) - (low.y + high.y) / 2) * scale});
         picture.polygon(corners, kText);
     }
-    return picture.halved().halved();
+    return picture.halved().halved().outlined(withAlpha(kInk, 0.56f));
 }
 
 void addArms(Picture& picture, float from, float to, float thickness, Color color)
