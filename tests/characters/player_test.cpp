@@ -64,6 +64,9 @@ TEST_F(LocalPlayerTest, WaypointsArePassedInOrderButNeverTheLast)
     net_Session.gameType = GameType::Cooperative;
     WorldObject& player = placePlayer({});
     WorldObject& first = objective(at(10, 0, 0));
+    player_State.currentObjective = &player;
+    player_Frame();
+    EXPECT_EQ(player_State.currentObjective, &first) << "a single objective is always the current one";
     WorldObject& last = objective(at(20, 0, 0));
     const auto currentAt = [&](FixedVec3 position) {
         player.pose.position = position;
@@ -77,7 +80,7 @@ TEST_F(LocalPlayerTest, WaypointsArePassedInOrderButNeverTheLast)
 
     while (player_AddObjective(first)) {
     }
-    EXPECT_EQ(player_State.objectiveCount, 129);
+    EXPECT_EQ(player_State.objectiveCount, 130);
 }
 
 TEST_F(LocalPlayerTest, CyclingSkipsDestroyedTargetsAndEndsWhenAllAre)
