@@ -29,6 +29,12 @@ constexpr int kHitFlash = 120;
 constexpr int kHitShake = 10;
 constexpr int kValueStep = 10;
 
+// How far each screen effect fades in a pump.
+constexpr int kShakeFade = 2;
+constexpr int kWhiteFlashFade = 4;
+constexpr int kRedFlashFade = 2;
+constexpr int kBlueFlashFade = 2;
+
 // A client's own slots, and where a host's wait between two missions.
 WeaponSlotTable localSlots;
 WeaponSlot* carriedCurrentSlot = nullptr;
@@ -121,10 +127,10 @@ void player_Frame()
     LocalPlayer& state = player_State;
     if (!state.object || !net_Session.hostPlays)
         return;
-    approach(state.viewShake, 0, 2);
-    approach(state.whiteFlash, 0, 4);
-    approach(state.redFlash, 0, 2);
-    approach(state.blueFlash, 0, 2);
+    approach(state.viewShake, 0, kShakeFade);
+    approach(state.whiteFlash, 0, kWhiteFlashFade);
+    approach(state.redFlash, 0, kRedFlashFade);
+    approach(state.blueFlash, 0, kBlueFlashFade);
     for (Fixed* offset : {&state.recoil.x, &state.recoil.y, &state.recoil.z})
         approach(*offset, 0, kRecoilReturn);
 

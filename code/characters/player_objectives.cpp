@@ -13,12 +13,13 @@
 #include "world/object_store.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 namespace {
 
 constexpr int kWaypointIcon = 3;
+// In whole units; an objective this far off or farther is never the nearest.
+constexpr long kFarthestObjective = 4194304;
 
 bool isPlaying(GameType first, GameType second)
 {
@@ -63,7 +64,7 @@ void selectNearest(int itemId)
 {
     if (player_State.objectiveCount < 2 || !isPlaying(GameType::CaptureTheFlag, GameType::Flagball))
         return;
-    long nearest = LONG_MAX;
+    long nearest = kFarthestObjective;
     for (WorldObject* candidate : player_State.objectiveList()) {
         if (!candidate || (itemId != 0 && obj_ItemId(*candidate) != itemId))
             continue;
@@ -99,8 +100,8 @@ void removeSameWaypoint(const WorldObject& marker)
 {
     for (WorldObject& other : obj_Store.special) {
         const FixedVec3 away = other.pose.position - marker.pose.position;
-        if (other.inUse() && other.owner == marker.owner && away.x == 0 && away.y == 0 &&
-            str_EqualNoCase(other.name, marker.name)) {
+        if (other.inUse() && obj_ItemId(other) == kItemPlayerWaypoint && other.owner == marker.owner && away.x == 0 &&
+            away.y == 0 && str_EqualNoCase(other.name, marker.name)) {
             obj_ClearInList(&other);
             other = {};
         }
@@ -123,11 +124,11 @@ void player_AdvanceObjective()
     const WorldObject* current = player_State.currentObjective;
     if (list.empty())
         return;
-    if (!current) {
+    if (!current || list.size() == 1) {
         player_State.currentObjective = list.front();
         return;
     }
-    if (list.size() == 1 || net_Session.gameType != GameType::Cooperative)
+    if (net_Session.gameType != GameType::Cooperative)
         return;
 
     const WorldObject& player = *player_State.object;

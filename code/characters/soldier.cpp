@@ -31,8 +31,15 @@ constexpr Angle kMaxIndependentBodyTurn = 0x02000000;
 constexpr Fixed kHoldReach = fixed_FromUnits(2);
 constexpr Fixed kHoldSnap = kFixedOne;
 
+constexpr int kEventPumps = 2;     // Animation events count every other pump.
+constexpr int kClimbPullShift = 5; // A climber covers a thirty-second of the way to his node a pump.
+
 constexpr Fixed kFloatDepth = 0x400;
 constexpr double kBobHeight = 1224;
+// The swell runs along the x + y diagonal and moves on with the pumps.
+constexpr Fixed kSwellSpacing = 4096;
+constexpr double kSwellPerPump = 4.0;
+constexpr double kSwellRadians = 3.1 / 256;
 constexpr FixedVec3 kSplashVelocity{0, 0, -kFixedHalf};
 
 struct Hold {
@@ -106,7 +113,7 @@ void climbToNextNode(WorldObject& soldier)
         return;
     }
     const FixedVec3 way = next->position - soldier.pose.position;
-    soldier.velocity = {way.x >> 5, way.y >> 5, soldier.velocity.z + kGravity};
+    soldier.velocity = {way.x >> kClimbPullShift, way.y >> kClimbPullShift, soldier.velocity.z + kGravity};
 }
 
 void startFalling(WorldObject& soldier, SoldierKind kind)
@@ -139,7 +146,8 @@ void floatInWater(WorldObject& soldier, const BodyStep& step)
         soldier.flags.clear(ObjectFlag::InWater);
         return;
     }
-    const double wave = ((position.x + position.y) / 4096 + 4.0 * gameloop_State.frameCounter) * 3.1 / 256;
+    const double wave =
+        ((position.x + position.y) / kSwellSpacing + kSwellPerPump * gameloop_State.frameCounter) * kSwellRadians;
     position.z = water - kFloatDepth + math_FloatToInt(kBobHeight * std::sin(wave)) + std::min(step.stepHeight, 0);
     if (!soldier.has(ObjectFlag::InWater))
         splash(soldier, water);
@@ -213,7 +221,7 @@ void think(WorldObject& soldier, SoldierKind kind)
     turn(soldier, kind);
 
     const BodyStep step = body_StepAnimation(soldier);
-    if (phase % 2 == 0) {
+    if (phase % kEventPumps == 0) {
         body_PlayEventSounds(soldier, kind, step);
         org_RunWeaponEvents(soldier, kind, step.events);
     }

@@ -16,6 +16,9 @@ constexpr Fixed kOpenSpacing = fixed_FromUnits(2);
 constexpr Fixed kCloseSpacing = fixed_FromFloat(1.5);
 constexpr Fixed kJoiningDistance = fixed_FromUnits(5);
 
+// The kinds of node at which a file closes up.
+constexpr std::uint8_t kCloseUpNodeTypes[] = {1, 2};
+
 // How far behind his place a follower walks, and then jogs.
 constexpr Fixed kWalkingLag = fixed_FromUnits(1);
 constexpr Fixed kJoggingLag = fixed_FromUnits(3);
@@ -44,6 +47,11 @@ NavNode* currentNodeOf(const WorldObject& character)
 SquadMember* memberOf(const WorldObject& character)
 {
     return character.unit ? character.unit->squadMember : nullptr;
+}
+
+bool closesUp(const NavNode* node)
+{
+    return node && std::ranges::find(kCloseUpNodeTypes, node->type) != std::end(kCloseUpNodeTypes);
 }
 
 struct Followed {
@@ -134,8 +142,7 @@ void squad_FormationThink(Squad& squad)
     if (squad.members.empty())
         return;
     const WorldObject& leader = *squad.members.front()->object;
-    const NavNode* node = currentNodeOf(leader);
-    const Fixed spacing = node && (node->type == 1 || node->type == 2) ? kCloseSpacing : kOpenSpacing;
+    const Fixed spacing = closesUp(currentNodeOf(leader)) ? kCloseSpacing : kOpenSpacing;
     const int placed = squad_SortByRank(squad);
 
     for (int place = 1; place < std::ssize(squad.members); ++place) {

@@ -1,3 +1,4 @@
+#include "characters/auto_lob.h"
 #include "characters/char_attr.h"
 #include "characters/player.h"
 #include "characters/troop_controls.h"
@@ -8,6 +9,7 @@
 #include "tests/support/bytes.h"
 #include "tests/support/game_files.h"
 #include "tests/support/world_fixture.h"
+#include "tests/weapons/armoury.h"
 #include "weapons/weapon_def.h"
 
 namespace {
@@ -64,6 +66,9 @@ TEST_F(LocalPlayerTest, WaypointsArePassedInOrderButNeverTheLast)
     net_Session.gameType = GameType::Cooperative;
     WorldObject& player = placePlayer({});
     WorldObject& first = objective(at(10, 0, 0));
+    player_State.currentObjective = &player;
+    player_Frame();
+    EXPECT_EQ(player_State.currentObjective, &first) << "a single objective is always the current one";
     WorldObject& last = objective(at(20, 0, 0));
     const auto currentAt = [&](FixedVec3 position) {
         player.pose.position = position;
@@ -77,7 +82,7 @@ TEST_F(LocalPlayerTest, WaypointsArePassedInOrderButNeverTheLast)
 
     while (player_AddObjective(first)) {
     }
-    EXPECT_EQ(player_State.objectiveCount, 129);
+    EXPECT_EQ(player_State.objectiveCount, 130);
 }
 
 TEST_F(LocalPlayerTest, CyclingSkipsDestroyedTargetsAndEndsWhenAllAre)
@@ -151,4 +156,53 @@ TEST(CharacterClasses, AreReadSwitchedAndSummed)
     EXPECT_EQ(charattr_GetItemId(1), 5304) << "a player has a body whatever is switched off";
     charattr_UnpackFlags(0);
     EXPECT_EQ(charattr_GetAttr(1, CharAttribute::ReloadMute), 1.0f);
+}
+
+namespace {
+
+class AutoLob : public Armoury {
+protected:
+    AutoLob()
+    {
+        writePackedText("charattr.def", "[CHARACTER1]\nATTRIBUTES = AutoLob\n[CHARACTER2]\nSTRENGTH = 1\n");
+        charattr_Load();
+        loadAmmo("ammo NADE|velocity 62|max_age 200|flag fgrenade|end");
+        loadWeapons("weapon LOBBER|round_type NADE|end");
+        weapon = weapon_FindByName("LOBBER");
+    }
+
+    int weapon = -1;
+};
+
+} // namespace
+
+TEST_F(AutoLob, AimsHighEnoughToReachAFarWallAndNotAtANearOne)
+{
+    ASSERT_GE(weapon, 0);
+    const struct {
+        const char* why;
+        double wall;
+        double side;
+        int characterClass;
+        bool searched;
+    } cases[] = {
+        {"a wall 40 units off", 40, 0, 1, true},
+        {"a wall 20 units off is too near", 20, 20, 1, false},
+        {"a class that cannot", 40, 40, 2, false},
+    };
+    for (const auto& [why, wall, side, characterClass, searched] : cases) {
+        placeBox(ItemCategory::Building, at(wall, side, 11), at(0.25, 4, 20));
+        WorldObject& shooter = placePerson(at(0, side, 11));
+        shooter.kindValue = characterClass;
+        shooter.currentWeapon = weapon;
+        Angle pitch = 1;
+        EXPECT_EQ(charattr_AutoLobAim(shooter, pitch), searched) << why;
+        if (!searched) {
+            EXPECT_EQ(pitch, 0) << why;
+            continue;
+        }
+        // Falling 2.1 units over 40 pumps at one unit a pump takes about three degrees up.
+        EXPECT_GT(pitch, angle_FromDegrees(1.5)) << why;
+        EXPECT_LT(pitch, angle_FromDegrees(4.5)) << why;
+    }
 }
