@@ -74,8 +74,14 @@ constexpr NamedValue<int AmmoDef::*> kIntegerKeywords[] = {
 };
 
 constexpr NamedValue<std::uint16_t AmmoDef::*> kShortKeywords[] = {
-    {"kz_damage", &AmmoDef::blastDamage},      {"scorch_id", &AmmoDef::scorchId},
-    {"scar_type", &AmmoDef::scarType},         {"heat_det_range", &AmmoDef::heatRange},
+    {"kz_damage", &AmmoDef::blastDamage},
+    {"scorch_id", &AmmoDef::scorchId},
+    {"scar_type", &AmmoDef::scarType},
+};
+
+// Decimals of which only the whole units are kept.
+constexpr NamedValue<std::uint16_t AmmoDef::*> kRangeKeywords[] = {
+    {"heat_det_range", &AmmoDef::heatRange},
     {"radar_det_range", &AmmoDef::radarRange},
 };
 
@@ -219,6 +225,8 @@ private:
             open->** shortInteger = std::uint16_t(line.asInt(1));
         else if (const auto decimal = def_FindValue(kDecimalKeywords, line[0]))
             open->*decimal->field = math_FloatToInt(line.asFloat(1) * decimal->factor);
+        else if (const auto range = def_FindValue(kRangeKeywords, line[0]))
+            open->** range = std::uint16_t(math_FloatToInt(line.asFloat(1)));
         else if (line.is(0, "secondary_anim"))
             open->secondaryAnim = std::uint8_t(line.asInt(1));
         else if (line.is(0, "kz_physics"))

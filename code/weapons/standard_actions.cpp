@@ -25,6 +25,7 @@ constexpr int kSwitchStep = 30;
 
 constexpr Fixed kRecoilBackward = -2048;
 constexpr Fixed kRecoilSideways = 1024;
+constexpr int kRandomToTurn = 17; // Spreads 0..kRandMax over a whole turn.
 
 bool isFirstCall(const WeaponSlot& slot)
 {
@@ -89,7 +90,7 @@ void makeNoise(const ActionDef& action, WorldObject& shooter)
 
 void kickViewWeapon()
 {
-    const SinCos side = math_SinCos(Angle(std::uint32_t(rand_Next()) << 17));
+    const SinCos side = math_SinCos(Angle(std::uint32_t(rand_Next()) << kRandomToTurn));
     player_State.recoil = {kRecoilBackward, math_MulRotation(kRecoilSideways, side.sin),
                            math_MulRotation(kRecoilSideways, side.cos)};
 }

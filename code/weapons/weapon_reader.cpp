@@ -16,8 +16,13 @@ namespace {
 constexpr int kAnglesPerDegree = 11930464;
 constexpr int kPoseTokens = 7;
 
-constexpr MaterialCode kBlendedSight = COLOR_TEXTURExITERATED | ASRC_TEXTURE | AFUNC_BLEND;
-constexpr NamedValue<MaterialCode> kSightModes[] = {{"add", 0x632}, {"multiply", 0x608}};
+// A sight without a mode, or with one of another name, is blended.
+constexpr MaterialCode kBlendedSight = kTexturedBlended;
+constexpr NamedValue<MaterialCode> kSightModes[] = {
+    {"blend", kBlendedSight},
+    {"add", kTexturedAdditive},
+    {"multiply", kTexturedOpaque | AFUNC_MULTIPLYDBL},
+};
 
 constexpr NamedValue<WeaponFlag> kFlagNames[] = {
     {"Scoped", WeaponFlag::Scoped},

@@ -9,7 +9,7 @@ using Definitions = Armoury;
 TEST_F(Definitions, AmmunitionIsScaledAndInheritsWhatItLeavesOut)
 {
     loadAmmo("ammo A_NAME_OF_TWENTY_CHARS|max_age 0.5|drag 0.5|kztype rounds_kz_C4|flag lawr|flag nonsense|"
-             "light_impact 2 255 128 0 0|end");
+             "light_impact 2 255 128 0 0|heat_det_range 2.5e2|radar_det_range 80.9|end");
     const AmmoDef& ammunition = *ammodef_Get(1);
     EXPECT_EQ(ammunition.name, "A_NAME_OF_TWENT");
     EXPECT_EQ(ammunition.velocity, 62);
@@ -19,6 +19,8 @@ TEST_F(Definitions, AmmunitionIsScaledAndInheritsWhatItLeavesOut)
     EXPECT_EQ(ammunition.flags.bits, 0x40000u);
     EXPECT_EQ(ammunition.impactLight.colour, 0xFF8000u);
     EXPECT_EQ(ammunition.impactLightLife, 10);
+    EXPECT_EQ(ammunition.heatRange, 250) << "a decimal, of which the whole units count";
+    EXPECT_EQ(ammunition.radarRange, 80);
     EXPECT_EQ(ammodef_Get(2), ammodef_Get(0));
 }
 
