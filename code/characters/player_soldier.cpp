@@ -22,6 +22,7 @@ namespace {
 
 constexpr SoldierKind kKind = SoldierKind::Player;
 
+constexpr int kEveryOtherPump = 2;
 constexpr int kSettlePumps = 4;
 constexpr int kChoicePumps = 8;
 constexpr int kAreaPumps = 16;
@@ -36,6 +37,12 @@ constexpr int kDirections = 8;
 constexpr Fixed kClimbSpeed = 0x800;
 constexpr Fixed kAirControl = 64;
 constexpr Fixed kJumpSpeed = 0x1600;
+
+// In the air a soldier keeps 63/64 of his speed over the ground each pump, and three quarters of his stride carries
+// over when he leaves the ground.
+constexpr int kAirDragShift = 6;
+constexpr int kAirDragKept = (1 << kAirDragShift) - 1;
+constexpr int kStrideCarriedQuarters = 3;
 
 struct ClimbMove {
     Fixed rise;
@@ -206,7 +213,7 @@ BodyStep stepAnimation(WorldObject& soldier)
     const BodyStep step = body_StepAnimation(soldier, sprinting);
     if (&soldier == player_State.object)
         player_State.eyeHeight = step.bodyHeight - step.stepHeight;
-    if (isDue(2))
+    if (isDue(kEveryOtherPump))
         body_PlayEventSounds(soldier, kKind, step);
     return step;
 }
@@ -215,8 +222,8 @@ void steerInAir(WorldObject& soldier)
 {
     if (wantsToMove(soldier))
         soldier.velocity += geo_Along(travelHeading(soldier), kAirControl);
-    soldier.velocity.x = soldier.velocity.x * 63 >> 6;
-    soldier.velocity.y = soldier.velocity.y * 63 >> 6;
+    soldier.velocity.x = soldier.velocity.x * kAirDragKept >> kAirDragShift;
+    soldier.velocity.y = soldier.velocity.y * kAirDragKept >> kAirDragShift;
 }
 
 // Most of the pace carries on through the air.
@@ -225,7 +232,7 @@ void leaveGround(WorldObject& soldier, const FixedVec3& travel)
     if (soldier.unit)
         soldier.unit->flags.clear(UnitFlag::Sitting);
     soldier.flags.set(ObjectFlag::Airborne);
-    soldier.velocity += {travel.x * 3 / 4, travel.y * 3 / 4, 0};
+    soldier.velocity += {travel.x * kStrideCarriedQuarters / 4, travel.y * kStrideCarriedQuarters / 4, 0};
 }
 
 void jump(WorldObject& soldier, const FixedVec3& travel)
@@ -269,7 +276,7 @@ void org_ControlOrg2(WorldObject& soldier)
 {
     const bool local = &soldier == player_State.object;
     trackNavNode(soldier);
-    if (local && !isDue(2))
+    if (local && !isDue(kEveryOtherPump))
         keepViewUp();
     turnBody(soldier);
     runClassHook(soldier);

@@ -43,6 +43,23 @@ constexpr int kAlertWhenLost = 5;
 constexpr Angle kLeastAimError = 0x16C16C;
 constexpr Angle kAimErrorPerSpread = 0x123456;
 
+// The aim sweeps across the target from one side to the other in this many steps and then starts again; a step lasts
+// this many pumps, and up and down the sweep also drifts with a slower rhythm.
+constexpr int kAimSweepSteps = 64;
+constexpr std::uint32_t kAimStepPumps = 32;
+constexpr std::uint32_t kAimDriftPumps = 512;
+
+// A soldier's head rests a little up or down, by the low bits of his number: one of 32 tilts of 1/512 turn, within
+// 11.25 degrees either way.
+constexpr int kRestingTiltBits = 5;
+constexpr int kRestingTiltShift = 23;
+
+// Where a soldier whose route is shut goes to look about: some way off, in a direction his phase chooses.
+constexpr int kWanderTurnShift = 21;
+constexpr Fixed kLeastWander = fixed_FromUnits(4);
+constexpr std::uint32_t kWanderSpread = 65536;
+constexpr Fixed kWanderScale = 16;
+
 bool isDecisionDue(const WorldObject& soldier, std::uint32_t phase)
 {
     return net_Session.hosting && phase % kDecisionPumps == 0 && soldier.unit && !soldier.has(ObjectFlag::Dead);
@@ -51,7 +68,8 @@ bool isDecisionDue(const WorldObject& soldier, std::uint32_t phase)
 // So that no two soldiers carry their heads alike.
 Angle restingPitch(int number)
 {
-    return (number << 27) >> 4;
+    constexpr int kToTop = 32 - kRestingTiltBits;
+    return (number << kToTop) >> (kToTop - kRestingTiltShift);
 }
 
 bool isInRotorWash(const WorldObject& soldier)
@@ -277,7 +295,8 @@ private:
     Angle aimError(std::uint32_t sweep) const
     {
         const std::int64_t widest = std::int64_t(unit.aimSpread) * kAimErrorPerSpread + kLeastAimError;
-        return Angle((32 - int(sweep % 64)) * widest / 32);
+        constexpr int kMiddle = kAimSweepSteps / 2;
+        return Angle((kMiddle - int(sweep % kAimSweepSteps)) * widest / kMiddle);
     }
 
     void aimAt(const FixedVec3& point)
@@ -292,8 +311,8 @@ private:
         if (!state.lastEnemy || !leavesHandsFree(state.animation))
             return;
         aimAt(state.lastEnemy->pose.position);
-        soldier.desiredHeading += aimError(phase / 32);
-        soldier.desiredPitch += aimError(phase / 512 + phase / 32);
+        soldier.desiredHeading += aimError(phase / kAimStepPumps);
+        soldier.desiredPitch += aimError(phase / kAimDriftPumps + phase / kAimStepPumps);
         if (mode != Mode::Hold && mode != Mode::Chase)
             stay(Mode::Attack);
     }
@@ -400,7 +419,8 @@ private:
     // Some 4 to 20 units away, from where the route may be open again.
     void wander()
     {
-        state.lastSeenPosition = position() + geo_Along(Angle(phase << 21), Fixed(phase % 65536 + 16384) * 16);
+        const Fixed reach = kLeastWander + Fixed(phase % kWanderSpread) * kWanderScale;
+        state.lastSeenPosition = position() + geo_Along(Angle(phase << kWanderTurnShift), reach);
         state.lastEnemy = nullptr;
         state.hasSearchPoint = true;
         state.shake = kAlertWhenLost;

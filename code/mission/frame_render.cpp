@@ -45,6 +45,16 @@ constexpr float kBorderDepth = 0.9f;
 constexpr int kCubeFaceSize = 256;
 constexpr std::uint32_t kOpaque = 0xFF000000;
 
+// The view shakes along each axis at its own rate, so that the motion never repeats in a simple pattern.
+constexpr double kShakeRateX = 0.6666667;
+constexpr double kShakeRateY = 0.5;
+constexpr double kShakeRateZ = 0.35714287;
+
+// A flash whitens the whole picture; a red or blue tint takes the other two channels away.
+constexpr std::uint32_t kWhiteColour = 0x00FFFFFF;
+constexpr std::uint32_t kRemoveGreenBlue = 0x000101;
+constexpr std::uint32_t kRemoveRedGreen = 0x010100;
+
 constexpr struct {
     Angle heading;
     Angle pitch;
@@ -116,8 +126,9 @@ FramePlan planFrame(WorldObject& player)
 FixedVec3 shakeOffset(int shake)
 {
     const int reach = shake >> 2;
-    return {math_FloatToInt(std::sin(0.6666667 * shake) * reach), math_FloatToInt(std::cos(0.5 * shake) * reach),
-            math_FloatToInt(std::sin(0.35714287 * shake) * reach)};
+    return {math_FloatToInt(std::sin(kShakeRateX * shake) * reach),
+            math_FloatToInt(std::cos(kShakeRateY * shake) * reach),
+            math_FloatToInt(std::sin(kShakeRateZ * shake) * reach)};
 }
 
 ViewCamera mainCamera(const FramePlan& plan)
@@ -204,11 +215,11 @@ void drawScreenTints()
     const std::uint32_t red = player_State.redFlash;
     const std::uint32_t blue = player_State.blueFlash;
     if (white != 0)
-        objrender_DrawScreenTint(white << 24 | 0xFFFFFF, TintMode::Blend);
+        objrender_DrawScreenTint(white << 24 | kWhiteColour, TintMode::BlendToo);
     if (red != 0 && cam_State.mode != CameraMode::FlyBy)
-        objrender_DrawScreenTint(0xFFFFFFFF - red / 2 * 0x000101, TintMode::Multiply);
+        objrender_DrawScreenTint(0xFFFFFFFF - red / 2 * kRemoveGreenBlue, TintMode::Multiply);
     if (blue != 0)
-        objrender_DrawScreenTint(0xFFFFFFFF - blue / 2 * 0x010100, TintMode::Multiply);
+        objrender_DrawScreenTint(0xFFFFFFFF - blue / 2 * kRemoveRedGreen, TintMode::Multiply);
 }
 
 // These two leave the scene open, or return false.

@@ -55,7 +55,7 @@ struct LoadingScreen {
 GImage* loadPicture(std::string_view fileName, MaterialCode code)
 {
     ImageData file;
-    if (image_LoadPCX(file, fileName) != ImageResult::Ok)
+    if (image_LoadPCX(file, fileName) != ImageResult::Ok || file.pixels.empty())
         return nullptr;
     GImage* picture = Ghw.CreateImage();
     Ghw.InitImage(picture, file.pixels, file.width, file.height, code, TextureFlag::NoMipmaps);

@@ -422,10 +422,9 @@ void spawnPlayers()
 void buildNeighbourLists()
 {
     WorldObject* player = player_State.object;
-    if (player) {
+    // Its spawn protection, given a moment ago, stays.
+    if (player)
         player->flags.clear({ObjectFlag::Indoors, ObjectFlag::Inactive});
-        player->holdWord = 0;
-    }
     obj_InitNeighbourLists();
     if (player)
         player->flags.set(ObjectFlag::Inactive);

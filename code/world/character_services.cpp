@@ -31,6 +31,12 @@ constexpr Fixed kSmallRise = kFixedOne / 8;
 
 constexpr Angle kKeyTurn = 0x01FFFFFE;
 
+// A hit sends a soldier into cover for a while and keeps him alert for longer; further hits add only up to a point.
+// Both count scans.
+constexpr int kCoverAfterHit = 2;
+constexpr int kAlertAfterHit = 10;
+constexpr int kMostAlertBeforeHit = 25;
+
 Fixed towardZero(Fixed value, Fixed step)
 {
     return value - std::clamp(value, -step, step);
@@ -94,10 +100,10 @@ void obj_ApplyImpact(WorldObject& character, std::uint8_t burnKind, ImpactKind k
 void obj_AddDamageFlash(WorldObject& character, const AmmoDef* ammunition)
 {
     SoldierState& soldier = character.soldier;
-    if (soldier.damageFlash < 2)
-        soldier.damageFlash += 2;
-    if (soldier.shake < 25)
-        soldier.shake += 10;
+    if (soldier.damageFlash < kCoverAfterHit)
+        soldier.damageFlash += kCoverAfterHit;
+    if (soldier.shake < kMostAlertBeforeHit)
+        soldier.shake += kAlertAfterHit;
     if (ammunition && ammunition->impactKind == ImpactKind::Blind && &character == player_State.object) {
         player_State.whiteFlash = kFullFlash;
         env_State.dimming = kBlindingDimming;

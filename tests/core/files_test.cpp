@@ -1,7 +1,9 @@
 #include "core/base/error_log.h"
 #include "core/base/errors.h"
+#include "core/base/memory.h"
 #include "core/base/text_macros.h"
 #include "core/files/archive.h"
+#include "core/files/text_lookup.h"
 #include "core/files/text_table.h"
 #include "sample/data_set.h"
 #include "sample/formats/archive.h"
@@ -10,6 +12,7 @@
 
 #include <array>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -159,6 +162,27 @@ TEST(TextTable, ReadsOneLaidOutByHand)
     EXPECT_FALSE(textmgr_Find(table, "S", "b"));
     EXPECT_FALSE(textmgr_GetEntry(table, 2));
     EXPECT_TRUE(mem_FreeMem(table));
+}
+
+TEST(TextLookup, NeverFailsAndHandsBackTheCallersDefault)
+{
+    writeFile("hand.bin", handMadeTextTable());
+    const char* const fallback = "fallback";
+    EXPECT_STREQ(text_GetMission("S", "a"), "") << "no mission table yet";
+    EXPECT_STREQ(text_GetMissionInfo("S", "a"), "");
+    EXPECT_EQ(text_GetKeyHelp("S", "a", fallback), fallback) << "no key help table";
+
+    text_Tables.game = textmgr_Load("hand.bin", kMenuTextTag);
+    text_Tables.mission = textmgr_Load("hand.bin", kMenuTextTag);
+    EXPECT_STREQ(text_Get("s", "A"), "hi");
+    EXPECT_STREQ(text_Get("S", "b"), "") << "a key of another section";
+    EXPECT_EQ(text_GetDefault("T", "missing", fallback), fallback);
+    EXPECT_EQ(text_GetDefault("T", "missing", nullptr), nullptr);
+    EXPECT_STREQ(text_GetMissionInfo("t", "B"), "!");
+
+    text_FreeMissionTable();
+    EXPECT_STREQ(text_GetMission("T", "b"), "");
+    EXPECT_TRUE(mem_FreeMem(std::exchange(text_Tables.game, nullptr)));
 }
 
 TEST(TextTable, DamagedOnesAreRefused)
