@@ -362,6 +362,13 @@ int ammodef_FindByName(std::string_view name)
     return 0;
 }
 
+int ammodef_IndexOf(const AmmoDef& ammunition)
+{
+    const std::span<AmmoDef> defined = table.defined();
+    const auto found = std::ranges::find_if(defined, [&](const AmmoDef& record) { return &record == &ammunition; });
+    return found == defined.end() ? 0 : int(found - defined.begin());
+}
+
 void ammodef_GetSurfaceEffect(const AmmoDef& ammunition, SurfaceClass surface, const SurfaceHit& hit)
 {
     const AmmoEffectRow row =

@@ -169,6 +169,8 @@ bool rounds_ApplyHit(WorldObject& round, WorldObject& target, const RoundTrace& 
     if (!net_Session.isNetworkClient())
         rounds_TakeHealth(target, damage);
     recordLastHit(round, damage, trace.part, &target);
+    if (target.unit && damage != 0)
+        target.unit->lastHitAmmo = round.round.ammoIndex;
     if (!obj_HasAttribute(target, ItemAttribute::EmplacedWeapon))
         target.killer = round.owner;
     obj_RunHook(target, HookReason::Hit);
