@@ -205,6 +205,7 @@ private:
             return report("redefining the effect", line[0]);
 
         AmmoEffectRow& row = staged[surface].emplace();
+        // NOLINTNEXTLINE(bugprone-assignment-in-if-condition): set, then tested.
         if (!line.is(1, "none") && (row.effect = ptcl_GetEffectIndex(line[1])) == 0)
             report("unknown particle id", line[1]);
         if (!line.is(2, "none"))

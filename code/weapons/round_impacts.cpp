@@ -191,7 +191,8 @@ void rounds_Penetrate(Fixed resistance, WorldObject& round)
             rounds_Remove(round);
         return;
     }
-    const int newSpeed = int(std::sqrt(std::floor((energy - resistance) * kFixedOne / round.round.mass)) + 0.5);
+    const int newSpeed =
+        math_FloatToInt(std::sqrt(std::floor((energy - resistance) * kFixedOne / round.round.mass)) + 0.5);
     round.velocity = geo_Scaled(v, fixed_Div(newSpeed, rounds_CoarseLength(v)));
 }
 
