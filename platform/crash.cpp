@@ -14,6 +14,7 @@
 #include <ucontext.h>
 #include <unistd.h>
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the linker's own name for the start of the program.
 extern "C" const ElfW(Ehdr) __ehdr_start;
 
 namespace platform {
@@ -161,6 +162,7 @@ void installCrashHandler(void (*handler)(const Fault& fault))
 
 void showBoxAfterCrash(std::string_view text, std::string_view caption)
 {
+    // NOLINTNEXTLINE(bugprone-string-constructor): the terminating zero separates caption and text.
     for (std::string_view part : {caption, std::string_view("", 1), text})
         send(messengerSocket, part.data(), part.size(), MSG_NOSIGNAL);
 }

@@ -9,8 +9,10 @@
 #include <optional>
 #include <string>
 
+// NOLINTBEGIN(bugprone-reserved-identifier): the library's own names, declared here to keep its header out.
 struct _SDL_Joystick;
 struct _SDL_Haptic;
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace platform {
 

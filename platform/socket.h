@@ -45,6 +45,7 @@ public:
     // Port 0 takes any free one. The result is closed when the port cannot be had.
     static UdpSocket open(std::uint16_t port, bool mayBroadcast = false);
 
+    // NOLINTNEXTLINE(clang-analyzer-core.UndefinedBinaryOperatorResult): it starts at -1 and moves by swapping.
     explicit operator bool() const { return descriptor >= 0; }
     std::uint16_t port() const;
 

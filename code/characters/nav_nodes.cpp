@@ -35,6 +35,7 @@ bool readNode(ByteReader in, NavNode& node, std::span<NavNode> nodes)
     in.skip(12);
     node.position = in.vec3();
     in.skip(4);
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse): a signed byte of the file, meant as such.
     const int linkCount = in.i8();
     node.type = in.u8();
     node.radius = in.u8();
@@ -148,7 +149,7 @@ NavNode* ainav_FindNearestNode(const FixedVec3& position)
             nearest = &node;
         }
     }
-    return math_ApproxDistPoints(nearest->position, position) <= kNearestNodeReach ? nearest : nullptr;
+    return nearest && math_ApproxDistPoints(nearest->position, position) <= kNearestNodeReach ? nearest : nullptr;
 }
 
 int ainav_FindLinkIndex(const NavNode& node, const NavNode* other)

@@ -144,6 +144,11 @@ void player_StepTowardTarget()
     approach(player_State.steppedValue, player_State.steppedTarget, kValueStep);
 }
 
+bool player_IsLocal(const WorldObject* object)
+{
+    return object && object == player_State.object;
+}
+
 void player_ShakeView()
 {
     player_State.redFlash = std::min(player_State.redFlash + kHitFlash, kMaxScreenEffect);

@@ -74,6 +74,9 @@ extern LocalPlayer player_State;
 // False when no character belongs to this process.
 bool player_initPlayer();
 
+// Whether the object is the character this process plays; false for null.
+bool player_IsLocal(const WorldObject* object);
+
 // Each once a pump.
 void player_Frame();
 void player_StepTowardTarget();

@@ -108,8 +108,8 @@ void approachSeat(WorldObject& soldier, WorldObject& seatObject)
         state.attachObject = nullptr;
         return;
     }
-    soldier.pose.position += body_Share(seat - soldier.pose.position, 4);
-    const Angle turn = body_Share(seatObject.pose.heading - kSeatFacing - state.bodyHeading, 4);
+    soldier.pose.position += fixed_Share(seat - soldier.pose.position, 4);
+    const Angle turn = fixed_Share(seatObject.pose.heading - kSeatFacing - state.bodyHeading, 4);
     for (Angle* heading : {&state.bodyHeading, &soldier.pose.heading, &soldier.desiredHeading})
         *heading += turn;
 }
@@ -121,7 +121,7 @@ void turnBody(WorldObject& soldier)
     if (soldier.mountedObject) {
         body = heading;
     } else if (!isSitting(soldier)) {
-        body += body_Share(heading - body, 3);
+        body += fixed_Share(heading - body, 3);
     } else {
         heading = body + std::clamp(heading - body, -kSeatedTwist, kSeatedTwist);
         if (soldier.soldier.attachObject)

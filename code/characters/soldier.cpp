@@ -66,7 +66,7 @@ std::optional<Hold> measureHold(WorldObject& soldier, SoldierKind kind)
 void cling(WorldObject& soldier, const Hold& hold)
 {
     FixedVec3& position = soldier.pose.position;
-    position = hold.distance < kHoldSnap ? hold.point : position + body_Share(hold.point - position, 4);
+    position = hold.distance < kHoldSnap ? hold.point : position + fixed_Share(hold.point - position, 4);
     soldier.flags.set(ObjectFlag::StateChanged);
 }
 
@@ -87,7 +87,7 @@ void slide(WorldObject& soldier)
 
 void turnToward(Angle& angle, Angle wanted, int shift, Angle limit)
 {
-    angle += std::clamp(body_Share(wanted - angle, shift), -limit, limit);
+    angle += std::clamp(fixed_Share(wanted - angle, shift), -limit, limit);
 }
 
 void turn(WorldObject& soldier, SoldierKind kind)
@@ -102,7 +102,7 @@ void turn(WorldObject& soldier, SoldierKind kind)
             turnToward(body, soldier.desiredHeading, 4, kMaxIndependentBodyTurn);
         heading = body + std::clamp(heading - body, -kQuarterTurn, kQuarterTurn);
     }
-    soldier.pose.pitch += body_Share(soldier.desiredPitch - soldier.pose.pitch, 3);
+    soldier.pose.pitch += fixed_Share(soldier.desiredPitch - soldier.pose.pitch, 3);
 }
 
 void climbToNextNode(WorldObject& soldier)
@@ -193,7 +193,7 @@ void moveIndependentSoldier(WorldObject& soldier, const BodyStep& step, bool gro
     const Fixed heightBefore = height;
     if (unitHas(soldier, UnitFlag::Flying)) {
         soldier.velocity.z = 0;
-        height += std::clamp(body_Share(state.wantedHeight - height, 3), -kFixedOne, kFixedOne);
+        height += std::clamp(fixed_Share(state.wantedHeight - height, 3), -kFixedOne, kFixedOne);
     } else {
         body_ApplyGravity(soldier, kGroundStepPumps);
     }

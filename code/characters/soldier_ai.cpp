@@ -226,7 +226,7 @@ private:
     {
         soldier.desiredPitch = restingPitch(soldier.id);
         if (unit.flags.has(UnitFlag::Sitting))
-            soldier.desiredHeading += body_Share(state.bodyHeading - soldier.desiredHeading, 2);
+            soldier.desiredHeading += fixed_Share(state.bodyHeading - soldier.desiredHeading, 2);
         if (state.lastEnemy && !state.lastEnemy->inUse())
             forgetEnemy();
     }

@@ -160,13 +160,13 @@ bool body_UpdateDeath(WorldObject& soldier, SoldierKind kind)
 
 void body_Straighten(WorldObject& soldier)
 {
-    soldier.soldier.bodyLean -= body_Share(soldier.soldier.bodyLean, 4);
-    soldier.pose.roll -= body_Share(soldier.pose.roll, 4);
+    soldier.soldier.bodyLean -= fixed_Share(soldier.soldier.bodyLean, 4);
+    soldier.pose.roll -= fixed_Share(soldier.pose.roll, 4);
 }
 
 void body_EaseTilt(WorldObject& soldier)
 {
-    soldier.soldier.bodyTilt -= body_Share(soldier.soldier.bodyTilt, 4);
+    soldier.soldier.bodyTilt -= fixed_Share(soldier.soldier.bodyTilt, 4);
 }
 
 void body_LieOnGround(WorldObject& soldier, SoldierKind kind)
@@ -177,8 +177,8 @@ void body_LieOnGround(WorldObject& soldier, SoldierKind kind)
     const Fixed lengthwise = riseAcross(soldier, along, kMaxLengthwiseRise);
     const Fixed crosswise = riseAcross(soldier, {-along.y / 4, along.x / 4, 0}, kMaxCrosswiseRise);
 
-    soldier.pose.roll += body_Share(crosswise * probe.rollPerRise - soldier.pose.roll, 3);
-    state.bodyLean += body_Share(lengthwise * probe.leanPerRise - state.bodyLean, 3);
+    soldier.pose.roll += fixed_Share(crosswise * probe.rollPerRise - soldier.pose.roll, 3);
+    state.bodyLean += fixed_Share(lengthwise * probe.leanPerRise - state.bodyLean, 3);
     soldier.desiredPitch = 0;
 }
 
@@ -247,7 +247,7 @@ void body_PlayEventSounds(WorldObject& soldier, SoldierKind kind, const BodyStep
 void body_ApplyFriction(WorldObject& soldier)
 {
     for (Fixed* speed : {&soldier.velocity.x, &soldier.velocity.y}) {
-        *speed = body_Share(*speed * 7, 3);
+        *speed = fixed_Share(*speed * 7, 3);
         if (fixed_Abs(*speed) < kLeastSpeed)
             *speed = 0;
     }

@@ -13,17 +13,6 @@
 constexpr Fixed kFallHeight = 0xF000;
 constexpr Fixed kTerminalFallSpeed = -0x4000;
 
-// The share 1 / 2^shift of a difference, rounded.
-constexpr std::int32_t body_Share(std::int32_t difference, int shift)
-{
-    return (difference + (1 << (shift - 1))) >> shift;
-}
-
-constexpr FixedVec3 body_Share(const FixedVec3& difference, int shift)
-{
-    return {body_Share(difference.x, shift), body_Share(difference.y, shift), body_Share(difference.z, shift)};
-}
-
 // One pump of animation, with its travel turned into the world's axes.
 struct BodyStep {
     FixedVec3 travel;

@@ -72,6 +72,7 @@ void startOnDefault(AnimPlayer& player)
     if (!player.map || !player.map->defaultSlot())
         animmap_AddSlotAnim(newSlot({}, &restPose()), &player, AnimId::Reset);
     player.currentId = AnimId::Reset;
+    // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): adding a slot gives the player a map.
     player.currentSlot = player.map->defaultSlot();
     bone_SetChannelField(player.channel, player.currentSlot->bones);
     bone_SetChannel(player.channel, *player.currentSlot->bones, BonesFlag::TakeFromFile, 0);

@@ -22,9 +22,10 @@ std::uint32_t model_FadeColor = kNoFade;
 WaveUse useOf(const WaveDriver& wave)
 {
     constexpr int kFirstWaveformGroup = 3;
+    constexpr int kIdleKind = kWaveRegister - 1; // Between the waveforms and the registers; it drives nothing.
     const int use = wave.followsRegister() ? wave.kind - kWaveRegister : (wave.kind >> 4) - kFirstWaveformGroup;
-    return use >= 0 && use < int(WaveUse::None) && (wave.followsRegister() || wave.kind < 0x70) ? WaveUse(use)
-                                                                                                : WaveUse::None;
+    return use >= 0 && use < int(WaveUse::None) && (wave.followsRegister() || wave.kind != kIdleKind) ? WaveUse(use)
+                                                                                                      : WaveUse::None;
 }
 
 // 16.16.

@@ -101,6 +101,7 @@ public:
     template <typename Wire, typename T>
     PayloadReader& number(T& value)
     {
+        // NOLINTNEXTLINE(bugprone-signed-char-misuse): a signed field comes back signed.
         value = T(Wire(sizeof(Wire) == 1 ? in.u8() : sizeof(Wire) == 2 ? in.u16() : in.u32()));
         return *this;
     }

@@ -23,6 +23,7 @@
 #include "render/object_lighting.h"
 #include "render/scene.h"
 #include "world/camera.h"
+#include "world/destruction.h"
 #include "world/draw_support.h"
 #include "world/mission_header.h"
 
@@ -67,11 +68,6 @@ bool scarsAreOn()
     return !gameloop_State.flags.has(GameFlag::NoScars);
 }
 
-int framesSinceDestruction(const WorldObject& object)
-{
-    return int(gameloop_State.frameCounter) - object.destructionTime;
-}
-
 // Returns the level that was chosen, or nothing for a model too small to see.
 std::optional<int> drawModel(WorldObject& object, const ModelObject& model, Fixed projectedRadius, ViewClipFlags clip)
 {
@@ -91,7 +87,7 @@ void advanceDestruction(WorldObject& object, Fixed projectedRadius, ViewClipFlag
     bool shown = progress >= item.huskSwapAt;
     bool finished = progress >= 1;
     if (item.huskSwapDelay != 0) {
-        const float overdue = float(framesSinceDestruction(object)) - item.huskSwapDelay;
+        const float overdue = float(obj_PumpsSinceDestruction(object)) - item.huskSwapDelay;
         shown = overdue >= 0;
         finished = shown && overdue >= item.huskSwapAt;
     }
@@ -312,16 +308,16 @@ float objrender_SetDestroyStages(WorldObject& object)
     for (int stage = 0; stage <= kDestroyStages; ++stage)
         ctrlreg_Values[ControlRegister::ObjectDestroy + stage] = 0;
     if (object.destroyDelay != 0) {
-        if (framesSinceDestruction(object) < object.destroyDelay)
+        if (obj_PumpsSinceDestruction(object) < object.destroyDelay)
             return 0;
         object.destroyDelay = 0;
-        object.destructionTime = int(gameloop_State.frameCounter);
+        obj_RestartDestruction(object);
     }
 
     const DestroyTiming timing = object.item ? object.item->destroyTiming : DestroyTiming{};
     const double length = timing.stageLength != 0 ? timing.stageLength : kDefaultStageLength;
     const double stagger = timing.stageStagger != 0 ? timing.stageStagger : kDefaultStageStagger;
-    const double elapsed = framesSinceDestruction(object);
+    const double elapsed = obj_PumpsSinceDestruction(object);
     const auto share = [](double value) { return fixed_FromFloat(std::clamp(value, 0.0, 1.0)); };
 
     for (int stage = 1; stage <= kDestroyStages; ++stage)

@@ -275,7 +275,7 @@ const ModelUserPoint* action_GetEmitterPoint(EffectSpawn& request, WorldObject& 
         if (const ModelUserPoint* inView = weapon_ModelPoint(model, action.firstPersonPoint))
             point = inView;
     }
-    if (!point || point->node >= std::max(model->nodeCount(), 1)) {
+    if (!point || !model || point->node >= std::max(model->nodeCount(), 1)) {
         request.position = owner.pose.position;
         return nullptr;
     }

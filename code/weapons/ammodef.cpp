@@ -211,6 +211,7 @@ private:
             return report("redefining the effect", line[0]);
 
         AmmoEffectRow& row = staged[surface].emplace();
+        // NOLINTNEXTLINE(bugprone-assignment-in-if-condition): set, then tested.
         if (!line.is(1, "none") && (row.effect = ptcl_GetEffectIndex(line[1])) == 0)
             report("unknown particle id", line[1]);
         if (!line.is(2, "none"))
@@ -368,6 +369,13 @@ int ammodef_FindByName(std::string_view name)
         if (str_EqualNoCase(table.records[index].name, name))
             return index;
     return 0;
+}
+
+int ammodef_IndexOf(const AmmoDef& ammunition)
+{
+    const std::span<AmmoDef> defined = table.defined();
+    const auto found = std::ranges::find_if(defined, [&](const AmmoDef& record) { return &record == &ammunition; });
+    return found == defined.end() ? 0 : int(found - defined.begin());
 }
 
 void ammodef_GetSurfaceEffect(const AmmoDef& ammunition, SurfaceClass surface, const SurfaceHit& hit)

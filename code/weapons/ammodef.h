@@ -142,6 +142,9 @@ const AmmoDef* ammodef_Get(int index);
 // 0, which is also the first definition, when there is none of that name.
 int ammodef_FindByName(std::string_view name);
 
+// The index of a definition from this table; 0 for any other.
+int ammodef_IndexOf(const AmmoDef& ammunition);
+
 // Plays an impact: its sound, effect, scar and light.
 void ammodef_GetSurfaceEffect(const AmmoDef& ammunition, SurfaceClass surface, const SurfaceHit& hit);
 SoundSet* ammodef_GetDirtImpactSound(int index);

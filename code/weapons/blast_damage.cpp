@@ -12,6 +12,7 @@
 #include "world/geometry.h"
 #include "world/node_matrices.h"
 #include "world/segment_collision.h"
+#include "world/unit_state.h"
 
 namespace {
 
@@ -56,11 +57,19 @@ AnimId pickDeath(const WorldObject& character, const BlastEntry& blast, Fixed di
     return obj_PickDeathAnim(kHipPart, quarterOf(blast, character), burns ? DeathKind::Fire : DeathKind::Grenade);
 }
 
+// What an aircraft's death looks like depends on the ammunition that struck it last.
+void noteAmmunition(WorldObject& object, const BlastEntry& blast, int damage)
+{
+    if (object.unit && blast.ammunition && damage > 0)
+        object.unit->lastHitAmmo = ammodef_IndexOf(*blast.ammunition);
+}
+
 // True when this killed it.
 bool hurt(WorldObject& object, const BlastEntry& blast, int damage)
 {
     const bool wasAlive = object.health > 0;
     object.killer = blast.owner;
+    noteAmmunition(object, blast, damage);
     rounds_TakeHealth(object, damage);
     const bool killed = wasAlive && object.health <= 0;
     obj_RunHook(object, HookReason::Blast);
@@ -188,6 +197,7 @@ void rounds_BlastKnife(WorldObject& object, const BlastEntry& blast, Fixed, Fixe
 {
     if (&object == blast.owner || object.has(kDestroyed))
         return;
+    noteAmmunition(object, blast, kKnifeDamage);
     rounds_TakeHealth(object, kKnifeDamage);
     object.killer = blast.owner;
     object.soldier.deathAnimation = obj_PickDeathAnim(kChestPart, quarterOf(blast, object), DeathKind::Bullet);

@@ -140,7 +140,7 @@ bool judgeCourse(WorldObject& stinger, const AmmoDef& ammunition, const TargetAn
 
 bool isFromGunship(const WorldObject& round)
 {
-    return round.owner->think == heli_Frame || round.owner->subStepThink == heli_Frame;
+    return round.owner && (round.owner->think == heli_Frame || round.owner->subStepThink == heli_Frame);
 }
 
 void enterPhase(GuidanceState& guidance, int phase)
@@ -300,7 +300,7 @@ void ordnance_StingerControl(WorldObject& round)
         search(round);
     if (!guidance.target)
         guidance.state.clear(GuidanceFlag::Locked);
-    if (guidance.state.has(GuidanceFlag::Locked))
+    if (guidance.target && guidance.state.has(GuidanceFlag::Locked))
         guidance.targetPoint.position = obj_GetTargetPoint(*guidance.target);
     else if (guidance.targetPoint.position == FixedVec3{})
         return;

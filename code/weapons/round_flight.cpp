@@ -221,5 +221,5 @@ void rounds_StepVelocity(WorldObject& round)
 int rounds_CoarseLength(const FixedVec3& v)
 {
     const double square = double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z;
-    return int(std::sqrt(std::floor(square / kFixedOne)) + 0.5);
+    return math_FloatToInt(std::sqrt(std::floor(square / kFixedOne)) + 0.5);
 }

@@ -169,6 +169,8 @@ bool rounds_ApplyHit(WorldObject& round, WorldObject& target, const RoundTrace& 
     if (!net_Session.isNetworkClient())
         rounds_TakeHealth(target, damage);
     recordLastHit(round, damage, trace.part, &target);
+    if (target.unit && damage != 0)
+        target.unit->lastHitAmmo = round.round.ammoIndex;
     if (!obj_HasAttribute(target, ItemAttribute::EmplacedWeapon))
         target.killer = round.owner;
     obj_RunHook(target, HookReason::Hit);
@@ -189,7 +191,8 @@ void rounds_Penetrate(Fixed resistance, WorldObject& round)
             rounds_Remove(round);
         return;
     }
-    const int newSpeed = int(std::sqrt(std::floor((energy - resistance) * kFixedOne / round.round.mass)) + 0.5);
+    const int newSpeed =
+        math_FloatToInt(std::sqrt(std::floor((energy - resistance) * kFixedOne / round.round.mass)) + 0.5);
     round.velocity = geo_Scaled(v, fixed_Div(newSpeed, rounds_CoarseLength(v)));
 }
 

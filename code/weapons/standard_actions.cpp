@@ -32,15 +32,10 @@ bool isFirstCall(const WeaponSlot& slot)
     return slot.timer <= 0;
 }
 
-bool isLocal(const WorldObject* owner)
-{
-    return owner && owner == player_State.object;
-}
-
 // Only the local player's weapon is ever seen animated.
 AnimPlayer* animationOf(const ActionDef& action, const WeaponSlot& slot)
 {
-    return action.anim != AnimId::None && isLocal(slot.owner) ? slot.weapon->animPlayer : nullptr;
+    return action.anim != AnimId::None && player_IsLocal(slot.owner) ? slot.weapon->animPlayer : nullptr;
 }
 
 void startWithoutParticle(const ActionDef& action, WeaponSlot& slot)
@@ -97,14 +92,14 @@ void kickViewWeapon()
 
 bool keepsFiring(const WeaponSlot& slot, const WorldObject* owner)
 {
-    return isLocal(owner) && slot.weapon->flags.has(WeaponFlag::Auto) && slot.burstCounter < 1 &&
+    return player_IsLocal(owner) && slot.weapon->flags.has(WeaponFlag::Auto) && slot.burstCounter < 1 &&
            cmd_IsActive(CommandId::Attack);
 }
 
 void setSwitchOffset(WeaponSlot& slot, const WorldObject* owner, int offset)
 {
     slot.switchOffset = offset;
-    if (isLocal(owner))
+    if (player_IsLocal(owner))
         player_State.weaponLowering = offset;
 }
 
@@ -188,7 +183,7 @@ void wpn_std_fire(const ActionDef& action, WeaponSlot& slot, WorldObject* owner)
         return;
 
     shoot(slot, *slot.owner);
-    if (isLocal(owner) && player_State.zoom != 0 && cam_State.mode == CameraMode::FirstPerson)
+    if (player_IsLocal(owner) && player_State.zoom != 0 && cam_State.mode == CameraMode::FirstPerson)
         startWithoutParticle(action, slot);
     else
         weapon_RunStdAction(action, slot, forgetEffect);
@@ -207,7 +202,7 @@ void wpn_std_recoil(const ActionDef& action, WeaponSlot& slot, WorldObject* owne
         slot.requestedAction = canFillClip(slot, *owner) ? WeaponAction::Reload : WeaponAction::EmptyIdle;
     } else {
         slot.requestedAction = slot.burstCounter > 0 ? WeaponAction::Fire : WeaponAction::Idle;
-        if (isLocal(owner))
+        if (player_IsLocal(owner))
             kickViewWeapon();
         slot.timer = action.delay;
     }
@@ -252,11 +247,11 @@ void wpn_std_switchfrom(const ActionDef& action, WeaponSlot& slot, WorldObject* 
     weapon_RunStdAction(action, slot);
     if (isFirstCall(slot))
         return beginSwitch(action, slot, owner, 0);
-    if (slot.switchOffset >= kOutOfView && !(isLocal(owner) && isSelectingMountedGun()))
+    if (slot.switchOffset >= kOutOfView && !(player_IsLocal(owner) && isSelectingMountedGun()))
         return stepSwitch(action, slot, owner, -kSwitchStep);
     slot.switchOffset = 0;
     slot.timer = 0;
-    if (isLocal(owner))
+    if (player_IsLocal(owner))
         raiseSelectedWeapon(slot, *owner);
 }
 
@@ -265,7 +260,7 @@ void wpn_std_switchrank(const ActionDef& action, WeaponSlot& slot, WorldObject* 
     weapon_RunStdAction(action, slot);
     if (!isFirstCall(slot))
         return;
-    if (isLocal(owner) && player_State.selectedSlot) {
+    if (player_IsLocal(owner) && player_State.selectedSlot) {
         takeSelectedSlot(*owner);
         setSwitchOffset(slot, owner, 0);
     }

@@ -13,7 +13,7 @@ std::int64_t squareInUnits(Fixed value)
 
 Fixed wholeRoot(std::int64_t square)
 {
-    return fixed_FromUnits(std::min(int(std::sqrt(double(square)) + 0.5), int(INT16_MAX)));
+    return fixed_FromUnits(std::min(math_FloatToInt(std::sqrt(double(square)) + 0.5), int(INT16_MAX)));
 }
 
 } // namespace

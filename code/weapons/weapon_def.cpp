@@ -120,7 +120,7 @@ void bindAnimation(const WeaponDef& weapon, ActionDef& action)
         // Nothing to look up.
     } else if (!weapon.animPlayer) {
         report("Error, need to define a anim adm");
-    } else if ((action.anim = animmap_AnimIdFromName(action.animName)) == AnimId::None) {
+    } else if (action.anim = animmap_AnimIdFromName(action.animName); action.anim == AnimId::None) {
         report("could not find anim");
     } else {
         if (action.delay == kAutomaticDelay)

@@ -239,6 +239,7 @@ void readFish(ByteReader& in, WorldObject& fish)
 {
     fish.creature.verticalSpeed = in.i16();
     fish.creature.depthPush = in.i16();
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse): a signed byte of the file, meant as such.
     fish.creature.burst = in.i8();
 }
 

@@ -33,6 +33,11 @@ void obj_RestartDestruction(WorldObject& object)
     object.destructionTime = int(gameloop_State.frameCounter);
 }
 
+int obj_PumpsSinceDestruction(const WorldObject& object)
+{
+    return int(gameloop_State.frameCounter) - object.destructionTime;
+}
+
 void obj_ReportKill(WorldObject& object)
 {
     server_BroadcastObjectKilled(object, dmg_GetLastHit().part);

@@ -31,6 +31,7 @@ void obj_MarkDestroyed(WorldObject& object, ObjectFlags flags);
 // The time is stamped once; the restart stamps it anew.
 void obj_StampDestruction(WorldObject& object);
 void obj_RestartDestruction(WorldObject& object);
+int obj_PumpsSinceDestruction(const WorldObject& object);
 
 // Tells the clients, with the part that was hit last.
 void obj_ReportKill(WorldObject& object);

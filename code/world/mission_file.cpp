@@ -163,6 +163,7 @@ std::optional<MissionHeader> mission_ParseHeader(ByteSpan bytes)
     MissionHeader header;
     if (bytes.size() < kMissionHeaderSize || !in.matches("BMS"))
         return std::nullopt;
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse): a signed byte of the file, meant as such.
     header.version = in.i8();
     if (header.version < kMissionVersion)
         return std::nullopt;

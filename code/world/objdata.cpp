@@ -160,6 +160,7 @@ void takeMarkerValues(WorldObject& object, const MissionRecord& record, const Te
         object.marker.value = record.markerValue;
         break;
     case kItemTeleportMarker: object.marker.text = record.markerText; [[fallthrough]];
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse): a signed byte of the file, meant as such.
     case kItemAreaMarker: object.marker.number = record.node; break;
     }
 }
@@ -279,6 +280,7 @@ void mission_CreateObject(WorldObject& object, const MissionRecord& record, cons
     object.id = record.id;
     object.team = record.team;
     object.group = side_Get(record.group) ? record.group : 0;
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse): a signed byte of the file, meant as such.
     object.missionValue = record.missionValue;
     object.missionByte = record.missionByte;
     object.linkId = record.linkId;

@@ -8,6 +8,7 @@
 #include "render/environment/env_settings.h"
 #include "render/terrain/terrain_query.h"
 #include "weapons/rounds.h"
+#include "world/destruction.h"
 #include "world/geometry.h"
 #include "world/object_store.h"
 #include "world/sense_events.h"
@@ -38,7 +39,7 @@ std::uint32_t angleOffAxis(const TargetAngles& angles)
 
 bool diedLongAgo(const WorldObject& object)
 {
-    return int(gameloop_State.frameCounter) - object.destructionTime > kPumpsTheDeadAreSeen;
+    return obj_PumpsSinceDestruction(object) > kPumpsTheDeadAreSeen;
 }
 
 bool hasUnitFlag(const WorldObject* object, UnitFlag flag)

@@ -16,6 +16,7 @@ constexpr int kBeamRange = 1000;
 constexpr int kFishRange = 100;
 constexpr Fixed kConspicuous = fixed_FromUnits(6);
 constexpr Fixed kOutOfWater = kFixedOne / 256;
+constexpr int kReferenceDistance = 100; // Units; nearer than this a candidate scores above 1.0 for nearness.
 
 int in256ths(Angle angle)
 {
@@ -25,11 +26,12 @@ int in256ths(Angle angle)
 // 0 outside the window or the range.
 Fixed placeScore(const WorldObject& hunter, const WorldObject& candidate, int window, int range)
 {
-    const int off = in256ths(geo_Bearing(hunter.pose.position, candidate.pose.position) - hunter.pose.heading);
+    const int offAxis = in256ths(geo_Bearing(hunter.pose.position, candidate.pose.position) - hunter.pose.heading);
     const int distance = fixed_ToUnits(math_ApproxDistPoints(hunter.pose.position, candidate.pose.position));
-    if (off > window || distance >= range)
+    if (offAxis > window || distance >= range)
         return 0;
-    return fixed_Mul(fixed_FromUnits(100) / std::max(distance, 1), fixed_FromUnits(window - off) / window);
+    return fixed_Mul(fixed_FromUnits(kReferenceDistance) / std::max(distance, 1),
+                     fixed_FromUnits(window - offAxis) / window);
 }
 
 Fixed scoreInBeam(const WorldObject& light, const WorldObject& candidate)

@@ -10,6 +10,11 @@
 #include "tests/support/game_files.h"
 #include "tests/support/test_terrain.h"
 #include "tests/support/world_fixture.h"
+#include "weapons/ammodef.h"
+#include "weapons/blast_damage.h"
+#include "weapons/round_hits.h"
+#include "weapons/round_impacts.h"
+#include "weapons/rounds.h"
 #include "world/geometry.h"
 #include "world/object_net_state.h"
 #include "world/object_update.h"
@@ -26,10 +31,12 @@ class VehicleAI : public WorldTest {
 protected:
     VehicleAI() { ai_ResetAll(); }
 
-    AIBlock& vehicle(std::string_view profile, FixedVec3 position = at(0, 0, 10), std::string_view more = {})
+    AIBlock& vehicle(std::string_view profile, FixedVec3 position = at(0, 0, 10), std::string_view more = {},
+                     ModelObject* model = nullptr)
     {
         const bool flies = profile.starts_with("type HELO");
         ItemDef& item = newItem(ItemCategory::Vehicle, ItemAttribute::AiData);
+        item.model = model;
         item.periodicHook = flies ? chel_Think : cveh_Think;
         item.think = flies ? chel_Move : cveh_Move;
         item.heatSignature = 1000;
@@ -173,6 +180,38 @@ TEST_F(VehicleAI, AHelicopterLandsAndParks)
     EXPECT_EQ(pilot.state, HeloPretty);
     EXPECT_EQ(pilot.object->pose.position.z, units(10));
     EXPECT_LT(pilot.object->vehicle.rotorSpeed, kFullRotorSpeed);
+}
+
+TEST_F(VehicleAI, AHelicopterDownedByCannonShellsSpiralsWhereOthersFall)
+{
+    writePackedText("ammo.def", "ammo FIRST\nend\nammo 20mm\nimpact_damage 50\nkz_damage 50\nkz_maxradius 5\n"
+                                "end\nammo RIFLE\nimpact_damage 50\nend\n");
+    ammodef_Load("ammo.def");
+    const struct {
+        const char* ammunition;
+        bool byBlast;
+        bool spirals;
+    } cases[] = {{"20mm", false, true}, {"RIFLE", false, false}, {"20mm", true, true}};
+    for (const auto& [ammunition, byBlast, spirals] : cases) {
+        AIBlock& pilot = vehicle(kHelicopter, at(0, 0, 30), {}, &newModel());
+        WorldObject& helicopter = *pilot.object;
+        helicopter.health = 1;
+        helicopter.vehicle.rotorSpeed = kFullRotorSpeed;
+        const int index = ammodef_FindByName(ammunition);
+        if (byBlast) {
+            rounds_BlastFalloff(helicopter, {.pose = helicopter.pose, .ammunition = ammodef_Get(index)}, 0, units(5));
+        } else {
+            rounds_ApplyHit(*rounds_Spawn({at(-5, 0, 30)}, nullptr, index), helicopter, RoundTrace{});
+            rounds_Clear();
+        }
+        ASSERT_LE(helicopter.health, 0) << ammunition;
+        for (int pump = 0; pump < 20 && pilot.state != HeloDying; ++pump)
+            run(1);
+        EXPECT_EQ(pilot.state, HeloDying) << ammunition << byBlast;
+        run(8);
+        EXPECT_EQ(helicopter.has(ObjectFlag::Husk), !spirals) << ammunition << byBlast << " (a fall wrecks it at once)";
+    }
+    ammodef_Free();
 }
 
 TEST_F(VehicleAI, TheBestTargetIsNearAheadAndNotCrowded)

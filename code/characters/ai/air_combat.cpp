@@ -267,13 +267,15 @@ void chooseEvasion(AIBlock& pilot, const WorldObject* threat)
 {
     constexpr int kDeadAhead = 10;
     const Angle bearing = threat ? ai_BearingTo(pilot, *threat) - ai_Heading(pilot) : kHalfTurn;
-    const int off = geo_FoldedByte(bearing);
-    if (off >= kAbeam) {
+    const int offAxis = geo_FoldedByte(bearing);
+    if (offAxis >= kAbeam) {
         startStep(pilot, EvadeStep::HoverLow);
         return;
     }
-    const bool reverses = off >= kAbeam / 2;
-    startStep(pilot, reverses ? EvadeStep::Reversal : off > kDeadAhead ? EvadeStep::BreakTurn : EvadeStep::DoubleTurn);
+    const bool reverses = offAxis >= kAbeam / 2;
+    startStep(pilot, reverses               ? EvadeStep::Reversal
+                     : offAxis > kDeadAhead ? EvadeStep::BreakTurn
+                                            : EvadeStep::DoubleTurn);
     const Angle turn = reverses ? 179 * kAIDegree : kRightAngle;
     pilot.stepState.threatOnRight = bearing < 0;
     pilot.goal.pose.heading = ai_Heading(pilot) + (bearing < 0 ? -turn : turn);

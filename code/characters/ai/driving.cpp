@@ -64,7 +64,7 @@ void steerOverBumps(AIBlock& pilot)
 {
     WorldObject& vehicle = *pilot.object;
     TurnRates& rates = vehicle.turnRates;
-    const Angle wanted = motion_Share(pilot.goal.pose.heading - vehicle.pose.heading, 6);
+    const Angle wanted = fixed_Share(pilot.goal.pose.heading - vehicle.pose.heading, 6);
     rates.heading = pilot.goal.speed != 0 ? motion_TurnRate(pilot, wanted) : 0;
     vehicle.pose.heading += rates.heading;
     rates.roll += (motion_Roughness(vehicle.pose.position, 0x16968000) >> 15) + (rates.heading >> 3);
@@ -79,7 +79,7 @@ void raiseDust(WorldObject& vehicle)
 
 void roll(WorldObject& vehicle, Fixed wantedSpeed)
 {
-    vehicle.vehicle.acceleration = std::min(motion_Share(wantedSpeed - vehicle.speed, 6), kMostAcceleration);
+    vehicle.vehicle.acceleration = std::min(fixed_Share(wantedSpeed - vehicle.speed, 6), kMostAcceleration);
     vehicle.speed += vehicle.vehicle.acceleration;
     if (fixed_Abs(vehicle.speed) < kCreepSpeed)
         vehicle.speed = 0;
@@ -131,7 +131,7 @@ void followGround(AIBlock& pilot)
     Fixed& height = vehicle.pose.position.z;
     Fixed& climb = vehicle.velocity.z;
     const Fixed ground = tiltToGround(vehicle);
-    climb = std::min(climb + std::max(motion_Share(ground - height, 2), kMostDrop), kMostRise);
+    climb = std::min(climb + std::max(fixed_Share(ground - height, 2), kMostDrop), kMostRise);
     height = std::max(height, ground - kSpringTravel);
     if (height < ground && climb < kFatalFall) {
         height = ground;
@@ -188,14 +188,14 @@ void propel(AIBlock& pilot, const Hull& hull)
     WorldObject& boat = *pilot.object;
     const Fixed wantedSpeed = pilot.goal.speed;
     const FixedVec3 thrust = forwardAt(boat, wantedSpeed);
-    boat.velocity += {motion_Share(thrust.x, 6), motion_Share(thrust.y, 6), 0};
+    boat.velocity += {fixed_Share(thrust.x, 6), fixed_Share(thrust.y, 6), 0};
     motion_ApplyDrag(pilot, kWaterDrag);
 
     const SinCos slip = motion_Slip(boat);
     const Fixed speed = std::min(geo_LevelLength(boat.velocity), kFixedOne);
     const Fixed forward = math_MulRotation(speed, slip.cos);
     boat.pose.roll += math_MulRotation(speed, slip.sin) * hull.lean;
-    boat.pose.roll = hull.lean != 0 ? boat.pose.roll - motion_Share(boat.pose.roll, 5) : 0;
+    boat.pose.roll = hull.lean != 0 ? boat.pose.roll - fixed_Share(boat.pose.roll, 5) : 0;
     boat.pose.pitch = forward * hull.bow;
     if (wantedSpeed < forward)
         boat.velocity = {motion_Keep(boat.velocity.x, kWaterDrag), motion_Keep(boat.velocity.y, kWaterDrag), 0};

@@ -56,9 +56,9 @@ void turnAndClimb(AIBlock& pilot)
 {
     WorldObject& vehicle = *pilot.object;
     vehicle.flags.set(ObjectFlag::StateChanged);
-    vehicle.turnRates.heading = motion_TurnRate(pilot, motion_Share(pilot.goal.pose.heading - vehicle.pose.heading, 3));
+    vehicle.turnRates.heading = motion_TurnRate(pilot, fixed_Share(pilot.goal.pose.heading - vehicle.pose.heading, 3));
     vehicle.pose.heading += vehicle.turnRates.heading;
-    vehicle.velocity.z += motion_Share(pilot.goal.pose.position.z - vehicle.pose.position.z, 7);
+    vehicle.velocity.z += fixed_Share(pilot.goal.pose.position.z - vehicle.pose.position.z, 7);
 }
 
 // It leans into its goal, banks against a slip, and flares when it is too fast.
@@ -104,8 +104,8 @@ void buffet(PosAngles& pose)
 void steady(AIBlock& pilot)
 {
     WorldObject& vehicle = *pilot.object;
-    vehicle.pose.pitch -= motion_Share(vehicle.pose.pitch, 5);
-    vehicle.pose.roll -= motion_Share(vehicle.pose.roll, 5);
+    vehicle.pose.pitch -= fixed_Share(vehicle.pose.pitch, 5);
+    vehicle.pose.roll -= fixed_Share(vehicle.pose.roll, 5);
     motion_ApplyDrag(pilot, kLevelDrag);
     vehicle.velocity.z = motion_Limit(motion_Keep(vehicle.velocity.z, kVerticalDrag), pilot.goal.climbLimit);
 }

@@ -9,16 +9,10 @@
 constexpr Angle kTurretStep = 34636833;
 constexpr Angle kMostPitch = 0x28000000; // 56.25 degrees.
 
-// 1 / 2^shift of a value, rounded.
-constexpr std::int32_t motion_Share(std::int32_t value, int shift)
-{
-    return (value + (1 << (shift - 1))) >> shift;
-}
-
 // What drag leaves of a speed: that many 256ths.
 constexpr Fixed motion_Keep(Fixed speed, int share)
 {
-    return motion_Share(speed * share, 8);
+    return fixed_Share(speed * share, 8);
 }
 
 // Within the limit either way.

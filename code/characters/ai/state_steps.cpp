@@ -2,9 +2,9 @@
 
 #include "characters/ai/targets.h"
 #include "characters/ai/vehicle_weapons.h"
-#include "mission/game_loop.h"
 #include "net/server/sending.h"
 #include "net/session.h"
+#include "world/destruction.h"
 #include "world/line_of_sight.h"
 #include "world/routes.h"
 #include "world/sides.h"
@@ -183,8 +183,7 @@ void ai_AnnounceKill(WorldObject& vehicle)
 void ai_LayToRest(AIBlock& pilot)
 {
     WorldObject& vehicle = *pilot.object;
-    if (vehicle.destructionTime == 0)
-        vehicle.destructionTime = int(gameloop_State.frameCounter);
+    obj_StampDestruction(vehicle);
     ai_ForgetObject(vehicle);
     pilot.thinkInterval = kDeadThinkPumps;
 }

@@ -104,10 +104,10 @@ private:
     {
         const FixedVec3& from = vehicle.pose.position;
         const int distance = fixed_ToUnits(math_ApproxDistPoints(from, candidate.pose.position));
-        const int off = geo_FoldedByte(geo_Bearing(from, candidate.pose.position) - vehicle.pose.heading);
+        const int offAxis = geo_FoldedByte(geo_Bearing(from, candidate.pose.position) - vehicle.pose.heading);
         const auto coneThatShows = [&](Angle field, Fixed range, int signature) {
             const int width = geo_AngleByte(field) | 1;
-            return off < (width | 2) / 2 && distance <= std::min(fixed_ToUnits(range), signature) ? width : 0;
+            return offAxis < (width | 2) / 2 && distance <= std::min(fixed_ToUnits(range), signature) ? width : 0;
         };
         int cone = coneThatShows(profile.radarField, profile.radarDistance, candidate.radarSignature);
         if (cone == 0)
@@ -116,7 +116,7 @@ private:
             return std::nullopt;
 
         const Fixed nearness = fixed_FromUnits(kReferenceDistance) / std::max(distance, 1);
-        const Fixed centredness = fixed_FromUnits(cone - off) / cone;
+        const Fixed centredness = fixed_FromUnits(cone - offAxis) / cone;
         const int noise = candidate.has(ObjectFlag::Firing) ? kFiringFactor : 1;
         return fixed_Mul(fixed_Mul(nearness, centredness) * noise, crowdFactor(candidate.targetedByCount));
     }

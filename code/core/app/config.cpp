@@ -21,6 +21,10 @@ namespace {
 constexpr std::string_view kFileName = "zql.cfg";
 constexpr Config kDefaults;
 
+// Below these many megabytes the textures start at a lower resolution.
+constexpr std::uint32_t kLowMemory = 128;
+constexpr std::uint32_t kModestMemory = 192;
+
 enum class Kind {
     Number,
     ModeFlag,
@@ -283,7 +287,7 @@ void config_SetDefaults()
 {
     config_Values = kDefaults;
     const std::uint32_t memory = main_State.memoryMegabytes;
-    config_Values.video.textureRes = memory < 128 ? 2 : memory < 192 ? 1 : 0;
+    config_Values.video.textureRes = memory < kLowMemory ? 2 : memory < kModestMemory ? 1 : 0;
 }
 
 void config_Load()

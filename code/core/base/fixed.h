@@ -84,3 +84,14 @@ struct FixedVec3 {
     constexpr FixedVec3& operator-=(const FixedVec3& v) { return *this = *this - v; }
     constexpr bool operator==(const FixedVec3&) const = default;
 };
+
+// 1 / 2^shift of a value, rounded to the nearest: how the simulation eases one value toward another.
+constexpr std::int32_t fixed_Share(std::int32_t value, int shift)
+{
+    return (value + (1 << (shift - 1))) >> shift;
+}
+
+constexpr FixedVec3 fixed_Share(const FixedVec3& value, int shift)
+{
+    return {fixed_Share(value.x, shift), fixed_Share(value.y, shift), fixed_Share(value.z, shift)};
+}

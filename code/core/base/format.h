@@ -18,6 +18,7 @@ struct FormatArgument {
     {
         if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
             kind = sizeof(T) > 4 ? Kind::Integer64 : Kind::Integer32;
+            // NOLINTNEXTLINE(bugprone-signed-char-misuse): a character argument is its number.
             integer = std::int64_t(value);
         } else if constexpr (std::is_floating_point_v<T>) {
             kind = Kind::Real;

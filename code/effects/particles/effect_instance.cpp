@@ -76,7 +76,7 @@ void effect_RemoveSystemNode(EffectInstance& instance, PtclListNode<ParticleSyst
 {
     std::unique_ptr<ParticleSystem> system = ptcllist_Remove(instance.systems, node);
     if (ptclmgr_Send(instance.manager, ParticleMessage::SystemEnding, system.get()) == 0)
-        system.release();
+        system.release(); // NOLINT(bugprone-unused-return-value): the handler has taken it over.
 }
 
 void effect_DestroySystems(EffectInstance& instance)

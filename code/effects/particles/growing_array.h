@@ -25,6 +25,7 @@ bool ptclarray_Reserve(PtclArray<T>& array, int count)
     if (count <= array.capacity)
         return true;
     const int capacity = count + count / 4;
+    // NOLINTNEXTLINE(bugprone-sizeof-expression): an array of pointers is meant.
     void* grown = mem_ReallocMemPool(*array.pool, array.data, capacity * sizeof(T), kParticleAlignment);
     if (!grown)
         return false;
@@ -37,6 +38,7 @@ template <typename T>
 void ptclarray_Create(PtclArray<T>& array, MemHeap& pool, int capacity)
 {
     array = {.pool = &pool};
+    // NOLINTNEXTLINE(bugprone-sizeof-expression): an array of pointers is meant.
     array.data = static_cast<T*>(mem_GetMemPool(pool, capacity * sizeof(T), kParticleAlignment));
     array.capacity = array.data ? capacity : 0;
 }

@@ -97,7 +97,7 @@ void endInstance(ParticleManager& manager, PtclListNode<EffectInstance> node)
     const bool takenOver = ptclmgr_Send(manager, ParticleMessage::InstanceEnding, instance.get()) == 0;
     effect_DestroySystems(*instance);
     if (takenOver)
-        instance.release();
+        instance.release(); // NOLINT(bugprone-unused-return-value): the handler has taken it over.
     else
         effect_Destroy(*instance);
 }

@@ -8,7 +8,7 @@ using CallbackTable = std::span<const MenuCallback>;
 
 // Returns the row that was bound. A miss is reported when there is a role to name it by.
 template <typename Function>
-const MenuCallback* bind(MenuBinding<Function>& binding, CallbackTable table, std::string_view role = {})
+const MenuCallback* bindCallback(MenuBinding<Function>& binding, CallbackTable table, std::string_view role = {})
 {
     for (const MenuCallback& row : table) {
         const Function* function = std::get_if<Function>(&row.function);
@@ -24,10 +24,10 @@ const MenuCallback* bind(MenuBinding<Function>& binding, CallbackTable table, st
 
 void bindButton(MenuButton& button, CallbackTable table)
 {
-    if (const MenuCallback* row = bind(button.onActivate, table, "[BUTTON] activate"))
+    if (const MenuCallback* row = bindCallback(button.onActivate, table, "[BUTTON] activate"))
         button.parameter = row->parameter;
-    bind(button.onHoverIn, table, "[BUTTON] hover in");
-    bind(button.onHoverOut, table, "[BUTTON] hover out");
+    bindCallback(button.onHoverIn, table, "[BUTTON] hover in");
+    bindCallback(button.onHoverOut, table, "[BUTTON] hover out");
     for (MenuSoundName* sound : {&button.pressSound, &button.hoverInSound, &button.hoverOutSound})
         if (!menu_IsNamed(*sound))
             sound->clear();
@@ -36,15 +36,15 @@ void bindButton(MenuButton& button, CallbackTable table)
 void bindScreenItem(MenuScreenItem& item, CallbackTable table)
 {
     if (item.scroll)
-        bind(item.scroll->onScroll, table, "[SCREEN] SCROLL");
+        bindCallback(item.scroll->onScroll, table, "[SCREEN] SCROLL");
     else if (item.kind == MenuItemKind::Init)
-        bind(item.onScreen, table, "[SCREEN] MENUINIT");
+        bindCallback(item.onScreen, table, "[SCREEN] MENUINIT");
     else if (item.kind == MenuItemKind::Uninit)
-        bind(item.onScreen, table, "[SCREEN] MENUUNINIT");
+        bindCallback(item.onScreen, table, "[SCREEN] MENUUNINIT");
     else if (item.kind == MenuItemKind::Pump)
-        bind(item.onFrame, table, "[SCREEN] CODEPUMP");
+        bindCallback(item.onFrame, table, "[SCREEN] CODEPUMP");
     else if (item.kind == MenuItemKind::Render)
-        bind(item.onFrame, table);
+        bindCallback(item.onFrame, table);
 }
 
 } // namespace
@@ -56,8 +56,8 @@ void menu_BindCallbacks(std::span<const MenuCallback> table)
     for (MenuScreenItem* item : menu_Primitives.screenItems)
         bindScreenItem(*item, table);
     for (MenuImage* image : menu_Primitives.images) {
-        bind(image->onInit, table);
-        bind(image->onRender, table);
-        bind(image->onUninit, table);
+        bindCallback(image->onInit, table);
+        bindCallback(image->onRender, table);
+        bindCallback(image->onUninit, table);
     }
 }

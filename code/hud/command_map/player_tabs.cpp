@@ -121,6 +121,7 @@ std::string_view planOrOrder(const WorldObject& character)
     constexpr std::string_view kOrderKeys[] = {"S_NONE", "S_HPHF", "S_HPCM", "S_HP"};
     if (character.has(ObjectFlag::PlayerControlled))
         return cmap_PlanText(character);
+    // NOLINTNEXTLINE(bugprone-signed-char-misuse): a negative order falls outside the table, as it should.
     const unsigned order = character.unit->standingOrder;
     const std::string_view text = text_Get("TeamOrders", kOrderKeys[order < std::size(kOrderKeys) ? order : 0]);
     return text.empty() ? cmap_Text("CMAP_PLANNONE") : text;

@@ -193,6 +193,7 @@ bool save_IsSound(const SaveObjectRecord& record)
 
 void save_RestoreObject(const SaveObjectRecord& record, WorldObject* object)
 {
+    // NOLINTNEXTLINE(bugprone-assignment-in-if-condition): set, then tested.
     if (!object && !(object = findOwnerOf(record)))
         return;
     if (!object->item && record.object.itemIndex != 0) {

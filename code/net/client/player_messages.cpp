@@ -34,11 +34,6 @@ constexpr int kRifleCategory = 3;
 constexpr std::size_t kMaxWaypointName = 15;
 constexpr Flags<RenderToggle> kTogglesClearedAtSpawn{0x3Eu};
 
-bool isLocalPlayer(const WorldObject* object)
-{
-    return object && object == player_State.object;
-}
-
 bool flagsAreCarried()
 {
     return net_Session.gameType == GameType::CaptureTheFlag || net_Session.gameType == GameType::Flagball;
@@ -173,7 +168,7 @@ void rearm(WorldObject& character)
             server_IssueWeapons(*seat);
             server_LoadClips(*seat);
         }
-    } else if (isLocalPlayer(&character) && player_State.slots) {
+    } else if (player_IsLocal(&character) && player_State.slots) {
         rearmLocalPlayer(character, *player_State.slots);
     }
 }
@@ -220,7 +215,7 @@ void onRespawn(const to_client::Respawn& message)
         return;
 
     rearm(*character);
-    if (isLocalPlayer(character))
+    if (player_IsLocal(character))
         respawnLocalPlayer(*character, message);
     else
         revive(*character, message.pose);
@@ -236,7 +231,7 @@ void onStance(const to_client::Stance& message)
         return;
     character->input.set(InputBit::Crouched, crouched);
     character->input.set(InputBit::Prone, prone);
-    if (isLocalPlayer(character)) {
+    if (player_IsLocal(character)) {
         player_State.crouched = crouched;
         player_State.prone = prone;
     }
@@ -245,7 +240,7 @@ void onStance(const to_client::Stance& message)
 void onReload(const to_client::Reload& message)
 {
     WorldObject* object = obj_AtIndex(message.object);
-    if (isLocalPlayer(object) && (message.slot < kWeaponSlots || message.slot == kOwnWeaponSlot))
+    if (player_IsLocal(object) && (message.slot < kWeaponSlots || message.slot == kOwnWeaponSlot))
         weapon_ReloadSlot(*object, message.slot);
 }
 

@@ -79,11 +79,6 @@ struct Event {
     int team() const { return a && a->team <= kMaxTeams ? a->team : 0; }
 };
 
-bool isLocalPlayer(const WorldObject* object)
-{
-    return object && object == player_State.object;
-}
-
 void showLine(std::string_view line, std::uint32_t colour)
 {
     if (!line.empty())
@@ -103,8 +98,8 @@ void showTabledEvent(const Event& event)
     const auto row = std::ranges::find_if(kEvents, [code](const EventRow& row) { return code <= row.lastCode; });
     if (row == std::end(kEvents) || code < row->firstCode)
         return;
-    const bool own = (row->subject != Subject::Nobody && isLocalPlayer(event.a)) ||
-                     (row->subject == Subject::AOrB && isLocalPlayer(event.b));
+    const bool own = (row->subject != Subject::Nobody && player_IsLocal(event.a)) ||
+                     (row->subject == Subject::AOrB && player_IsLocal(event.b));
     if (own || row->others == Others::Always || game_Settings.verbose)
         showCanned(row->text + (row->textPerCode ? code - row->firstCode : 0), event,
                    own ? row->ownColour : row->otherColour);
@@ -113,7 +108,7 @@ void showTabledEvent(const Event& event)
 void playFlagSound(const Event& event, GlobalSetName own, GlobalSetName teammate, GlobalSetName opponent)
 {
     const WorldObject* player = player_State.object;
-    if (isLocalPlayer(event.a))
+    if (player_IsLocal(event.a))
         sound_Play2D(snd_GlobalSets[own]);
     else if (player && event.a)
         sound_PlayAtPos(snd_GlobalSets[event.a->team == player->team ? teammate : opponent], event.position);
@@ -131,7 +126,7 @@ void onGameEvent(const to_client::GameEvent& message)
     case EventCode::FlagDelivered:
         showCanned(kDeliveredTexts[event.team()], event);
         playFlagSound(event, "FLAG_DO_P", "FLAG_DO_T", "FLAG_DO_O");
-        if (isLocalPlayer(event.a))
+        if (player_IsLocal(event.a))
             player_NearestObjective();
         break;
     case EventCode::FlagTaken:

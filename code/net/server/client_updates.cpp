@@ -12,6 +12,9 @@
 #include "world/object_net_state.h"
 #include "world/object_store.h"
 
+#include <algorithm>
+#include <span>
+
 namespace {
 
 // In bytes.
@@ -30,6 +33,21 @@ constexpr int kPriorityTouching = 96;
 constexpr int kPlayerRange = 1000;
 constexpr int kRoundRange = 1024;
 constexpr Fixed kEyeHeight = fixed_FromUnits(3);
+
+// A nearer player, and one nearer the middle of the view, counts for more: the first band that holds him gives it.
+struct PriorityBand {
+    int below;
+    int priority;
+};
+constexpr PriorityBand kDistanceBands[] = {{16, 6}, {50, 4}, {150, 3}, {400, 2}}; // Units; beyond, 1.
+constexpr PriorityBand kViewBands[] = {{4, 8}, {32, 4}, {64, 2}};                 // 256ths of a turn; beyond, 1.
+
+int bandPriority(std::span<const PriorityBand> bands, std::uint32_t value)
+{
+    const auto band =
+        std::ranges::find_if(bands, [value](const PriorityBand& b) { return value < std::uint32_t(b.below); });
+    return band == bands.end() ? 1 : band->priority;
+}
 
 struct UpdateState {
     BoundedList<to_client::RoundFired, 255> firedRounds;
@@ -72,8 +90,7 @@ int priorityOf(const WorldObject& other, const WorldObject& viewer)
         return kPriorityTouching;
 
     const std::uint32_t offAxis = geo_AngleSize(geo_Bearing(from, to) - viewer.pose.heading) >> 24; // 256ths of a turn.
-    int priority = units < 16 ? 6 : units < 50 ? 4 : units < 150 ? 3 : units < 400 ? 2 : 1;
-    priority *= offAxis < 4 ? 8 : offAxis < 32 ? 4 : offAxis < 64 ? 2 : 1;
+    int priority = bandPriority(kDistanceBands, std::uint32_t(units)) * bandPriority(kViewBands, offAxis);
     if (!terrain_TestSegment(geo_Raised(from, kEyeHeight), geo_Raised(to, kEyeHeight)))
         priority /= 4;
     return other.team != viewer.team ? priority * 3 / 2 : priority;

@@ -241,6 +241,7 @@ void water_DrawGridShader()
     ring.Bind();
     device.setRenderState(gpu::RenderState::Lighting, false);
     forEachBatch(vertices, [&](std::span<const WaterShaderVertex> rows, std::span<const std::uint16_t> indices) {
+        // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage): the ring is a global, seen through the capture.
         const auto lock = ring.Lock<WaterShaderVertex>(int(indices.size()));
         if (!lock)
             return;

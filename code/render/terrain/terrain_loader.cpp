@@ -36,10 +36,14 @@ bool allocateOnce(std::span<T>& map, std::size_t count, std::string_view name, s
     return !map.empty();
 }
 
-// Existing maps are drawn for this lopsided range: a quadrant's last twelve samples stay sharp.
+// Existing maps are drawn for this lopsided range: a sector's first two and last twelve samples stay sharp.
+constexpr int kSharpLeadingSamples = 2;
+constexpr int kSharpTrailingSamples = 12;
+
 bool isSmoothed(int sample)
 {
-    return (sample & kSectorMask) >= 2 && (sample & kSectorMask) < 500;
+    const int inSector = sample & kSectorMask;
+    return inSector >= kSharpLeadingSamples && inSector < kSectorSize - kSharpTrailingSamples;
 }
 
 // Sixteen times the weighted mean of the depths around a sample.

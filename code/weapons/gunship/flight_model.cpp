@@ -288,9 +288,11 @@ void computeLift(Flight& flight)
 void lookAlongMotion(GunshipState& gunship, Angle slip, Fixed speed)
 {
     constexpr int kOverShoulder = 0x3000;
+    constexpr Fixed kSlow = 0x800; // Below this the look follows the motion less, and below a crawl less again.
+    constexpr Fixed kCrawl = 0x400;
     int look = slip > kQuarterTurn ? kOverShoulder : slip < -kQuarterTurn ? -kOverShoulder : slip >> 16;
-    if (speed < 0x800)
-        look >>= speed < 0x400 ? 4 : 2;
+    if (speed < kSlow)
+        look >>= speed < kCrawl ? 4 : 2;
     gunship.copilotYaw = std::int16_t(gunship.copilotYaw + ((look - gunship.copilotYaw + 8) >> 4));
 }
 

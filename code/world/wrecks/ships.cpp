@@ -7,6 +7,7 @@
 #include "net/session.h"
 #include "render/environment/env_settings.h"
 #include "render/terrain/terrain_query.h"
+#include "world/destruction.h"
 #include "world/geometry.h"
 #include "world/steering.h"
 #include "world/wrecks.h"
@@ -64,11 +65,6 @@ void endStageSounds(WorldObject& ship)
 bool tickHasBits(std::uint32_t mask)
 {
     return (gameloop_State.frameCounter & mask) == mask;
-}
-
-int pumpsSinceDestruction(const WorldObject& ship)
-{
-    return int(gameloop_State.frameCounter) - ship.destructionTime;
 }
 
 Fixed seaBed(const WorldObject& ship)
@@ -215,7 +211,7 @@ bool hasJustGoneUnder(const WorldObject& ship)
 
 void raiseAlarms(WorldObject& ship)
 {
-    if (pumpsSinceDestruction(ship) >= kAlarmDelay && firstTime(ship, WreckSound::Alarms)) {
+    if (obj_PumpsSinceDestruction(ship) >= kAlarmDelay && firstTime(ship, WreckSound::Alarms)) {
         repeat(ship, "SHIP_GNRLALARM", 4, 4);
         repeat(ship, "SHIP_FIREALARM", 1, 1);
     }
@@ -242,7 +238,7 @@ void bubbleAlongHull(WorldObject& ship, std::uint32_t mask)
 
 void churn(const WorldObject& ship)
 {
-    if (tickHasBits(pumpsSinceDestruction(ship) < kPumpsPerSecond ? 7 : 32))
+    if (tickHasBits(obj_PumpsSinceDestruction(ship) < kPumpsPerSecond ? 7 : 32))
         showAtSurface("Effect_Boatexp_Bub2m", ship);
     if (tickHasBits(7))
         showAtSurface("Effect_Boatexp_Bubm", ship);
