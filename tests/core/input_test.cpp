@@ -15,6 +15,7 @@
 #include "tests/support/bytes.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scripted.h"
+#include "weapons/gunship/farp_menu.h"
 #include "world/camera.h"
 #include "world/item_def.h"
 #include "world/world_object.h"
@@ -50,6 +51,7 @@ protected:
         heard.clear();
         gameloop_State = {};
         cmd_Switches = {};
+        farp_Menu = {};
         profile_Options = {};
         net_Session = {};
         mouse_State = {};
@@ -63,6 +65,7 @@ protected:
     void TearDown() override
     {
         player_State.object = nullptr;
+        farp_Menu = {};
         mouse_FreeHandlers();
         joy_Shutdown();
     }
@@ -127,6 +130,15 @@ TEST_F(Input, ModifiersAndTheMenuModeChooseTheCommand)
     cmd_Input.keyMode = KeyMode::Menu;
     EXPECT_EQ(tap('7'), (Commands{{Id::MenuOption7}}));
     EXPECT_EQ(tap(VirtualKey::Enter), (Commands{{Id::MenuAccept}}));
+
+    // The rows of the arming-point menu answer only while that menu is open, and not for the wingman's.
+    cmd_HomeRow(Id::Objectives)->category = CommandCategory::ArmingMenu;
+    player_State.object = nullptr; // Else the open menu would take the command.
+    tap('G');
+    EXPECT_EQ(cmd_Switches.objectives, ObjectivesDisplay::Off);
+    farp_Menu.open = true;
+    tap('G');
+    EXPECT_EQ(cmd_Switches.objectives, ObjectivesDisplay::Conditions);
 }
 
 TEST_F(Input, TheMouseLooksAndItsButtonsWorkWithoutMotion)

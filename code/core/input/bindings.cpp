@@ -10,6 +10,7 @@
 #include "frontend/player_info.h"
 #include "mission/game_loop.h"
 #include "render/scope.h"
+#include "weapons/gunship/farp.h"
 
 #include <algorithm>
 #include <vector>
@@ -129,7 +130,7 @@ template <typename Accepts>
 const CommandDef* findOneShotRow(int key, Accepts accepts)
 {
     for (const CommandDef& row : cmd_Table) {
-        const bool inReach = row.category != CommandCategory::ArmingMenu || cmd_Input.keyMode == KeyMode::Menu;
+        const bool inReach = row.category != CommandCategory::ArmingMenu || farp_IsServicingPlayer();
         if (row.id != CommandId::None && row.key == key && inReach && !row.flags.has(CommandFlag::Continuous) &&
             accepts(row))
             return &row;

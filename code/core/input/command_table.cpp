@@ -169,7 +169,9 @@ void cmd_BuildKeyMap()
     cmd_Table = {};
     std::ranges::copy(kOrderedRows, cmd_Table.begin());
     for (int index = 0; index < kCommandRows; ++index) {
-        if (cmd_Table[index].id == CommandId(index))
+        // Only the low half of an id counts, with its sign; an id past the table's end has no home to go to.
+        const int id = std::int16_t(cmd_Table[index].id);
+        if (id >= kCommandRows || id == index)
             continue;
         if (const auto row = std::ranges::find(cmd_Table, CommandId(index), &CommandDef::id); row != cmd_Table.end())
             std::swap(cmd_Table[index], *row);

@@ -16,7 +16,7 @@
 
 RecordingRequest rec_Request;
 
-// Header:  char player[16], i32 face, i32 female, char mission[36], u32 mission flags, i32 map icons.
+// Header:  char player[16], i32 face, i32 female, char mission[36], u32 campaign progress, i32 GPS icons.
 // Records: { u32 command id, with the top bit for its reverse form; u32 frame; i32 arguments[3] } to the end of the
 // file.
 
@@ -38,7 +38,7 @@ struct Recording {
     int appearance = 0;
     bool female = false;
     FixedText<kMissionNameSize> missionFile;
-    std::uint32_t missionFlags = 0;
+    std::uint32_t campaignProgress = 0;
     int gpsIcons = 0;
     std::deque<Record> records;
 };
@@ -102,7 +102,7 @@ bool rec_LoadHeader(std::string_view fileName)
     profile_Options.appearance = recording->appearance;
     profile_Options.female = recording->female;
     game_Settings.missionFile = recording->missionFile.view();
-    profile_Options.campaignFlags = recording->missionFlags;
+    profile_Options.campaignFlags = recording->campaignProgress;
     game_Settings.gpsIcons = recording->gpsIcons;
     recorder.unplayed = std::move(recording->records);
     recorder.playingBack = true;
