@@ -227,6 +227,7 @@ TEST(SinglePlayer, KillsAreTalliedAndDeathEndsTheMission)
     WorldObject& enemy = game.add(5304, 1, 0, 2);
     WorldObject& friendly = game.add(5304, 2, 0, 1);
     WorldObject& target = game.add(HostedGame::kTargetId, 3);
+    WorldObject& enemyStore = game.add(4133, 4, 0, 2);
     enemy.item->score = 100;
     target.item->score = 1000;
     game.start();
@@ -236,11 +237,12 @@ TEST(SinglePlayer, KillsAreTalliedAndDeathEndsTheMission)
     game.say(host, to_server::Ready{});
     EXPECT_FALSE(host.object->has(ObjectFlag::Inactive));
 
-    for (WorldObject* victim : {&enemy, &friendly, &target})
+    for (WorldObject* victim : {&enemy, &friendly, &target, &enemyStore})
         server_CreditKill(host.object, *victim);
     server_CreditKill(&friendly, enemy);
     server_SinglePlayerScore(0, 200);
-    EXPECT_EQ(server_Tally.ordinary.present, 1);
+    EXPECT_EQ(server_Tally.ordinary.killed, 2);
+    EXPECT_EQ(server_Tally.ordinary.present, 2) << "all that can be destroyed";
     EXPECT_EQ(server_Tally.friendlyKills, 1);
     EXPECT_EQ(server_Tally.score(), 150 - 150 + 1500 + 300);
 

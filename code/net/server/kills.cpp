@@ -247,10 +247,10 @@ void server_CountMissionTargets()
     tally.targets.present = tally.ordinary.present = tally.heavy.present = tally.special.present = 0;
     for (const ObjectArray* array : {&obj_Store.characters, &obj_Store.items, &obj_Store.decorations}) {
         for (const WorldObject& object : *array) {
-            const ItemCategory category = obj_Category(object);
-            const bool isEnemyUnit = (category == ItemCategory::Person || category == ItemCategory::Vehicle) &&
-                                     object.team != 0 && object.team != kPlayersTeam;
-            if (object.inUse() && !object.has(ObjectFlag::Dead) && (isTarget(object) || isEnemyUnit))
+            // Whatever the player can be credited with destroying is counted, so that no tally shows more
+            // killed than there were: a fuel tank of the enemy's counts as much as his soldiers.
+            const bool isEnemyThing = object.team != 0 && object.team != kPlayersTeam && object.health > 0;
+            if (object.inUse() && !object.has(ObjectFlag::Dead) && (isTarget(object) || isEnemyThing))
                 ++tallyOf(object).present;
         }
     }
