@@ -154,6 +154,8 @@ void dcb_EnableItemType(int index)
     if (item->category == ItemCategory::Person && !item->graphic.empty())
         model_SetTextureLimit(true);
     item->model = loadModel(item->graphic);
+    // A model found in the cache leaves the allowance standing for whatever loads next.
+    model_SetTextureLimit(false);
     item->huskModel = loadModel(item->husk);
     item->secondHuskModel = loadModel(secondHusk);
     item->huskShadowModel = loadHuskShadow(*item);

@@ -181,6 +181,7 @@ WorldObject* obj_AddToList(const WorldObject& prepared)
     object = prepared;
     object.item = item;
     object.unit = nullptr;
+    // A record that the caller is told was refused must not stay in the world without its mind.
     if (item->has(ItemAttribute::AiData) && !copyUnitState(object, prepared.unit)) {
         object = {};
         return nullptr;

@@ -2,6 +2,8 @@
 
 #include "core/files/file.h"
 #include "models/control_registers.h"
+#include "models/model_cache.h"
+#include "sample/kit/mesh.h"
 #include "tests/support/game_files.h"
 #include "weapons/gunship/controls.h"
 #include "weapons/gunship/gunship.h"
@@ -115,6 +117,19 @@ TEST_F(ItemDefs, CodesBindToTheirRowsOrToTheDefaults)
 
     EXPECT_EQ(parse("ai_function target").periodicHook, objtype_TargetPeriodic);
     EXPECT_EQ(parse("hp 1").draw, nullptr);
+}
+
+TEST_F(ItemDefs, APersonsLargeTexturesAreAllowedForItsOwnModelOnly)
+{
+    sample::Mesh trooper("trooper");
+    trooper.add(sample::box({-1, -1, 0}, {1, 1, 2}), 0xFF808080);
+    writeFile("trooper.3di", trooper.write());
+    loadItems("begin First\ntype person\ngraphic trooper\nend\nbegin Second\ntype person\ngraphic trooper\nend");
+    for (const char* name : {"First", "Second"}) {
+        dcb_EnableItemType(item_FindByName(name));
+        ASSERT_TRUE(item_Get(item_FindByName(name))->model) << name;
+        EXPECT_TRUE(model_LoadOptions().limitTextureSize) << name;
+    }
 }
 
 TEST_F(ItemDefs, ATracerStretchesWithItsSpeed)
