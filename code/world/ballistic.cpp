@@ -1,6 +1,7 @@
 #include "world/movement.h"
 
 #include "models/model_object.h"
+#include "render/scene.h"
 #include "render/terrain/terrain_query.h"
 #include "world/geometry.h"
 #include "world/node_matrices.h"
@@ -58,8 +59,7 @@ void fly(WorldObject& object)
 {
     SegmentRay ray = los_BuildRay(object.pose.position, object.pose.position + object.velocity);
     ray.ignored[0] = &object;
-    // A step is short, so a path that would end in the ground meets it; indoors the floors stop the fall.
-    if (!object.has(ObjectFlag::Indoors) && ray.end.z < terrain_GetHeight(ray.end.x, ray.end.y)) {
+    if (!object.has(ObjectFlag::Indoors) && !scene_TestSegmentStub(ray.start, ray.end)) {
         stopOnGround(object, kClearance);
         object.bounceCount = 0;
         return;

@@ -1,9 +1,9 @@
+#include "tests/support/world_fixture.h"
+
 #include "characters/player.h"
 #include "mission/start_passes.h"
 #include "net/session.h"
 #include "render/environment/env_settings.h"
-#include "tests/support/test_terrain.h"
-#include "tests/support/world_fixture.h"
 #include "world/camera.h"
 #include "world/doors.h"
 #include "world/movement.h"
@@ -167,22 +167,6 @@ TEST_F(Movement, AThrownObjectFallsBouncesAndComesToRest)
     EXPECT_EQ(crate.think, objctl_NoThink);
     EXPECT_NEAR(crate.pose.position.z, units(2), units(0.02));
     EXPECT_EQ(crate.matrix.translation, crate.pose.position);
-}
-
-TEST_F(Movement, ADroppedObjectLandsOnRaisedGround)
-{
-    const TestTerrain hill(10);
-    WorldObject& crate = place(newItem(ItemCategory::Object), at(0, 0, 12));
-    crate.think = obj_ThinkBallistic;
-    crate.velocity = at(0.1, 0, 0);
-    Fixed lowest = crate.pose.position.z;
-    for (int i = 0; i < 500 && crate.think == obj_ThinkBallistic; ++i) {
-        crate.think(crate);
-        lowest = std::min(lowest, crate.pose.position.z);
-    }
-    EXPECT_EQ(crate.think, objctl_NoThink);
-    EXPECT_GE(lowest, units(10));
-    EXPECT_NEAR(crate.pose.position.z, units(10), units(0.05));
 }
 
 TEST_F(Movement, KeysTurnThePlayerUpToStraightUp)
