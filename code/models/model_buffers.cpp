@@ -10,6 +10,7 @@
 #include "models/model_shaders.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -146,6 +147,13 @@ void fillBufferPair(std::span<ModelObject* const> models, BufferSlot place)
     place.indexBuffer->unlock();
 }
 
+// Skinning on the processor reads the palette vertices back; every other kind is only ever written.
+template <typename Vertex>
+constexpr gpu::Usage vertexUsage()
+{
+    return std::is_same_v<Vertex, PaletteVertex> ? gpu::Usage::Static : gpu::Usage::WriteOnly;
+}
+
 template <typename Vertex>
 void buildCategory(std::span<ModelObject* const> waiting, MemorySet set, gpu::Pool pool, const char* title)
 {
@@ -161,7 +169,7 @@ void buildCategory(std::span<ModelObject* const> waiting, MemorySet set, gpu::Po
         } while (taken < waiting.size() && vertexTotal + waiting[taken]->vertices.size() <= kMaxModelVertices);
         model_Trace(str_Format("Creating VB - %s: %ld models\n", title, taken));
 
-        auto vertices = device.createVertexBuffer(vertexTotal * sizeof(Vertex), gpu::Usage::Static, pool);
+        auto vertices = device.createVertexBuffer(vertexTotal * sizeof(Vertex), vertexUsage<Vertex>(), pool);
         auto indices = device.createIndexBuffer(indexTotal * sizeof(std::uint16_t), gpu::Usage::Static, pool);
         if (vertices && indices) {
             fillBufferPair<Vertex>(waiting.first(taken), {.placement = set,

@@ -48,12 +48,14 @@ std::unique_ptr<Texture> makeTexture(const TextureShape& shape, Pool pool)
     return std::make_unique<Texture>(shape, pool);
 }
 
-// A software renderer allocates and frees megabytes of commands in every frame. Were the C library to hand that memory
-// back to the system each time, the page faults would cost more than the draws.
+// A software renderer allocates and frees megabytes of commands in every frame, in blocks below 2 MB. Were the C
+// library to hand that memory back to the system each time, the page faults would cost more than the draws. Larger
+// blocks come only with loading (textures, buffers, files); they get pages of their own, which go back when they are
+// freed, so that what a mission leaves behind does not stay resident as holes in the heap.
 void keepFreedMemory()
 {
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_MMAP_THRESHOLD, 2 << 20);
 }
 
 SDL_GLContext createGlContext(SDL_Window* window)

@@ -158,13 +158,20 @@ GLint copyBatchToRing(Batch& batch)
     return GLint(start / stride);
 }
 
-// The bound vertices from the given one on; empty when there are none.
-std::span<const std::byte> boundVerticesFrom(const PipelineState& state, int firstVertex)
+// How many bytes of the bound vertices lie from the given one on; 0 when there are none.
+size_t boundBytesFrom(const PipelineState& state, int firstVertex)
 {
     if (!state.vertexBuffer || !state.vertexBuffer->usable() || state.stride <= 0 || firstVertex < 0)
-        return {};
+        return 0;
+    const size_t all = state.vertexBuffer->size();
+    return all - std::min(size_t(firstVertex) * size_t(state.stride), all);
+}
+
+// The bound vertices from the given one on, of a buffer that keeps them in memory.
+std::span<const std::byte> boundVerticesFrom(const PipelineState& state, int firstVertex)
+{
     const std::span<const std::byte> all = state.vertexBuffer->contents();
-    return all.subspan(std::min(size_t(firstVertex) * size_t(state.stride), all.size()));
+    return all.subspan(all.size() - boundBytesFrom(state, firstVertex));
 }
 
 bool isMerged(const PipelineState& state, Primitive type, int vertexCount)
@@ -223,12 +230,12 @@ void Context::flushBatch()
 bool Device::draw(Primitive type, int firstVertex, int primitiveCount)
 {
     const PipelineState& state = context->state;
-    const std::span<const std::byte> vertices = boundVerticesFrom(state, firstVertex);
+    const size_t bytes = boundBytesFrom(state, firstVertex);
     const int count = verticesFor(type, primitiveCount);
-    if (count == 0 || vertices.empty() || size_t(count) * size_t(state.stride) > vertices.size())
+    if (count == 0 || bytes == 0 || size_t(count) * size_t(state.stride) > bytes)
         return false;
     if (isMerged(state, type, count))
-        return addToBatch(*context, type, primitiveCount, vertices, state.stride, nullptr);
+        return addToBatch(*context, type, primitiveCount, boundVerticesFrom(state, firstVertex), state.stride, nullptr);
 
     if (!prepareBufferDraw(*context))
         return false;
@@ -239,17 +246,18 @@ bool Device::draw(Primitive type, int firstVertex, int primitiveCount)
 bool Device::drawIndexed(Primitive type, int firstIndex, int primitiveCount)
 {
     const PipelineState& state = context->state;
-    const std::span<const std::byte> vertices = boundVerticesFrom(state, state.baseVertex);
     const int count = verticesFor(type, primitiveCount);
     IndexBuffer* buffer = state.indexBuffer;
-    if (count == 0 || vertices.empty() || !buffer || !buffer->usable() || firstIndex < 0)
+    if (count == 0 || boundBytesFrom(state, state.baseVertex) == 0 || !buffer || !buffer->usable() || firstIndex < 0)
         return false;
     const size_t offset = size_t(firstIndex) * sizeof(uint16_t);
-    if (offset + size_t(count) * sizeof(uint16_t) > buffer->contents().size())
+    if (offset + size_t(count) * sizeof(uint16_t) > buffer->size())
         return false;
-    if (isMerged(state, type, count)) {
+    // Merged indices are read from memory, which a write-only index buffer does not keep.
+    if (isMerged(state, type, count) && buffer->usage() != Usage::WriteOnly) {
         const std::span indices(reinterpret_cast<const uint16_t*>(&buffer->contents()[offset]), size_t(count));
-        return addToBatch(*context, type, primitiveCount, vertices, state.stride, &indices);
+        return addToBatch(*context, type, primitiveCount, boundVerticesFrom(state, state.baseVertex), state.stride,
+                          &indices);
     }
 
     if (!prepareBufferDraw(*context))

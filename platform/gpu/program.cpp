@@ -11,7 +11,7 @@ using platform::multiply;
 
 constexpr std::string_view kVersionLine = "#version 330 core\n";
 
-void attachShader(GLuint program, GLenum kind, std::string_view source)
+GLuint attachShader(GLuint program, GLenum kind, std::string_view source)
 {
     const GLuint shader = glCreateShader(kind);
     const GLchar* texts[] = {kVersionLine.data(), source.data()};
@@ -28,6 +28,7 @@ void attachShader(GLuint program, GLenum kind, std::string_view source)
     }
     glAttachShader(program, shader);
     glDeleteShader(shader);
+    return shader;
 }
 
 void loadMatrices(GLint location, const Mat4* matrices, int count = 1)
@@ -65,9 +66,12 @@ std::array<Vec3, 3> normalMatrixOf(const Mat4& matrix)
 GLuint linkShaders(std::string_view vertexSource, std::string_view fragmentSource)
 {
     const GLuint program = glCreateProgram();
-    attachShader(program, GL_VERTEX_SHADER, vertexSource);
-    attachShader(program, GL_FRAGMENT_SHADER, fragmentSource);
+    const GLuint shaders[] = {attachShader(program, GL_VERTEX_SHADER, vertexSource),
+                              attachShader(program, GL_FRAGMENT_SHADER, fragmentSource)};
     glLinkProgram(program);
+    // The linked program needs its shaders no more, and a shader that was deleted lives on until it is detached.
+    for (const GLuint shader : shaders)
+        glDetachShader(program, shader);
 
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);

@@ -70,11 +70,18 @@ bool Resource::usable() const
     return deviceAlive() && (pool != Pool::Default || activeContext->lossCount == lossSerial);
 }
 
-Buffer::Buffer(size_t size, Usage usage, Pool memory) : Resource(memory), bytes(size), use(usage)
+Buffer::Buffer(size_t size, Usage usage, Pool memory)
+    : Resource(memory), bytes(usage == Usage::WriteOnly ? 0 : size), length(size), use(usage)
 {
     glGenBuffers(1, &name);
-    changedEnd = size;
+    changedEnd = usage == Usage::WriteOnly ? 0 : size;
     discarded = true;
+    // The storage is made at once, so that a write-only buffer has its size before anything is staged.
+    if (usage == Usage::WriteOnly && deviceAlive()) {
+        glBindBuffer(GL_COPY_WRITE_BUFFER, name);
+        glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(size), nullptr, GL_STATIC_DRAW);
+        discarded = false;
+    }
 }
 
 Buffer::~Buffer()
@@ -87,11 +94,13 @@ Buffer::~Buffer()
 
 std::span<std::byte> Buffer::lock(size_t offset, size_t size, LockFlags flags)
 {
-    if (offset >= bytes.size() || size > bytes.size() - offset)
+    if (offset >= length || size > length - offset)
         return {};
     if (size == 0)
-        size = bytes.size() - offset;
+        size = length - offset;
     ++locks;
+    if (use == Usage::WriteOnly)
+        return staged.emplace_back(Staged{offset, std::vector<std::byte>(size)}).bytes;
     if (!(flags & kLockReadOnly)) {
         const bool discard = use == Usage::Dynamic && flags & kLockDiscard && !(flags & kLockNoOverwrite);
         const bool first = discard || changedBegin == changedEnd;
@@ -107,9 +116,23 @@ bool Buffer::unlock()
     if (locks == 0)
         return false;
     // Scattered changes to a static buffer go one by one. A dynamic one waits: its draws may all be merged from memory.
-    if (--locks == 0 && use == Usage::Static && deviceAlive())
+    if (--locks == 0 && use == Usage::WriteOnly)
+        uploadStaged();
+    else if (locks == 0 && use == Usage::Static && deviceAlive())
         upload();
     return true;
+}
+
+void Buffer::uploadStaged()
+{
+    if (deviceAlive()) {
+        glBindBuffer(GL_COPY_WRITE_BUFFER, name);
+        for (const Staged& range : staged) {
+            glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(range.offset), GLsizeiptr(range.bytes.size()),
+                            range.bytes.data());
+        }
+    }
+    staged.clear();
 }
 
 void Buffer::upload()

@@ -34,7 +34,9 @@ private:
     uint32_t lossSerial;
 };
 
-enum class Usage { Static, Dynamic };
+// A dynamic buffer keeps a copy in memory, from which small draws are merged. A write-only one is static and keeps
+// none: what is locked is staged and sent at the unlock, and a lock shows unspecified bytes, not the earlier contents.
+enum class Usage { Static, Dynamic, WriteOnly };
 
 // Discard and NoOverwrite are promises about draws in flight, and may be combined. Earlier draws are safe either way.
 using LockFlags = uint32_t;
@@ -57,6 +59,8 @@ public:
 
     bool unlock(); // False when not locked.
 
+    size_t size() const { return length; }
+    // Empty for a write-only buffer.
     std::span<const std::byte> contents() const { return bytes; }
     Usage usage() const { return use; }
     void upload(); // The device does this before it draws from the buffer.
@@ -66,7 +70,16 @@ protected:
     ~Buffer();
 
 private:
+    struct Staged {
+        size_t offset;
+        std::vector<std::byte> bytes;
+    };
+
+    void uploadStaged();
+
     std::vector<std::byte> bytes;
+    std::vector<Staged> staged;
+    size_t length;
     Usage use;
     int locks = 0;
     size_t changedBegin = 0, changedEnd = 0;

@@ -280,7 +280,7 @@ TEST_F(GpuDevice, AlphaTestBlendStencilAndMasks)
 
 TEST_F(GpuDevice, BuffersDrawWhatTheyHeldAtTheDraw)
 {
-    for (const Usage usage : {Usage::Static, Usage::Dynamic}) {
+    for (const Usage usage : {Usage::Static, Usage::Dynamic, Usage::WriteOnly}) {
         clear();
         const auto vertices = device->createVertexBuffer(8 * sizeof(ScreenVertex), usage);
         const auto indices = device->createIndexBuffer(7 * sizeof(uint16_t), usage);
@@ -299,6 +299,7 @@ TEST_F(GpuDevice, BuffersDrawWhatTheyHeldAtTheDraw)
         EXPECT_FALSE(device->draw(Primitive::TriangleStrip, 5, 2));
         EXPECT_TRUE(vertices->lockAs<ScreenVertex>(5, 4).empty());
         EXPECT_EQ(countColor(readFrame(), kWhite), 8);
+        EXPECT_EQ(vertices->contents().empty(), usage == Usage::WriteOnly); // It keeps no copy.
     }
 }
 

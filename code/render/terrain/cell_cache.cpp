@@ -23,7 +23,8 @@ void CellCache::create(int wantedSlots, int verticesPerSlot, int vertexStride, i
     stride = vertexStride;
 
     const bool dynamic = !gsys_Caps.notNvidia011x;
-    const gpu::Usage usage = dynamic ? gpu::Usage::Dynamic : gpu::Usage::Static;
+    // The cells are only ever written, so a static cache need not keep its own copy of them.
+    const gpu::Usage usage = dynamic ? gpu::Usage::Dynamic : gpu::Usage::WriteOnly;
     lockFlags = dynamic ? gpu::kLockNoOverwrite : 0;
 
     const auto count = std::size_t(std::min(wantedSlots, kMostVertices / verticesPerSlot));
