@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr std::size_t kHeaderSize = 8;
 constexpr std::size_t kFullPacket = 1024; // The message that passes this size is the packet's last.
 constexpr std::uint16_t kLastMessageId = 32000;
 
@@ -160,7 +159,7 @@ void net_Flush(NetConnection& connection, FunctionRef<void(ByteSpan)> send)
     out.u32(connection.packetsSent + 1);
     out.u32(connection.lastPacketReceived);
     packPending(connection, out);
-    if (out.size() == kHeaderSize && !connection.acknowledgementOwed)
+    if (out.size() == kPacketHeaderSize && !connection.acknowledgementOwed)
         return;
 
     ++connection.packetsSent;

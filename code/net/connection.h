@@ -11,6 +11,7 @@
 
 constexpr std::size_t kMaxPendingMessages = 256;
 constexpr std::size_t kMaxPacketSize = 8192;
+constexpr std::size_t kPacketHeaderSize = 8; // A packet of just the header carries only the acknowledgement.
 
 struct Delivery {
     static constexpr int kUntilAcknowledged = -1;

@@ -231,6 +231,16 @@ TEST_F(Client, ProbesASilentServerEveryFifteenSeconds)
     EXPECT_EQ(packetsAfter(2000), 2u);
 }
 
+TEST_F(Client, MetersOnlyWhatCanBeAPacket)
+{
+    const std::vector<std::byte> header(kPacketHeaderSize);
+    client_ProcessPacket(std::span(header).first(kPacketHeaderSize - 1));
+    EXPECT_EQ(client_State.bytesReceived, 0);
+    client_ProcessPacket(header);
+    client_ProcessPacket(header); // Not newer than the last, so dropped, but its bytes still arrived.
+    EXPECT_EQ(client_State.bytesReceived, int(2 * kPacketHeaderSize));
+}
+
 TEST_F(Client, EndsAGameWhoseClockRunsFastButNotOneSetBack)
 {
     const auto endAfterTenSeconds = [](int calendarSeconds) {

@@ -227,6 +227,8 @@ bool client_Flush()
 
 void client_ProcessPacket(ByteSpan packet)
 {
+    if (packet.size() < kPacketHeaderSize)
+        return;
     client_State.bytesReceived += int(packet.size());
     const bool applied = net_ProcessPacket(client_State.connection, packet, [](std::uint8_t type, ByteSpan payload) {
         if (const NetHandlerRow<>* row = net_FindHandler(handlers, type))

@@ -259,6 +259,8 @@ void server_RemoveHandlers()
 
 void server_ProcessPacket(ByteSpan packet, std::uint32_t senderId)
 {
+    if (packet.size() < kPacketHeaderSize)
+        return;
     PlayerSlot* sender = server_FindPlayerById(senderId);
     if (!sender)
         return errlog_Write(str_Format("server_ProcessPacket(): Unable to find player ID: %i!", senderId));
