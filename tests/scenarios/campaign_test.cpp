@@ -3,6 +3,7 @@
 #include "core/input/message_lines.h"
 #include "frontend/profiles.h"
 #include "mission/cinematic/cinematic.h"
+#include "mission/cinematic/picture_events.h"
 #include "mission/cinematic/text_events.h"
 #include "mission/dialogue.h"
 #include "mission/game_loop.h"
@@ -66,6 +67,24 @@ const CineCounter* lastCounter()
     return last;
 }
 
+const CineSubImageFade* operationCard()
+{
+    for (const auto& event : cine_State.events)
+        if (event->type() == CineType::SubImageFade)
+            return static_cast<const CineSubImageFade*>(event.get());
+    return nullptr;
+}
+
+// Amber stands out against the sky and the green of the island.
+int amberPixels(const Frame& frame, const GhwRect& area)
+{
+    int count = 0;
+    for (int y = area.y1; y < area.y2; ++y)
+        for (int x = area.x1; x < area.x2; ++x)
+            count += redOf(frame.at(x, y)) - blueOf(frame.at(x, y)) > 60;
+    return count;
+}
+
 class Campaign : public testing::Test {
 protected:
     void start()
@@ -82,6 +101,15 @@ TEST_F(Campaign, OpensWithACinematicThatEscapeSkips)
 {
     ASSERT_TRUE(game.startMission(kMission, Scenario::Opening::Played));
     game.setFrameTime(320);
+    ASSERT_TRUE(game.waitUntil([] { return cine_State.tick >= 195; }));
+    ASSERT_TRUE(operationCard() && operationCard()->picture.isBuilt());
+    EXPECT_GT(operationCard()->opacity, 0.8f);
+    const GhwRect card = operationCard()->area;
+    const Frame held = captureFrame("cinematic_card");
+    const gpu::Rect panel{card.x1 + 12, card.y1 + 8, card.x2 - 12, card.y1 + 14};
+    EXPECT_LT(redOf(averageColor(held, panel)), 48);
+    EXPECT_GT(amberPixels(held, card), 100);
+
     ASSERT_TRUE(game.waitUntil([] { return cine_State.tick > 300; }));
     const Frame village = captureFrame("cinematic_village");
     EXPECT_EQ(village.at(village.width / 2, 10) & 0xFFFFFF, 0u);
