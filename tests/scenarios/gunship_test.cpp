@@ -26,6 +26,7 @@
 #include "world/unit_state.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <unistd.h>
 
 namespace {
@@ -45,6 +46,13 @@ GunshipState& gunship()
 bool is(HeliFlag flag)
 {
     return gunship().heliFlags.has(flag);
+}
+
+int stationsHolding(HeliWeapon kind)
+{
+    return int(std::ranges::count_if(gunship().stations, [kind](std::uint8_t station) {
+        return station_Kind(station) == kind && station_Rounds(station) == station_Capacity(kind);
+    }));
 }
 
 bool isBeingServiced()
@@ -227,11 +235,30 @@ TEST_F(Gunship, IsDamagedByAHardLandingAndMadeWholeOnThePad)
     game.press('6');
     game.press('6');
     captureFrame("gunship_arming_menu");
+    EXPECT_EQ(stationsHolding(HeliWeapon::Stinger), 2);
+
+    // A pair of heat seekers makes room for a third rocket pod.
+    game.press('3');
+    game.press(VirtualKey::Left);
+    EXPECT_EQ(stationsHolding(HeliWeapon::Stinger), 1);
+    game.press(VirtualKey::Right);
+    game.press(VirtualKey::Right);
+    EXPECT_EQ(stationsHolding(HeliWeapon::Stinger), 2) << "one pair came back, and no station was left";
+    game.press(VirtualKey::Left);
+    game.press(VirtualKey::Up);
+    EXPECT_EQ(farp_Menu.selected, FarpItem::Hydra);
+    game.press(VirtualKey::Right);
+    captureFrame("gunship_arming_changed");
+    EXPECT_EQ(stationsHolding(HeliWeapon::Hydra), 3);
+    EXPECT_EQ(stationsHolding(HeliWeapon::Stinger), 1);
+    EXPECT_EQ(stationsHolding(HeliWeapon::Hellfire), 2);
+
     game.press(VirtualKey::Space);
     EXPECT_FALSE(isBeingServiced());
     EXPECT_TRUE(is(HeliFlag::EngineRunning));
     EXPECT_FALSE(is(HeliFlag::EfamWings));
-    EXPECT_EQ(gunship().stations[2], station_Make(HeliWeapon::Stinger, 2));
+    EXPECT_EQ(stationsHolding(HeliWeapon::Hydra), 3) << "the changed load is the one flown";
+    EXPECT_EQ(stationsHolding(HeliWeapon::Stinger), 1);
 }
 
 TEST_F(Gunship, AimsItsCannonAndFiresRocketsInBalance)
