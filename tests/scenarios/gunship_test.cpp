@@ -1,3 +1,4 @@
+#include "characters/ai/ai_block.h"
 #include "characters/player.h"
 #include "core/input/command_queue.h"
 #include "core/input/force_feedback.h"
@@ -9,6 +10,7 @@
 #include "mission/triggers.h"
 #include "platform/joystick.h"
 #include "render/terrain/terrain_marks.h"
+#include "render/terrain/terrain_query.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scenario.h"
 #include "tests/support/scripted_haptics.h"
@@ -64,6 +66,21 @@ bool isBeingServiced()
 WorldObject& firstOf(Group group)
 {
     return *obj_FindFirst({&obj_Store.items}, [group](const WorldObject& other) { return other.group == group; });
+}
+
+std::vector<WorldObject*> raiders()
+{
+    std::vector<WorldObject*> found;
+    for (WorldObject& object : obj_Store.items)
+        if (object.inUse() && object.group == kHelicopters && object.aiBlock)
+            found.push_back(&object);
+    return found;
+}
+
+bool allRaidersAre(AIState state)
+{
+    return std::ranges::all_of(raiders(),
+                               [state](const WorldObject* raider) { return raider->aiBlock->state == state; });
 }
 
 WorldObject* roundInFlight(int itemId)
@@ -366,6 +383,25 @@ TEST_F(Gunship, FeelsAHitAndWarnsOfItsEngines)
     EXPECT_TRUE(game.waitUntil([] { return gunship().warnings.has(HeliWarning::Engines); }, 20'000));
     EXPECT_GT(heli().health, 0);
     EXPECT_GT(ffb_State.hit, 0);
+}
+
+TEST_F(Gunship, TheRaidersSetDownOnceTheirFuelBurns)
+{
+    ASSERT_EQ(raiders().size(), 2u);
+    EXPECT_TRUE(allRaidersAre(AIState::HeloFollowWp));
+    obj_KillGroup(kDepot);
+    ASSERT_TRUE(game.waitUntil([] { return allRaidersAre(AIState::HeloLand); }, 20'000));
+    ASSERT_TRUE(game.waitUntil([] { return allRaidersAre(AIState::HeloPretty); }, 120'000));
+    for (const WorldObject* raider : raiders()) {
+        const FixedVec3& at = raider->pose.position;
+        EXPECT_LT(at.z - terrain_GetHeight(at.x, at.y), units(3));
+    }
+    game.wait(2000);
+    EXPECT_TRUE(allRaidersAre(AIState::HeloPretty)) << "they stay down";
+    hoverBefore(*raiders().front(), 40);
+    heli().pose.position.z = raiders().front()->pose.position.z + units(6);
+    game.wait(160);
+    captureFrame("gunship_raider_landed");
 }
 
 TEST_F(Gunship, FliesOffToTheTallyWhenTheMissionIsWon)
