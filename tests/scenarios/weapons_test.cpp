@@ -22,11 +22,13 @@
 #include "world/object_store.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int kRaider = 5320;
 constexpr int kFirstAid = 4620;
+constexpr int kShotgun = 4622;
 constexpr int kRocketLauncher = 4623;
 constexpr int kSeekerLauncher = 4624;
 constexpr int kSmokeGrenade = 4625;
@@ -174,6 +176,34 @@ TEST_F(Weapons, ABurstKillsWithCredit)
     EXPECT_EQ(clip(), 27);
     EXPECT_LE(dummy.health, 0);
     EXPECT_EQ(dummy.killer, &player());
+}
+
+TEST_F(Weapons, AShotgunSpreadsItsPelletsAroundTheAim)
+{
+    sample::Spot spot = ahead(0);
+    spot.aboveGround = 0.5;
+    range.item(kShotgun, spot);
+    start();
+    for (int press = 0; press < 4 && weapon() != "WPN_SHOTGUN"; ++press)
+        choose('3');
+    ASSERT_EQ(weapon(), "WPN_SHOTGUN") << "it joins the rifles";
+    waitUntilLoaded();
+    game->wait(100);
+    const int before = roundsFired();
+    fire();
+    EXPECT_EQ(roundsFired() - before, 12);
+    EXPECT_EQ(clip(), 5) << "the pellets are one round";
+
+    std::vector<double> bearings;
+    for (const WorldObject& round : rounds_GetTable())
+        if (round.owner == &player())
+            bearings.push_back(std::atan2(double(round.velocity.x), double(round.velocity.y)) * 180 / M_PI);
+    ASSERT_EQ(bearings.size(), 12u);
+    const auto [least, most] = std::ranges::minmax(bearings);
+    EXPECT_GT(most - least, 1.0) << "the pellets fly apart";
+    EXPECT_LT(most - least, 8.5) << "but not farther than the spread";
+    game->wait(150);
+    captureFrame("weapon_shotgun");
 }
 
 TEST_F(Weapons, ABulletDropsAndDriftsWithTheWind)
