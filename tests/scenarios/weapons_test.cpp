@@ -65,7 +65,7 @@ protected:
         game->wait(600);
     }
 
-    void choose(char category)
+    void choose(int category)
     {
         game->press(category);
         game->setFrameTime(200);
@@ -204,6 +204,45 @@ TEST_F(Weapons, AShotgunSpreadsItsPelletsAroundTheAim)
     EXPECT_LT(most - least, 8.5) << "but not farther than the spread";
     game->wait(150);
     captureFrame("weapon_shotgun");
+}
+
+TEST_F(Weapons, TheKnifeKillsWithinArmsLengthAndNoFarther)
+{
+    const int nearId = placeDummy(ahead(1));
+    const int farId = placeDummy(ahead(4, 1));
+    start();
+    choose('1');
+    ASSERT_EQ(weapon(), "WPN_KNIFE");
+    WorldObject& nearby = *obj_FindById(nearId);
+    const WorldObject& farther = *obj_FindById(farId);
+    aimAt(geo_Raised(nearby.pose.position, kFixedOne / 4));
+    game->buttonDown();
+    EXPECT_TRUE(game->waitUntil([&] { return nearby.health <= 0; }, 3000));
+    game->buttonUp();
+    EXPECT_TRUE(nearby.has(ObjectFlag::Knifed));
+    EXPECT_EQ(nearby.killer, &player());
+    game->wait(1500);
+    EXPECT_GT(farther.health, 0);
+    player().pose.pitch = angle_FromDegrees(-35);
+    game->wait(100);
+    captureFrame("weapon_knifed");
+}
+
+TEST_F(Weapons, TheBracketsStepThroughTheWeaponsCarried)
+{
+    start();
+    ASSERT_EQ(weapon(), "WPN_CAR15");
+    std::vector<std::string> seen{std::string(weapon())};
+    for (int press = 0; press < 3; ++press) {
+        choose(VirtualKey::RightBracket);
+        seen.emplace_back(weapon());
+    }
+    EXPECT_NE(seen[1], seen[0]);
+    EXPECT_NE(seen[2], seen[1]);
+    for (int press = 3; press-- > 0;) {
+        choose(VirtualKey::LeftBracket);
+        EXPECT_EQ(weapon(), seen[press]) << "back the same way";
+    }
 }
 
 TEST_F(Weapons, ABulletDropsAndDriftsWithTheWind)
