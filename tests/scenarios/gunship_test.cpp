@@ -17,6 +17,7 @@
 #include "tests/support/scripted_sound.h"
 #include "tests/support/world_fixture.h"
 #include "weapons/gunship/controls.h"
+#include "weapons/gunship/drawing.h"
 #include "weapons/gunship/farp_menu.h"
 #include "weapons/gunship/gunship.h"
 #include "weapons/gunship/net_state.h"
@@ -159,6 +160,32 @@ TEST_F(Gunship, SpinsUpLiftsFliesTurnsAndLands)
     game.keyDown(VirtualKey::Control);
     EXPECT_TRUE(game.waitUntil([] { return is(HeliFlag::OnGround); }, 20'000));
     EXPECT_EQ(gunship().warnings.bits, 0);
+}
+
+TEST_F(Gunship, TheViewKeysMoveToTheSecondSeatAndOutOfTheCockpit)
+{
+    const auto eye = [] {
+        PosAngles place;
+        EXPECT_TRUE(heli_GetEyePoint(heli(), place));
+        return place.position;
+    };
+    ASSERT_TRUE(heli_ShowsCockpit());
+    const FixedVec3 pilot = eye();
+    const Frame front = captureFrame("gunship_pilot_seat");
+
+    game.press(VirtualKey::F2);
+    game.wait(200);
+    EXPECT_GT(math_ApproxDistPoints(eye(), pilot), units(0.5)) << "the other seat";
+    const Frame second = captureFrame("gunship_second_seat");
+    EXPECT_GT(countDifferences(front, second, 16), front.width * front.height / 10);
+
+    game.press(VirtualKey::F2);
+    EXPECT_LT(math_ApproxDistPoints(eye(), pilot), units(0.1)) << "back in the pilot's seat";
+    game.press(VirtualKey::F1);
+    game.wait(200);
+    EXPECT_FALSE(heli_ShowsCockpit());
+    const Frame bare = captureFrame("gunship_without_cockpit");
+    EXPECT_GT(countDifferences(front, bare, 16), front.width * front.height / 10);
 }
 
 TEST_F(Gunship, FollowsAJoystickAndShakesIt)
