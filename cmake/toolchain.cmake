@@ -2,6 +2,7 @@
 
 option(KORVANE_SANITIZE "Build with the address and undefined-behaviour sanitizers" OFF)
 option(KORVANE_FUZZ "Instrument for libFuzzer (needs clang)" OFF)
+option(KORVANE_COVERAGE "Count which lines run, for gcov" OFF)
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
@@ -23,6 +24,12 @@ if(KORVANE_SANITIZE)
     add_compile_definitions(KORVANE_SANITIZE _GLIBCXX_ASSERTIONS)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
+endif()
+if(KORVANE_COVERAGE)
+    # Processes that end through _exit write their counts themselves.
+    add_compile_definitions(KORVANE_COVERAGE)
+    add_compile_options(--coverage)
+    add_link_options(--coverage)
 endif()
 if(KORVANE_FUZZ)
     # The other builds' compiler is the one whose warnings count.

@@ -1,4 +1,5 @@
-// The pictures shown on the way into a mission and on the way back: ridges fading into the haze, by dusk and by night.
+// The pictures shown on the way into a mission and on the way back: ridges fading into the haze, by dusk and by night,
+// the card of the campaign mission's opening, and the panel of its tally.
 
 #include "sample/content/content.h"
 #include "sample/formats/pcx.h"
@@ -51,6 +52,18 @@ Picture landscape(Color zenith, Color horizon, Color light, std::string_view cap
     return picture;
 }
 
+// Held up in a corner of the opening shot, so it needs no alpha: the cinematic fades it as a whole.
+Picture operationCard()
+{
+    constexpr int kSize = 128;
+    Picture picture(kSize, kSize, kInk);
+    picture.roundedBox({4, 4, kSize - 8, kSize - 8}, 8, kPanel);
+    drawEmblem(picture, {kSize / 2, 52}, 34, kAccent);
+    Lettering({.family = kNarrowFace, .size = 16, .tracking = 2})
+        .draw(picture, kSize / 2, 96, "FIRST LIGHT", kText, Align::Centre);
+    return picture;
+}
+
 // The tally is written on the panel, and the letterbox hides the top and the bottom.
 Picture epilogue()
 {
@@ -69,6 +82,7 @@ void addLoadingPictures(DataSet& data)
     data.add("loadscrn.pcx", writePcx(landscape(kNight, kDusk, kSunlight, "LOADING MISSION")));
     data.add("mnurelod.pcx", writePcx(landscape(kInk, kDeepWater, kHaze, "RETURNING TO BASE")));
     data.add("p7_Epil.tga", writeTga(epilogue()));
+    data.add("c04card.pcx", writePcx(operationCard()));
 }
 
 } // namespace sample

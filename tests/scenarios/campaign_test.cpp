@@ -1,8 +1,10 @@
 #include "characters/player.h"
 #include "core/files/file.h"
 #include "core/input/message_lines.h"
+#include "frontend/player_info.h"
 #include "frontend/profiles.h"
 #include "mission/cinematic/cinematic.h"
+#include "mission/cinematic/picture_events.h"
 #include "mission/cinematic/text_events.h"
 #include "mission/dialogue.h"
 #include "mission/game_loop.h"
@@ -18,6 +20,7 @@
 #include "tests/support/world_fixture.h"
 #include "weapons/ammo_pools.h"
 #include "weapons/weapon_def.h"
+#include "world/camera.h"
 #include "world/doors.h"
 #include "world/object_ops.h"
 #include "world/object_search.h"
@@ -66,6 +69,24 @@ const CineCounter* lastCounter()
     return last;
 }
 
+const CineSubImageFade* operationCard()
+{
+    for (const auto& event : cine_State.events)
+        if (event->type() == CineType::SubImageFade)
+            return static_cast<const CineSubImageFade*>(event.get());
+    return nullptr;
+}
+
+// Amber stands out against the sky and the green of the island.
+int amberPixels(const Frame& frame, const GhwRect& area)
+{
+    int count = 0;
+    for (int y = area.y1; y < area.y2; ++y)
+        for (int x = area.x1; x < area.x2; ++x)
+            count += redOf(frame.at(x, y)) - blueOf(frame.at(x, y)) > 60;
+    return count;
+}
+
 class Campaign : public testing::Test {
 protected:
     void start()
@@ -82,6 +103,15 @@ TEST_F(Campaign, OpensWithACinematicThatEscapeSkips)
 {
     ASSERT_TRUE(game.startMission(kMission, Scenario::Opening::Played));
     game.setFrameTime(320);
+    ASSERT_TRUE(game.waitUntil([] { return cine_State.tick >= 195; }));
+    ASSERT_TRUE(operationCard() && operationCard()->picture.isBuilt());
+    EXPECT_GT(operationCard()->opacity, 0.8f);
+    const GhwRect card = operationCard()->area;
+    const Frame held = captureFrame("cinematic_card");
+    const gpu::Rect panel{card.x1 + 12, card.y1 + 8, card.x2 - 12, card.y1 + 14};
+    EXPECT_LT(redOf(averageColor(held, panel)), 48);
+    EXPECT_GT(amberPixels(held, card), 100);
+
     ASSERT_TRUE(game.waitUntil([] { return cine_State.tick > 300; }));
     const Frame village = captureFrame("cinematic_village");
     EXPECT_EQ(village.at(village.width / 2, 10) & 0xFFFFFF, 0u);
@@ -132,6 +162,42 @@ TEST_F(Campaign, IsWonAndCountedInTheProfile)
     ASSERT_TRUE(game.waitUntil([&] { return game.stateName() == "MainMenu"; }));
     EXPECT_EQ(client_Results.winningTeam, 1);
     EXPECT_EQ(profile_Current().lifetime.missionsPlayed, 1);
+}
+
+TEST_F(Campaign, TheViewKeysLookFromBehindThroughTheEyesAndOverTheHands)
+{
+    start();
+    const Frame eyes = captureFrame("campaign_eyes");
+    game.press(VirtualKey::F3);
+    ASSERT_EQ(cam_State.mode, CameraMode::Chase);
+    game.wait(500);
+    const Fixed behind = math_ApproxDistPoints(cam_State.pose.position, player().pose.position);
+    EXPECT_GT(behind, units(1));
+
+    const Angle pitch = cam_State.chasePitch;
+    game.hold(VirtualKey::Numpad8, 500);
+    EXPECT_LT(cam_State.chasePitch, pitch);
+    const Fixed distance = cam_State.chaseDistance;
+    game.hold(VirtualKey::Numpad9, 500);
+    EXPECT_GT(cam_State.chaseDistance, distance);
+    game.wait(500);
+    EXPECT_GT(math_ApproxDistPoints(cam_State.pose.position, player().pose.position), behind);
+    const Frame chase = captureFrame("campaign_chase_view");
+    EXPECT_GT(countDifferences(eyes, chase, 16), eyes.width * eyes.height / 4);
+
+    game.press(VirtualKey::F1);
+    EXPECT_EQ(cam_State.mode, CameraMode::FirstPerson);
+    game.wait(500);
+    EXPECT_LT(math_ApproxDistPoints(cam_State.pose.position, player().pose.position), units(2));
+    EXPECT_FALSE(profile_Options.viewFlags.has(PlayerViewFlag::FirstPersonModels));
+    const Frame bare = captureFrame("campaign_eyes_bare");
+
+    game.press(VirtualKey::F2);
+    game.wait(200);
+    EXPECT_TRUE(profile_Options.viewFlags.has(PlayerViewFlag::FirstPersonModels));
+    const Frame hands = captureFrame("campaign_eyes_hands");
+    const gpu::Rect weapon{hands.width / 2, hands.height * 2 / 3, hands.width * 3 / 4, hands.height};
+    EXPECT_GT(colorDistance(averageColor(bare, weapon), averageColor(hands, weapon)), 24);
 }
 
 TEST_F(Campaign, IsLostWithTheOperatorAndCanBeTriedAgain)

@@ -1,3 +1,4 @@
+#include "characters/ai/ai_block.h"
 #include "characters/player.h"
 #include "core/input/command_queue.h"
 #include "core/input/force_feedback.h"
@@ -10,12 +11,14 @@
 #include "mission/triggers.h"
 #include "platform/joystick.h"
 #include "render/terrain/terrain_marks.h"
+#include "render/terrain/terrain_query.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scenario.h"
 #include "tests/support/scripted_haptics.h"
 #include "tests/support/scripted_sound.h"
 #include "tests/support/world_fixture.h"
 #include "weapons/gunship/controls.h"
+#include "weapons/gunship/drawing.h"
 #include "weapons/gunship/farp_menu.h"
 #include "weapons/gunship/gunship.h"
 #include "weapons/gunship/net_state.h"
@@ -27,6 +30,7 @@
 #include "world/unit_state.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <unistd.h>
 
 namespace {
@@ -48,6 +52,13 @@ bool is(HeliFlag flag)
     return gunship().heliFlags.has(flag);
 }
 
+int stationsHolding(HeliWeapon kind)
+{
+    return int(std::ranges::count_if(gunship().stations, [kind](std::uint8_t station) {
+        return station_Kind(station) == kind && station_Rounds(station) == station_Capacity(kind);
+    }));
+}
+
 bool isBeingServiced()
 {
     std::uint32_t actions = 0;
@@ -57,6 +68,21 @@ bool isBeingServiced()
 WorldObject& firstOf(Group group)
 {
     return *obj_FindFirst({&obj_Store.items}, [group](const WorldObject& other) { return other.group == group; });
+}
+
+std::vector<WorldObject*> raiders()
+{
+    std::vector<WorldObject*> found;
+    for (WorldObject& object : obj_Store.items)
+        if (object.inUse() && object.group == kHelicopters && object.aiBlock)
+            found.push_back(&object);
+    return found;
+}
+
+bool allRaidersAre(AIState state)
+{
+    return std::ranges::all_of(raiders(),
+                               [state](const WorldObject* raider) { return raider->aiBlock->state == state; });
 }
 
 WorldObject* roundInFlight(int itemId)
@@ -135,6 +161,32 @@ TEST_F(Gunship, SpinsUpLiftsFliesTurnsAndLands)
     game.keyDown(VirtualKey::Control);
     EXPECT_TRUE(game.waitUntil([] { return is(HeliFlag::OnGround); }, 20'000));
     EXPECT_EQ(gunship().warnings.bits, 0);
+}
+
+TEST_F(Gunship, TheViewKeysMoveToTheSecondSeatAndOutOfTheCockpit)
+{
+    const auto eye = [] {
+        PosAngles place;
+        EXPECT_TRUE(heli_GetEyePoint(heli(), place));
+        return place.position;
+    };
+    ASSERT_TRUE(heli_ShowsCockpit());
+    const FixedVec3 pilot = eye();
+    const Frame front = captureFrame("gunship_pilot_seat");
+
+    game.press(VirtualKey::F2);
+    game.wait(200);
+    EXPECT_GT(math_ApproxDistPoints(eye(), pilot), units(0.5)) << "the other seat";
+    const Frame second = captureFrame("gunship_second_seat");
+    EXPECT_GT(countDifferences(front, second, 16), front.width * front.height / 10);
+
+    game.press(VirtualKey::F2);
+    EXPECT_LT(math_ApproxDistPoints(eye(), pilot), units(0.1)) << "back in the pilot's seat";
+    game.press(VirtualKey::F1);
+    game.wait(200);
+    EXPECT_FALSE(heli_ShowsCockpit());
+    const Frame bare = captureFrame("gunship_without_cockpit");
+    EXPECT_GT(countDifferences(front, bare, 16), front.width * front.height / 10);
 }
 
 TEST_F(Gunship, FollowsAJoystickAndShakesIt)
@@ -228,11 +280,30 @@ TEST_F(Gunship, IsDamagedByAHardLandingAndMadeWholeOnThePad)
     game.press('6');
     game.press('6');
     captureFrame("gunship_arming_menu");
+    EXPECT_EQ(stationsHolding(HeliWeapon::Stinger), 2);
+
+    // A pair of heat seekers makes room for a third rocket pod.
+    game.press('3');
+    game.press(VirtualKey::Left);
+    EXPECT_EQ(stationsHolding(HeliWeapon::Stinger), 1);
+    game.press(VirtualKey::Right);
+    game.press(VirtualKey::Right);
+    EXPECT_EQ(stationsHolding(HeliWeapon::Stinger), 2) << "one pair came back, and no station was left";
+    game.press(VirtualKey::Left);
+    game.press(VirtualKey::Up);
+    EXPECT_EQ(farp_Menu.selected, FarpItem::Hydra);
+    game.press(VirtualKey::Right);
+    captureFrame("gunship_arming_changed");
+    EXPECT_EQ(stationsHolding(HeliWeapon::Hydra), 3);
+    EXPECT_EQ(stationsHolding(HeliWeapon::Stinger), 1);
+    EXPECT_EQ(stationsHolding(HeliWeapon::Hellfire), 2);
+
     game.press(VirtualKey::Space);
     EXPECT_FALSE(isBeingServiced());
     EXPECT_TRUE(is(HeliFlag::EngineRunning));
     EXPECT_FALSE(is(HeliFlag::EfamWings));
-    EXPECT_EQ(gunship().stations[2], station_Make(HeliWeapon::Stinger, 2));
+    EXPECT_EQ(stationsHolding(HeliWeapon::Hydra), 3) << "the changed load is the one flown";
+    EXPECT_EQ(stationsHolding(HeliWeapon::Stinger), 1);
 }
 
 TEST_F(Gunship, AimsItsCannonAndFiresRocketsInBalance)
@@ -352,6 +423,25 @@ TEST_F(Gunship, FeelsAHitAndWarnsOfItsEngines)
     EXPECT_TRUE(game.waitUntil([] { return gunship().warnings.has(HeliWarning::Engines); }, 20'000));
     EXPECT_GT(heli().health, 0);
     EXPECT_GT(ffb_State.hit, 0);
+}
+
+TEST_F(Gunship, TheRaidersSetDownOnceTheirFuelBurns)
+{
+    ASSERT_EQ(raiders().size(), 2u);
+    EXPECT_TRUE(allRaidersAre(AIState::HeloFollowWp));
+    obj_KillGroup(kDepot);
+    ASSERT_TRUE(game.waitUntil([] { return allRaidersAre(AIState::HeloLand); }, 20'000));
+    ASSERT_TRUE(game.waitUntil([] { return allRaidersAre(AIState::HeloPretty); }, 120'000));
+    for (const WorldObject* raider : raiders()) {
+        const FixedVec3& at = raider->pose.position;
+        EXPECT_LT(at.z - terrain_GetHeight(at.x, at.y), units(3));
+    }
+    game.wait(2000);
+    EXPECT_TRUE(allRaidersAre(AIState::HeloPretty)) << "they stay down";
+    hoverBefore(*raiders().front(), 40);
+    heli().pose.position.z = raiders().front()->pose.position.z + units(6);
+    game.wait(160);
+    captureFrame("gunship_raider_landed");
 }
 
 TEST_F(Gunship, FliesOffToTheTallyWhenTheMissionIsWon)

@@ -3,6 +3,7 @@
 #include "characters/player.h"
 #include "core/base/format.h"
 #include "mission/game_loop.h"
+#include "net/client/scores.h"
 #include "net/game_settings.h"
 #include "net/round_results.h"
 #include "net/server/seats.h"
@@ -192,6 +193,26 @@ TEST(MultiplayerFlag, FallsWithItsCarrierAndIsReturnedByADefender)
     walkThrough(match, ada, dropped);
     EXPECT_TRUE(ben.run([] { return hasShown("Ada returned"); }));
     EXPECT_LT(geo_Length(positionOf(ben, kItemTeam1Flag) - home), kFixedHalf);
+}
+
+TEST(MultiplayerScores, TheListKeyStepsFromTheCornerToTheKillListAndAway)
+{
+    Match match;
+    match.host("Ada", {{"mp_gametype", std::to_string(int(GameType::Deathmatch))}}, kSecondMap);
+    Machine& ben = match.join("Ben", {});
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(match.waitUntil(ben, [] { return client_Scores.rows.size() == 2; }));
+    EXPECT_EQ(ben.run([] { return client_Scores.overlay; }), ScoreOverlay::Corner);
+    const auto pressForTheList = [](Scenario& game) {
+        const Frame before = captureFrame("multiplayer_scores_corner");
+        game.press('K');
+        const Frame after = captureFrame("multiplayer_kill_list");
+        EXPECT_GT(countDifferences(before, after, 16), after.width * after.height / 3) << "the list covers the view";
+        return client_Scores.overlay;
+    };
+    EXPECT_EQ(ben.run(pressForTheList), ScoreOverlay::KillList);
+    for (ScoreOverlay next : {ScoreOverlay::Hidden, ScoreOverlay::Corner})
+        EXPECT_EQ(ben.run([](Scenario& game) { return game.press('K'), client_Scores.overlay; }), next);
 }
 
 } // namespace

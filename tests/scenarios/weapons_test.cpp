@@ -22,11 +22,13 @@
 #include "world/object_store.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int kRaider = 5320;
 constexpr int kFirstAid = 4620;
+constexpr int kShotgun = 4622;
 constexpr int kRocketLauncher = 4623;
 constexpr int kSeekerLauncher = 4624;
 constexpr int kSmokeGrenade = 4625;
@@ -63,7 +65,7 @@ protected:
         game->wait(600);
     }
 
-    void choose(char category)
+    void choose(int category)
     {
         game->press(category);
         game->setFrameTime(200);
@@ -174,6 +176,73 @@ TEST_F(Weapons, ABurstKillsWithCredit)
     EXPECT_EQ(clip(), 27);
     EXPECT_LE(dummy.health, 0);
     EXPECT_EQ(dummy.killer, &player());
+}
+
+TEST_F(Weapons, AShotgunSpreadsItsPelletsAroundTheAim)
+{
+    sample::Spot spot = ahead(0);
+    spot.aboveGround = 0.5;
+    range.item(kShotgun, spot);
+    start();
+    for (int press = 0; press < 4 && weapon() != "WPN_SHOTGUN"; ++press)
+        choose('3');
+    ASSERT_EQ(weapon(), "WPN_SHOTGUN") << "it joins the rifles";
+    waitUntilLoaded();
+    game->wait(100);
+    const int before = roundsFired();
+    fire();
+    EXPECT_EQ(roundsFired() - before, 12);
+    EXPECT_EQ(clip(), 5) << "the pellets are one round";
+
+    std::vector<double> bearings;
+    for (const WorldObject& round : rounds_GetTable())
+        if (round.owner == &player())
+            bearings.push_back(std::atan2(double(round.velocity.x), double(round.velocity.y)) * 180 / M_PI);
+    ASSERT_EQ(bearings.size(), 12u);
+    const auto [least, most] = std::ranges::minmax(bearings);
+    EXPECT_GT(most - least, 1.0) << "the pellets fly apart";
+    EXPECT_LT(most - least, 8.5) << "but not farther than the spread";
+    game->wait(150);
+    captureFrame("weapon_shotgun");
+}
+
+TEST_F(Weapons, TheKnifeKillsWithinArmsLengthAndNoFarther)
+{
+    const int nearId = placeDummy(ahead(1));
+    const int farId = placeDummy(ahead(4, 1));
+    start();
+    choose('1');
+    ASSERT_EQ(weapon(), "WPN_KNIFE");
+    WorldObject& nearby = *obj_FindById(nearId);
+    const WorldObject& farther = *obj_FindById(farId);
+    aimAt(geo_Raised(nearby.pose.position, kFixedOne / 4));
+    game->buttonDown();
+    EXPECT_TRUE(game->waitUntil([&] { return nearby.health <= 0; }, 3000));
+    game->buttonUp();
+    EXPECT_TRUE(nearby.has(ObjectFlag::Knifed));
+    EXPECT_EQ(nearby.killer, &player());
+    game->wait(1500);
+    EXPECT_GT(farther.health, 0);
+    player().pose.pitch = angle_FromDegrees(-35);
+    game->wait(100);
+    captureFrame("weapon_knifed");
+}
+
+TEST_F(Weapons, TheBracketsStepThroughTheWeaponsCarried)
+{
+    start();
+    ASSERT_EQ(weapon(), "WPN_CAR15");
+    std::vector<std::string> seen{std::string(weapon())};
+    for (int press = 0; press < 3; ++press) {
+        choose(VirtualKey::RightBracket);
+        seen.emplace_back(weapon());
+    }
+    EXPECT_NE(seen[1], seen[0]);
+    EXPECT_NE(seen[2], seen[1]);
+    for (int press = 3; press-- > 0;) {
+        choose(VirtualKey::LeftBracket);
+        EXPECT_EQ(weapon(), seen[press]) << "back the same way";
+    }
 }
 
 TEST_F(Weapons, ABulletDropsAndDriftsWithTheWind)

@@ -22,6 +22,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#ifdef KORVANE_COVERAGE
+extern "C" void __gcov_dump();
+#endif
+
 namespace {
 
 constexpr int kTurnMilliseconds = 32;
@@ -116,6 +120,9 @@ void Machine::live(const std::string& playerName, const Settings& settings) cons
     serve(game);
     const int exitCode = game.quit();
     std::fflush(nullptr);
+#ifdef KORVANE_COVERAGE
+    __gcov_dump(); // _exit skips the handlers that would write the counts.
+#endif
     _exit(exitCode);
 }
 

@@ -1,8 +1,12 @@
-// The gunship's mission: from the arming point in the western base, over a convoy on the road, to the raiders' depot.
+// The gunship's mission: from the arming point in the western base, over a convoy on the road, to the raiders' depot,
+// whose helicopters have to set down once their fuel burns.
 
 #include "sample/content/content.h"
 #include "sample/content/maps.h"
 #include "sample/content/scenery.h"
+
+#include "characters/ai/state_machine.h"
+#include "world/object_effects.h"
 
 namespace sample {
 namespace {
@@ -91,6 +95,12 @@ void addEvents(MissionBuilder& mission)
         mission.event({{allDead.back()}, {act(TrigActionKind::WinCondition, objective)}, {}});
     }
     mission.event({allDead, {act(TrigActionKind::Team1Wins)}, {}, kPause});
+
+    const TrigAction land{.kind = TrigActionKind::AffectGroup,
+                          .subKind = int(ObjectEffect::Order),
+                          .argument1 = kHelicopters,
+                          .argument2 = int(AIOrder::Land)};
+    mission.event({{allDead[kBurnDepot - 1]}, {land}, {}, kPause});
 
     MissionHeader& header = mission.file.header;
     header.winConditions = {kStopConvoy, kBurnDepot, kClearSky};
