@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace gpu {
@@ -85,6 +86,11 @@ int takeErrorCount()
 Device* currentDevice()
 {
     return openDevice;
+}
+
+void chooseDriverOptions()
+{
+    setenv("mesa_glthread", "true", 0);
 }
 
 std::unique_ptr<Device> Device::create(const PresentParameters& parameters)

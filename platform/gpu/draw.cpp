@@ -149,11 +149,8 @@ GLint copyBatchToRing(Batch& batch)
         glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(batch.ringSize), nullptr, GL_STREAM_DRAW);
         start = 0;
     }
-    if (void* mapped = glMapBufferRange(GL_COPY_WRITE_BUFFER, GLintptr(start), GLsizeiptr(size),
-                                        GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT)) {
-        std::memcpy(mapped, batch.vertices.data(), size);
-        glUnmapBuffer(GL_COPY_WRITE_BUFFER);
-    }
+    // Mapping would make a driver that works on a thread of its own catch up first; a copy can wait in its queue.
+    glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(start), GLsizeiptr(size), batch.vertices.data());
     batch.ringPosition = start + size;
     return GLint(start / stride);
 }

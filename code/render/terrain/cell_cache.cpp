@@ -4,11 +4,31 @@
 #include "graphics/gsys.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 constexpr int kMostVertices = 65534;
 constexpr int kFractionSteps = 16;
+
+// Indices that lead out of the vertices are left out; the device refuses to draw those meshes.
+MeshBounds boundsOf(std::span<const std::byte> vertices, std::size_t stride, std::span<const std::uint16_t> indices)
+{
+    constexpr float kHuge = 3.4e38f;
+    MeshBounds bounds{{kHuge, kHuge, kHuge}, {-kHuge, -kHuge, -kHuge}};
+    for (const std::uint16_t index : indices) {
+        const std::size_t offset = index * stride;
+        if (offset + sizeof(platform::Vec3) > vertices.size())
+            continue;
+        platform::Vec3 place;
+        std::memcpy(&place, &vertices[offset], sizeof place);
+        bounds.low = {std::min(bounds.low.x, place.x), std::min(bounds.low.y, place.y),
+                      std::min(bounds.low.z, place.z)};
+        bounds.high = {std::max(bounds.high.x, place.x), std::max(bounds.high.y, place.y),
+                       std::max(bounds.high.z, place.z)};
+    }
+    return bounds;
+}
 
 } // namespace
 
@@ -61,12 +81,19 @@ void CellCache::fillOldestSlot(CellKey key, Fill fill)
     slot->key = key;
     slot->lastUse = loadCount;
     slot->meshes.clear();
+    slot->bounds.clear();
 
     const Contents contents{vertexBuffer->lock(number * vertexBytes, vertexBytes, lockFlags),
                             indexBuffer->lockAs<std::uint16_t>(number * indexCount, indexCount, lockFlags),
                             slot->meshes};
     if (!contents.vertexBytes.empty() && !contents.indices.empty())
         fill(key, contents);
+    std::span<const std::uint16_t> meshIndices = contents.indices;
+    for (const LodStrip& mesh : slot->meshes) {
+        const auto count = std::min(std::size_t(std::max(mesh.indexCount, 0)), meshIndices.size());
+        slot->bounds.push_back(boundsOf(contents.vertexBytes, std::size_t(stride), meshIndices.first(count)));
+        meshIndices = meshIndices.subspan(count);
+    }
     vertexBuffer->unlock();
     indexBuffer->unlock();
 }
@@ -80,8 +107,13 @@ std::optional<CellDraw> CellCache::find(CellKey key, int fraction) const
     const int meshCount = int(slot->meshes.size());
     const int mesh = std::min(meshCount * fraction / kFractionSteps, meshCount - 1);
 
-    CellDraw draw{vertexBuffer.get(),    indexBuffer.get(),    stride,
-                  number * slotVertices, number * slotIndices, slot->meshes[mesh]};
+    CellDraw draw{vertexBuffer.get(),
+                  indexBuffer.get(),
+                  stride,
+                  number * slotVertices,
+                  number * slotIndices,
+                  slot->meshes[mesh],
+                  slot->bounds[std::size_t(mesh)]};
     for (int earlier = 0; earlier < mesh; ++earlier)
         draw.firstIndex += slot->meshes[earlier].indexCount;
     return draw;

@@ -9,6 +9,12 @@
 
 #include <optional>
 
+// The corners of the box around the vertices that a mesh uses, placed as its vertices are.
+struct MeshBounds {
+    platform::Vec3 low;
+    platform::Vec3 high;
+};
+
 // One mesh of a cached cell.
 struct CellDraw {
     gpu::VertexBuffer* vertices = nullptr;
@@ -17,6 +23,7 @@ struct CellDraw {
     int baseVertex = 0;
     int firstIndex = 0;
     LodStrip strip;
+    MeshBounds bounds;
 };
 
 class CellCache {
@@ -36,7 +43,8 @@ public:
 
     using Fill = FunctionRef<void(CellKey key, const Contents& contents)>;
 
-    // Makes as many of the wanted slots as 16-bit indices can reach.
+    // Makes as many of the wanted slots as 16-bit indices can reach. Every vertex begins with its position, three
+    // floats.
     void create(int wantedSlots, int verticesPerSlot, int vertexStride, int indicesPerSlot);
     int slotCount() const { return int(slots.size()); }
 
@@ -51,6 +59,7 @@ private:
         CellKey key = kNoCell;
         std::uint32_t lastUse = 0;
         std::vector<LodStrip> meshes;
+        std::vector<MeshBounds> bounds; // One for each mesh.
     };
 
     void fillOldestSlot(CellKey key, Fill fill);

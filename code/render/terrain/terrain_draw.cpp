@@ -12,6 +12,8 @@
 #include "render/terrain/tile_textures.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -56,8 +58,47 @@ void bindCell(gpu::Device& device, const PlacedCell& cell, const CellDraw& mesh,
     device.setIndexBuffer(mesh.indices, mesh.baseVertex);
 }
 
+// True when the camera sees none of the mesh: its box lies wholly beyond one side of the view, or beyond its near or
+// far end. The view is taken a little wider than it is, so that rounding never hides a triangle that shows.
+bool isOutOfView(const gpu::Device& device, const MeshBounds& box)
+{
+    using gpu::Transform;
+    constexpr float kWider = 1.01f;
+    constexpr float kDeeper = 0.01f;
+    constexpr float kRounding = 1e-5f;
+    const Mat4 toClip = platform::multiply(
+        device.transform(Transform::World),
+        platform::multiply(device.transform(Transform::View), device.transform(Transform::Projection)));
+    // A point's clip coordinate k is the dot product of (x, y, z, 1) with column k; it shows for -w <= x, y <= w and
+    // 0 <= z <= w.
+    const auto column = [&](int k) {
+        return std::array{toClip.m[0][k], toClip.m[1][k], toClip.m[2][k], toClip.m[3][k]};
+    };
+    const auto [x, y, z, w] = std::array{column(0), column(1), column(2), column(3)};
+    const auto plane = [](const std::array<float, 4>& a, float aScale, const std::array<float, 4>& b, float bScale) {
+        return std::array{a[0] * aScale + b[0] * bScale, a[1] * aScale + b[1] * bScale, a[2] * aScale + b[2] * bScale,
+                          a[3] * aScale + b[3] * bScale};
+    };
+    const std::array<float, 4> sides[] = {plane(x, 1, w, kWider),  plane(x, -1, w, kWider),
+                                          plane(y, 1, w, kWider),  plane(y, -1, w, kWider),
+                                          plane(z, 1, w, kDeeper), plane(z, -1, w, 1 + kDeeper)};
+    for (const std::array<float, 4>& side : sides) {
+        // The corner of the box that lies farthest inside this side.
+        const Vec3 corner{side[0] > 0 ? box.high.x : box.low.x, side[1] > 0 ? box.high.y : box.low.y,
+                          side[2] > 0 ? box.high.z : box.low.z};
+        const float inside = side[0] * corner.x + side[1] * corner.y + side[2] * corner.z + side[3];
+        const float scale = std::abs(side[0] * corner.x) + std::abs(side[1] * corner.y) + std::abs(side[2] * corner.z) +
+                            std::abs(side[3]);
+        if (inside < -kRounding * scale)
+            return true;
+    }
+    return false;
+}
+
 void drawMesh(gpu::Device& device, const CellDraw& mesh)
 {
+    if (isOutOfView(device, mesh.bounds))
+        return;
     const auto type = mesh.strip.isStrip ? gpu::Primitive::TriangleStrip : gpu::Primitive::TriangleList;
     device.drawIndexed(type, mesh.firstIndex, gpu::primitiveCount(type, mesh.strip.indexCount));
 }
