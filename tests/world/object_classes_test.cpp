@@ -1,3 +1,5 @@
+#include "characters/ai/ai_block.h"
+#include "characters/ai/vehicle_weapons.h"
 #include "models/anim_id.h"
 #include "net/game_settings.h"
 #include "net/session.h"
@@ -177,6 +179,29 @@ TEST_F(ObjectClasses, AShipInDeepWaterRaisesItsBowAndIsRemoved)
         EXPECT_FALSE(ship.inUse()) << unitType;
         EXPECT_GT(steepest, angle_FromDegrees(45)) << unitType;
     }
+}
+
+TEST_F(ObjectClasses, ASettlingShipKeepsCarryingItsTurretsWhileItLists)
+{
+    const TestTerrain seaBed(0);
+    seaBed.setWaterHeight(30);
+    WorldObject& ship = placeThing(ItemCategory::Vehicle, at(0, 0, 30));
+    ship.item->unitType = 8;
+    ship.item->parent = true;
+    ship.huskModel = ship.model;
+    AIBlock pilot;
+    pilot.object = &ship;
+    pilot.carriedThink = objctl_NoThink;
+    ship.aiBlock = &pilot;
+    ship.think = ai_TurretThink;
+
+    wreck_KillObject(&ship);
+    EXPECT_EQ(ship.think, ai_TurretThink);
+    for (int pump = 0; pump < 20000 && ship.think; ++pump)
+        ship.think(ship);
+    EXPECT_GT(std::abs(ship.pose.roll), angle_FromDegrees(30));
+    EXPECT_TRUE(ship.inUse()) << "it stays afloat";
+    ship.aiBlock = nullptr;
 }
 
 TEST_F(ObjectClasses, AMountedGunTurnsWithItsUserOnlyWhileHeIsThere)
