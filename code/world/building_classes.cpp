@@ -43,9 +43,14 @@ constexpr struct {
     {0x1000000, fixed_FromUnits(1)},
 };
 
+bool hasCollisionModel(const WorldObject& object)
+{
+    return object.model && !object.model->collision.nodes.empty();
+}
+
 bool hasGeometry(const WorldObject& object)
 {
-    return object.item && object.model && !object.model->collision.nodes.empty();
+    return object.item && hasCollisionModel(object);
 }
 
 bool showsModel(const WorldObject& object, std::string_view name)
@@ -191,6 +196,12 @@ void breakOffSection(WorldObject& tower, int section)
     obj_RepaintGround(tower);
 }
 
+// A hit past the last section is nothing the host acts on.
+bool isStrayHit(const WorldObject& tower, HookReason reason)
+{
+    return net_Session.hosting && reason == HookReason::Hit && dmg_GetLastHit().part > lastSection(tower);
+}
+
 void damageSection(WorldObject& tower, int section, std::uint8_t amount)
 {
     if (section < 1 || section > lastSection(tower) || tower.hiddenNodes >> section & 1)
@@ -215,7 +226,7 @@ bool hasStandingSection(const WorldObject& tower)
 
 void objtype_BldgPeriodic(WorldObject& object, HookReason)
 {
-    if (!object.model)
+    if (!hasCollisionModel(object))
         return;
     if (net_Session.hosting && obj_LifeStage(object) == LifeStage::Alive)
         return;
@@ -251,6 +262,10 @@ void objtype_TowrPeriodic(WorldObject& object, HookReason reason)
 {
     if (!hasGeometry(object))
         return;
+    if (isStrayHit(object, reason)) {
+        object.periodicCountdown = object.has(ObjectFlag::Dead) ? kDeadInterval : kTowerInterval;
+        return;
+    }
     if (reason == HookReason::Hit)
         damageSection(object, dmg_GetLastHit().part, std::uint8_t(dmg_GetLastHit().damage));
 

@@ -57,7 +57,10 @@ void obj_PlayAmbientSound(const WorldObject& object)
 
 int obj_AmbientInterval()
 {
-    return (5 + (math_Rand() >> 14)) * 64;
+    constexpr int kLeastSteps = 5;
+    constexpr int kRandomStepShift = 14; // Up to three steps more.
+    constexpr int kPumpsPerStep = 64;
+    return (kLeastSteps + (math_Rand() >> kRandomStepShift)) * kPumpsPerStep;
 }
 
 void obj_SpawnDeathEffect(const WorldObject& object, const FixedVec3& position, WorldObject* parent)

@@ -24,6 +24,7 @@ constexpr int kRockingPerUnit = 2048;
 constexpr int kRockingAmplitude = 4;
 
 constexpr Fixed kSunkDepth = fixed_FromUnits(-16);
+constexpr int kSunkCountdown = 0xFFFFFFF; // Long enough that the class hook is never called again.
 constexpr int kFirmlyMountedItems[] = {1415, 1416};
 
 void keepLoop(WorldObject& object, int slot, int linger)
@@ -112,7 +113,7 @@ void objctl_ParaThink(WorldObject& object)
     object.pose.pitch = diving ? kQuarterTurn : object.periodicCountdown * kPitchPerPump;
     object.pose.position.z -= (diving ? 3 : 1) * kFixedOne / 64;
     if (object.pose.position.z < kSunkDepth)
-        object.periodicCountdown = 0xFFFFFFF;
+        object.periodicCountdown = kSunkCountdown;
     obj_RefreshStaticMatrix(object);
 }
 

@@ -1,6 +1,8 @@
 #include "world/wrecks.h"
 
 #include "audio/game_sound.h"
+#include "characters/ai/ai_block.h"
+#include "characters/ai/vehicle_weapons.h"
 #include "core/base/random.h"
 #include "effects/debris.h"
 #include "effects/timed_sounds.h"
@@ -78,6 +80,21 @@ constexpr DeathRow kDeaths[] = {
     {10, kDestroyed, wreck_StartGeneric, wreck_UpdateGeneric},
 };
 
+constexpr int kSettlingShip = 8;
+
+// A settling ship that carries turrets keeps the think that carries them, and settles through the slot it keeps.
+void installUpdate(WorldObject& object, const DeathRow& row)
+{
+    AIBlock* pilot = object.aiBlock;
+    if (row.unitType == kSettlingShip && object.item->parent && pilot && pilot->carriedThink) {
+        pilot->carriedThink = row.update;
+        object.think = ai_TurretThink;
+    } else {
+        object.think = row.update;
+    }
+    object.subStepThink = nullptr;
+}
+
 void die(WorldObject& object)
 {
     const auto row = std::ranges::find(kDeaths, object.item->unitType, &DeathRow::unitType);
@@ -88,8 +105,7 @@ void die(WorldObject& object)
     }
     wreck_DefaultDeath(object, row->update);
     if (object.huskModel) {
-        object.think = row->update;
-        object.subStepThink = nullptr;
+        installUpdate(object, *row);
         row->start(object);
     }
     object.flags.set(row->flags);

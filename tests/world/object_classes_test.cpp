@@ -1,3 +1,5 @@
+#include "characters/ai/ai_block.h"
+#include "characters/ai/vehicle_weapons.h"
 #include "models/anim_id.h"
 #include "net/game_settings.h"
 #include "net/session.h"
@@ -84,6 +86,41 @@ TEST_F(ObjectClasses, ADroppedFlagReturnsAfterLyingStill)
     EXPECT_FALSE(flag.has(ObjectFlag::Inactive));
 }
 
+TEST_F(ObjectClasses, ATowerStandsUntilItsLastSectionBreaksAndIgnoresHitsBeyondIt)
+{
+    WorldObject& tower = placeThing(ItemCategory::Building);
+    for (int section = 1; section <= 2; ++section)
+        addBox(*tower.model, at(-1, -1, section), at(1, 1, section + 1), VolumeKind::Solid, section);
+    tower.item->huskSubPartCount = 2;
+    const auto hit = [&tower](int part) {
+        dmg_GetLastHit() = {.damage = 15, .part = part};
+        objtype_TowrPeriodic(tower, HookReason::Hit);
+    };
+    const auto pieces = [] {
+        int count = 0;
+        for (const ObjectArray* list : {&obj_Store.items, &obj_Store.decorations})
+            for (const WorldObject& object : *list)
+                count += object.has(ObjectFlag::BrokenSection);
+        return count;
+    };
+
+    hit(2);
+    EXPECT_FALSE(tower.has(ObjectFlag::Dead));
+    EXPECT_EQ(tower.health, 100);
+    EXPECT_EQ(tower.hiddenNodes, 0b100u);
+    EXPECT_EQ(pieces(), 1);
+
+    tower.health = 7;
+    hit(3);
+    EXPECT_EQ(tower.health, 7) << "a hit past the last section changes nothing";
+
+    hit(1);
+    EXPECT_TRUE(tower.has(ObjectFlag::Dead));
+    EXPECT_EQ(tower.health, 0);
+    EXPECT_EQ(tower.periodicCountdown, 1024);
+    EXPECT_EQ(pieces(), 2);
+}
+
 TEST_F(ObjectClasses, RoutesGiveTheLaterOfEqualNodesAndEndWhenTheyStop)
 {
     for (const double x : {10.0, -10.0}) {
@@ -142,6 +179,29 @@ TEST_F(ObjectClasses, AShipInDeepWaterRaisesItsBowAndIsRemoved)
         EXPECT_FALSE(ship.inUse()) << unitType;
         EXPECT_GT(steepest, angle_FromDegrees(45)) << unitType;
     }
+}
+
+TEST_F(ObjectClasses, ASettlingShipKeepsCarryingItsTurretsWhileItLists)
+{
+    const TestTerrain seaBed(0);
+    seaBed.setWaterHeight(30);
+    WorldObject& ship = placeThing(ItemCategory::Vehicle, at(0, 0, 30));
+    ship.item->unitType = 8;
+    ship.item->parent = true;
+    ship.huskModel = ship.model;
+    AIBlock pilot;
+    pilot.object = &ship;
+    pilot.carriedThink = objctl_NoThink;
+    ship.aiBlock = &pilot;
+    ship.think = ai_TurretThink;
+
+    wreck_KillObject(&ship);
+    EXPECT_EQ(ship.think, ai_TurretThink);
+    for (int pump = 0; pump < 20000 && ship.think; ++pump)
+        ship.think(ship);
+    EXPECT_GT(std::abs(ship.pose.roll), angle_FromDegrees(30));
+    EXPECT_TRUE(ship.inUse()) << "it stays afloat";
+    ship.aiBlock = nullptr;
 }
 
 TEST_F(ObjectClasses, AMountedGunTurnsWithItsUserOnlyWhileHeIsThere)
