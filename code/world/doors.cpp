@@ -172,13 +172,17 @@ void door_CommandGroup(const ObjectArray& objects, int group, HookReason command
 
 void objtype_DoorPeriodic(WorldObject& building, HookReason reason)
 {
-    building.periodicCountdown = kIdleInterval;
-    if (reason != HookReason::DoorOpen && reason != HookReason::DoorClose && reason != HookReason::DoorToggle)
+    if (reason != HookReason::DoorOpen && reason != HookReason::DoorClose && reason != HookReason::DoorToggle) {
+        building.periodicCountdown = kIdleInterval;
+        return;
+    }
+    if (building.building.doorCount < 1)
         return;
     const std::uint32_t mask = reason == HookReason::DoorToggle ? building.building.doorToggleMask : ~0u;
     for (int i = 0; i < building.building.doorCount; ++i)
         if (mask >> i & 1)
             operate(building, *door_Get(building, i + 1), reason);
+    building.periodicCountdown = kIdleInterval;
 }
 
 void objtype_TargetPeriodic(WorldObject& building, HookReason reason)
