@@ -123,15 +123,25 @@ Fixed clearDistance(const FixedMatrix& boom, const WorldObject& followed, Fixed 
     }
 }
 
+// A shaken outside view swings on three waves of the shake, and nods and rolls slowly on two of the game's time, a
+// quarter as far.
+constexpr double kShakeHeadingWave = 0.4;
+constexpr double kShakePitchWave = 0.2857143;
+constexpr double kShakeRollWave = 0.1818182;
+constexpr double kTimePitchWave = 0.7352941;
+constexpr double kTimeRollWave = 0.862069;
+constexpr int kTimeSwingShare = 4;
+constexpr int kLeastSwing = 64;
+
 void wobble(PosAngles& view)
 {
     const double shake = player_State.viewShake;
     const double time = gameloop_State.frameCounter;
-    const double size = (env_State.flickerSeed & 255) + 64;
+    const double size = (env_State.flickerSeed & 255) + kLeastSwing;
     const auto swing = [size](double wave) { return math_FloatToInt(wave * size); };
-    view.heading += swing(std::sin(0.4 * shake));
-    view.pitch += swing(std::sin(0.2857143 * shake)) - swing(std::sin(0.7352941 * time)) / 4;
-    view.roll = swing(std::sin(0.1818182 * shake)) - swing(std::cos(0.862069 * time)) / 4;
+    view.heading += swing(std::sin(kShakeHeadingWave * shake));
+    view.pitch += swing(std::sin(kShakePitchWave * shake)) - swing(std::sin(kTimePitchWave * time)) / kTimeSwingShare;
+    view.roll = swing(std::sin(kShakeRollWave * shake)) - swing(std::cos(kTimeRollWave * time)) / kTimeSwingShare;
 }
 
 PosAngles lookingAt(const FixedVec3& from, const FixedVec3& point)
@@ -199,6 +209,7 @@ void cam_SetTarget(WorldObject* object, CameraMode mode)
     camera.mode = mode;
 }
 
+// A vehicle is followed from farther back, since at a soldier's distance the camera would sit inside its hull.
 void cam_ResetDistance()
 {
     const WorldObject* followed = cam_State.followed;

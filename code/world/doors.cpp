@@ -12,6 +12,8 @@
 #include "world/explosions.h"
 #include "world/node_matrices.h"
 
+#include <optional>
+
 namespace {
 
 constexpr int kDoorRegisters = 16;
@@ -81,16 +83,17 @@ PartStateMessage<Type> messageOf(const WorldObject& building, int number)
 }
 
 struct DoorMessage {
-    DoorSlot* door = nullptr; // Null for a message that makes no sense.
-    DoorState state = DoorState::Closed;
+    DoorSlot* door = nullptr;       // Null for a building or door that does not exist.
+    std::optional<DoorState> state; // Nothing for a value that is no state.
 };
 
 DoorMessage doorOf(const auto& message)
 {
     const WorldObject* building = obj_AtIndex(message.object);
-    if (!building || message.state < 0 || message.state > int(DoorState::Closing))
+    if (!building)
         return {};
-    return {door_Get(*building, message.part), DoorState(message.state)};
+    const bool known = message.state >= 0 && message.state <= int(DoorState::Closing);
+    return {door_Get(*building, message.part), known ? std::optional(DoorState(message.state)) : std::nullopt};
 }
 
 } // namespace
@@ -172,13 +175,17 @@ void door_CommandGroup(const ObjectArray& objects, int group, HookReason command
 
 void objtype_DoorPeriodic(WorldObject& building, HookReason reason)
 {
-    building.periodicCountdown = kIdleInterval;
-    if (reason != HookReason::DoorOpen && reason != HookReason::DoorClose && reason != HookReason::DoorToggle)
+    if (reason != HookReason::DoorOpen && reason != HookReason::DoorClose && reason != HookReason::DoorToggle) {
+        building.periodicCountdown = kIdleInterval;
+        return;
+    }
+    if (building.building.doorCount < 1)
         return;
     const std::uint32_t mask = reason == HookReason::DoorToggle ? building.building.doorToggleMask : ~0u;
     for (int i = 0; i < building.building.doorCount; ++i)
         if (mask >> i & 1)
             operate(building, *door_Get(building, i + 1), reason);
+    building.periodicCountdown = kIdleInterval;
 }
 
 void objtype_TargetPeriodic(WorldObject& building, HookReason reason)
@@ -259,6 +266,7 @@ void server_HandleDoorRequest(const PartStateMessage<ToServer::PartState>& messa
     const auto [door, wanted] = doorOf(message);
     if (!door)
         return;
+    // Whatever was asked, the client is told how the door stands.
     if (wanted == DoorState::Opening || wanted == DoorState::Closing)
         door->state =
             nextState(door->state, wanted == DoorState::Opening ? HookReason::DoorOpen : HookReason::DoorClose);
@@ -267,6 +275,6 @@ void server_HandleDoorRequest(const PartStateMessage<ToServer::PartState>& messa
 
 void client_HandleDoorState(const PartStateMessage<ToClient::PartState>& message)
 {
-    if (const auto [door, state] = doorOf(message); door)
-        door_SetState(*door, state);
+    if (const auto [door, state] = doorOf(message); door && state)
+        door_SetState(*door, *state);
 }

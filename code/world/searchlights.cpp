@@ -36,9 +36,13 @@ void startSweep(WorldObject& light)
     light.desiredPitch = state.restPitch;
 }
 
+// A 16-bit random number about its middle, scaled: the beam wavers by less than a fifth of a degree either way.
+constexpr int kRandomMiddle = 32768;
+constexpr int kJitterScale = 64;
+
 Angle shakyAim(Angle aim, Angle rest, Angle limit)
 {
-    const Angle jitter = (math_Rand() - 32768) * 64;
+    const Angle jitter = (math_Rand() - kRandomMiddle) * kJitterScale;
     return rest + std::clamp(aim + jitter - rest, -limit, limit);
 }
 

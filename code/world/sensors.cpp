@@ -21,6 +21,8 @@ namespace {
 constexpr int kPumpsTheDeadAreSeen = 128;
 constexpr Fixed kAlwaysSensedDistance = fixed_FromUnits(5);
 constexpr std::uint32_t kFlankAngle = angle_FromDegrees(80);
+constexpr int kMissileFavour = 16; // A missile ranks as if it were so many times nearer.
+constexpr int kAngleOffShift = 12; // A heat seeker scores one less for each 4096 of angle off its axis.
 
 // A player's flare fools a seeker fully when launched below the first height, and not at all above the second.
 constexpr Fixed kFlareFullHeight = 365517;
@@ -29,6 +31,12 @@ constexpr double kFlareFadePerHeight = 2.7358508e-6;
 
 // The percentage of searches in which an enemy's flare fools a player's seeker, by the number of players.
 constexpr int kFlareChances[] = {10, 10, 50, 80};
+
+// From 0 to 100.
+int percentRoll()
+{
+    return (math_Rand() >> 2) % 101;
+}
 
 std::uint32_t angleOffAxis(const TargetAngles& angles)
 {
@@ -132,7 +140,7 @@ std::optional<int> apparentHeat(const SensorRecord& sensor, const WorldObject& c
     }
     if (sensor.owner && isPlayer(sensor.owner->owner)) {
         const int players = std::max(server_CountPlayers(), 0);
-        if (players < std::ssize(kFlareChances) && (math_Rand() >> 2) % 101 >= kFlareChances[players])
+        if (players < std::ssize(kFlareChances) && percentRoll() >= kFlareChances[players])
             return std::nullopt;
     }
     return heat;
@@ -229,7 +237,7 @@ int sensor_Score(const SensorRecord& sensor, const WorldObject& candidate, Fixed
     switch (sensor.ranking) {
     case SensorRanking::None: return 0;
     case SensorRanking::NearestMissilesFirst:
-    case SensorRanking::NearestLock: return unlessSwimming(missile ? -distance / 16 : -distance);
+    case SensorRanking::NearestLock: return unlessSwimming(missile ? -distance / kMissileFavour : -distance);
     case SensorRanking::Conspicuous: return conspicuousness(sensor, candidate, distance, angleOff);
     case SensorRanking::NearestToAxis: return unlessSwimming(-std::int64_t(angleOff));
     case SensorRanking::SoldiersFirst: return unlessSwimming(soldier ? facing / 4 : facing);
@@ -242,7 +250,7 @@ int sensor_Score(const SensorRecord& sensor, const WorldObject& candidate, Fixed
     case SensorRanking::MissilesOnly: return missile ? unlessSwimming(-distance) : kSensorRejected;
     case SensorRanking::HeatSeeker: {
         const std::optional<int> heat = apparentHeat(sensor, candidate);
-        return heat ? unlessSwimming(*heat - int(angleOff >> 12)) : kSensorRejected;
+        return heat ? unlessSwimming(*heat - int(angleOff >> kAngleOffShift)) : kSensorRejected;
     }
     default: return -distance;
     }

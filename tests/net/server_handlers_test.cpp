@@ -14,6 +14,8 @@
 #include "tests/support/scripted.h"
 #include "weapons/rounds.h"
 #include "weapons/weapon_def.h"
+#include "world/doors.h"
+#include "world/item_def.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -141,6 +143,21 @@ TEST_F(Server, AClientActsOnItsOwnCharacterOnly)
 
     game.say(blue, to_server::Detach{victim, obj_IndexOf(&vehicle), 0, AttachKind::Seat});
     EXPECT_FALSE(blue.object->mountedObject);
+}
+
+TEST_F(Server, EveryDoorRequestIsAnsweredWithHowTheDoorStands)
+{
+    WorldObject& shed = game.add(HostedGame::kTargetId, 3);
+    shed.item->kind.set(KindByte::DoorCount, 1);
+    door_CreateSlots(shed);
+    const int index = obj_IndexOf(&shed);
+    for (int asked : {9, int(DoorState::Open), int(DoorState::Opening)})
+        game.say(blue, to_server::PartState{index, asked, 1});
+    const auto answers = game.queued<to_client::PartState>(blue);
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers[0].state, int(DoorState::Closed)) << "a state that does not exist";
+    EXPECT_EQ(answers[1].state, int(DoorState::Closed)) << "a door cannot be made to jump open";
+    EXPECT_EQ(answers[2].state, int(DoorState::Opening));
 }
 
 TEST_F(Server, AFloodOverflowsNobodyElse)

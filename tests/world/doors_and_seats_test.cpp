@@ -47,6 +47,22 @@ TEST_F(Doors, EachCommandActsOnEachState)
     }
 }
 
+TEST_F(Doors, ABuildingWithoutDoorsLeavesItsCountdownToDoorCommands)
+{
+    WorldObject& shed = place(newItem(ItemCategory::Building), at(-5, 0, 0));
+    door_CreateSlots(shed);
+    for (HookReason command : {HookReason::DoorOpen, HookReason::DoorClose, HookReason::DoorToggle}) {
+        shed.periodicCountdown = 7;
+        objtype_DoorPeriodic(shed, command);
+        EXPECT_EQ(shed.periodicCountdown, 7) << int(command);
+    }
+    objtype_DoorPeriodic(shed, HookReason::Countdown);
+    EXPECT_EQ(shed.periodicCountdown, 1920);
+    barn.periodicCountdown = 7;
+    objtype_DoorPeriodic(barn, HookReason::DoorClose);
+    EXPECT_EQ(barn.periodicCountdown, 1920);
+}
+
 TEST_F(Doors, ADoorRunsToItsEndWithTheWorld)
 {
     placePlayer({});

@@ -18,6 +18,7 @@ constexpr Fixed kLoiteringSpeed = fixed_FromFloat(0.375);
 constexpr Fixed kInPlaceDistance = fixed_FromUnits(3);
 constexpr Fixed kOvershotDistance = fixed_FromUnits(6);
 constexpr Angle kCirclingStep = 0x1000000;
+constexpr int kCallChance = 16; // One decision of so many.
 constexpr Angle kLeaderTurnRate = 0x80000;
 constexpr Angle kFollowerTurnRate = 0x800000;
 
@@ -55,7 +56,7 @@ void lead(WorldObject& gull)
     gull.desiredHeading += kCirclingStep;
     gull.wantedSpeed = kCruisingSpeed;
     gull.creature.bandBottom = kCruisingHeight;
-    if (math_Rand() % 16 == 0)
+    if (math_Rand() % kCallChance == 0)
         cry(gull, "GULL_CALL");
 }
 

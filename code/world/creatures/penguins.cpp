@@ -25,6 +25,8 @@ constexpr Fixed kSlidingHeight = kFixedOne / 8;
 constexpr Fixed kSwimmingDepth = kFixedOne / 16;
 constexpr Fixed kLeastWaterDepth = kFixedOne / 4;
 constexpr Fixed kPlayDistance = fixed_FromUnits(6);
+constexpr int kPlayChance = 8;               // One decision of so many.
+constexpr Angle kPlayfulSwerve = 0x10000000; // 22.5 degrees either way.
 
 constexpr Angle kSwimmingPitch = Angle(0xC8000000);
 constexpr Angle kLeapingPitch = Angle(0xE0000000);
@@ -55,8 +57,8 @@ void followRoute(WorldObject& penguin)
         return;
     penguin.desiredHeading = goal->heading;
     const bool playful = penguin.creature.waterState == PenguinState::Swimming && goal->distance > kPlayDistance;
-    if (playful && math_Rand() % 8 == 0)
-        penguin.desiredHeading += ((math_Rand() & 0x7FFF) + 0x3C000) << 14;
+    if (playful && math_Rand() % kPlayChance == 0)
+        penguin.desiredHeading += (Angle(math_Rand() & 0x7FFF) << 14) - kPlayfulSwerve;
 }
 
 void enter(WorldObject& penguin, PenguinState state)

@@ -22,6 +22,10 @@ constexpr int kFishInterval = 8;
 constexpr int kFloatingInterval = 16;
 constexpr int kLookInterval = 372;
 constexpr int kPauseAfterWound = 256;
+constexpr int kLeastAttackDelay = 32;
+constexpr int kAttackDelaySpread = 64; // A power of two.
+constexpr int kWoundChance = 8;        // Bites of so many.
+constexpr int kTailFlickChance = 32;   // Decisions of so many.
 
 constexpr Fixed kCruisingDepth = kFixedHalf;
 constexpr Fixed kDepthBand = kFixedOne / 4;
@@ -62,7 +66,7 @@ void choosePrey(WorldObject& fish, UnitState& unit)
     obj_MarkSeen(fish, *prey);
     unit.target = prey;
     unit.targetPosition = prey->pose.position;
-    fish.creature.attackTimer = 32 + (math_Rand() & 63);
+    fish.creature.attackTimer = kLeastAttackDelay + (math_Rand() & (kAttackDelaySpread - 1));
 }
 
 void cruise(WorldObject& fish)
@@ -71,7 +75,7 @@ void cruise(WorldObject& fish)
     fish.wantedSpeed = goal ? kFixedOne : 0;
     if (goal) {
         fish.desiredHeading = goal->heading;
-        if (math_Rand() % 32 == 0)
+        if (math_Rand() % kTailFlickChance == 0)
             fish.creature.burst = kTailFlick;
     }
     obj_KeepDepth(fish, env_Settings.waterHeight - kCruisingDepth, kDepthBand, DepthRate::Slow);
@@ -99,7 +103,7 @@ void bite(WorldObject& fish, const FixedVec3& prey)
 {
     const FixedVec3 mouth = fish.pose.position + geo_Scaled(prey - fish.pose.position, kFixedHalf);
     server_EffectAtPoint(mouth, ptcl_StockEffects["Effect_BullVFlesh"], sound_FindSet("PIRANHA_BITE"));
-    if (math_Rand() % 8 == 0) {
+    if (math_Rand() % kWoundChance == 0) {
         rounds_QueueBlast(KillZone::Bite, mouth, &fish);
         fish.creature.attackTimer = kPauseAfterWound;
     }
