@@ -32,12 +32,13 @@ bool isPresent(const LibrarySound& sound)
     return !sound.embedded || sound.size != 0;
 }
 
+// The block is named after the library, so that the heap's listing shows whose sounds it holds.
 AudBlock* loadEmbedded(const LibrarySound& sound)
 {
     Bytes image(sound.size);
     if (file_RawLoadBlockEx(sound.fileName, image, sound.offset) != std::int64_t(sound.size))
         return nullptr;
-    return audio_ConvertSound(image, "SNDTRIG SOUND");
+    return audio_ConvertSound(image, sound.fileName);
 }
 
 void preloadSounds(SoundLibrary& library)
