@@ -13,10 +13,11 @@
 namespace {
 
 constexpr Flags<LayerFlag> kViewFlags{LayerFlag::OwnView, LayerFlag::OtherView};
+constexpr std::uint32_t kRandomSeed = 0x2B0749C1; // Only at start-up: each mission goes on with the sequence.
 
 struct PlayState {
     Flags<LayerFlag> mask = kViewFlags;
-    std::uint32_t random = 0x2B0749C1;
+    std::uint32_t random = kRandomSeed;
 } playState;
 
 // 0 .. limit - 1
