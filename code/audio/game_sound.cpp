@@ -65,6 +65,7 @@ Occlusion occlusionOf(const IndoorRefs& source)
     Occlusion occlusion = Occlusion::Apart;
     for (const ZoneRef& here : listener) {
         for (const ZoneRef& there : source) {
+            // An unused zone word is 0 and names no room, so two of them never put the sides together.
             if (!here || !there)
                 continue;
             if (here == there)
