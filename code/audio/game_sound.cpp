@@ -29,6 +29,8 @@ constexpr Fixed kFastestListener = 105703; // Anything faster is a cut of the ca
 
 constexpr std::uint32_t kPumpsBeforeFreshLine = 3 * kPumpsPerSecond;
 constexpr std::uint32_t kPumpsBetweenLines = 2 * kPumpsPerSecond;
+constexpr std::size_t kMostWaitingLines = 8;
+constexpr std::size_t kMostDelayedSounds = 128; // More far sounds on their way than this are dropped.
 
 // How many quarters of a sound get through.
 enum class Occlusion { Apart = 2, SameBuilding = 3, None = 4 };
@@ -41,13 +43,13 @@ struct DelayedSound {
 };
 
 struct VoiceQueue {
-    std::array<const SoundSet*, 8> lines{};
+    std::array<const SoundSet*, kMostWaitingLines> lines{};
     std::size_t count = 0;
     std::uint32_t lastLinePump = 0;
 };
 
 struct PendingSounds {
-    std::array<DelayedSound, 128> delayed;
+    std::array<DelayedSound, kMostDelayedSounds> delayed;
     VoiceQueue voice;
 } pending;
 
@@ -65,6 +67,7 @@ Occlusion occlusionOf(const IndoorRefs& source)
     Occlusion occlusion = Occlusion::Apart;
     for (const ZoneRef& here : listener) {
         for (const ZoneRef& there : source) {
+            // An unused zone word is 0 and names no room, so two of them never put the sides together.
             if (!here || !there)
                 continue;
             if (here == there)

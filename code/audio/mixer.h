@@ -1,7 +1,7 @@
 #pragma once
 
 // The software mixer: 24 channels, each with a queue of sounds, rendered to 16-bit frames. audiomgr_Mix runs on the
-// timer thread and everything else on the window thread; one lock keeps them apart.
+// timer thread and everything else on the window thread; one lock keeps them apart, and the mix never waits for it.
 
 #include "audio/audio.h"
 
@@ -57,7 +57,8 @@ public:
     MixerLock& operator=(const MixerLock&) = delete;
 };
 
-// Fills as many whole frames as fit and returns the number of bytes written.
+// Fills as many whole frames as fit and returns the number of bytes written: none while a MixerLock is held on another
+// thread.
 std::size_t audiomgr_Mix(std::span<std::int16_t> out);
 
 // How loudly the script channel has lately been playing, 0..1024. It moves the mouth of whoever speaks.

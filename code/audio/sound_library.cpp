@@ -13,10 +13,11 @@
 namespace {
 
 constexpr Flags<LayerFlag> kViewFlags{LayerFlag::OwnView, LayerFlag::OtherView};
+constexpr std::uint32_t kRandomSeed = 0x2B0749C1; // Only at start-up: each mission goes on with the sequence.
 
 struct PlayState {
     Flags<LayerFlag> mask = kViewFlags;
-    std::uint32_t random = 0x2B0749C1;
+    std::uint32_t random = kRandomSeed;
 } playState;
 
 // 0 .. limit - 1
@@ -32,12 +33,13 @@ bool isPresent(const LibrarySound& sound)
     return !sound.embedded || sound.size != 0;
 }
 
+// The block is named after the library, so that the heap's listing shows whose sounds it holds.
 AudBlock* loadEmbedded(const LibrarySound& sound)
 {
     Bytes image(sound.size);
     if (file_RawLoadBlockEx(sound.fileName, image, sound.offset) != std::int64_t(sound.size))
         return nullptr;
-    return audio_ConvertSound(image, "SNDTRIG SOUND");
+    return audio_ConvertSound(image, sound.fileName);
 }
 
 void preloadSounds(SoundLibrary& library)

@@ -45,6 +45,7 @@ enum class LayerFlag : std::uint32_t {
     Class = 0x20,
     Preload = 0x40,
     RandomThenSequential = 0x80,
+    RunStarted = 0x100, // The random start of the current run has been drawn; SoundLayer::runStart holds it.
 };
 
 struct SoundLayer {

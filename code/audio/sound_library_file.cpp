@@ -3,7 +3,8 @@
 // Triggers, after the sounds: 12 bytes each, which nothing reads.
 // Set block: u32 size, u32 set count, u32 offset of the sets.
 // Set: u32 spare, char name[24], pitch, u32 layer count, u32 layer offsets[8], u32 range, u32 options.
-// Layer: u16 member count, u16 spare, u16 far, u16 near, u32 flags, u32 spare, u32 member offsets[8].
+// Layer: u16 member count, u16 cursor, u16 far, u16 near, u32 flags, u16 start of the current run, u16 spare,
+// u32 member offsets[8].
 // Member: u32 sound index, pitch, u32 volume, u32 level cap, 8 spare bytes.
 // Pitch: i32 base, u32 variation.
 // With the magic "QNF1" every sound is a file of its own, named by 256 bytes of the name table; with any other the
@@ -59,11 +60,17 @@ bool readMember(ByteReader in, SoundLibrary& library, SoundMember& member)
 bool readLayer(ByteReader in, ByteSpan file, SoundLibrary& library, SoundLayer& layer)
 {
     layer.members.resize(std::min<std::size_t>(in.u16(), kMostMembers));
-    in.skip(2);
+    const std::size_t cursor = in.u16();
     layer.farDistance = in.u16();
     layer.nearDistance = in.u16();
     layer.flags = Flags<LayerFlag>(in.u32());
-    in.skip(4);
+    const std::size_t runStart = in.u16();
+    in.skip(2);
+
+    // A library saved in the middle of a sequence goes on from there; a position past the members starts afresh.
+    layer.cursor = cursor < layer.members.size() ? cursor : 0;
+    if (layer.flags.has(LayerFlag::RunStarted) && runStart < layer.members.size())
+        layer.runStart = runStart;
     for (SoundMember& member : layer.members) {
         if (!readMember(recordAt(file, in.u32(), kMemberSize), library, member))
             return false;

@@ -84,6 +84,42 @@ TEST(SoundLibraryFile, ReadsALibraryLaidOutByHandAndRefusesItCutShort)
         EXPECT_FALSE(sndtrig_Parse(ByteSpan(file).first(size), "test.qnf")) << size;
 }
 
+TEST(SoundLibraryFile, ALayerGoesOnFromTheSequenceItWasSavedIn)
+{
+    sample::SoundLibraryWriter writer;
+    writer.addSet("scale", {tone(0.1, Wave::Sine, 500), tone(0.1, Wave::Sine, 1000), tone(0.1, Wave::Sine, 1500)},
+                  {.flags = {LayerFlag::OwnView, LayerFlag::RandomThenSequential}});
+    const Bytes written = writer.write();
+    const auto word = [&](std::size_t at) {
+        return std::uint32_t(written[at]) | std::uint32_t(written[at + 1]) << 8 | std::uint32_t(written[at + 2]) << 16 |
+               std::uint32_t(written[at + 3]) << 24;
+    };
+    const std::size_t setBlock = word(16);
+    const std::size_t layer = word(word(setBlock + 8) + 40);
+
+    const struct {
+        const char* why;
+        Bytes cursor, flags, start;
+        std::size_t expectedCursor;
+        std::optional<std::size_t> expectedRun;
+    } cases[] = {
+        {"in the middle of a run", hex("0100"), hex("82010000"), hex("0200"), 1, 2},
+        {"before any run", hex("0100"), hex("82000000"), hex("0200"), 1, std::nullopt},
+        {"past the members", hex("0700"), hex("82010000"), hex("0300"), 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        Bytes file = written;
+        std::ranges::copy(c.cursor, file.begin() + std::ptrdiff_t(layer + 2));
+        std::ranges::copy(c.flags, file.begin() + std::ptrdiff_t(layer + 8));
+        std::ranges::copy(c.start, file.begin() + std::ptrdiff_t(layer + 12));
+        std::optional<SoundLibrary> library = sndtrig_Parse(file, "test.qnf");
+        ASSERT_TRUE(library) << c.why;
+        const SoundLayer& read = library->sets.at(0).layers.at(0);
+        EXPECT_EQ(read.cursor, c.expectedCursor) << c.why;
+        EXPECT_EQ(read.runStart, c.expectedRun) << c.why;
+    }
+}
+
 TEST(SoundFalloff, VolumeFallsWithTheSquareAndTheSendLinearly)
 {
     const SoundLevels levels = sndtrig_Attenuate(75, 100, 255, 200);

@@ -87,8 +87,11 @@ TEST_F(Mixer, SoundsComeAndGoWhileAnotherThreadMixes)
 {
     std::atomic<bool> done = false;
     std::thread timer([&] {
-        while (!done)
-            mix(50);
+        std::vector<std::int16_t> out(std::size_t(50 * sound_ChannelCount()));
+        while (!done) {
+            const std::size_t written = audiomgr_Mix(out);
+            EXPECT_TRUE(written == 0 || written == out.size() * 2);
+        }
     });
     for (int i = 0; i < 500; ++i) {
         AudBlock* block = steadySound(40, 100);
@@ -99,6 +102,19 @@ TEST_F(Mixer, SoundsComeAndGoWhileAnotherThreadMixes)
     }
     done = true;
     timer.join();
+}
+
+TEST_F(Mixer, AMixThatFindsTheMixerBusyWritesNothingAndDoesNotWait)
+{
+    std::vector<std::int16_t> out(std::size_t(50 * sound_ChannelCount()));
+    std::size_t written = 1;
+    {
+        const MixerLock lock;
+        std::thread([&] { written = audiomgr_Mix(out); }).join();
+    }
+    EXPECT_EQ(written, 0u);
+    std::thread([&] { written = audiomgr_Mix(out); }).join();
+    EXPECT_EQ(written, out.size() * 2);
 }
 
 TEST_F(Mixer, AReverbPresetAddsATail)

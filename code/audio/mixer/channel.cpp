@@ -9,9 +9,18 @@ constexpr int kPositionBits = 9;
 constexpr std::int64_t kLeastTapSpan = 256;
 constexpr int kTaps = 4;
 
+// The output runs at the reference rate halved, so every output frame moves twice as far through a sound.
+constexpr int kRateShift = 1;
+static_assert(kMixerRate == kReferenceRate >> kRateShift);
+
+// Pitch is 16.16 and the rate step 3.29; of their product only the high word is kept.
+constexpr int kProductBits = 16 + 29 - 32;
+constexpr int kDroppedStepBits = kProductBits - kPositionBits - kRateShift;
+
 std::int64_t stepPerFrame(std::uint32_t pitch, std::uint32_t rateStep)
 {
-    return std::int64_t(((std::uint64_t(pitch) * rateStep >> 32) + 4) >> 3);
+    const std::uint64_t product = std::uint64_t(pitch) * rateStep >> 32;
+    return std::int64_t((product + (1 << (kDroppedStepBits - 1))) >> kDroppedStepBits);
 }
 
 std::int16_t slotGain(int level, std::int8_t panGain, int gainShift)

@@ -268,8 +268,9 @@ bool audiomgr_IsHandleLive(SoundHandle handle)
 
 std::size_t audiomgr_Mix(std::span<std::int16_t> out)
 {
-    const MixerLock lock;
-    if (!mixer.ready)
+    // The timer thread never waits for the window thread: a busy mixer is simply tried again at the next tick.
+    const std::unique_lock lock(mixer.lock, std::try_to_lock);
+    if (!lock || !mixer.ready)
         return 0;
     std::span<std::int16_t> left = out;
     while (left.size() >= mixer.outputChannels)
