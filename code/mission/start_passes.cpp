@@ -72,9 +72,13 @@ void enableObject(WorldObject& object)
     ItemDef* item = item_Get(object.itemIndex);
     if (!item)
         return;
+    const bool isCharacter = obj_Store.characters.indexOf(object) >= 0;
+    const int ownDestroyDelay = object.destroyDelay;
     item_GiveModelsAndCondition(object, *item);
-    if (obj_Store.characters.indexOf(object) >= 0)
+    if (isCharacter) {
+        object.destroyDelay = ownDestroyDelay; // Only things crumble in stages.
         obj_AttachAnimation(object);
+    }
     obj_SetInList(&object);
     if (diedEarlier) {
         object.flags.clear(ObjectFlag::Dead);

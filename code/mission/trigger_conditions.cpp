@@ -17,9 +17,13 @@ namespace {
 constexpr struct {
     int test;
     int bit;
-} kActionTests[] = {{19, 26}, {20, 27}, {21, 28}, {22, 10}, {23, 11}, {24, 12}, {25, 13}, {28, 29}, {29, 14}, {30, 15}};
+} kActionTests[] = {
+    {19, 26}, {20, 27}, {21, 28}, {22, 10}, {23, 11}, {24, 12}, {25, 13}, {28, 29}, {29, 14}, {30, 15},
+};
 
+constexpr int kActionBits = 32;
 constexpr int kFirstHighActionBit = 15;
+constexpr int kHudSwitchedOn = 0x1;
 
 bool testGroup(const TrigCondition& condition)
 {
@@ -78,7 +82,7 @@ bool testObject(const TrigCondition& condition)
 
 bool consumeAction(int bit, std::uint32_t& actionsLeft)
 {
-    if (bit < 0 || bit > 31 || !(cmd_Input.actions.bits >> bit & 1))
+    if (bit < 0 || bit >= kActionBits || !(cmd_Input.actions.bits >> bit & 1))
         return false;
     actionsLeft ^= 1u << bit;
     return true;
@@ -93,8 +97,8 @@ bool testPlayer(const TrigCondition& condition, std::uint32_t& actionsLeft)
     const WorldObject* player = player_State.object;
     switch (condition.test) {
     case TrigTest::HostileToAll: return player && player->unit && player->unit->flags.has(UnitFlag::HostileToAll);
-    case TrigTest::HudModeOff: return !(hud_ModeByte() & 1);
-    case TrigTest::HudModeOn: return hud_ModeByte() & 1;
+    case TrigTest::HudModeOff: return !(hud_ModeByte() & kHudSwitchedOn);
+    case TrigTest::HudModeOn: return hud_ModeByte() & kHudSwitchedOn;
     case TrigTest::BeingServiced: return farp_IsServicingPlayer();
     case TrigTest::PlayerAction: return consumeAction(condition.argument1, actionsLeft);
     case TrigTest::HighPlayerAction: return consumeAction(condition.argument1 + kFirstHighActionBit, actionsLeft);

@@ -11,12 +11,19 @@ TEST_F(StartPasses, ObjectsTakeTheConditionOfTheirItems)
     loadItems("begin Crate\nid 100001\ntype object\nhp 40\nmana 3\ndestroy_timing 1 0 0\nend");
     WorldObject& crate = obj_Store.items[obj_Store.items.count++];
     crate.itemIndex = 1;
+    WorldObject& bearer = obj_Store.characters[obj_Store.characters.count++];
+    bearer.itemIndex = 1;
     gameloop_EnableItemTypes();
     EXPECT_EQ(crate.item, item_Get(1));
     EXPECT_EQ(crate.health, 40);
     EXPECT_EQ(crate.secondCondition, 3);
     EXPECT_EQ(crate.destroyDelay, 62);
     EXPECT_TRUE(crate.inList);
+
+    // A character's wreck does not wait for stages to crumble.
+    EXPECT_EQ(bearer.health, 40);
+    EXPECT_EQ(bearer.secondCondition, 3);
+    EXPECT_EQ(bearer.destroyDelay, 0);
 }
 
 TEST_F(StartPasses, ObjectivesGetAnIconUnlessTheyHaveOne)

@@ -25,13 +25,16 @@
 
 namespace {
 
+constexpr std::uint32_t kFirstMessageColour = 0xFFFFFFFF;
+constexpr std::uint32_t kMessageColourToggle = 0x3F3F3F; // White becomes 0xFFC0C0C0 and back.
+
 // Alternates between white and grey, so that a repeated message is seen to be new.
-std::uint32_t messageColour = 0xFFFFFFFF;
+std::uint32_t messageColour = kFirstMessageColour;
 
 void report(std::string_view key)
 {
     msg_AddLine(text_Get("Misc", key), messageColour);
-    messageColour ^= 0x3F3F3F;
+    messageColour ^= kMessageColourToggle;
 }
 
 std::optional<std::uint32_t> missionCrc()
