@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kButtonGap = 3;
 constexpr int kShortestThumb = 15;
+constexpr int kThumbsPerTrack = 10; // Before the range is known
 
 // How far the mouse may stray to the side of the track while it drags.
 constexpr int kDragTolerance = 10;
@@ -123,7 +124,7 @@ MenuScrollbar* menu_BuildScrollbar(const MenuScrollDef& definition)
         .thumbColor = definition.thumbColor,
         .visibleItems = std::max(definition.visibleItems, 1),
     };
-    bar.thumbLength = std::max(trackLength(bar) / 10, kShortestThumb);
+    bar.thumbLength = std::max(trackLength(bar) / kThumbsPerTrack, kShortestThumb);
     placeThumb(bar, 0);
     up->scrollbar = down->scrollbar = &bar;
     return &bar;
