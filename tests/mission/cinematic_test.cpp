@@ -45,6 +45,17 @@ TEST_F(Cinematic, CamerasFollowTheirCurves)
     }
 }
 
+TEST_F(Cinematic, AnglesOfAHalfTurnAndMoreWrapAround)
+{
+    read("BEGIN MOVECAMERA|TICKS_START 100|TICKS_DURATION 10|CINDEX CAMERA1|CBEGIN 0 0 0 180 360 -90|"
+         "CEND 0 0 0 270 0 0|END|");
+    const auto& move = static_cast<const CineMoveCamera&>(*cine_State.events.back());
+    EXPECT_EQ(std::uint32_t(move.path.from.heading), 0x80000000u);
+    EXPECT_EQ(move.path.from.pitch, 0);
+    EXPECT_EQ(std::uint32_t(move.path.from.roll), 0xC0000000u);
+    EXPECT_EQ(std::uint32_t(move.path.to.heading), 0xC0000000u);
+}
+
 TEST_F(Cinematic, ABlockThatNamesNoCameraIsSkipped)
 {
     for (const std::string block : {"FONTINDEX 900|BEGIN MOVECAMERA", "BEGIN EDITFADE|CINDEX_BEGIN CAMERA1|FOV 900",

@@ -83,7 +83,10 @@ void readFadeType(const DefTokens& line)
 CineCameraRecord readPlace(const DefTokens& line)
 {
     const auto units = [&](int token) { return fixed_FromUnits(math_FloatToInt(line.asFloat(token))); };
-    const auto angle = [&](int token) { return line.asInt(token) * kFixedOne / 360 * kFixedOne; };
+    // A half turn and beyond wrap around the top of the angle, as 360 degrees comes back to 0.
+    const auto angle = [&](int token) {
+        return Angle(std::uint32_t(std::int64_t(line.asInt(token)) * kFixedOne / 360 * kFixedOne));
+    };
     return {{units(1), units(2), units(3)}, angle(4), angle(5), angle(6)};
 }
 

@@ -45,6 +45,7 @@ void cine_StartMission()
     cine_SetupViewport();
     cine_State.active = true;
     cine_State.fade.on = false;
+    cine_State.epilogue = false;
     if (file_Exists(cine_ScriptName()))
         cine_LoadScript();
     else

@@ -106,7 +106,8 @@ void flyBack(const WorldObject& player)
 {
     ++epilogue.steps;
     const FixedVec3 offset = toCamera(player);
-    const Angle error = math_Atan2(offset.y, offset.x) - player.pose.heading;
+    // The turn still to make wraps around, so that the shorter way round is taken.
+    const Angle error = Angle(std::uint32_t(math_Atan2(offset.y, offset.x)) - std::uint32_t(player.pose.heading));
     steer(CommandId::RudderLeft, std::clamp(error >> kRudderShift, -kFullRudder, kFullRudder));
     steer(CommandId::PitchDown, epilogue.speed);
     epilogue.camera->followsHeight = true;
