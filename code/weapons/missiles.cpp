@@ -37,6 +37,10 @@ constexpr int kLaserQuery = 5;
 constexpr Fixed kShortestLoft = fixed_FromUnits(300);
 constexpr Fixed kLongestLoft = fixed_FromUnits(1000);
 
+// A guided missile keeps its own speed within these shares of its ammunition's.
+constexpr Fixed kSlowestShare = kFixedOne * 3 / 8;
+constexpr Fixed kFastestShare = kFixedOne * 3 / 2;
+
 enum HellfirePhase { kLaunching, kClimbing, kCruising, kDescending, kTerminal };
 
 // Both are shares of the loft distance: how near a phase ends, and how far above the target it aims.
@@ -204,8 +208,8 @@ TargetAngles home(WorldObject& hellfire)
 
 Fixed hellfireSpeed(const WorldObject& hellfire, const AmmoDef& ammunition)
 {
-    const Fixed slowest = fixed_Mul(ammunition.speed(), kFixedOne * 3 / 8);
-    const Fixed fastest = fixed_Mul(ammunition.speed(), kFixedOne * 3 / 2);
+    const Fixed slowest = fixed_Mul(ammunition.speed(), kSlowestShare);
+    const Fixed fastest = fixed_Mul(ammunition.speed(), kFastestShare);
     return std::min(std::max(rounds_CoarseLength(hellfire.velocity) << 8, slowest), fastest);
 }
 
