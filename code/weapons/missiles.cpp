@@ -117,6 +117,12 @@ void search(WorldObject& stinger)
         ordnance_SendState(stinger, decoyed ? MissileNews::Decoyed : MissileNews::Locked);
 }
 
+// A wide seeker's cone wraps round as an angle does.
+std::uint32_t lockCone(const AmmoDef& ammunition)
+{
+    return geo_AngleSize(Angle(std::uint32_t(ammunition.boresightAngle) * kLockConeFactor));
+}
+
 // False when the missile has arrived.
 bool judgeCourse(WorldObject& stinger, const AmmoDef& ammunition, const TargetAngles& angles)
 {
@@ -124,8 +130,7 @@ bool judgeCourse(WorldObject& stinger, const AmmoDef& ammunition, const TargetAn
     const std::uint32_t error = largerError(angles);
     if (error > kOnCourse)
         guidance.timer = kSearchInterval;
-    if (guidance.state.has(GuidanceFlag::Locked) &&
-        error > geo_AngleSize(ammunition.boresightAngle * kLockConeFactor)) {
+    if (guidance.state.has(GuidanceFlag::Locked) && error > lockCone(ammunition)) {
         guidance.state.clear(GuidanceFlag::Locked);
         guidance.timer = 0;
         ordnance_SendState(stinger, MissileNews::LockLost);
