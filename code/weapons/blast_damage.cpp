@@ -29,6 +29,15 @@ constexpr Fixed kFarthestBurning = fixed_FromUnits(8);
 constexpr int kBurningChance = 0x3FFF;
 constexpr Fixed kBreakingNoiseRange = fixed_FromUnits(20);
 
+// What a blast does to objects other than people: most at its centre, less by one for every step of distance.
+struct ObjectDamage {
+    int most;
+    int stepShift; // A step is 1 << stepShift in 16.16.
+};
+constexpr ObjectDamage kRocketObjectDamage{0x2000, 6};
+constexpr ObjectDamage kHeavyObjectDamage{0x8000, 6};
+constexpr ObjectDamage kObjectDamage{0x800, 8};
+
 bool isCovered(const WorldObject& object, const BlastEntry& blast)
 {
     const FixedVec3 end = geo_Raised(blast.pose.position, kFixedHalf);
@@ -127,16 +136,22 @@ void blastCharacter(WorldObject& character, const BlastEntry& blast, Fixed dista
         server_CreditKill(blast.owner, character);
 }
 
-int damageToObjects(KillZone kind, Fixed distance)
+ObjectDamage objectDamageOf(KillZone kind)
 {
     switch (kind) {
-    case KillZone::Lawr: return 0x2000 - (distance >> 6);
+    case KillZone::Lawr: return kRocketObjectDamage;
     case KillZone::Satchel:
     case KillZone::OrganicBlast:
     case KillZone::ItemBlast:
-    case KillZone::DecorationBlast: return 0x8000 - (distance >> 6);
-    default: return 0x800 - (distance >> 8);
+    case KillZone::DecorationBlast: return kHeavyObjectDamage;
+    default: return kObjectDamage;
     }
+}
+
+int damageToObjects(KillZone kind, Fixed distance)
+{
+    const ObjectDamage damage = objectDamageOf(kind);
+    return damage.most - (distance >> damage.stepShift);
 }
 
 int fadedDamage(const AmmoDef& ammunition, Fixed distance)

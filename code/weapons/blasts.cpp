@@ -25,6 +25,14 @@ constexpr int kMaxBlasts = 30;
 constexpr std::uint32_t kSlashHalfAngle = 0x35555520; // 75 degrees.
 constexpr FixedVec3 kBurnDirection{0, 0, -kFixedHalf};
 
+constexpr Fixed kBlastRadius = fixed_FromUnits(10);
+constexpr Fixed kSatchelRadius = fixed_FromUnits(12);
+constexpr Fixed kMedicReach = fixed_FromUnits(2);
+constexpr Fixed kKnifeBonusReach = kFixedOne;
+constexpr Fixed kBiteReach = kFixedOne;
+constexpr Fixed kDebrisRadius = kFixedOne;
+constexpr Fixed kSizeWithoutOwner = fixed_FromUnits(5); // Of a blast that takes its size from whoever set it off.
+
 BoundedList<BlastEntry, kMaxBlasts> queued;
 
 enum class Reaches : std::uint8_t { Characters = 0x1, Items = 0x2, Decorations = 0x4 };
@@ -42,25 +50,25 @@ BlastRule ruleFor(const BlastEntry& blast)
         return blast.owner && charattr_HasAbility(blast.owner->kindValue, ability);
     };
     const Fixed ownRadius = blast.ammunition ? blast.ammunition->blastMaxRadius : 0;
-    const Fixed ownersSize = blast.owner ? blast.owner->radius : fixed_FromUnits(5);
+    const Fixed ownersSize = blast.owner ? blast.owner->radius : kSizeWithoutOwner;
     switch (blast.kind) {
     case KillZone::M406He:
     case KillZone::Lawr:
-    case KillZone::RadiusBlast: return {fixed_FromUnits(10), rounds_BlastRadius, kEverything};
-    case KillZone::Satchel: return {fixed_FromUnits(12), rounds_BlastRadius, kEverything};
+    case KillZone::RadiusBlast: return {kBlastRadius, rounds_BlastRadius, kEverything};
+    case KillZone::Satchel: return {kSatchelRadius, rounds_BlastRadius, kEverything};
     case KillZone::Knife:
-        return {ownRadius + (ownerCan(CharAbility::KnifeBonus) ? kFixedOne : 0), rounds_BlastKnife,
+        return {ownRadius + (ownerCan(CharAbility::KnifeBonus) ? kKnifeBonusReach : 0), rounds_BlastKnife,
                 Reaches::Characters};
-    case KillZone::Bite: return {kFixedOne, rounds_BlastBite, Reaches::Characters};
+    case KillZone::Bite: return {kBiteReach, rounds_BlastBite, Reaches::Characters};
     case KillZone::Medic:
-        return {ownerCan(CharAbility::Medic) ? fixed_FromUnits(2) : 0, rounds_BlastMedic, Reaches::Characters};
+        return {ownerCan(CharAbility::Medic) ? kMedicReach : 0, rounds_BlastMedic, Reaches::Characters};
     case KillZone::C4:
     case KillZone::Bullets:
     case KillZone::Slash: return {ownRadius, rounds_BlastFalloff, kEverything};
     case KillZone::OrganicBlast: return {ownersSize, rounds_BlastRadius, Reaches::Characters};
     case KillZone::ItemBlast: return {ownersSize, rounds_BlastRadius, Reaches::Items};
     case KillZone::DecorationBlast: return {ownersSize, rounds_BlastRadius, Reaches::Decorations};
-    case KillZone::DebrisBlast: return {kFixedOne, rounds_BlastRadius, Reaches::Characters};
+    case KillZone::DebrisBlast: return {kDebrisRadius, rounds_BlastRadius, Reaches::Characters};
     default: return {};
     }
 }

@@ -37,6 +37,10 @@ constexpr int kLaserQuery = 5;
 constexpr Fixed kShortestLoft = fixed_FromUnits(300);
 constexpr Fixed kLongestLoft = fixed_FromUnits(1000);
 
+// A guided missile keeps its own speed within these shares of its ammunition's.
+constexpr Fixed kSlowestShare = kFixedOne * 3 / 8;
+constexpr Fixed kFastestShare = kFixedOne * 3 / 2;
+
 enum HellfirePhase { kLaunching, kClimbing, kCruising, kDescending, kTerminal };
 
 // Both are shares of the loft distance: how near a phase ends, and how far above the target it aims.
@@ -113,6 +117,12 @@ void search(WorldObject& stinger)
         ordnance_SendState(stinger, decoyed ? MissileNews::Decoyed : MissileNews::Locked);
 }
 
+// A wide seeker's cone wraps round as an angle does.
+std::uint32_t lockCone(const AmmoDef& ammunition)
+{
+    return geo_AngleSize(Angle(std::uint32_t(ammunition.boresightAngle) * kLockConeFactor));
+}
+
 // False when the missile has arrived.
 bool judgeCourse(WorldObject& stinger, const AmmoDef& ammunition, const TargetAngles& angles)
 {
@@ -120,8 +130,7 @@ bool judgeCourse(WorldObject& stinger, const AmmoDef& ammunition, const TargetAn
     const std::uint32_t error = largerError(angles);
     if (error > kOnCourse)
         guidance.timer = kSearchInterval;
-    if (guidance.state.has(GuidanceFlag::Locked) &&
-        error > geo_AngleSize(ammunition.boresightAngle * kLockConeFactor)) {
+    if (guidance.state.has(GuidanceFlag::Locked) && error > lockCone(ammunition)) {
         guidance.state.clear(GuidanceFlag::Locked);
         guidance.timer = 0;
         ordnance_SendState(stinger, MissileNews::LockLost);
@@ -204,8 +213,8 @@ TargetAngles home(WorldObject& hellfire)
 
 Fixed hellfireSpeed(const WorldObject& hellfire, const AmmoDef& ammunition)
 {
-    const Fixed slowest = fixed_Mul(ammunition.speed(), kFixedOne * 3 / 8);
-    const Fixed fastest = fixed_Mul(ammunition.speed(), kFixedOne * 3 / 2);
+    const Fixed slowest = fixed_Mul(ammunition.speed(), kSlowestShare);
+    const Fixed fastest = fixed_Mul(ammunition.speed(), kFastestShare);
     return std::min(std::max(rounds_CoarseLength(hellfire.velocity) << 8, slowest), fastest);
 }
 

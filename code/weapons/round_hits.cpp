@@ -113,8 +113,9 @@ bool crossingCounts(const CollisionPolygon& polygon, Fixed startHeight, Fixed en
 
 Fixed crossingDistance(Fixed length, Fixed startHeight, Fixed endHeight)
 {
+    // The sum wraps as a 32-bit word, and a wrapped sum is reported rather than divided by.
     const Fixed before = fixed_Abs(startHeight);
-    const Fixed whole = before + fixed_Abs(endHeight);
+    const Fixed whole = Fixed(std::uint32_t(before) + std::uint32_t(fixed_Abs(endHeight)));
     if (whole < before || whole == 0) {
         errlog_Write(str_Format("Rounds Divide Error: %i / %i", before, whole));
         return kBeyondAnySegment;

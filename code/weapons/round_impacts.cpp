@@ -23,6 +23,7 @@ constexpr int kImmune = -1;
 constexpr int kRestingSpeed = 33; // 8.8
 constexpr Fixed kSplashDepth = kFixedOne * 3 / 8;
 constexpr Fixed kBodyResistance = fixed_FromUnits(20);
+constexpr Fixed kSoftResistance = fixed_FromUnits(4);
 
 // The energy that a round loses on its way through; 0 for what stops it.
 Fixed resistanceOf(SurfaceType surface)
@@ -32,7 +33,7 @@ Fixed resistanceOf(SurfaceType surface)
     case SurfaceType::Glass: return kBodyResistance;
     case SurfaceType::Cloth:
     case SurfaceType::Foliage:
-    case SurfaceType::Underwater: return fixed_FromUnits(4);
+    case SurfaceType::Underwater: return kSoftResistance;
     default: return 0;
     }
 }

@@ -1,10 +1,10 @@
 #include "weapons/rounds.h"
 
 #include "audio/emitters.h"
-#include "characters/player.h"
 #include "core/base/random.h"
 #include "effects/effect.h"
 #include "models/dynamic_lights.h"
+#include "net/client/state.h"
 #include "weapons/ammodef.h"
 #include "weapons/blasts.h"
 #include "weapons/ordnance.h"
@@ -43,8 +43,7 @@ std::uint16_t nextRoundId()
     if (std::uint16_t(net_OverrideRoundId) != kNoRoundId)
         return std::uint16_t(net_OverrideRoundId);
     table.sequence = (table.sequence + 1) % (1 << kSequenceBits);
-    const int seat = player_State.object ? player_State.object->seat : 0;
-    return std::uint16_t(seat << kSequenceBits | table.sequence);
+    return std::uint16_t(client_State.ownSeat << kSequenceBits | table.sequence);
 }
 
 WorldObject& takeRecord()

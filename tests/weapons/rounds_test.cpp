@@ -1,5 +1,6 @@
 #include "core/base/random.h"
 #include "effects/weather.h"
+#include "net/client/state.h"
 #include "net/game_settings.h"
 #include "tests/weapons/armoury.h"
 #include "weapons/round_hits.h"
@@ -52,6 +53,10 @@ TEST_F(Rounds, TheRingReusesTheOldestAndRefusesUnknownAmmunition)
         fire("BALL", at(0, 0, 50));
     EXPECT_EQ(&fire("BALL", at(0, 0, 50)), first);
     EXPECT_EQ(rounds_FindById(first->round.id), first);
+
+    client_State.ownSeat = 3;
+    EXPECT_EQ(fire("BALL", at(0, 0, 50)).round.id >> 9, 3) << "an id tells whose client made the round";
+    client_State.ownSeat = 0;
 }
 
 TEST_F(Rounds, ClothSlowsThemAndStoneStopsThem)
