@@ -196,9 +196,12 @@ bool somebodySpeaks()
 // False when the dialogue is over.
 bool advance(QueuedDialogue& slot, bool frameDrawn)
 {
+    // The pump that first sees the line shown does not count yet.
     if (slot.wait > 0) {
-        slot.shown = slot.shown || frameDrawn || state_Loop.fastForward;
-        slot.wait -= slot.shown;
+        if (slot.shown)
+            --slot.wait;
+        else
+            slot.shown = frameDrawn || state_Loop.fastForward;
         return true;
     }
     if (!slot.pausing && somebodySpeaks())
