@@ -26,6 +26,8 @@ constexpr std::size_t kNameSize = 24;
 constexpr std::size_t kQueueSlots = 16;
 constexpr std::size_t kMostRemembered = 256;
 constexpr int kSilentLineUpdates = 12;
+constexpr int kTenthsPerSecond = 10;
+constexpr int kRateFractionBits = 14; // Of a sound's rate step, and of the rate that it gives.
 constexpr std::uint32_t kComplaintColour = 0xFFFF2222;
 
 struct DialogLine {
@@ -129,7 +131,8 @@ std::string nameOf(int number)
 
 int durationOf(const AudBlock* block)
 {
-    const std::int64_t doubleRate = block ? std::int64_t(block->rateStep >> 14) * kReferenceRate >> 14 : 0;
+    const std::int64_t doubleRate =
+        block ? std::int64_t(block->rateStep >> kRateFractionBits) * kReferenceRate >> kRateFractionBits : 0;
     if (doubleRate == 0)
         return kSilentLineUpdates;
     return int((std::int64_t(block->sampleCount) * manager.updateRate + doubleRate) / doubleRate * 2);
@@ -196,9 +199,12 @@ bool somebodySpeaks()
 // False when the dialogue is over.
 bool advance(QueuedDialogue& slot, bool frameDrawn)
 {
+    // The pump that first sees the line shown does not count yet.
     if (slot.wait > 0) {
-        slot.shown = slot.shown || frameDrawn || state_Loop.fastForward;
-        slot.wait -= slot.shown;
+        if (slot.shown)
+            --slot.wait;
+        else
+            slot.shown = frameDrawn || state_Loop.fastForward;
         return true;
     }
     if (!slot.pausing && somebodySpeaks())
@@ -208,7 +214,7 @@ bool advance(QueuedDialogue& slot, bool frameDrawn)
 
     const DialogLine& line = slot.dialogue->lines[slot.nextLine];
     if (slot.shown && !slot.pausing) {
-        slot.wait = line.pauseTenths * manager.updateRate / 10;
+        slot.wait = line.pauseTenths * manager.updateRate / kTenthsPerSecond;
         slot.pausing = true;
         if (slot.wait > 0)
             return true;

@@ -28,6 +28,12 @@ constexpr ScriptCell kFailed = 1;
 constexpr int kQuakeTicksPerUnit = 6;
 constexpr Angle kStraightDown = -kQuarterTurn + 0x40;
 
+// Rain comes from a patch above the player: so many units across, and so many up.
+constexpr int kRoundRainSpread = 25;
+constexpr int kRoundRainHeight = 35;
+constexpr int kEffectRainSpread = 6;
+constexpr int kEffectRainHeight = 8;
+
 // Hands the parameters to an operation of the game.
 template <void (*Operation)(int)>
 ScriptCell with(Args a)
@@ -90,7 +96,7 @@ ScriptCell ammoRain(Args a)
     WorldObject* player = player_State.object;
     if (!player || a[0] == 0)
         return kFailed;
-    weapon_AILaunchRound({pointAbove(*player, 25, 35), 0, kStraightDown}, *player, a[0]);
+    weapon_AILaunchRound({pointAbove(*player, kRoundRainSpread, kRoundRainHeight), 0, kStraightDown}, *player, a[0]);
     return kDone;
 }
 
@@ -99,8 +105,10 @@ ScriptCell effectRain(Args a)
     WorldObject* player = player_State.object;
     if (!player || a[0] == 0)
         return kFailed;
-    ptcl_SpawnEffect(
-        {.effect = a[0], .parent = player, .position = pointAbove(*player, 6, 8), .velocity = {0, 0, -kFixedHalf}});
+    ptcl_SpawnEffect({.effect = a[0],
+                      .parent = player,
+                      .position = pointAbove(*player, kEffectRainSpread, kEffectRainHeight),
+                      .velocity = {0, 0, -kFixedHalf}});
     return kDone;
 }
 
