@@ -10,6 +10,7 @@
 namespace {
 
 constexpr int kSliderItems = 255;
+constexpr int kLoudestRotor = 255;
 
 enum class Shown { AsItIs, Inverted };
 
@@ -19,7 +20,8 @@ int slide(MenuScrollbar& scrollbar, int position, int& setting, Shown shown = Sh
         scrollbar.position = setting;
     } else {
         setting = position;
-        menu_SetText(scrollbar.barButton, str_Format("%3i", shown == Shown::Inverted ? 255 - position : position));
+        menu_SetText(scrollbar.barButton,
+                     str_Format("%3i", shown == Shown::Inverted ? kLoudestRotor - position : position));
     }
     return kSliderItems;
 }
