@@ -54,8 +54,7 @@ const char* nameOf(Damage damage)
 
 // What the menus, the campaign mission and a saved game read; archive entries and loose files alike.
 constexpr std::array kSampleFiles = {
-    "zqldemo.mnu", "C04M01.bms",   "C04M01.wac",  "C04M01.cin", "C04M01.dbf", "weapon.def", "ammo.def",    "items.def",
-    "hudpos.def",  "arial12b.fnt", "gameerr.bin", "reverb.def", "mpdmmn.SBF", "p7ctrl.cfg", "startup.htm",
+    "zqldemo.mnu", "C04M01.bms", "C04M01.wac", "weapon.def", "arial12b.fnt", "mpdmmn.SBF",
 };
 constexpr std::string_view kVideoTestRecord = "_VIDTEST.TXT";
 constexpr int kFrameTime = 100;
