@@ -11,6 +11,7 @@
 #include "core/files/scramble.h"
 #include "frontend/profile_file.h"
 #include "frontend/profiles.h"
+#include "mission/mission_start.h"
 #include "mission/save/saved_game.h"
 #include "platform/files.h"
 #include "sample/formats/archive.h"
@@ -54,7 +55,7 @@ const char* nameOf(Damage damage)
 
 // What the menus, the campaign mission and a saved game read; archive entries and loose files alike.
 constexpr std::array kSampleFiles = {
-    "zqldemo.mnu", "C04M01.bms", "C04M01.wac", "weapon.def", "arial12b.fnt", "mpdmmn.SBF",
+    "zqldemo.mnu", "C04M01.bms", "C04M01.wac", "weapon.def", "arial12b.fnt", "island_c.tga", "mpdmmn.SBF",
 };
 constexpr std::string_view kVideoTestRecord = "_VIDTEST.TXT";
 constexpr int kFrameTime = 100;
@@ -169,6 +170,8 @@ enum class Path { MenusAndMission, SavedGame };
                 wentOn = true;
             }
         }
+        // A mission that cannot be played lists its errors on the loading screen and goes back to the menus.
+        wentOn |= gameloop_CriticalErrorsShown() && game.stateName() == "MainMenu";
         game.quit();
         wentOn |= !scripted::shownBoxes().empty();
     }
