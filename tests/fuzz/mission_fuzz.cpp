@@ -12,10 +12,15 @@
 
 namespace {
 
-// An empty world for as long as it lives.
+// An empty world for as long as it lives. The arrays are large, so they stay allocated from one input to the next and
+// are only cleared.
 struct EmptyWorld {
-    EmptyWorld() { obj_AllocArrays(); }
-    ~EmptyWorld() { obj_FreeArrays(); }
+    EmptyWorld()
+    {
+        if (obj_Store.block.empty())
+            obj_AllocArrays();
+    }
+    ~EmptyWorld() { obj_ClearArrays(); }
 };
 
 // One event for each kind of action, behind conditions of each category.

@@ -47,6 +47,8 @@ std::vector<Bytes> messageSeeds()
 // Each message comes from a player who is alive, from one who is dead, and from one who has no character.
 FUZZ_TARGET(server_messages, messageSeeds)
 {
+    if (obj_Store.block.empty())
+        obj_AllocArrays();
     HostedGame game(GameType::CaptureTheFlag);
     game.add(kItemTeam1Flag, 1);
     game.add(HostedGame::kTargetId, 2);

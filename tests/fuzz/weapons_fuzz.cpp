@@ -1,6 +1,5 @@
 #include "core/files/def_reader.h"
 #include "models/animmap.h"
-#include "models/model_cache.h"
 #include "tests/fuzz/harness.h"
 #include "weapons/ammo_pools.h"
 #include "weapons/ammodef.h"
@@ -56,7 +55,8 @@ FUZZ_TARGET(weapons, [] { return plainSeeds("weapon.def"); })
     wpnslots_SumAmmoByClass(slots, pools);
     weapon_RefillAllClips(slots, owner);
     animmap_Free();
-    model_FreeAll();
+    // The models stay cached for the next input: they are the sample's and not the input's, and loading them would take
+    // most of the time.
 }
 
 FUZZ_TARGET(power_ups, [] { return plainSeeds("powerup.def"); })

@@ -55,7 +55,9 @@ HostedGame::HostedGame(GameType type)
     gameloop_State = {};
     player_State = {};
     server_Games = {};
-    obj_AllocArrays();
+    ownsArrays = obj_Store.block.empty();
+    if (ownsArrays)
+        obj_AllocArrays();
     mission_ResetWorld();
     loadDefinitions();
     rounds_Clear();
@@ -68,7 +70,8 @@ HostedGame::~HostedGame()
     rounds_Clear();
     mission_ResetWorld();
     ammodef_Free();
-    obj_FreeArrays();
+    if (ownsArrays)
+        obj_FreeArrays();
 }
 
 WorldObject& HostedGame::add(int itemId, int x, int y, int team)

@@ -16,7 +16,8 @@ public:
     static constexpr int kBullet = 1;
     static constexpr int kTargetId = 700;
 
-    // The host is dedicated. Change the settings and add objects before start().
+    // The host is dedicated. Change the settings and add objects before start(). The world's arrays are allocated for
+    // the game unless the caller has them already, and then they are only cleared.
     explicit HostedGame(GameType type = GameType::Deathmatch);
     ~HostedGame();
 
@@ -51,4 +52,5 @@ public:
 
 private:
     std::uint32_t lastId = 100;
+    bool ownsArrays = false;
 };
