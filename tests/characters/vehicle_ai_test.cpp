@@ -91,6 +91,8 @@ TEST_F(VehicleAI, AProfileIsConvertedToTheGamesUnits)
     using enum TargetClass;
     EXPECT_EQ(profile.targetOrder, (std::array{Ground, Organics, Air, Decorations}));
     EXPECT_EQ(ai_LoadProfile("missing.aip").targetOrder, (std::array{Air, Decorations, Organics, Ground}));
+    writePackedText("b.aip", "type GROUND\npriority_ground 3\ntype ORGANIC\n");
+    EXPECT_EQ(ai_LoadProfile("b.aip").targetOrder, (std::array{Air, Decorations, Organics, Ground}));
 
     for (int other = 0; other < kMaxAIProfiles; ++other)
         EXPECT_EQ(ai_LoadProfile(str_Format("%i.aip", other)).defaultState, Null);
