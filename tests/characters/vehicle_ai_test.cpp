@@ -173,6 +173,18 @@ TEST_F(VehicleAI, AHelicopterEvadesByWhereTheThreatIs)
     }
 }
 
+TEST_F(VehicleAI, AWingmanWhoseChargeIsGoneKeepsThePlayersPace)
+{
+    AIBlock& pilot = vehicle(kHelicopter, at(0, 0, 40), "default_state HELO_WINGMAN\ncombat_speed 200\n");
+    player.velocity = {20000, 0, 0};
+    pilot.wingmanOrder->mode = WingmanMode::Protect;
+    ai_GetStateRow(HeloWingman).update(pilot);
+    EXPECT_EQ(pilot.wingmanOrder->mode, WingmanMode::FollowAndEngage);
+    EXPECT_EQ(pilot.goal.pose.position.x, pilot.object->pose.position.x) << "he stays where he is";
+    EXPECT_EQ(pilot.goal.pose.position.z, player.pose.position.z + units(25));
+    EXPECT_EQ(pilot.goal.speed, 12000);
+}
+
 TEST_F(VehicleAI, AHelicopterLandsAndParks)
 {
     AIBlock& pilot = vehicle(kHelicopter, at(0, 0, 30));
