@@ -137,6 +137,15 @@ TEST_F(VehicleAI, ADelayedMessageWaits)
     EXPECT_EQ(pilot.aimSkill, 3);
 }
 
+TEST_F(VehicleAI, AnOrderedSpeedOf225KmhIsOneUnitAPump)
+{
+    AIBlock& pilot = vehicle(kTruck);
+    send(pilot, AIMSG_COMBAT_SPEED, 225);
+    send(pilot, AIMSG_PATROL_SPEED, 45);
+    EXPECT_EQ(pilot.combatSpeed, kFixedOne);
+    EXPECT_EQ(pilot.patrolSpeed, 13107);
+}
+
 TEST_F(VehicleAI, ATruckEndsItsEvasionWhateverItsHeading)
 {
     for (const Angle heading : {kHalfTurn, kQuarterTurn}) {
