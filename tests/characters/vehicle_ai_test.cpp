@@ -91,6 +91,8 @@ TEST_F(VehicleAI, AProfileIsConvertedToTheGamesUnits)
     using enum TargetClass;
     EXPECT_EQ(profile.targetOrder, (std::array{Ground, Organics, Air, Decorations}));
     EXPECT_EQ(ai_LoadProfile("missing.aip").targetOrder, (std::array{Air, Decorations, Organics, Ground}));
+    writePackedText("b.aip", "type GROUND\npriority_ground 3\ntype ORGANIC\n");
+    EXPECT_EQ(ai_LoadProfile("b.aip").targetOrder, (std::array{Air, Decorations, Organics, Ground}));
 
     for (int other = 0; other < kMaxAIProfiles; ++other)
         EXPECT_EQ(ai_LoadProfile(str_Format("%i.aip", other)).defaultState, Null);
@@ -135,6 +137,15 @@ TEST_F(VehicleAI, ADelayedMessageWaits)
     EXPECT_EQ(pilot.aimSkill, 3);
 }
 
+TEST_F(VehicleAI, AnOrderedSpeedOf225KmhIsOneUnitAPump)
+{
+    AIBlock& pilot = vehicle(kTruck);
+    send(pilot, AIMSG_COMBAT_SPEED, 225);
+    send(pilot, AIMSG_PATROL_SPEED, 45);
+    EXPECT_EQ(pilot.combatSpeed, kFixedOne);
+    EXPECT_EQ(pilot.patrolSpeed, 13107);
+}
+
 TEST_F(VehicleAI, ATruckEndsItsEvasionWhateverItsHeading)
 {
     for (const Angle heading : {kHalfTurn, kQuarterTurn}) {
@@ -169,6 +180,18 @@ TEST_F(VehicleAI, AHelicopterEvadesByWhereTheThreatIs)
         EXPECT_EQ(pilot.stepState.step, step);
         EXPECT_NEAR(pilot.goal.pose.heading, angle_FromDegrees(turn), 1000);
     }
+}
+
+TEST_F(VehicleAI, AWingmanWhoseChargeIsGoneKeepsThePlayersPace)
+{
+    AIBlock& pilot = vehicle(kHelicopter, at(0, 0, 40), "default_state HELO_WINGMAN\ncombat_speed 200\n");
+    player.velocity = {20000, 0, 0};
+    pilot.wingmanOrder->mode = WingmanMode::Protect;
+    ai_GetStateRow(HeloWingman).update(pilot);
+    EXPECT_EQ(pilot.wingmanOrder->mode, WingmanMode::FollowAndEngage);
+    EXPECT_EQ(pilot.goal.pose.position.x, pilot.object->pose.position.x) << "he stays where he is";
+    EXPECT_EQ(pilot.goal.pose.position.z, player.pose.position.z + units(25));
+    EXPECT_EQ(pilot.goal.speed, 12000);
 }
 
 TEST_F(VehicleAI, AHelicopterLandsAndParks)

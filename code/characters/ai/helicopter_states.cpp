@@ -82,13 +82,16 @@ void flyAsWingman(AIBlock& pilot, const WorldObject* leader)
     goal.pose.heading = geo_Bearing(ai_Position(pilot), goal.pose.position);
     goal.speed = 0;
 
+    // Having just lost what he protected, he keeps the player's pace and height where he is until the next think.
+    const bool followsPlayer = order.mode == WingmanMode::FollowAndEngage || order.mode == WingmanMode::FollowAndEvade;
+    const WorldObject* pace = leader || !followsPlayer ? leader : player_State.object;
     const Fixed distance = geo_LevelLength(goal.pose.position - ai_Position(pilot));
     const Fixed ground = ai_GetMaxGroundHeight(*pilot.object);
     if (distance >= kFormationRange) {
         goal.speed = pilot.combatSpeed;
         goal.pose.position.z = ground + profile.patrolAltitude;
-    } else if (leader) {
-        keepStation(pilot, *leader, distance);
+    } else if (pace) {
+        keepStation(pilot, *pace, distance);
     }
     ai_HeloKeepClear(pilot, ground);
     goal.speed = goal.speed > pilot.combatSpeed ? pilot.combatSpeed : std::max(goal.speed, profile.minSpeed);

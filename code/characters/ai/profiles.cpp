@@ -162,7 +162,11 @@ void orderTargetClasses(AIProfile& profile)
 {
     using enum TargetClass;
     auto& order = profile.targetOrder = {Air, Ground, Organics, Decorations};
-    const auto priority = [&profile](TargetClass targets) { return profile.priorities[int(targets)]; };
+    // A kind that fights nothing sorts as if every priority were 0, whatever an earlier kind had read.
+    const bool fights = profile.kind == AIProfileKind::Helicopter || profile.kind == AIProfileKind::Ground;
+    const auto priority = [&profile, fights](TargetClass targets) {
+        return fights ? profile.priorities[int(targets)] : 0;
+    };
     for (auto last = order.end() - 1; last != order.begin(); --last)
         std::iter_swap(std::ranges::max_element(order.begin(), last + 1, {}, priority), last);
     std::ranges::reverse(order);

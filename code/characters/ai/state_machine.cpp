@@ -36,6 +36,14 @@ BoundedList<AIMessage, kMaxAIMessages> queue;
 void doNothing(AIBlock&) {}
 void ignore(AIBlock&, const AIMessage&) {}
 
+// A mission's speed order is converted with a factor rounded to single precision, so that 225 km/h is exactly one
+// unit a pump where a profile's 225 falls just short of it.
+Fixed orderedSpeed(int kmh)
+{
+    constexpr double kOrderFactor = double(4.4444446e-6f);
+    return math_FloatToInt(std::uint32_t(kmh) * 1000.0 * kOrderFactor * 65536.0);
+}
+
 bool mayEvade(const AIBlock& pilot)
 {
     return !pilot.profile->evadeFlags.has(AITactic::NoAction);
@@ -290,8 +298,8 @@ bool ai_HandleCommonMessage(AIBlock& pilot, const AIMessage& message)
     case AIMSG_ORDER: ai_ApplyOrder(pilot, AIOrder(value)); break;
     case AIMSG_AIM_SKILL: pilot.aimSkill = std::clamp(value, 0, kMaxAISkill); break;
     case AIMSG_FLIGHT_SKILL: pilot.flightSkill = std::clamp(value, 0, kMaxAISkill); break;
-    case AIMSG_COMBAT_SPEED: pilot.combatSpeed = ai_SpeedFromKmh(std::uint32_t(value)); break;
-    case AIMSG_PATROL_SPEED: pilot.patrolSpeed = ai_SpeedFromKmh(std::uint32_t(value)); break;
+    case AIMSG_COMBAT_SPEED: pilot.combatSpeed = orderedSpeed(value); break;
+    case AIMSG_PATROL_SPEED: pilot.patrolSpeed = orderedSpeed(value); break;
     case AIMSG_MISSILE_ALARM: answerMissile(pilot); break;
     default: return false;
     }
