@@ -159,6 +159,20 @@ TEST_F(Client, FetchesTheRosterRowByRowAndForgetsAFreedSeat)
     EXPECT_FALSE(other.inUse());
 }
 
+TEST_F(Client, RecordsWhoKilledAnObjectOnlyWhileItLives)
+{
+    WorldObject& victim = placePerson(at(0, 0, 0));
+    WorldObject& killer = placePerson(at(5, 0, 0));
+    WorldObject& other = placePerson(at(9, 0, 0));
+    receive(to_client::ObjectKilled{obj_IndexOf(&victim), obj_IndexOf(&killer)});
+    EXPECT_EQ(victim.health, 0);
+    EXPECT_EQ(victim.killer, &killer);
+
+    victim.flags.set(ObjectFlag::Dead);
+    receive(to_client::ObjectKilled{obj_IndexOf(&victim), obj_IndexOf(&other)});
+    EXPECT_EQ(victim.killer, &killer);
+}
+
 TEST_F(Client, ShowsAnEventToThoseItConcerns)
 {
     loadTexts();

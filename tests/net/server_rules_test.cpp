@@ -169,6 +169,25 @@ TEST(GameEnd, TheHillIsHeldAloneOrAsATeam)
     }
 }
 
+TEST(GameEnd, ADeadPlayerOnTheHillLosesHisTime)
+{
+    HostedGame game(GameType::KingOfTheHill);
+    game_Settings.hillLimit = 1;
+    WorldObject& hill = game.add(kItemHillMarker, 100);
+    hill.radius = fixed_FromUnits(10);
+    game.start();
+    game.enter(1);
+    PlayerSlot& holder = game.enter(2);
+    holder.object->pose.position = hill.pose.position;
+    winnerAfter(3);
+    EXPECT_EQ(holder.score.hillTime, 3);
+
+    holder.object->flags.set(ObjectFlag::Dead);
+    winnerAfter(4);
+    EXPECT_EQ(holder.score.hillTime, 0);
+    EXPECT_FALSE(holder.score.inHill);
+}
+
 TEST(GameEnd, TargetsCountForTheOtherTeam)
 {
     for (bool attackersSucceed : {true, false}) {

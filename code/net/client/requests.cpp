@@ -149,7 +149,7 @@ void client_KillObject(int objectIndex, int killer)
     object->health = 0;
     if (object->has(ObjectFlag::Dead))
         return;
-    dmg_GetLastHit().attacker = obj_AtIndex(killer);
+    object->killer = obj_AtIndex(killer);
     obj_RunHook(*object, HookReason::KilledByHost);
 }
 
