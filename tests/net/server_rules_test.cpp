@@ -226,12 +226,21 @@ TEST(GameEnd, FlagGames)
         WorldObject* flags[] = {&game.add(flag, 1), &game.add(flag, 2)};
         game.add(kItemTeam2Flag, 3);
         game.start();
-        WorldObject& carrier = *game.enter(2).object;
+        PlayerSlot& seat = game.enter(2);
+        seat.score.points = 3;
+        WorldObject& carrier = *seat.object;
         for (WorldObject* taken : std::span(flags).first(deliveries)) {
             carrier.carriedObject = taken;
             server_ItemDelivered(carrier, *taken);
             EXPECT_EQ(taken->inUse(), type != GameType::CaptureTheFlag);
         }
+        // The running list shows points, whatever decides the game.
+        game.clearQueues();
+        server_SendScoreList();
+        const auto list = game.queued<to_client::ScoreList>(seat).at(0);
+        EXPECT_EQ(list.ownValue, 3) << int(type);
+        ASSERT_EQ(list.players.size(), 1u);
+        EXPECT_EQ(list.players[0].value, 3) << int(type);
         EXPECT_EQ(winnerAfter(), winner) << int(type);
         EXPECT_EQ(winnerAtTimeOut(), atTimeOut) << int(type);
     }

@@ -79,11 +79,10 @@ ScoreList::Team teamEntry(int number)
     }
 }
 
-// What stands beside a player's name while the game runs.
+// What stands beside a player's name while the game runs: the time on the hill, or else the points.
 int runningScoreOf(const SeatScore& score)
 {
-    const GameType type = net_Session.gameType;
-    return isHillGame() || type == GameType::Flagmatch ? scoreOf(score) : score.netPoints();
+    return isHillGame() ? score.hillTime : score.netPoints();
 }
 
 } // namespace

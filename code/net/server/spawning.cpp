@@ -169,7 +169,7 @@ void server_RespawnPlayer(PlayerSlot& seat)
 
     WorldObject& player = *seat.object;
     const bool isLocal = &player == player_State.object;
-    seat.placed = PlacedFlag::Respawned;
+    seat.placed.set(PlacedFlag::Respawned);
     server_SetDefaultWeapons(seat);
     server_IssueWeapons(seat);
     server_LoadClips(seat);
