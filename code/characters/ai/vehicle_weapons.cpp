@@ -141,8 +141,11 @@ bool tryShot(AIBlock& pilot, AIWeapon& weapon, bool continuing)
 
 const ModelUserPoint* takeNearestMount(VehiclePoints& mounts, const FixedMatrix& matrix, const WorldObject& turret)
 {
+    // Each square is kept in whole fixed-point units, so near ties go to the earlier point.
     const auto nearest = std::ranges::min_element(mounts, {}, [&](const ModelUserPoint* mount) {
-        return geo_Length(math_TransformPoint(matrix, mount->position) - turret.pose.position);
+        const FixedVec3 way = math_TransformPoint(matrix, mount->position) - turret.pose.position;
+        const auto square = [](Fixed u) { return std::int64_t(u) * u >> kFixedShift; };
+        return square(way.x) + square(way.y) + square(way.z);
     });
     if (nearest == mounts.end())
         return nullptr;
@@ -256,6 +259,8 @@ void ai_LaunchFlares(AIBlock& pilot)
         weapon_AILaunchRound(launch, vehicle, flare);
     } else {
         const FixedMatrix matrix = obj_BuildMatrix(vehicle);
+        if (pilot.flareCursor >= pilot.flarePoints.size())
+            pilot.flareCursor = 0;
         for (const ModelUserPoint* point : std::span(pilot.flarePoints).subspan(pilot.flareCursor)) {
             launch.position = math_TransformPoint(matrix, point->position);
             weapon_AILaunchRound(launch, vehicle, flare);
