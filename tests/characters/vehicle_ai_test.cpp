@@ -5,6 +5,7 @@
 #include "characters/ai/vehicle_weapons.h"
 #include "core/base/format.h"
 #include "mission/game_loop.h"
+#include "net/game_settings.h"
 #include "net/session.h"
 #include "tests/support/bytes.h"
 #include "tests/support/game_files.h"
@@ -352,4 +353,22 @@ TEST_F(VehicleAI, TheNetworkRecordIsCheckedBothWays)
         NetStateContext context{.object = *pilot.object, .mode = NetStateMode::HostPacks, .out = &out};
         EXPECT_EQ(ai_SerializeState(context) && buffer == record, room == record.size());
     }
+}
+
+TEST_F(VehicleAI, ARocketBecomesTheHomingMissileOnlyWhereTheMissionHasOne)
+{
+    const Difficulty before = std::exchange(game_Settings.difficulty, Difficulty::Hard);
+    for (const bool homing : {true, false}) {
+        writePackedText("ammo.def",
+                        std::string("ammo FIRST\nend\nammo ROCKET\nend\n") + (homing ? "ammo AI_STINGER\nend\n" : ""));
+        ammodef_Load("ammo.def");
+        ai_ForgetAmmunition();
+        AIBlock& pilot = vehicle(kTruck, at(0, 0, 10), "primary_weap ROCKET\nprimary_ammo 5\n");
+        ai_SetTarget(*pilot.object, &player);
+        pilot.weapons[0].sinceShot = kPumpsPerSecond;
+        ai_DecideToFire(pilot);
+        EXPECT_EQ(pilot.object->vehicle.currentAmmo, ammodef_FindByName(homing ? "AI_STINGER" : "ROCKET")) << homing;
+    }
+    game_Settings.difficulty = before;
+    ammodef_Free();
 }

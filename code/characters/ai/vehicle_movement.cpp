@@ -173,5 +173,5 @@ Fixed ai_GetMaxGroundHeight(WorldObject& vehicle)
 {
     const FixedVec3& at = vehicle.pose.position;
     return std::max({terrain_GetCoarseMaxHeight(at.x, at.y), highestAround(at, kLookAround, terrain_GetCoarseMaxHeight),
-                     ai_GetFloorHeight(vehicle, kLookAround)});
+                     ai_GetFloorHeight(vehicle, kLookAround), env_Settings.waterHeight});
 }

@@ -3,6 +3,7 @@
 #include "characters/ai/ai_block.h"
 #include "characters/bearings.h"
 #include "core/base/random.h"
+#include "core/base/strings.h"
 #include "models/control_registers.h"
 #include "models/model_points.h"
 #include "weapons/ammodef.h"
@@ -105,9 +106,11 @@ FixedVec3 turnedMuzzle(const AIBlock& pilot)
 int chooseAmmunition(const AIWeapon& weapon, const WorldObject& target)
 {
     const int ammo = weapon.profile->ammo;
-    const bool upgrades = target.has(ObjectFlag::PlayerControlled) && std::ranges::count(ammunition.missiles, ammo) &&
+    const int homing = ammunition.missiles.front();
+    const bool upgrades = homing >= 0 && target.has(ObjectFlag::PlayerControlled) &&
+                          std::ranges::count(ammunition.missiles, ammo) &&
                           ordnance_PickAIAmmoVariant() == kAdvancedVariant;
-    return upgrades ? ammunition.missiles.front() : ammo;
+    return upgrades ? homing : ammo;
 }
 
 Angle spread(const AIBlock& pilot)
@@ -141,8 +144,11 @@ bool tryShot(AIBlock& pilot, AIWeapon& weapon, bool continuing)
 
 const ModelUserPoint* takeNearestMount(VehiclePoints& mounts, const FixedMatrix& matrix, const WorldObject& turret)
 {
+    // Each square is kept in whole fixed-point units, so near ties go to the earlier point.
     const auto nearest = std::ranges::min_element(mounts, {}, [&](const ModelUserPoint* mount) {
-        return geo_Length(math_TransformPoint(matrix, mount->position) - turret.pose.position);
+        const FixedVec3 way = math_TransformPoint(matrix, mount->position) - turret.pose.position;
+        const auto square = [](Fixed u) { return std::int64_t(u) * u >> kFixedShift; };
+        return square(way.x) + square(way.y) + square(way.z);
     });
     if (nearest == mounts.end())
         return nullptr;
@@ -151,13 +157,21 @@ const ModelUserPoint* takeNearestMount(VehiclePoints& mounts, const FixedMatrix&
     return mount;
 }
 
+// A name that the mission lacks matches no weapon, rather than the first definition in the table.
+int missileIndex(std::string_view name)
+{
+    const int index = ammodef_FindByName(name);
+    const AmmoDef* found = ammodef_Get(index);
+    return found && str_EqualNoCase(found->name, name) ? index : -1;
+}
+
 } // namespace
 
 void ai_CacheAmmunition()
 {
     if (std::exchange(ammunition.cached, true))
         return;
-    std::ranges::transform(kMissileNames, ammunition.missiles.begin(), ammodef_FindByName);
+    std::ranges::transform(kMissileNames, ammunition.missiles.begin(), missileIndex);
     ammunition.airFlare = ammodef_FindByName("FLARE");
     ammunition.groundFlare = ammodef_FindByName("GROUND_FLARE");
 }
@@ -256,6 +270,8 @@ void ai_LaunchFlares(AIBlock& pilot)
         weapon_AILaunchRound(launch, vehicle, flare);
     } else {
         const FixedMatrix matrix = obj_BuildMatrix(vehicle);
+        if (pilot.flareCursor >= pilot.flarePoints.size())
+            pilot.flareCursor = 0;
         for (const ModelUserPoint* point : std::span(pilot.flarePoints).subspan(pilot.flareCursor)) {
             launch.position = math_TransformPoint(matrix, point->position);
             weapon_AILaunchRound(launch, vehicle, flare);
