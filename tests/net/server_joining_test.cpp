@@ -220,6 +220,14 @@ TEST_F(ServerPeers, ABanOutlastsTheServerAndAHostileNameCannotForgeALine)
     EXPECT_EQ(answerTo(arrive("Disguised")), JoinResult::Banned);
 }
 
+// Each part of an address is plain arithmetic: 383 is 127 carrying one into the next part, and so on.
+TEST_F(ServerPeers, AnAddressInTheBanFileCarriesOverLargeParts)
+{
+    writeFile("banned.txt", "383.255.255.0\n");
+    game.start();
+    EXPECT_EQ(answerTo(arrive("Anyone")), JoinResult::Banned);
+}
+
 TEST_F(ServerPeers, TheKickedTheSilentAndTheOverflowedAreDropped)
 {
     PlayerSlot& kicked = arrive("Kicked");

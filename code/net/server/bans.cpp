@@ -97,15 +97,18 @@ std::string dotted(platform::Ipv4 address)
     return str_Format("%i.%i.%i.%i", address >> 24, address >> 16 & 0xFF, address >> 8 & 0xFF, address & 0xFF);
 }
 
-// A part that is missing is 0.
+// A part that is missing is 0. A part above 255 carries into the next one, as the file has always been read.
 platform::Ipv4 readDotted(std::string_view text)
 {
-    platform::Ipv4 address = 0;
+    std::uint32_t firstInLowByte = 0;
     for (int part = 0; part < 4; ++part) {
         const std::size_t end = std::min(text.find('.'), text.size());
-        address = address << 8 | std::uint8_t(str_ToInt(text.substr(0, end)));
+        firstInLowByte += std::uint32_t(str_ToInt(text.substr(0, end))) << (8 * part);
         text.remove_prefix(std::min(end + 1, text.size()));
     }
+    platform::Ipv4 address = 0;
+    for (int part = 0; part < 4; ++part)
+        address = address << 8 | (firstInLowByte >> (8 * part) & 0xFF);
     return address;
 }
 
