@@ -235,6 +235,9 @@ void itemdef_BindHandlers()
             const DrawTypeRow& row = drawtype_Bind(drawtype_Code(item.drawCode));
             item.draw = row.draw;
             item.setControlRegisters = row.setControlRegisters;
+        } else {
+            item.draw = nullptr;
+            item.setControlRegisters = nullptr;
         }
         objctl_BindController(orNull(item.controllerCode), item);
         cmd_ResolveInputFunction(orNull(item.inputCode), item);
