@@ -15,6 +15,7 @@
 #include "tests/support/menus.h"
 #include "tests/support/scenario.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
@@ -306,6 +307,34 @@ TEST(MenuScreens, StatisticsShowTheTotalsAndEachMission)
     EXPECT_EQ(shownText("tStatSP_2_1"), "");
     clickAll(game, {"bLaterCampaign"});
     EXPECT_EQ(shownText("tStatSP_2_1"), "1000");
+}
+
+TEST(MenuScreens, TheRankFollowsTheTotalScoreUpToTheLastOne)
+{
+    Scenario game;
+    clickAll(game, {"bProfiles"});
+    EXPECT_EQ(shownText("tPilotsStatS_7"), menu_GetString("RANK_WO"));
+    const struct {
+        int score;
+        std::string_view rank;
+    } cases[] = {{4999, "RANK_WO"}, {5000, "RANK_WO2"}, {164999, "RANK_CO"}, {165000, ""}};
+    for (const auto& [score, rank] : cases) {
+        profile_Current().missionStats[0] = {.campaign = 1, .mission = 1, .timesPlayed = 1, .bestScore = score};
+        clickAll(game, {"bShowDetails", "bShowSummary"});
+        EXPECT_EQ(shownText("tPilotsStatS_7"), rank.empty() ? "" : menu_GetString(rank)) << score;
+    }
+}
+
+TEST(MenuScreens, AnOldHandHasEveryCampaignOpen)
+{
+    Scenario game;
+    clickAll(game, {"bProfiles", "bProfile2", "bRename"});
+    game.type(std::string(menu_GetString("VN_YJIFJTCKYD")) + "\r");
+    game.wait(300);
+    const Profile& profile = profile_Players[2];
+    EXPECT_EQ(profile.allCampaignsOpen, 1);
+    EXPECT_TRUE(std::ranges::all_of(profile.highestMissionWon, [](int won) { return won == 100; }));
+    EXPECT_EQ(profile_Players[0].allCampaignsOpen, 0);
 }
 
 TEST(MenuScreens, TheCreditsRollAndReturn)
