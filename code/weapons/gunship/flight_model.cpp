@@ -274,15 +274,7 @@ Fixed wantedHeight(const Flight& flight)
 
 void computeLift(Flight& flight)
 {
-    const Fixed z = flight.heli.pose.position.z;
-    const Fixed floor = flight.ground.floor;
-    const Fixed wanted = wantedHeight(flight);
-    const Fixed aboveFloor =
-        wanted > kCruiseHeight ? wanted : Fixed(std::int64_t(kCruiseHeight - floor) * wanted / kCruiseHeight);
-    flight.lift = std::max(std::clamp((aboveFloor + floor - z) >> 8, 0, kMostLift),
-                           std::clamp((std::min(wanted, kGroundLiftHeight) + floor - z) >> 9, 0, kMostGroundLift));
-    if (z > kThinAirStart)
-        flight.lift = Fixed(std::int64_t(flight.lift) * (kCeiling - z) / (kCeiling - kThinAirStart));
+    flight.lift = heli_Lift(wantedHeight(flight), flight.ground.floor, flight.heli.pose.position.z);
 }
 
 void lookAlongMotion(GunshipState& gunship, Angle slip, Fixed speed)
@@ -508,6 +500,18 @@ void heli_FlightModel(WorldObject& heli)
 Fixed heli_SupportHeight(WorldObject& heli, Fixed dx, Fixed dy)
 {
     return obj_GetSupportHeight(heli, dx, dy, 0, kFixedOne, Supports::Landable);
+}
+
+Fixed heli_Lift(Fixed wanted, Fixed floor, Fixed z)
+{
+    const Fixed aboveFloor =
+        wanted > kCruiseHeight ? wanted : Fixed(std::int64_t(kCruiseHeight - floor) * wanted / kCruiseHeight);
+    const Fixed lift = std::max(std::clamp((aboveFloor + floor - z) >> 8, 0, kMostLift),
+                                std::clamp((std::min(wanted, kGroundLiftHeight) + floor - z) >> 9, 0, kMostGroundLift));
+    if (z <= kThinAirStart)
+        return lift;
+    // Over a high floor the wanted height can lie above the ceiling, where the rotor still gives nothing.
+    return std::max(Fixed(std::int64_t(lift) * (kCeiling - z) / (kCeiling - kThinAirStart)), 0);
 }
 
 Fixed heli_RotorRatio(const WorldObject& heli)

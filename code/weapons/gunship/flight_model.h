@@ -48,6 +48,10 @@ void heli_FlightModel(WorldObject& heli);
 // The ground, or the top of what can be landed on, at an offset from the gunship.
 Fixed heli_SupportHeight(WorldObject& heli, Fixed dx = 0, Fixed dy = 0);
 
+// How hard the rotor pulls a gunship at the height z toward the height that the collective wants (0 with the engine
+// off), counted from the floor under its wheels.
+Fixed heli_Lift(Fixed wanted, Fixed floor, Fixed z);
+
 // The rotor's speed as a share of its full speed.
 Fixed heli_RotorRatio(const WorldObject& heli);
 
