@@ -1,4 +1,5 @@
 #include "characters/ai/ai_block.h"
+#include "characters/ai/state_machine.h"
 #include "characters/player.h"
 #include "core/input/command_queue.h"
 #include "core/input/force_feedback.h"
@@ -24,6 +25,7 @@
 #include "weapons/gunship/net_state.h"
 #include "weapons/rounds.h"
 #include "world/geometry.h"
+#include "world/line_of_sight.h"
 #include "world/object_net_state.h"
 #include "world/object_ops.h"
 #include "world/object_search.h"
@@ -348,6 +350,27 @@ TEST_F(Gunship, AimsItsCannonAndFiresRocketsInBalance)
     EXPECT_GT(ffb_State.firePulse2, 0);
 }
 
+TEST_F(Gunship, CyclesItsWeaponsInTheOrderOfTheirKeys)
+{
+    using enum HeliWeapon;
+    const auto cycle = [](int direction, int times) {
+        std::vector<HeliWeapon> kinds;
+        for (int step = 0; step < times; ++step) {
+            heli_CycleWeapon(heli(), direction);
+            kinds.push_back(heli_SelectedWeapon(heli()));
+        }
+        return kinds;
+    };
+    ASSERT_TRUE(ai_GetWingman());
+    EXPECT_EQ(cycle(1, 7), (std::vector{Hydra, Stinger, Hellfire, Artillery, Wingman, Cannon, Hydra}));
+    EXPECT_EQ(cycle(-1, 3), (std::vector{Cannon, Wingman, Artillery}));
+    EXPECT_EQ(heli().currentWeapon, heli_WeaponIndex(Artillery));
+
+    trig_State.wingmanDisabled = true;
+    EXPECT_EQ(cycle(1, 1), (std::vector{Cannon})) << "without a wingman to order, his place is passed over";
+    EXPECT_EQ(cycle(-1, 1), (std::vector{Artillery}));
+}
+
 TEST_F(Gunship, CallsArtilleryDownOnItsTarget)
 {
     obj_KillGroup(kLaunchers);
@@ -388,6 +411,31 @@ TEST_F(Gunship, SendsALockedMissileOverAnArc)
     captureFrame("gunship_missile");
     EXPECT_TRUE(game.waitUntil([&] { return missile->velocity.z < 0; }, 3000));
     EXPECT_TRUE(game.waitUntil([&] { return target->health <= 0; }, 5000));
+}
+
+TEST_F(Gunship, RepeatedLocksStepThroughTheNearestTargets)
+{
+    obj_KillGroup(kLaunchers);
+    obj_KillGroup(kHelicopters);
+    takeOff();
+
+    // Beside the convoy, so that no truck hides another.
+    WorldObject& convoy = firstOf(kConvoy);
+    heli().pose = {convoy.pose.position + FixedVec3{units(-12), units(-90), units(20)}, kQuarterTurn};
+    heli_ResetMotion(heli());
+    game.wait(1500);
+    player_State.targetingMode = int(SensorRanking::NearestLock);
+
+    std::vector<const WorldObject*> locked;
+    for (int press = 0; press < 4; ++press) {
+        game.press('V');
+        locked.push_back(heli_LockedTarget(heli()));
+    }
+    ASSERT_TRUE(locked[0] && locked[1] && locked[2]);
+    EXPECT_NE(locked[0], locked[1]);
+    EXPECT_NE(locked[1], locked[2]);
+    EXPECT_NE(locked[0], locked[2]);
+    EXPECT_EQ(locked[3], locked[0]) << "past the third the lock starts again";
 }
 
 TEST_F(Gunship, DecoysAHeatSeekerWithFlares)
