@@ -370,6 +370,8 @@ void main_Shutdown()
     stopSound();
     stopJoystick();
     stopGraphics();
+    // The menus' texts live in the game's heap, which the next start makes anew.
+    frontend_State.texts = nullptr;
     net_Close();
     server_SaveBanList();
     mouse_ShowCursorOnce();
