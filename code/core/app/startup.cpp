@@ -370,8 +370,6 @@ void main_Shutdown()
     stopSound();
     stopJoystick();
     stopGraphics();
-    // The menus' texts live in the game's heap, which the next start makes anew.
-    frontend_State.texts = nullptr;
     net_Close();
     server_SaveBanList();
     mouse_ShowCursorOnce();
@@ -385,6 +383,9 @@ void main_Shutdown()
     errlog_Write(str_Format("Total Memory Used: %ldMb", sys_GetMemoryUsed() / kMegabyte));
     errlog_Shutdown();
     res_CloseArchive();
+    // The text tables live in the game's heap, which the next start makes anew.
+    text_Tables = {};
+    frontend_State.texts = nullptr;
 }
 
 void main_FatalError(std::string_view text)
