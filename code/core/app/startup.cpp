@@ -383,6 +383,9 @@ void main_Shutdown()
     errlog_Write(str_Format("Total Memory Used: %ldMb", sys_GetMemoryUsed() / kMegabyte));
     errlog_Shutdown();
     res_CloseArchive();
+    // The text tables live in the game's heap, which the next start makes anew.
+    text_Tables = {};
+    frontend_State.texts = nullptr;
 }
 
 void main_FatalError(std::string_view text)
