@@ -1,6 +1,5 @@
 #include "platform/window.h"
 
-#include "platform/gpu/device.h"
 #include "platform/input_source.h"
 #include "platform/sdl_window.h"
 
@@ -99,7 +98,6 @@ bool takeMessage(Message& message, bool mouseOnly)
 Window* createWindow(std::string_view title, int width, int height)
 {
     destroyWindow();
-    gpu::chooseDriverOptions();
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;

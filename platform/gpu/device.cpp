@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 namespace gpu {
@@ -86,11 +85,6 @@ int takeErrorCount()
 Device* currentDevice()
 {
     return openDevice;
-}
-
-void chooseDriverOptions()
-{
-    setenv("mesa_glthread", "true", 0);
 }
 
 std::unique_ptr<Device> Device::create(const PresentParameters& parameters)

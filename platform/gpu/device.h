@@ -122,11 +122,6 @@ private:
 // The open device, or null.
 Device* currentDevice();
 
-// Has a software OpenGL driver do its work on a thread of its own, so that the game's work for a frame overlaps the
-// driver's. The driver reads this when the window system first starts it, so call it before the window is made. A
-// choice already made in the environment stands.
-void chooseDriverOptions();
-
 // The whole primitives that so many vertices or indices make; 0 for an unknown type.
 int primitiveCount(Primitive type, int vertexCount);
 
