@@ -84,9 +84,10 @@ TEST(DefinitionLines, AreRestoredFromTheScrambledForm)
 TEST(DefinitionLines, LooseTextsEndLinesEitherWayAndSplitLongOnes)
 {
     const Transcript transcript;
-    writeFile("loose.cfg", "a\r\nb\n" + std::string(699, '/') + "c\n");
+    // The line of "d" has 698 characters before its CR LF, which still count as one line end.
+    writeFile("loose.cfg", "a\r\nb\n" + std::string(699, '/') + "c\n" + std::string(697, ' ') + "d\r\ne\n");
     EXPECT_EQ(file_ReadLines("loose.cfg", transcript), 0);
-    EXPECT_EQ(transcript.text, "1[a] 2[b] 4[c] 5. ");
+    EXPECT_EQ(transcript.text, "1[a] 2[b] 4[c] 5[d] 6[e] 7. ");
 }
 
 TEST(SectionedDefinitions, TextAndCompiledFormsReadAlike)

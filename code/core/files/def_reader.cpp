@@ -24,7 +24,9 @@ std::string_view takeDefinitionLine(std::string_view& text)
 
 std::string_view takeLooseLine(std::string_view& text)
 {
-    const std::size_t end = text.substr(0, kMaxLooseLineLength).find('\n');
+    // A line ending in CR LF may be one byte longer, since a text-mode read sees the pair as one line feed.
+    const bool pairAtLimit = text.size() > kMaxLooseLineLength && text.substr(kMaxLooseLineLength - 1, 2) == "\r\n";
+    const std::size_t end = text.substr(0, kMaxLooseLineLength + (pairAtLimit ? 1 : 0)).find('\n');
     if (end == text.npos)
         return takeUpTo(text, kMaxLooseLineLength, 0);
     const std::string_view line = takeUpTo(text, end, 1);
