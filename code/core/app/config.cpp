@@ -25,6 +25,22 @@ constexpr Config kDefaults;
 constexpr std::uint32_t kLowMemory = 128;
 constexpr std::uint32_t kModestMemory = 192;
 
+struct Range {
+    int least;
+    int most;
+
+    int clamp(int value) const { return std::clamp(value, least, most); }
+};
+
+constexpr int kMostPlayers = 16;
+constexpr Range kStartDelays{0, 3};
+constexpr Range kDetailLevels{0, 2};
+constexpr Range kWaterQualities{1, 3};
+constexpr Range kAntialiasModes{1, 16};
+constexpr Range kBitDepths{16, 32};
+constexpr float kLeastGamma = 0.5f;
+constexpr float kMostGamma = 2.0f;
+
 enum class Kind {
     Number,
     ModeFlag,
@@ -312,8 +328,8 @@ int config_ParseLine(const DefTokens* line, int)
 {
     if (const Key* key = line ? findKey((*line)[0]) : nullptr) {
         applyValue(*key, (*line)[2]);
-        config_Values.maxPlayers = std::min(config_Values.maxPlayers, 16);
-        config_Values.startDelay = std::clamp(config_Values.startDelay, 0, 3);
+        config_Values.maxPlayers = std::min(config_Values.maxPlayers, kMostPlayers);
+        config_Values.startDelay = kStartDelays.clamp(config_Values.startDelay);
     }
     return 0;
 }
@@ -323,13 +339,13 @@ void config_ClampValues()
     VideoSettings& video = config_Values.video;
     for (int* level :
          {&video.terrainDetail, &video.objectDetail, &video.textureRes, &video.shadowQuality, &video.particleDensity})
-        *level = std::clamp(*level, 0, 2);
-    video.waterQuality = std::clamp(video.waterQuality, 1, 3);
-    video.antialiasMode = std::clamp(video.antialiasMode, 1, 16);
-    video.bitDepth = std::clamp(video.bitDepth, 16, 32);
+        *level = kDetailLevels.clamp(*level);
+    video.waterQuality = kWaterQualities.clamp(video.waterQuality);
+    video.antialiasMode = kAntialiasModes.clamp(video.antialiasMode);
+    video.bitDepth = kBitDepths.clamp(video.bitDepth);
 
     // In this order the comparisons also catch a value that is no number.
-    config_Values.gamma = std::min(2.0f, std::max(0.5f, config_Values.gamma));
+    config_Values.gamma = std::min(kMostGamma, std::max(kLeastGamma, config_Values.gamma));
 }
 
 void config_ValidateGameRes()
