@@ -14,6 +14,10 @@ constexpr float kFullTurn = 360 * kRadiansPerDegree;
 constexpr std::uint32_t kAlphaBits = 0xFF000000;
 constexpr float Vec3::*kAxes[] = {&Vec3::x, &Vec3::y, &Vec3::z};
 
+// Cones of directions, in degrees off the axis: every way, and only square to it.
+constexpr float kAllRound = 360;
+constexpr float kSquare = 90;
+
 float randomBetween(float low, float high)
 {
     return low + (high - low) * ptcl_RandomUnit();
@@ -59,11 +63,11 @@ Vec3 placeInShape(ParticleSystem& system, Vec3 direction)
     if (definition.emitShape == EmitShape::Box) {
         moveIntoBox(system, position);
     } else if (definition.emitShape == EmitShape::Ellipsoid) {
-        const Vec3 outwards = ptclsys_RandomEmitDirection(system, direction, 360, 0);
+        const Vec3 outwards = ptclsys_RandomEmitDirection(system, direction, kAllRound, 0);
         for (const auto axis : kAxes)
             position.*axis += outwards.*axis * reach(axis);
     } else if (definition.emitShape == EmitShape::Ring) {
-        const Vec3 outwards = ptclsys_RandomEmitDirection(system, direction, 90, 90);
+        const Vec3 outwards = ptclsys_RandomEmitDirection(system, direction, kSquare, kSquare);
         position.x += outwards.x * reach(&Vec3::x);
         position.z += outwards.z * reach(&Vec3::z);
         const float height = reach(&Vec3::y);

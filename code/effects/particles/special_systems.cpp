@@ -58,12 +58,16 @@ void alignWithParent(const ParticleBirth& birth, ParticleRecord& particle, Physi
     }
 }
 
-// Searching the zones is dear, so the particles take turns, each for one step of its life in sixteen.
+// Searching the zones is dear, so the particles take turns, each for one step of its life in sixteen. The turns are
+// dealt out by the bytes that a record and its blocks would take in a packed array, in units of the bare record.
 bool isDueForZoneSearch(const ParticleSystem& system, int index)
 {
     constexpr unsigned kPeriod = 16;
-    constexpr int kStaggerUnit = 68;
-    const int stagger = index * (system.child ? 100 : 88) / kStaggerUnit;
+    constexpr int kRecordBytes = 68;
+    constexpr int kChildBlockBytes = 12;
+    constexpr int kPhysicsBlockBytes = 20;
+    const int packedBytes = kRecordBytes + (system.child ? kChildBlockBytes : 0) + kPhysicsBlockBytes;
+    const int stagger = index * packedBytes / kRecordBytes;
     return unsigned(stagger + math_FloatToInt(system.particles[index].tableIndex)) % kPeriod == kPeriod - 1;
 }
 
