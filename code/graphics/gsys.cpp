@@ -39,15 +39,17 @@ std::uint32_t rampTexel(std::uint32_t column, std::uint32_t)
     return 0xFF000000 + column * 0x040404;
 }
 
-// Mid-grey, which the doubling stage multiplies in as 1.
+// Mid-grey, which the doubling stage multiplies in as 1. The left half is transparent.
 std::uint32_t clipTexel(std::uint32_t column, std::uint32_t)
 {
-    return column < 2 ? 0x00808080 : 0xFF808080;
+    constexpr std::uint32_t kFirstOpaqueColumn = 2;
+    return column < kFirstOpaqueColumn ? 0x00808080 : 0xFF808080;
 }
 
 std::uint32_t phongTexel(std::uint32_t column, std::uint32_t row)
 {
-    const float x = float(row) * 0.003921569f;
+    constexpr float kRowStep = 0.003921569f; // About 1/255, so that the last row reaches 1.
+    const float x = float(row) * kRowStep;
     const auto highlight = [x](int power) { return std::uint32_t(math_FloatToInt(255 * std::pow(double(x), power))); };
     return column << 24 | highlight(4) << 16 | highlight(16) << 8 | highlight(64);
 }

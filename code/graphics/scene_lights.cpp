@@ -16,6 +16,7 @@ namespace {
 constexpr Angle kSunAngle = Angle(0x9FFFF600);
 constexpr Vec3 kFillDirection{-0.15f, -1.0f, -1.2f};
 constexpr Vec3 kDown{0, -1, 0};
+constexpr float kLightRange = 100000; // Farther than anything is drawn.
 
 void setLight(int slot, bool on, Vec3 direction, Vec3 color)
 {
@@ -24,7 +25,7 @@ void setLight(int slot, bool on, Vec3 direction, Vec3 color)
         device.setLight(slot, {.type = gpu::LightType::Directional,
                                .diffuse = {color.x, color.y, color.z, 0},
                                .direction = platform::normalize(direction),
-                               .range = 100000,
+                               .range = kLightRange,
                                .attenuation0 = 1});
     }
     device.enableLight(slot, on);

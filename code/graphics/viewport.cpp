@@ -25,6 +25,10 @@ namespace {
 
 constexpr float kNearViewportDepth = 0.1f;
 constexpr float kAmbientAlpha = 0.1f;
+constexpr Vec3 kOrthoAmbient{0.1f, 0.1f, 0.1f};
+
+// The depth along the first direction of a texture projection spreads over three times its square.
+constexpr float kDepthRampShrink = 0.333f;
 
 void setViewport(const platform::Viewport& viewport)
 {
@@ -65,7 +69,7 @@ void setOrthoCamera(Mat4 view, float originDepth, float size)
     projection.m[3][2] = -0.00004f;
     projection.m[3][3] = 1;
     setViewAndProjection(view, projection);
-    enableLighting({0.1f, 0.1f, 0.1f});
+    enableLighting(kOrthoAmbient);
 }
 
 // From camera space into the frame that looks along the direction from the centre, scaled.
@@ -144,7 +148,7 @@ void gsys_SetTexProjection(Vec3 direction1, float size, Vec3 centre, Vec3 direct
     Mat4 depths;
     for (int row = 0; row < 4; ++row) {
         depths.m[row][0] = second.m[row][2];
-        depths.m[row][1] = picture.m[row][2] * scale * 0.333f;
+        depths.m[row][1] = picture.m[row][2] * scale * kDepthRampShrink;
         picture.m[row][1] = -picture.m[row][1]; // Texture rows run downward.
     }
     projectOntoStage(0, picture);

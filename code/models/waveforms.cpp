@@ -12,6 +12,11 @@ namespace {
 
 constexpr int kEntries = 256;
 constexpr int kRandomMask = 0xFFF;
+constexpr float kByteToUnit = 0.003921569f; // About 1/255.
+
+// Rates are in 1/256 Hz and phase offsets in 1/256 of a cycle.
+constexpr std::uint32_t kStepsPerSecond = 256;
+constexpr std::uint32_t kMillisecondsPerSecond = 1000;
 using WaveTable = std::array<std::uint8_t, kEntries>;
 
 template <typename Rule>
@@ -106,8 +111,8 @@ int wave_Sample(int mode, std::uint32_t phase)
 
 std::uint32_t wave_Phase(const WaveDriver& wave)
 {
-    const std::uint32_t time = model_Clock * 256 / 1000;
-    return (time * wave.rate & 0xFFFF) + wave.phase * 256u;
+    const std::uint32_t time = model_Clock * kStepsPerSecond / kMillisecondsPerSecond;
+    return (time * wave.rate & 0xFFFF) + wave.phase * kStepsPerSecond;
 }
 
 Vec3 gsys_EvalLightWave(const ColorWave& wave)
@@ -118,7 +123,7 @@ Vec3 gsys_EvalLightWave(const ColorWave& wave)
     const auto channel = [&](int shift) {
         const int start = std::uint8_t(wave.start >> shift);
         const int end = std::uint8_t(wave.end >> shift);
-        return float(start + ((end - start) * t >> 16)) * 0.003921569f;
+        return float(start + ((end - start) * t >> kFixedShift)) * kByteToUnit;
     };
     return {channel(16), channel(8), channel(0)};
 }

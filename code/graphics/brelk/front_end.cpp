@@ -127,6 +127,7 @@ void destroyMaterialsAndTextures()
 
 void setDefaultStates(gpu::Device& device)
 {
+    constexpr int kMaxAnisotropy = 2;
     for (const auto& [state, value] : kDefaultRenderStates)
         device.setRenderState(state, value);
     for (const int stage : {0, 1}) {
@@ -135,7 +136,7 @@ void setDefaultStates(gpu::Device& device)
         device.setStageState(stage, StageState::MaxMipLevel, 0);
         device.setStageState(stage, StageState::CoordIndex, stage);
         device.setStageState(stage, StageState::MipFilter, gpu::Filter::Point);
-        device.setStageState(stage, StageState::MaxAnisotropy, 2);
+        device.setStageState(stage, StageState::MaxAnisotropy, kMaxAnisotropy);
         device.setStageState(stage, StageState::MipBias, 0.0f);
     }
     Ghw.SetAlphaRef(frontEnd.alphaRef);
