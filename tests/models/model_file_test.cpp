@@ -6,6 +6,7 @@
 #include "sample/kit/mesh.h"
 #include "tests/support/bytes.h"
 #include "tests/support/game_files.h"
+#include "tests/support/graphics_system.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,48 @@ TEST(ModelFile, DamagedFilesAreRefused)
         file[signatureByte] = std::byte(std::to_integer<int>(file[signatureByte]) + 1);
         ModelObject model;
         EXPECT_FALSE(gpm_Parse(model, file)) << signatureByte;
+    }
+}
+
+// A rigid model, one whose material is lit by the vertex programs, and a skinned one, on devices that lack more and
+// more.
+TEST(ModelFile, WhatTheDeviceCanDoChoosesWhereEachPathIsKept)
+{
+    using enum ModelFeature;
+    using enum MemorySet;
+    struct Places {
+        MemorySet fixedFunction, shader;
+    };
+    const struct {
+        const char* device;
+        Flags<ModelFeature> missing;
+        Places plain, lit, skinned;
+    } cases[] = {
+        {"complete", {}, {Video, Video}, {Video, Video}, {Video, Video}},
+        {"without vertex programs", {VertexShaders}, {Video, None}, {Video, System}, {Video, System}},
+        {"nor indexed blending", {VertexShaders, IndexedBlending}, {Video, None}, {Video, System}, {System, System}},
+        {"without hardware transform", {HardwareTransform}, {System, System}, {System, System}, {Video, Video}},
+    };
+
+    sample::Mesh plain("plain"), lit("lit"), skinned("skinned");
+    plain.add(sample::box({0, 0, 0}, {1, 1, 1}), 0xFF808080);
+    const sample::Paint bumpy = lit.texture("bumpy.tga");
+    lit.material(bumpy).flags.set(ModelMaterialFlag::ShaderLit);
+    lit.add(sample::box({0, 0, 0}, {1, 1, 1}), bumpy);
+    skinned.setSkinned();
+    skinned.add(sample::box({0, 0, 0}, {1, 1, 1}), 0xFF808080, skinned.node({0, 0, 1}));
+
+    for (const auto& [device, missing, plainPlaces, litPlaces, skinnedPlaces] : cases) {
+        GraphicsSystem graphics(8, 8);
+        model_ResetLevel(missing);
+        for (const auto& [mesh, places] :
+             {std::pair{&plain, plainPlaces}, {&lit, litPlaces}, {&skinned, skinnedPlaces}}) {
+            ModelObject model;
+            ASSERT_TRUE(gpm_Parse(model, mesh->write()));
+            EXPECT_EQ(model.buffers.fixedFunction.placement, places.fixedFunction) << device;
+            EXPECT_EQ(model.buffers.shader.placement, places.shader) << device;
+        }
+        model_FreeAll();
     }
 }
 
