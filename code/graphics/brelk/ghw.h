@@ -111,7 +111,8 @@ struct GhwLibrary {
     static void SetDrawColor(std::uint32_t color);
     static void SetDrawDepth(float depth);
     static GMaterial* SetDrawMaterial(GMaterial* material); // For lines; returns the one before.
-    static void SetTextureFactor(std::uint32_t color);      // From the next SetMaterial on, like the next one.
+    // These two take effect with the next SetMaterial.
+    static void SetTextureFactor(std::uint32_t color);
     static void SetCullMode(bool cullClockwise);
     static void SetAlphaRef(int reference); // Greater alphas pass; when negative, those up to its magnitude.
     static void SetTexCoordMode(int stage, TexCoordMode mode, const platform::Mat4* matrix = nullptr);
