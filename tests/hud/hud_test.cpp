@@ -1,9 +1,14 @@
 #include "core/files/def_reader.h"
+#include "core/input/command_executor.h"
+#include "hud/hud.h"
 #include "hud/hud_defs.h"
+#include "hud/mini_map.h"
 #include "hud/player_blips.h"
 #include "hud/projection.h"
 #include "hud/weapon_displays.h"
+#include "render/terrain/terrain_query.h"
 #include "render/view_volume.h"
+#include "tests/support/graphics_system.h"
 #include "tests/support/world_fixture.h"
 
 #include <algorithm>
@@ -68,6 +73,20 @@ TEST_F(HudWorld, PointsOutsideTheViewArePulledToItsEdge)
     }
     EXPECT_FALSE(hud_DrawWorldLine(at(0.5, 0, 0), at(-9, 0, 0), 0, 0));
     EXPECT_EQ(hud_DrawWorldCircle(at(20, 0, 0), units(2), 0, 256), 0);
+}
+
+TEST_F(HudWorld, MiniMapKeepsAScaleWhenZoomedRightInOrSquashedFlat)
+{
+    GraphicsSystem graphics(1024, 768);
+    hud_Info.viewer = &placePlayer(at(0, 0, 0));
+    cmd_Switches.radarRange = 100;
+    graphics.draw([] {
+        hud_DrawSpinMap({0, 0, 200, 200}, true);
+        EXPECT_FLOAT_EQ(terrain_WorldToMapDistance(units(10)), 10) << "one unit a pixel at the closest";
+        terrain_SetMapView({}, {}, {}, 3, 0);
+        hud_DrawSpinMap({100, 0, 100, 200}, true);
+        EXPECT_FLOAT_EQ(terrain_WorldToMapDistance(units(9)), 3) << "a map without width leaves the view alone";
+    });
 }
 
 TEST_F(HudWorld, EachCharacterHasOneBlipAndStrayIndicesNone)
