@@ -86,6 +86,43 @@ TEST_F(Music, AnEightBitBankLaidOutByHandPlays)
     EXPECT_LT(loudness(out, 0), 1000);
 }
 
+TEST_F(Music, DamagedTracksPlayNothingAndTooManyRefuseTheBank)
+{
+    Bytes read = hex("90010000 00 00 0000");
+    for (int i = 0; i < 200; ++i)
+        read = read + hex("80 C0");
+    const auto bank = [&read](std::string_view count, std::string_view entry) {
+        return bytesOf("SBF0") + hex("00000000 01000000 00000000 18000000") + hex(count) + Bytes(16) + hex(entry) +
+               read;
+    };
+    // The script counts its runs; each picks track 0, and runs again once the track is spent.
+    MusicAssembler script;
+    script.label("top").get(0).push(1).op(Add).set(0).play(0).jump("top");
+
+    const struct {
+        const char* track;
+        std::string_view entry;
+        int runs;
+    } cases[] = {
+        {"one whole read", "38000000 98010000 98010000 C8000000", 2},
+        {"shorter than a read", "38000000 20000000 98010000 C8000000", 2},
+        {"no read size", "38000000 98010000 00000000 C8000000", 4},
+        {"reads larger than the buffer", "38000000 98010000 00120000 C8000000", 4},
+        {"marked as holding nothing", "38000000 98010000 00000100 C8000000", 4},
+        {"beyond the end of the bank", "00100000 98010000 98010000 C8000000", 4},
+    };
+    for (const auto& [track, entry, runs] : cases) {
+        writeFile("test.sbf", bank("01000000", entry));
+        ASSERT_TRUE(start(script)) << track;
+        for (int step = 0; step < 4; ++step)
+            music_Update();
+        EXPECT_EQ(music_GetVariable(0), runs) << track;
+    }
+
+    writeFile("test.sbf", bank("F5010000", cases[0].entry));
+    EXPECT_FALSE(start(script)) << "more tracks than the table holds";
+}
+
 TEST_F(Music, TheMachineComputes)
 {
     const auto binary = [](int a, MusicOp op, int b) { return MusicAssembler().push(a).push(b).op(op); };
