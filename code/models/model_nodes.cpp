@@ -77,20 +77,26 @@ Mat4 rotate(Mat4 matrix, const AnimNode& anim)
     return anim.frame ? math_MatrixMultiply(matrix, math_MatrixInverse(*anim.frame)) : matrix;
 }
 
-Mat4 faceCamera(Vec3 pivot, Vec3 scale, const Mat4& input)
+// Turns the node to the given axes about its pivot, which stays where the input puts it.
+Mat4 turnAboutPivot(Mat4 axes, Vec3 pivot, Vec3 scale, const Mat4& input)
 {
-    Mat4 facing = gsys_CameraMatrix;
-    facing.setRow(3, math_TransformCoord(input, pivot));
-    return math_MatrixMultiply(scaleAbout(pivot, scale), facing);
+    axes.setRow(3, math_TransformCoord(input, pivot));
+    return math_MatrixMultiply(scaleAbout(pivot, scale), axes);
 }
 
+Mat4 faceCamera(Vec3 pivot, Vec3 scale, const Mat4& input)
+{
+    return turnAboutPivot(gsys_CameraMatrix, pivot, scale, input);
+}
+
+// Turned about the world's up alone. The pivot is placed with these axes, or it would slide as the camera pitches.
 Mat4 faceCameraUpright(Vec3 pivot, const Mat4& input)
 {
     constexpr Vec3 kUp{0, 1, 0};
-    Mat4 matrix = faceCamera(pivot, {1, 1, 1}, input);
-    matrix.setRow(1, kUp);
-    matrix.setRow(2, cross(matrix.row(0), kUp));
-    return matrix;
+    Mat4 upright = gsys_CameraMatrix;
+    upright.setRow(1, kUp);
+    upright.setRow(2, cross(upright.row(0), kUp));
+    return turnAboutPivot(upright, pivot, {1, 1, 1}, input);
 }
 
 // The input only turns the node. Its place comes from its parent, which carries the pivot.
