@@ -75,11 +75,12 @@ void GhwDevice::ApplyState()
     write(&DrawState::textureFactor, RenderState::TextureFactor);
     write(&DrawState::cull, RenderState::CullMode);
     for (int stage = 0; stage < gpu::kTextureStages; ++stage) {
-        const StageSampling& sampling = wanted.stages[stage];
-        if (all || sampling.filtered != applied.stages[stage].filtered)
-            writeFilter(*device, stage, sampling.filtered);
-        if (all || sampling.clamped != applied.stages[stage].clamped)
-            writeAddressing(*device, stage, sampling.clamped);
+        if (all || wanted.stages[stage].filtered != applied.stages[stage].filtered)
+            writeFilter(*device, stage, wanted.stages[stage].filtered);
+    }
+    for (int stage = 0; stage < gpu::kTextureStages; ++stage) {
+        if (all || wanted.stages[stage].clamped != applied.stages[stage].clamped)
+            writeAddressing(*device, stage, wanted.stages[stage].clamped);
     }
     if (stencilBits != 0 && (all || wanted.stencil != applied.stencil))
         writeStencil(*device, wanted.stencil);
