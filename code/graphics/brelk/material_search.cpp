@@ -1,5 +1,6 @@
 #include "graphics/brelk/material_search.h"
 
+#include "graphics/brelk/device_state.h"
 #include "graphics/brelk/log.h"
 #include "graphics/brelk/material_variants.h"
 
@@ -78,6 +79,17 @@ Plan singlePlan(MaterialCode code)
     return Plan(code, {{code, code}});
 }
 
+// Three stages touch more of the device than the state image knows of, so each trial makes the next application of
+// draw state write everything.
+template <typename Validator>
+auto disturbingState(Validator& validates)
+{
+    return [&validates](const MaterialBlock& block) {
+        brelk_State.reapply = true;
+        return validates(block);
+    };
+}
+
 const ForcedPermutation* findForced(const CardTraits& card, MaterialCode code, bool pair)
 {
     for (const ForcedPermutation& row : card.forcedPermutations) {
@@ -108,7 +120,8 @@ MaterialBlock searchSubtractingPair(MaterialCode code, const CardTraits& card, B
         if (const auto block = plan.search(validates))
             return *block;
     }
-    if (const auto block = Plan(code, {kTakeTexture, kSubtractTexture, {code, code}}).search(validates))
+    const auto trial = disturbingState(validates);
+    if (const auto block = Plan(code, {kTakeTexture, kSubtractTexture, {code, code}}).search(trial))
         return *block;
     return singlePlan(code).build();
 }
@@ -133,8 +146,14 @@ std::optional<MaterialBlock> searchCodeFirst(MaterialCode code, PairMode mode, c
                                              BlockValidator validates)
 {
     const Plan::Stage second{secondStageAlpha(code, mode), COLOR_CURRENTxTEXTURE};
-    if (code & COLOR2_SELFALPHA)
-        return Plan(code, {{code, COLOR2_SELFALPHA}, second, {kPassCurrent, COLOR2_SELFALPHA}}).search(validates);
+    if (code & COLOR2_SELFALPHA) {
+        // The third stage only finishes the pair, so the block is known by the variants of the first two.
+        constexpr int kThirdStageBits = 2 * kBitsPerVariant;
+        auto block = Plan(code, {{code, COLOR2_SELFALPHA}, second, {kPassCurrent, COLOR2_SELFALPHA}}).search(validates);
+        if (block)
+            block->permutation >>= kThirdStageBits;
+        return block;
+    }
     if (code & COLOR2_SQRD)
         return Plan(code, {{code, code}, {second.alpha, COLOR2_SQRD}}).build();
     return Plan(code, {{code, code}, second}).search([&](const MaterialBlock& block) {
@@ -148,8 +167,9 @@ std::optional<MaterialBlock> searchCodeFirst(MaterialCode code, PairMode mode, c
 std::optional<MaterialBlock> searchCodeLast(MaterialCode code, const CardTraits& card, BlockValidator validates)
 {
     const Plan::Stage first{ASRC_TEXTURE, code & COLOR2_SELFALPHA ? kTextureTimesItsAlpha : COLOR_TEXTURE};
+    const auto trial = disturbingState(validates);
     return Plan(code, {first, kMultiplyByTexture, {code, code}}).search([&](const MaterialBlock& block) {
-        return !(card.noCurrentAsFirstArgument && startsWithCurrent(block.stages[1].color)) && validates(block);
+        return !(card.noCurrentAsFirstArgument && startsWithCurrent(block.stages[1].color)) && trial(block);
     });
 }
 

@@ -207,6 +207,17 @@ TEST(MaterialSearch, AWeakCardGetsCruderVariants)
     EXPECT_EQ(brelk::BuildPermutation(kTexturedAdditive, {}, nothing).blend.source, gpu::Blend::One);
     EXPECT_FALSE(brelk::BuildDualPermutation(kTexturedOpaque, PairMode::Multiply, {}, nothing));
     EXPECT_EQ(brelk::BuildDualPermutation(kTexturedOpaque, PairMode::Subtract, {}, nothing)->stageCount, 1);
+
+    // The self-weighted pair needs a third stage, whose second alpha variant is all this card takes; the block is
+    // still known by its first two stages' variants.
+    const auto secondPassAlpha = [](const MaterialBlock& block) {
+        return block.stages[2].alpha.op == gpu::TextureOp::SelectArg2;
+    };
+    const auto selfWeighted =
+        brelk::BuildDualPermutation(kTexturedTranslucent | COLOR2_SELFALPHA, PairMode::Multiply, {}, secondPassAlpha);
+    ASSERT_TRUE(selfWeighted);
+    EXPECT_EQ(selfWeighted->stageCount, 3);
+    EXPECT_EQ(selfWeighted->permutation, 0u);
 }
 
 TEST(MaterialSearch, KnownCardsGetTheirOwnSetups)
@@ -218,7 +229,9 @@ TEST(MaterialSearch, KnownCardsGetTheirOwnSetups)
     };
     EXPECT_EQ(pairOn(0, 0).permutation, 0u);
     EXPECT_EQ(pairOn(0x8086, 0x7121).permutation, 0x11u);
+    brelk_State.reapply = false;
     EXPECT_EQ(pairOn(0x121A, 1).stageCount, 3);
+    EXPECT_TRUE(brelk_State.reapply) << "trying three stages leaves the draw state unknown";
 
     const MaterialBlock forced = pairOn(0x1002, 0x4742);
     EXPECT_EQ(forced.stages[0].alpha,
