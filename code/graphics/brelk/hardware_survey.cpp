@@ -208,15 +208,23 @@ GhwCaps GhwDevice::CheckAAModes(int index) const
     if (!hasAdapter(index))
         return {};
     constexpr int kPaletteMatrices = 24;
+    // What a driver that leaves a limit at 0 is taken to mean.
+    constexpr int kUnstatedTextureSide = 256;
+    constexpr int kUnstatedTextureAspect = 8;
+    constexpr int kUnstatedTextureCount = 1;
+    const auto stated = [](int value, int unstated) { return value != 0 ? value : unstated; };
     const gpu::AdapterCaps& reported = gpu::kAdapterCaps;
-    const auto limited = [&](int side) { return card.maxTextureSize ? std::min(side, card.maxTextureSize) : side; };
+    const auto limited = [&](int side) {
+        side = stated(side, kUnstatedTextureSide);
+        return card.maxTextureSize ? std::min(side, card.maxTextureSize) : side;
+    };
     return {
         .accelerated = true,
         .textured = true,
         .maxTextureWidth = limited(reported.maxTextureWidth),
         .maxTextureHeight = limited(reported.maxTextureHeight),
-        .maxTextureAspect = reported.maxTextureAspect,
-        .maxSimultaneousTextures = reported.maxSimultaneousTextures,
+        .maxTextureAspect = stated(reported.maxTextureAspect, kUnstatedTextureAspect),
+        .maxSimultaneousTextures = stated(reported.maxSimultaneousTextures, kUnstatedTextureCount),
         .doublesColors = reported.selectsAndDisablesStages && !card.limitedTextureOps,
         .texturesInSystemMemory = reported.texturesInSystemMemory,
         .textureMemory = textureMemory,
