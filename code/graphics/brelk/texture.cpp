@@ -69,12 +69,39 @@ std::size_t area(GhwSize size)
     return std::size_t(size.width) * std::size_t(size.height);
 }
 
+// Each texel is the mean of a 2 x 2 block, channel by channel and rounded down. A side of 1 stays 1.
+gpu::Image HalveBox(const gpu::Image& image)
+{
+    constexpr int kChannels = 4;
+    constexpr int kBitsPerChannel = 8;
+    constexpr std::uint32_t kChannelMask = 0xFF;
+    gpu::Image half(std::max(image.width / 2, 1), std::max(image.height / 2, 1));
+    for (int y = 0; y < half.height; ++y) {
+        const int rows[] = {2 * y, std::min(2 * y + 1, image.height - 1)};
+        for (int x = 0; x < half.width; ++x) {
+            const int columns[] = {2 * x, std::min(2 * x + 1, image.width - 1)};
+            std::uint32_t mean = 0;
+            for (int channel = 0; channel < kChannels; ++channel) {
+                const int shift = channel * kBitsPerChannel;
+                std::uint32_t sum = 0;
+                for (const int row : rows) {
+                    for (const int column : columns)
+                        sum += image.pixels[std::size_t(row) * image.width + column] >> shift & kChannelMask;
+                }
+                mean |= sum / 4 << shift;
+            }
+            half.at(x, y) = mean;
+        }
+    }
+    return half;
+}
+
 gpu::Image ReducePixels(std::span<const std::uint32_t> pixels, GhwSize from, GhwSize to)
 {
     gpu::Image image(from.width, from.height);
     std::copy_n(pixels.begin(), image.pixels.size(), image.pixels.begin());
     while (image.width > to.width || image.height > to.height)
-        image = gpu::halve(image);
+        image = HalveBox(image);
     return image;
 }
 

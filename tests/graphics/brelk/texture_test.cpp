@@ -53,10 +53,11 @@ TEST_F(Texture, FlagsAndLimitsSetTheSizeAndTheLevels)
 
 TEST_F(Texture, AReducedTextureHoldsTheMeanOfItsPixels)
 {
+    // Every channel's mean is rounded down: red 510 / 4, blue 255 / 4, alpha 765 / 4.
     GTexture* texture = Ghw.CreateTexture("t", std::vector{kRed, kRed, kBlue, 0u}, 2, 2, TextureFlag::HalfSize);
-    EXPECT_TRUE(isColor(pixelsOf(texture)[0], 0x7F003F, 1));
+    EXPECT_EQ(pixelsOf(texture)[0], 0xBF7F003Fu);
     Ghw.LoadTexturePixels(texture, std::vector{kGreen, kGreen, kBlack, kBlack});
-    EXPECT_TRUE(isColor(pixelsOf(texture)[0], 0x007F00, 1));
+    EXPECT_EQ(pixelsOf(texture)[0], 0xFF007F00u);
 }
 
 TEST_F(Texture, TheNameIsTheKey)
