@@ -260,7 +260,7 @@ CmapScrollbar* cmap_AddScrollbar(const Screen2D& screen, GhwPoint top, int botto
     CmapScrollbar bar{.position = &position, .total = total, .visible = visible};
     bar.track = cmap_ToPixels(screen, {top.x, top.y + kArrowSize - 1, top.x + kArrowSize, bottom - kArrowSize});
     for (int part = 0; part < kScrollParts; ++part) {
-        const GhwPoint corner{top.x, part == kDownArrow ? bottom - kArrowSize + 1 : top.y};
+        const GhwPoint corner{top.x - 1, part == kDownArrow ? bottom - kArrowSize + 1 : top.y};
         bar.parts[part] = cmap_AddButton(screen, corner, kArrowSize,
                                          {.press = pressScrollPart,
                                           .index = int(widgets.scrollbars.size()) * kScrollParts + part,
