@@ -1,6 +1,7 @@
 #include "hud/command_map/briefing_tab.h"
 #include "hud/command_map/command_map.h"
 #include "hud/command_map/map_drawing.h"
+#include "hud/command_map/object_panel.h"
 #include "hud/command_map/widgets.h"
 #include "net/game_settings.h"
 #include "tests/support/world_fixture.h"
@@ -77,6 +78,28 @@ TEST(MapWidgets, EachGameTypeHasItsOwnSettings)
         cmap_BuildSettingsText();
         EXPECT_EQ(std::ranges::count(cmap_SettingsText(), '\r'), 2 + settings[type]) << type;
     }
+}
+
+class ObjectButtons : public WorldTest {
+protected:
+    static int panelButtons(const WorldObject& object)
+    {
+        cmap_ResetWidgets();
+        cmap_ShowObjectButtons(kScreen, object);
+        return int(std::ranges::count_if(cmap_Buttons(), [](const CmapButton& button) {
+            return button.used && button.group == ButtonGroup::Panel;
+        }));
+    }
+};
+
+// Bit 0x1 also marks aircraft and placed charges, which have nobody to call a bozo.
+TEST_F(ObjectButtons, OnlyAPlayersCharacterCanBeCalledABozo)
+{
+    WorldObject& player = placePlayer(at(0, 0, 0));
+    WorldObject& helicopter = place(newItem(ItemCategory::Vehicle), at(10, 0, 0));
+    helicopter.flags.set(ObjectFlag::PlayerControlled);
+    EXPECT_EQ(panelButtons(helicopter), 0);
+    EXPECT_EQ(panelButtons(player), 2) << "a bozo button and one to make him the objective";
 }
 
 } // namespace

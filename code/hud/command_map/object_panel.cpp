@@ -154,7 +154,7 @@ void cmap_ShowObjectButtons(const Screen2D& screen, const WorldObject& object)
     const auto add = [&](std::string_view key, void (*press)(int)) { addPanelButton(screen, place++, key, press); };
     const int id = obj_ItemId(object);
 
-    if (object.has(ObjectFlag::PlayerControlled))
+    if (cmap_IsCharacter(object) && object.has(ObjectFlag::PlayerControlled))
         add("CMAP_BTN_BOZO", nullptr);
     if (id == kItemPlayerWaypoint) {
         if (net_Session.multiplayer)
