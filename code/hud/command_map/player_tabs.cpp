@@ -103,14 +103,17 @@ void requestMute(int row, bool waypoints)
 
 void addMuteBoxes(const Screen2D& screen, int row)
 {
+    constexpr int kBoxSize = 16;
     const WorldObject& player = *tabs.rows[row].object;
     const auto add = [&](int x, MapImage image, bool on, void (*press)(int)) {
-        cmap_AddButton(screen, {x, rowY(row) - 2}, 0,
-                       {.press = press,
-                        .index = row,
-                        .value = on,
-                        .flags = {ButtonFlag::NoLabel, ButtonFlag::NoFrame},
-                        .image = image});
+        CmapButton* box = cmap_AddButton(screen, {x, rowY(row) - 2}, kBoxSize,
+                                         {.press = press,
+                                          .index = row,
+                                          .value = on,
+                                          .flags = {ButtonFlag::NoLabel, ButtonFlag::NoFrame},
+                                          .image = image});
+        if (box)
+            cmap_SetButtonSize(*box, 0, cmap_ToPixels(screen, GhwPoint{0, kBoxSize}).y);
     };
     add(316, MapImage::Tick, !client_IsWaypointMuted(player), [](int index) { requestMute(index, true); });
     add(441, MapImage::Cross, client_IsTextChatMuted(player), [](int index) { requestMute(index, false); });
