@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 GateState gate_State;
@@ -73,12 +74,18 @@ GateStatus exchange(GateSession& session, const std::stop_token& stop)
     return GateStatus::TimedOut;
 }
 
-void gate_StartQuery(GateSession& session)
+// False when no thread can be had.
+bool gate_StartQuery(GateSession& session)
 {
-    session.worker = std::jthread([&session](const std::stop_token& stop) {
-        session.status = exchange(session, stop);
-        session.status.notify_one();
-    });
+    try {
+        session.worker = std::jthread([&session](const std::stop_token& stop) {
+            session.status = exchange(session, stop);
+            session.status.notify_one();
+        });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
 }
 
 void gate_StopQuery(GateSession& session)
@@ -136,7 +143,8 @@ bool qjgate_QueryPostServer()
     if (!session)
         return fail("bad param, or can't allocate memory, or can't create socket");
 
-    gate_StartQuery(*session);
+    if (!gate_StartQuery(*session))
+        return fail("bad param or can't launch thread");
     const GateStatus status = gate_GetStatus(*session);
     const std::string reply = gate_CopyReply(*session);
     gate_CloseSession(std::move(session));
