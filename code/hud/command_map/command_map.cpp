@@ -49,7 +49,8 @@ const TabDef& currentTab()
 
 void addTabButtons(const Screen2D& screen)
 {
-    constexpr Flags<ButtonFlag> kLit{ButtonFlag::Centred, ButtonFlag::ColourByValue};
+    constexpr Flags<ButtonFlag> kPlain{ButtonFlag::Label, ButtonFlag::Centred};
+    constexpr Flags<ButtonFlag> kLit = kPlain | ButtonFlag::ColourByValue;
     for (int tab = 0; tab < std::ssize(kTabs); ++tab)
         cmap_AddButton(screen, {kFirstTabButton.x + tab * kTabButtonStep, kFirstTabButton.y}, kTabButtonWidth,
                        {.label = cmap_Word(kTabs[tab].name),
@@ -57,7 +58,7 @@ void addTabButtons(const Screen2D& screen)
                         .index = tab,
                         .group = ButtonGroup::Tabs,
                         .value = 1,
-                        .flags = MapTab(tab) == cmap_State.tab ? kLit : ButtonFlag::Centred});
+                        .flags = MapTab(tab) == cmap_State.tab ? kLit : kPlain});
 }
 
 // A click that began and ended between two frames still counts for one.

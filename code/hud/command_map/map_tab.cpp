@@ -76,12 +76,12 @@ void addButtons(const Screen2D& screen)
                         .press = toggleCheck,
                         .index = index++,
                         .value = shows.any() ? tab.shown.has(shows) : tab.grid,
-                        .flags = ButtonFlag::Centred,
+                        .flags = {ButtonFlag::Label, ButtonFlag::Image, ButtonFlag::Centred},
                         .image = MapImage::Tick});
 
     const auto addTool = [&](const char* label, GhwPoint corner, MapImage image, bool on, void (*press)(int)) {
         cmap_AddButton(screen, corner, 0,
-                       {.label = label, .press = press, .value = on, .flags = ButtonFlag::NoLabel, .image = image});
+                       {.label = label, .press = press, .value = on, .flags = ButtonFlag::Image, .image = image});
     };
     addTool("W", {528, 668}, MapImage::Place, tab.placing, [](int) { tab.placing = !tab.placing; });
     addTool("D", {528, 700}, MapImage::MapMode, cmd_Switches.radarMode != 0, toggleMapMode);

@@ -105,9 +105,11 @@ void sendToTeam(int)
 
 void addPanelButton(const Screen2D& screen, int place, std::string_view key, void (*press)(int))
 {
-    cmap_AddButton(
-        screen, {kLowestButton.x, kLowestButton.y - place * kButtonStep}, kButtonWidth,
-        {.label = cmap_Text(key), .press = press, .group = ButtonGroup::Panel, .flags = ButtonFlag::Centred});
+    cmap_AddButton(screen, {kLowestButton.x, kLowestButton.y - place * kButtonStep}, kButtonWidth,
+                   {.label = cmap_Text(key),
+                    .press = press,
+                    .group = ButtonGroup::Panel,
+                    .flags = {ButtonFlag::Label, ButtonFlag::Centred}});
 }
 
 void describeCharacter(PanelWriter& panel, const WorldObject& character)

@@ -80,7 +80,8 @@ int drawPlayerList(const Screen2D& screen)
 {
     const int filled = drawList(screen, cmap_State.scroll.players, kScrolledRows, 672, {.playersOnly = true});
     const auto add = [&screen](const char* label, int x) {
-        cmap_AddButton(screen, {x, 700}, 0, {.label = cmap_Word(label), .flags = ButtonFlag::Centred});
+        cmap_AddButton(screen, {x, 700}, 0,
+                       {.label = cmap_Word(label), .flags = {ButtonFlag::Label, ButtonFlag::Centred}});
     };
     if (net_Session.multiplayer)
         add("Talk", 528);
@@ -110,7 +111,7 @@ void addMuteBoxes(const Screen2D& screen, int row)
                                          {.press = press,
                                           .index = row,
                                           .value = on,
-                                          .flags = {ButtonFlag::NoLabel, ButtonFlag::NoFrame},
+                                          .flags = {ButtonFlag::Image, ButtonFlag::NoFrame},
                                           .image = image});
         if (box)
             cmap_SetButtonSize(*box, 0, cmap_ToPixels(screen, GhwPoint{0, kBoxSize}).y);
@@ -179,12 +180,12 @@ void addArmouryButtons(const Screen2D& screen)
     for (int row = 0; row < std::ssize(kWeaponSlotKeys); ++row)
         for (const auto& [image, drop] : {std::pair{MapImage::Up, 0}, {MapImage::Down, 28}})
             cmap_AddButton(screen, {380, weaponRowY(row) + drop}, 0,
-                           {.index = row, .group = ButtonGroup::Armoury, .flags = ButtonFlag::NoLabel, .image = image});
+                           {.index = row, .group = ButtonGroup::Armoury, .flags = ButtonFlag::Image, .image = image});
     cmap_AddButton(screen, {336, 696}, 300,
                    {.label = cmap_Text("CMAP_BTN_REQUESTWEAP"),
                     .press = [](int) { client_RequestWeaponReloadMap(); },
                     .group = ButtonGroup::Armoury,
-                    .flags = ButtonFlag::Centred});
+                    .flags = {ButtonFlag::Label, ButtonFlag::Centred}});
 }
 
 } // namespace

@@ -56,10 +56,10 @@ int drawImage(const Screen2D& screen, const CmapButton& button)
 {
     const HudPicture& strip = images[int(button.image)];
     const GhwRect& rect = button.rect;
-    if (!strip.material)
+    if (!button.flags.has(ButtonFlag::Image) || !strip.material)
         return rect.x1;
     const GhwPoint size = cmap_ToPixels(screen, GhwPoint{strip.width / kImageCells, strip.height});
-    const int x = button.flags.has(ButtonFlag::NoLabel) ? rect.x1 + (rect.width() - size.x + 1) / 2 : rect.x1 + 2;
+    const int x = button.flags.has(ButtonFlag::Label) ? rect.x1 + 2 : rect.x1 + (rect.width() - size.x + 1) / 2;
     const int y = rect.y1 + (rect.height() - size.y + 1) / 2;
     const float cell = float(button.value + (isHighlighted(button) ? 2 : 0));
 
@@ -177,9 +177,8 @@ CmapButton* cmap_AddButton(const Screen2D& screen, GhwPoint corner, int width, c
     if (button == widgets.buttons.rend())
         return nullptr;
     const int height = kButtonHeight * screen.width / kButtonDesignWidth;
-    const int fitted = description.flags.has(ButtonFlag::NoLabel)
-                           ? height
-                           : text_GetWidth(description.label, font()) + 2 * kTextPadding;
+    const int fitted =
+        description.flags.has(ButtonFlag::Label) ? text_GetWidth(description.label, font()) + 2 * kTextPadding : height;
     const auto [x, y] = cmap_ToPixels(screen, corner);
     *button = description;
     button->used = true;
@@ -220,7 +219,7 @@ void cmap_DrawButtons(const Screen2D& screen)
         if (!button.used)
             continue;
         const int labelLeft = drawImage(screen, button);
-        if (!button.flags.has(ButtonFlag::NoLabel))
+        if (button.flags.has(ButtonFlag::Label))
             drawLabel(button, labelLeft);
         const GhwRect& rect = button.rect;
         if (!button.flags.has(ButtonFlag::NoFrame))
@@ -265,11 +264,13 @@ CmapScrollbar* cmap_AddScrollbar(const Screen2D& screen, GhwPoint top, int botto
                                          {.press = pressScrollPart,
                                           .index = int(widgets.scrollbars.size()) * kScrollParts + part,
                                           .group = ButtonGroup::Scrollbars,
-                                          .flags = {ButtonFlag::NoLabel, ButtonFlag::NoFrame, ButtonFlag::Repeats}});
+                                          .flags = {ButtonFlag::NoFrame, ButtonFlag::Repeats}});
         cmap_SetButtonSize(*bar.parts[part], 0, bar.track.width() - 1);
     }
     bar.parts[kUpArrow]->image = MapImage::Up;
     bar.parts[kDownArrow]->image = MapImage::Down;
+    for (const int arrow : {kUpArrow, kDownArrow})
+        bar.parts[arrow]->flags.set(ButtonFlag::Image);
     cmap_LayoutScrollbar(bar);
     widgets.scrollbars.add(bar);
     return widgets.scrollbars.end() - 1;

@@ -21,7 +21,8 @@ constexpr std::uint32_t kMapDim = 0x004B00;
 enum class MapImage { None, Up, Down, Tick, Cross, Place, MapMode, Recentre, ZoomIn, ZoomOut };
 
 enum class ButtonFlag : std::uint32_t {
-    NoLabel = 0x1,
+    Label = 0x1,
+    Image = 0x4,
     Centred = 0x20,
     RightAligned = 0x40,
     NoFrame = 0x80,
@@ -39,8 +40,8 @@ struct CmapButton {
     int index = 0;
     ButtonGroup group = ButtonGroup::Tab;
     int value = 0;
-    Flags<ButtonFlag> flags;
-    MapImage image = MapImage::None;
+    Flags<ButtonFlag> flags = ButtonFlag::Label;
+    MapImage image = MapImage::None; // Shown with the flag Image.
     void (*hover)() = nullptr;
     GhwRect rect;
     bool used = false;
