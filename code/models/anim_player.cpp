@@ -3,7 +3,6 @@
 #include "models/anim_map_record.h"
 #include "models/animmap.h"
 #include "models/model_object.h"
-#include "world/behaviour_tables.h"
 #include "world/world_object.h"
 
 #include <algorithm>
@@ -13,8 +12,6 @@ namespace {
 
 constexpr int kCrossFadeSteps = 8;
 constexpr Fixed kHeadroom = 0x2000;
-constexpr std::uint32_t kBoneDrawCode = drawtype_Code("bone");
-constexpr std::uint32_t kRigidBodyDrawCode = drawtype_Code("bfst");
 
 Flags<AnimEvent> lastEvents;
 
@@ -170,19 +167,6 @@ AnimMotion animmap_UpdateCharacter(AnimPlayer& player, WorldObject& object)
 Flags<AnimEvent> animmap_LastEvents()
 {
     return lastEvents;
-}
-
-void animmap_SetBoneControllers(ModelObject* model)
-{
-    if (!model)
-        return;
-    for (std::size_t level = 0; level < kMaxDetailLevels; ++level) {
-        std::uint32_t& code = model->drawCodes[level];
-        if (level < model->renderModels.size() && code != kRigidBodyDrawCode)
-            code = kBoneDrawCode;
-        model->drawFunctions[level] = drawtype_Bind(code).draw;
-    }
-    model->nodeMatrixFunction = drawtype_GetMatrixFn(model->drawCodes[0]);
 }
 
 int animmap_BuildBonePalette(const AnimPlayer& player, std::span<Mat4> palette, const RenderModel& model)

@@ -5,6 +5,8 @@
 #include "core/files/def_reader.h"
 #include "core/files/file.h"
 #include "models/anim_map_record.h"
+#include "models/model_object.h"
+#include "world/behaviour_tables.h"
 #include "world/world_object.h"
 
 #include <algorithm>
@@ -16,6 +18,8 @@ namespace {
 
 constexpr float kStepsPerSecond = 60;
 constexpr std::string_view kFailsafeName = "failsafe.bad";
+constexpr std::uint32_t kBoneDrawCode = drawtype_Code("bone");
+constexpr std::uint32_t kRigidBodyDrawCode = drawtype_Code("bfst");
 
 // None of the containers moves what it holds.
 struct AnimRegistry {
@@ -211,4 +215,17 @@ void animmap_ReleaseCharacter(WorldObject& object)
         registry->current = nullptr;
     registry->players.remove_if([&](const AnimPlayer& player) { return &player == object.animPlayer; });
     object.animPlayer = nullptr;
+}
+
+void animmap_SetBoneControllers(ModelObject* model)
+{
+    if (!registry || !model)
+        return;
+    for (std::size_t level = 0; level < kMaxDetailLevels; ++level) {
+        std::uint32_t& code = model->drawCodes[level];
+        if (level < model->renderModels.size() && code != kRigidBodyDrawCode)
+            code = kBoneDrawCode;
+        model->drawFunctions[level] = drawtype_Bind(code).draw;
+    }
+    model->nodeMatrixFunction = drawtype_GetMatrixFn(model->drawCodes[0]);
 }

@@ -5,6 +5,7 @@
 #include "sample/kit/animation.h"
 #include "tests/support/bytes.h"
 #include "tests/support/game_files.h"
+#include "world/behaviour_tables.h"
 #include "world/world_object.h"
 
 #include <gtest/gtest.h>
@@ -205,4 +206,21 @@ TEST_F(AnimationMaps, TheSampleSoldierRunsOnHisFeetAndLiesDownToDie)
     object.soldier.animation = animmap_AnimIdFromName("ANIM_DEATH_BULLET_HEAD_BACK");
     EXPECT_LT(heightOfNode(kHead, step(100)), 0.3f);
     model_FreeAll();
+}
+
+TEST_F(AnimationMaps, OnlyALiveRegistryMakesAModelDrawByItsSkeleton)
+{
+    constexpr std::uint32_t kRigid = drawtype_Code("fast");
+    ModelObject model;
+    model.renderModels.resize(2);
+    model.drawCodes = {kRigid, drawtype_Code("bfst"), kRigid, kRigid};
+
+    animmap_SetBoneControllers(&model);
+    EXPECT_EQ(model.drawCodes[0], kRigid);
+
+    animmap_Init();
+    animmap_SetBoneControllers(&model);
+    const std::array<std::uint32_t, kMaxDetailLevels> expected = {drawtype_Code("bone"), drawtype_Code("bfst"), kRigid,
+                                                                  kRigid};
+    EXPECT_EQ(model.drawCodes, expected);
 }
