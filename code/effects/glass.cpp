@@ -8,6 +8,9 @@
 #include "world/geometry.h"
 #include "world/object_store.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 struct GlassPane {
@@ -72,6 +75,14 @@ constexpr GlassEffectOdds kEffects[] = {
     {"Effect_BldDustExp", 33, 10},
 };
 
+// Cut rather than rounded, so that a pane less than the last bit beyond a blast's reach still breaks.
+Fixed blastDistance(const FixedVec3& offset)
+{
+    const double length =
+        std::sqrt(double(offset.x) * offset.x + double(offset.y) * offset.y + double(offset.z) * offset.z);
+    return math_FloatToInt(std::min(length, double(INT32_MAX)));
+}
+
 const GlassPane* findPane(std::string_view material, const ModelObject* model)
 {
     if (!model)
@@ -124,5 +135,5 @@ void scar_ApplyGlassBlast(WorldObject& object, const FixedVec3& centre, Fixed ra
     const GlassPane* pane = findPane(material, obj_GetCurrentModel(object));
     if (pane && obj_Category(object) == ItemCategory::Building)
         breakPanes(object, *pane, obj_UpdateMatrix(object), nullptr,
-                   [&](const FixedVec3& place) { return geo_Length(place - centre) <= radius; });
+                   [&](const FixedVec3& place) { return blastDistance(place - centre) <= radius; });
 }

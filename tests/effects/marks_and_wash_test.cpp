@@ -1,6 +1,8 @@
 #include "core/app/config.h"
 #include "effects/debris.h"
+#include "effects/glass.h"
 #include "effects/scars.h"
+#include "effects/scars/marks.h"
 #include "effects/wakes.h"
 #include "effects/weather.h"
 #include "effects/wind_zones.h"
@@ -22,18 +24,35 @@ protected:
     ~Scars() override { scar_Reset(); }
 
     // Each of its posts is 24 vertices, and all stand within a big scar's reach of its position.
-    WorldObject& placePosts(int count, FixedVec3 position)
+    WorldObject& placePosts(int count, FixedVec3 position, ItemCategory category = ItemCategory::Building)
     {
         sample::Mesh mesh("posts");
         for (int i = 0; i < count; ++i)
             mesh.add(sample::boxAt({0.6f * float(i % 10) - 3, 0.6f * float(i / 10) - 3, 0}, {0.3f, 0.3f, 2}),
                      sample::Color{0xFF808080});
-        WorldObject& object = placeBox(ItemCategory::Building, position, at(1, 1, 1));
+        WorldObject& object = placeBox(category, position, at(1, 1, 1));
         ModelObject& model = built.emplace_back();
         mesh.build(model);
         model.nodeMatrixFunction = object.model->nodeMatrixFunction;
         object.model = &model;
         return object;
+    }
+
+    // A model whose glass breaks, with its pane one unit above the object.
+    WorldObject& placeWindow(FixedVec3 position, ItemCategory category = ItemCategory::Building)
+    {
+        WorldObject& object = placePosts(1, position, category);
+        built.back().name = "EURHR2.3DI";
+        built.back().points.push_back({.position = at(0, 0, 1), .name = "glass"});
+        return object;
+    }
+
+    static FixedVec3 paneOf(const WorldObject& object) { return object.pose.position + at(0, 0, 1); }
+
+    static void shoot(WorldObject& object, const FixedVec3& point)
+    {
+        const RayHit ray{.object = &object, .polygon = &object.model->collision.nodes[0].polygons[0]};
+        scar_ApplyHit(&object, ray, point, 1);
     }
 
     static bool scar(WorldObject& object, Fixed rise)
@@ -89,6 +108,43 @@ TEST_F(Scars, TheRingOfDecalsOverwritesItsOldest)
     EXPECT_EQ(scar_RemoveObject(first), 4);
     EXPECT_EQ(scar_RemoveObject(first), 0);
     EXPECT_EQ(scar_RemoveObject(second), 1020);
+}
+
+TEST_F(Scars, AShotNearAPaneBreaksItAndOneJustBeyondLeavesADecal)
+{
+    WorldObject& building = placeWindow(at(0, 0, 10));
+    shoot(building, paneOf(building) + at(2, -2, 2));
+    EXPECT_TRUE(scar_HasScarAt(building, paneOf(building)));
+    shoot(building, paneOf(building) + at(-2, 2, -2));
+    EXPECT_EQ(scar_RemoveObject(building), 0) << "broken glass takes no decal, also when hit again";
+
+    shoot(building, paneOf(building) + FixedVec3{units(2) + 1, 0, 0});
+    EXPECT_FALSE(scar_HasScarAt(building, paneOf(building)));
+    EXPECT_EQ(scar_RemoveObject(building), 1);
+}
+
+TEST_F(Scars, ABlastBreaksTheGlassOfBuildingsWithinItsRadius)
+{
+    const struct {
+        const char* why;
+        FixedVec3 offset;
+        bool breaks;
+    } cases[] = {
+        {"less than a bit beyond the radius", {units(4), 600, 0}, true},
+        {"a bit beyond it", {0, 0, units(4) + 1}, false},
+    };
+    double east = 0;
+    for (const auto& [why, offset, breaks] : cases) {
+        WorldObject& building = placeWindow(at(east += 50, 0, 10));
+        scar_ApplyGlassBlast(building, paneOf(building) + offset, units(4), "GLASS1");
+        EXPECT_EQ(scar_HasScarAt(building, paneOf(building)), breaks) << why;
+    }
+
+    WorldObject& shed = placeWindow(at(0, 50, 10), ItemCategory::Decoration);
+    scar_ApplyGlassBlast(shed, paneOf(shed), units(4), "GLASS1");
+    EXPECT_FALSE(scar_HasScarAt(shed, paneOf(shed))) << "only a building's glass breaks in a blast";
+    shoot(shed, paneOf(shed));
+    EXPECT_TRUE(scar_HasScarAt(shed, paneOf(shed)));
 }
 
 TEST(Wind, BlowsAwayFromItsDirectionAtItsSpeed)
