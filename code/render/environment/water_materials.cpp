@@ -108,7 +108,8 @@ void loadSkies()
     TextureFlags flags;
     flags.set(TextureFlag::HalfSize, config_Values.video.textureRes > 0);
     flags.set(TextureFlag::Clamp, water_Resources.quality >= WaterQuality::Reflection);
-    waves.firstSky = loadSky("sky1", env_Settings.skyMap1, flags);
+    // The first sky lies stretched so wide over the waves that it is never drawn smaller than it is.
+    waves.firstSky = loadSky("sky1", env_Settings.skyMap1, flags | TextureFlag::NoMipmaps);
     waves.secondSky = loadSky("sky2", env_Settings.skyMap2, flags);
     waves.skyMarker = Ghw.CreateDualMaterial(waves.secondSky, waves.firstSky, kTexturedOpaque | APPLYFOG);
 }
