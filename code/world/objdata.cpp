@@ -335,8 +335,11 @@ std::uint8_t obj_FindPointNumber(const ModelObject* model, std::string_view name
 void obj_ComputeBounds(WorldObject& object, const ModelObject& model)
 {
     const FixedVec3 limit{kLargestExtent, kLargestExtent, kLargestExtent};
-    const ModelBox box{geo_Min(model.collision.box.min, limit), geo_Max(model.collision.box.max, -limit)};
-    object.centre = box.centre();
+    const auto held = [&](const FixedVec3& corner) { return geo_Max(geo_Min(corner, limit), -limit); };
+    const ModelBox box{held(model.collision.box.min), held(model.collision.box.max)};
+    // The span of a box held at both limits does not fit in 32 bits.
+    const auto middle = [](Fixed low, Fixed high) { return Fixed(low + (std::int64_t(high) - low) / 2); };
+    object.centre = {middle(box.min.x, box.max.x), middle(box.min.y, box.max.y), middle(box.min.z, box.max.z)};
 
     // In sixteenths, so that the squares stay in range.
     const FixedVec3 reach = box.max - object.centre;

@@ -79,6 +79,14 @@ TEST_F(Objects, BoundsAndPointsFollowTheModelAndItsScale)
     EXPECT_TRUE(isNear(obj_GetTargetPoint(marked), at(10, 0, 2)));
     marked.flags.set(ObjectFlag::Dead);
     EXPECT_TRUE(isNear(obj_GetTargetPoint(marked), at(10, 0, 0.5)));
+
+    // A box beyond the largest extent on both sides is held to it, and its centre does not overflow.
+    ItemDef& vast = newItem(ItemCategory::Vehicle);
+    vast.model = &newModel();
+    vast.model->collision.box = {{INT32_MIN + 1, 0, 0}, {INT32_MAX, 0, 0}};
+    WorldObject& huge = place(vast, at(0, 0, 0), 0);
+    EXPECT_EQ(huge.centre, at(0, 0, 0));
+    EXPECT_EQ(huge.boundingRadius, units(16384));
 }
 
 // These count in members that nothing else here touches.
