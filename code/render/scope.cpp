@@ -40,6 +40,15 @@ constexpr Angle kSegmentAngle = 1 << 26;
 constexpr int kRimHeight = 16;
 constexpr int kRimStrips = 8;
 
+// Each strip of the rim band reads a slightly narrower ring of the picture than the one before it, so that their
+// blend smears the edge.
+constexpr float kRimInnerRadius = 0.48f;
+constexpr float kRimInnerNarrowing = 0.01f;
+constexpr float kRimOuterRadius = 0.5f;
+constexpr float kRimOuterNarrowing = 0.005f;
+constexpr std::uint32_t kRimStripGrey = 0x3F3F3F;
+constexpr std::uint32_t kRimBandBackground = 0xFFFF0000;
+
 // Shares of the overlay's radius.
 constexpr float kLensEdge = 0.71f;
 constexpr float kRimEdge = 1.5f;
@@ -171,14 +180,15 @@ void drawWorld(const ScopeScene& scene, const TerrainView& terrain)
 // Averages eight slightly different circles near the picture's edge.
 void renderRimBand()
 {
-    Ghw.SelectTarget(scope.rim, 0xFFFF0000, kFarthestDepth);
+    Ghw.SelectTarget(scope.rim, kRimBandBackground, kFarthestDepth);
     Ghw.BeginScene();
     useTarget(scope.rimMaterial, kOverlayFlags, scope.view, 2);
     for (int strip = 0; strip < kRimStrips; ++strip) {
-        const std::uint32_t colour = std::uint32_t(255 / (strip + 1)) << 24 | 0x3F3F3F;
+        const std::uint32_t colour = std::uint32_t(255 / (strip + 1)) << 24 | kRimStripGrey;
         const Angle start = -kSegmentAngle / 2 + strip * (kSegmentAngle / kRimStrips);
         drawBand([&](int step, bool outer) {
-            const float radius = outer ? 0.5f - 0.005f * float(strip) : 0.48f - 0.01f * float(strip);
+            const float radius = outer ? kRimOuterRadius - kRimOuterNarrowing * float(strip)
+                                       : kRimInnerRadius - kRimInnerNarrowing * float(strip);
             const Vec2 source = inPicture(radius, start + step * kSegmentAngle);
             return screenVertex({float(step), outer ? float(kRimHeight) : 0}, colour, source, source);
         });
