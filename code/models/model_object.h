@@ -74,10 +74,13 @@ struct OccluderFace {
 
 enum class OccluderType : std::uint8_t { Solid, WithOpenings, PortalToOutside, PortalBetweenCells };
 
+// A building's view of its rooms keeps a bit for each cell, and flags in the bits above them.
+constexpr int kMaxBuildingCells = 28;
+
 // A wall that hides what is behind it, or an opening between two cells of a building. It has at least one face.
 struct Occluder {
     OccluderType type = OccluderType::Solid;
-    std::uint8_t cellA = 0; // Below 32; cell 0 is the outside.
+    std::uint8_t cellA = 0; // Below kMaxBuildingCells; cell 0 is the outside.
     std::uint8_t cellB = 0;
     Vec3 centre{};
     float radius = 0;

@@ -8,8 +8,6 @@ using namespace model_layout;
 
 namespace {
 
-constexpr int kMaxCells = 32;
-
 ModelBox readBox(ByteReader& in)
 {
     ModelBox box;
@@ -161,7 +159,7 @@ Occluder readOccluder(ByteReader& head, ByteReader& data)
     });
     shape.faces = gpm_ReadRecords(data, fieldAt(head, kFaceCount).i32(), kFaceSize,
                                   [&](ByteReader& in) { return readFace(in, shape); });
-    if (!data.ok() || shape.faces.empty() || shape.cellA >= kMaxCells || shape.cellB >= kMaxCells)
+    if (!data.ok() || shape.faces.empty() || shape.cellA >= kMaxBuildingCells || shape.cellB >= kMaxBuildingCells)
         head.fail();
     else
         measure(shape);

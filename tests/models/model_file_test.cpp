@@ -139,6 +139,7 @@ TEST(ModelFile, DamagedFilesAreRefused)
         {"point on no node", [](auto& m) { m.points[0].node = 2; }},
         {"triangle past its vertices", [](auto& m) { m.collision.nodes[0].polygons[0].vertices[1] = 8; }},
         {"occluder face without plane", [](auto& m) { m.occluders[0].faces[0].plane = 6; }},
+        {"portal to a cell past the building's view", [](auto& m) { m.occluders[0].cellB = 28; }},
         {"too many vertices", [](auto& m) { m.vertices.resize(32767); }},
         {"five levels", [](auto& m) { m.renderModels.resize(5); }},
     };
