@@ -42,12 +42,14 @@ void addFlash(DataSet& data, std::string_view name, float length)
     mesh.addTo(data);
 }
 
+// The streak trails the round over the ground it has just covered and thins out behind it, so a round on its way to
+// the viewer does not reach him before it arrives, and one that passes close by is a thin line.
 void addTracer(DataSet& data)
 {
     Mesh mesh("tracer", "trcr");
     const int streak = mesh.node();
     mesh.stretch(streak, Axis::X, ControlRegister::TracerScale, 0.1f, 1);
-    mesh.add(cylinder({}, {8, 0, 0}, 0.004f, 0.025f, 4), mesh.lamp(mix(kFlash, kFlame, 0.4f)), streak).ghost();
+    mesh.add(cylinder({-8, 0, 0}, {}, 0.002f, 0.012f, 4), mesh.lamp(mix(kFlash, kFlame, 0.4f)), streak).ghost();
     mesh.addTo(data);
 }
 
