@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -48,15 +49,24 @@ TEST(KeyHelp, PagesListEveryBoundCommandInPlainWords)
     const HelpPageText& page = help_GetPageText();
     const std::string firstPage = page.pageNumber;
     EXPECT_EQ(page.title, "Keys: Movement");
-    EXPECT_EQ(page.entries.size(), 24u);
+    EXPECT_EQ(page.entries.size(), 20u) << "the soldier's keys alone";
     std::ptrdiff_t listed = 0;
+    std::vector<std::string> flying;
     do {
-        for (const HelpEntry& entry : page.entries)
+        for (const HelpEntry& entry : page.entries) {
             EXPECT_FALSE(entry.text.starts_with('!') || entry.binding.find("XX") != std::string::npos) << entry.name;
+            if (page.title == "Keys: Flying the Gunship") {
+                flying.push_back(entry.text);
+            } else if (page.title == "Keys: Movement") {
+                EXPECT_FALSE(entry.text.starts_with("Gunship: ")) << entry.text;
+            }
+        }
         listed += std::ssize(page.entries);
         help_ChangePage(true);
     } while (page.pageNumber != firstPage);
     EXPECT_EQ(listed, std::ranges::count_if(cmd_Table, [](const CommandDef& row) { return row.key || row.mouseMask; }));
+    EXPECT_EQ(std::ranges::count(flying, "Gunship: Nose Down"), 2);
+    EXPECT_EQ(std::ranges::count(flying, "Gunship: Engine"), 1);
 
     help_ChangePage(false);
     EXPECT_EQ(page.title, "Keys: System");

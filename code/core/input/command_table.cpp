@@ -195,7 +195,17 @@ void cmd_InitTable()
 
 int cmd_CompareRows(const CommandDef& a, const CommandDef& b)
 {
-    return a.category != b.category ? int(a.category) - int(b.category) : str_CompareNoCase(a.name, b.name);
+    if (a.category != b.category)
+        return int(a.category) - int(b.category);
+    if (cmd_IsFlightControl(a) != cmd_IsFlightControl(b))
+        return cmd_IsFlightControl(a) ? 1 : -1;
+    return str_CompareNoCase(a.name, b.name);
+}
+
+bool cmd_IsFlightControl(const CommandDef& row)
+{
+    return row.category == CommandCategory::Movement && row.id >= CommandId::ToggleGear &&
+           row.id <= CommandId::StrafeAxis;
 }
 
 CommandDef* cmd_HomeRow(CommandId id)

@@ -73,7 +73,8 @@ using CommandTable = std::array<CommandDef, kCommandRows>;
 
 extern CommandTable cmd_Table;
 
-// For the key help: by category and name, with the rows that it does not show first, in no category.
+// For the key help: by category and name, with the rows that it does not show first, in no category. Among the
+// movement rows those that fly the gunship come after those of the soldier on foot.
 extern CommandTable cmd_SortedTable;
 
 // Fills the table with the default bindings, ordered so that every id has a row at that index. Further rows of the
@@ -85,6 +86,9 @@ void cmd_InitTable();
 
 // Negative, zero or positive.
 int cmd_CompareRows(const CommandDef& a, const CommandDef& b);
+
+// A movement row that steers the gunship rather than the soldier.
+bool cmd_IsFlightControl(const CommandDef& row);
 
 // Both are null when there is no such row.
 CommandDef* cmd_HomeRow(CommandId id);

@@ -41,6 +41,7 @@ constexpr CategoryTitle kUnknownCategory = {"UNKNOWN", "!Unknown Type"};
 // A run of rows of the sorted table.
 struct Page {
     CommandCategory category;
+    bool flight; // The gunship's movement rows, which have pages of their own.
     int firstRow;
     int rowCount;
 };
@@ -58,9 +59,11 @@ std::string helpText(std::string_view textKey, std::string_view defaultText)
     return text_GetKeyHelp("Text", textKey, std::string(defaultText).c_str());
 }
 
-std::string titleOf(CommandCategory category)
+std::string titleOf(const Page& page)
 {
-    const auto index = std::size_t(category);
+    if (page.flight)
+        return helpText("FLIGHT", "!Flying");
+    const auto index = std::size_t(page.category);
     const CategoryTitle& title = index < std::size(kCategoryTitles) ? kCategoryTitles[index] : kUnknownCategory;
     return helpText(title.textKey, title.defaultText);
 }
@@ -77,13 +80,14 @@ void help_BuildPages()
     help = {};
     for (int row = 0; row < kCommandRows; ++row) {
         const CommandCategory category = cmd_SortedTable[row].category;
+        const bool flight = cmd_IsFlightControl(cmd_SortedTable[row]);
         if (category == CommandCategory::None)
             continue;
-        if (help.pages.empty() || help.pages.back().category != category ||
+        if (help.pages.empty() || help.pages.back().category != category || help.pages.back().flight != flight ||
             help.pages.back().rowCount == kRowsPerPage) {
             if (help.pages.size() == kMaxPages)
                 return;
-            help.pages.push_back({category, row, 0});
+            help.pages.push_back({category, flight, row, 0});
         }
         ++help.pages.back().rowCount;
     }
@@ -95,7 +99,7 @@ void help_DrawPage()
     if (help.pages.empty())
         return;
     const Page& page = help.pages[help.currentPage];
-    help.text.title = str_Format(helpText("HELPTITLE", "!Help - %s"), titleOf(page.category));
+    help.text.title = str_Format(helpText("HELPTITLE", "!Help - %s"), titleOf(page));
     help.text.pageNumber = str_Format(helpText("PAGE", "!Page %i of %i"), help.currentPage + 1, help.pages.size());
     for (const CommandDef& row : std::span(cmd_SortedTable).subspan(page.firstRow, page.rowCount))
         help.text.entries.push_back(
