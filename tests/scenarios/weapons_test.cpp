@@ -402,16 +402,21 @@ TEST_F(Weapons, TheUseKeyMansAGunThatTurnsWithinItsArc)
     ASSERT_TRUE(game->waitUntil([] { return roundsFired() == 2; }));
     game->buttonUp();
     const Frame manned = captureFrame("weapon_gun_firing");
-    // Its rounds never run out, and no count stands where the carbine's did.
-    int lettered = 0;
-    for (int y = manned.height * 680 / 768; y < manned.height * 698 / 768; ++y) {
-        for (int x = manned.width * 860 / 1024; x < manned.width * 1010 / 1024; ++x) {
-            const std::uint32_t pixel = manned.at(x, y);
-            const int red = pixel >> 16 & 0xFF, green = pixel >> 8 & 0xFF, blue = pixel & 0xFF;
-            lettered += green > red + 80 && green > blue + 80;
+    const auto greenIn = [&manned](int left, int top, int right, int bottom) {
+        int count = 0;
+        for (int y = manned.height * top / 768; y < manned.height * bottom / 768; ++y) {
+            for (int x = manned.width * left / 1024; x < manned.width * right / 1024; ++x) {
+                const std::uint32_t pixel = manned.at(x, y);
+                const int red = pixel >> 16 & 0xFF, green = pixel >> 8 & 0xFF, blue = pixel & 0xFF;
+                count += green > red + 80 && green > blue + 80;
+            }
         }
-    }
-    EXPECT_EQ(lettered, 0);
+        return count;
+    };
+    // Its rounds never run out, so no count stands where the carbine's did; but the plate behind the weapon's name
+    // is framed as for any other weapon.
+    EXPECT_EQ(greenIn(860, 680, 1000, 698), 0);
+    EXPECT_GT(greenIn(830, 740, 990, 760), 100) << "the lower edge of the plate";
     const WorldObject& round = *std::ranges::find(rounds_GetTable(), &player(), &WorldObject::owner);
     EXPECT_NEAR(round.pose.heading, player().pose.heading, angle_FromDegrees(1));
     EXPECT_NEAR(round.pose.pitch, angle_FromDegrees(10), angle_FromDegrees(1));
