@@ -132,7 +132,9 @@ void drawMessageLines()
         overlay_DrawNewestLines(std::span(list).first(kShownMessageLines), x, y);
     };
     draw(msg_Lists.chatDisplay, 12, 698);
-    draw(msg_Lists.messageDisplay, 524, 6);
+    // The timed message's box lies over the top of the screen for a few seconds; the lines wait below it.
+    constexpr int kTopGap = 6;
+    draw(msg_Lists.messageDisplay, 524, overlay_MessageBoxBottom().value_or(0) + kTopGap);
 }
 
 void drawTargetDisplay(const MfdCorners& corners, const GTarget* target)

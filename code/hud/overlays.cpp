@@ -123,13 +123,18 @@ void drawBriefing(const Screen2D& screen)
         overlay.pageStarts[page + 1] = nextStart;
 }
 
+int messageBoxBottom()
+{
+    return 96 + overlay_TextHeight(gameloop_Fonts.medium, overlay.message);
+}
+
 void drawMessage(const Screen2D& screen)
 {
     if (!overlay.messageStart)
         return;
     if (gameloop_State.frameCounter - *overlay.messageStart > kMessagePumps)
         overlay.messageStart.reset();
-    ui_DrawStdBox(screen, 128, 48, 896, 96 + overlay_TextHeight(gameloop_Fonts.medium, overlay.message), false);
+    ui_DrawStdBox(screen, 128, 48, 896, messageBoxBottom(), false);
     overlay_DrawCentred(gameloop_Fonts.medium, 72, overlay.message, kUiWhite);
 }
 
@@ -240,6 +245,11 @@ void overlay_SetMessage(std::string_view text)
 {
     overlay.message = text;
     overlay.messageStart = gameloop_State.frameCounter;
+}
+
+std::optional<int> overlay_MessageBoxBottom()
+{
+    return overlay.messageStart ? std::optional(messageBoxBottom()) : std::nullopt;
 }
 
 void overlay_SetCaption(std::string_view text, int mode)

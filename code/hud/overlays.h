@@ -5,6 +5,7 @@
 
 #include "graphics/hud2d.h"
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -16,6 +17,9 @@ void overlay_Draw(const Screen2D& screen);
 
 // Stays for five seconds.
 void overlay_SetMessage(std::string_view text);
+
+// The lower edge of the timed message's box while it is on the screen.
+std::optional<int> overlay_MessageBoxBottom();
 
 // For the panel at the mission's end. Unless the mode is 0 it is dropped when the mission is lost.
 void overlay_SetCaption(std::string_view text, int mode);

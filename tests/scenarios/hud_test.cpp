@@ -238,6 +238,24 @@ TEST_P(Hud, MessageStaysForFiveSecondsAndALostMissionOffersARestart)
     EXPECT_TRUE(game->waitUntil([] { return !gameloop_State.gameOver; }));
 }
 
+TEST_P(Hud, MessageLinesMoveBelowTheTimedMessageWhileItShows)
+{
+    start();
+    constexpr GhwRect kBox{128, 48, 896, 124};
+    constexpr GhwRect kTopRight{524, 0, 1024, 48};
+    msg_AddLine("The game is saved.", kUiMagenta);
+    overlay_SetMessage("The camp is taken.");
+    game->wait(400);
+    const Frame both = shot("message_and_lines");
+    EXPECT_EQ(count(both, kBox, kUiMagenta, 60), 0) << "no line under the box";
+    EXPECT_GT(count(both, {524, 124, 1024, 200}, kUiMagenta), 20);
+
+    game->wait(5400);
+    const Frame after = shot("lines_alone");
+    EXPECT_GT(count(after, kTopRight, kUiMagenta) + count(after, {524, 48, 1024, 70}, kUiMagenta), 20);
+    EXPECT_EQ(count(after, {524, 124, 1024, 200}, kUiMagenta, 60), 0);
+}
+
 TEST_P(Hud, ResultsTablePagesOnlyWhenItMust)
 {
     start({"/NOHUD"});
