@@ -226,7 +226,8 @@ void overlay_Draw(const Screen2D& screen)
     drawMessage(screen);
     if (switches.quitPrompt)
         overlay_DrawQuitConfirm(screen);
-    if (gameloop_State.gameOver)
+    // The load panel that a lost mission offers lies where its panel does, and replaces it while it is open.
+    if (gameloop_State.gameOver && !switches.loadMenu)
         drawRoundEnd(screen, player_State.object);
     if (switches.messageLog)
         overlay_DrawMessageLog(screen);

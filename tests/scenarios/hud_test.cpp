@@ -234,6 +234,23 @@ TEST_P(Hud, MessageStaysForFiveSecondsAndALostMissionOffersARestart)
     server_EndGame(2);
     game->wait(600);
     EXPECT_GT(count(shot("failed"), kPanel, kUiGreen), 200);
+
+    // The load panel that the failed mission offers takes its place, rather than showing its lines through.
+    game->press(VirtualKey::F8);
+    const Frame loading = shot("failed_load");
+    GhwRect rightOfSlots{380, 64, 890, 180};
+    hud2d_ToScreen(hud2d_Screen, rightOfSlots.x1, rightOfSlots.y1);
+    hud2d_ToScreen(hud2d_Screen, rightOfSlots.x2, rightOfSlots.y2);
+    int greenish = 0;
+    for (int y = rightOfSlots.y1; y < rightOfSlots.y2; ++y) {
+        for (int x = rightOfSlots.x1; x < rightOfSlots.x2; ++x) {
+            const std::uint32_t pixel = loading.at(x, y);
+            greenish += greenOf(pixel) > redOf(pixel) + 30 && greenOf(pixel) > blueOf(pixel) + 30;
+        }
+    }
+    EXPECT_EQ(greenish, 0);
+    game->press(VirtualKey::Escape);
+    EXPECT_GT(count(shot("failed_again"), kPanel, kUiGreen), 200);
     game->press('R');
     EXPECT_TRUE(game->waitUntil([] { return !gameloop_State.gameOver; }));
 }
