@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -85,6 +86,11 @@ void useUserLocale()
 void printError(std::string_view line)
 {
     std::fprintf(stderr, "%.*s\n", int(line.size()), line.data());
+}
+
+void returnFreeMemory()
+{
+    malloc_trim(0);
 }
 
 } // namespace platform

@@ -31,4 +31,7 @@ void useUserLocale();
 
 void printError(std::string_view line);
 
+// Hands the pages that the heap holds free back to the system. Loading leaves many, and the frames reuse few of them.
+void returnFreeMemory();
+
 } // namespace platform

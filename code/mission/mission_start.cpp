@@ -62,6 +62,7 @@
 #include "net/server/seats.h"
 #include "net/server/update.h"
 #include "platform/clock.h"
+#include "platform/process.h"
 #include "render/environment/celestial.h"
 #include "render/environment/env_settings.h"
 #include "render/scene.h"
@@ -515,6 +516,7 @@ void gameloop_StartMission(StartMode mode)
     buildNeighbourLists();
     if (!full || !loadPendingSave())
         finishStart(mode);
+    platform::returnFreeMemory();
 }
 
 void gameloop_RestartInPlace()
