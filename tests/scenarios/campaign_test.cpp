@@ -121,6 +121,7 @@ TEST_F(Campaign, OpensWithACinematicThatEscapeSkips)
     game.setFrameTime(48);
     ASSERT_TRUE(game.waitUntil([] { return cine_State.dissolve.blend > 0.4f; }));
     captureFrame("cinematic_dissolve");
+    EXPECT_FALSE(operationCard()->picture.isBuilt()) << "the card's picture is given back once it has been shown";
 
     game.press(VirtualKey::Escape);
     EXPECT_TRUE(game.waitUntil([] { return !cine_IsPlaying(); }, 30'000));

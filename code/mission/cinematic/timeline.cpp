@@ -48,6 +48,9 @@ void cine_TickEvents()
         lookahead.moved = false;
     const int tick = ++cine_State.tick;
     for (auto& event : cine_State.events) {
+        // Time only runs forward here, so an event that has been drawn for the last time gives back its pictures.
+        if (tick == event->lastTick() + 1)
+            event->release();
         if (!event->isLiveAt(tick))
             continue;
         event->progress = event->duration == 0 ? 0 : float(tick - event->start) / float(event->duration);
