@@ -103,6 +103,8 @@ Window* createWindow(std::string_view title, int width, int height)
         return nullptr;
 
     const std::string name(title);
+    // The 3-D device draws into buffers of its own and only copies the picture here, so the window needs no depth.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     for (Uint32 flags : {Uint32(SDL_WINDOW_OPENGL), Uint32(0)}) {
         theWindow.native =
             SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
