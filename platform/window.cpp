@@ -116,6 +116,13 @@ Window* createWindow(std::string_view title, int width, int height)
     return nullptr;
 }
 
+void closeWindowSystem()
+{
+    destroyWindow();
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 void destroyWindow()
 {
     if (theWindow.native) {

@@ -69,6 +69,9 @@ struct Message {
 // Shows a window centred on the desktop. Null on failure.
 Window* createWindow(std::string_view title, int width, int height);
 void destroyWindow();
+// Also ends the window system, and with it the renderer's threads, once the 3-D device has been closed. A later
+// createWindow starts it again.
+void closeWindowSystem();
 
 // Covers the desktop and shows a picture of the given size there, scaled to fit.
 void placeFullScreen(int pictureWidth, int pictureHeight);

@@ -1,3 +1,4 @@
+#include "platform/window.h"
 #include "tests/support/folders.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scripted.h"
@@ -27,5 +28,8 @@ int main(int argc, char** argv)
     startBaseServices();
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new ScratchFolderPerTest);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The leak checker stops every thread at exit, and the software renderer's must be gone by then.
+    platform::closeWindowSystem();
+    return result;
 }
