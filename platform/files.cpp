@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,6 +19,9 @@ namespace {
 
 constexpr mode_t kEveryoneMode = 0666;
 constexpr mode_t kOwnerMode = 0600;
+
+// A file is replaced by writing "<name>.tmp<process id>" beside it and renaming that over it.
+constexpr std::string_view kTemporaryMark = ".tmp";
 
 bool exists(const std::string& systemPath)
 {
@@ -71,6 +76,49 @@ std::int64_t transferAll(std::size_t size, Transfer transfer)
             return -1;
     }
     return std::int64_t(done);
+}
+
+std::string temporaryFor(const std::string& target)
+{
+    return target + std::string(kTemporaryMark) + std::to_string(getpid());
+}
+
+// What a temporary file of a save that was cut short tells of it.
+struct Leftover {
+    std::string_view savedName;
+    pid_t writer = 0;
+};
+
+std::optional<Leftover> asLeftover(std::string_view name)
+{
+    const std::size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string_view::npos || mark == 0)
+        return std::nullopt;
+    const std::string_view digits = name.substr(mark + kTemporaryMark.size());
+    Leftover leftover{name.substr(0, mark)};
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), leftover.writer);
+    if (error != std::errc() || end != digits.data() + digits.size() || leftover.writer <= 0 ||
+        std::to_string(leftover.writer) != digits)
+        return std::nullopt;
+    return leftover;
+}
+
+// Only a writer that no longer exists has surely given up its file: this process may be saving on another thread, and
+// a number that is in use may still be the writer's.
+bool hasEnded(pid_t process)
+{
+    return process != getpid() && kill(process, 0) != 0 && errno == ESRCH;
+}
+
+// The folder is empty or ends with a slash.
+template <typename IsSaved>
+void removeLeftoversIn(const std::string& folder, IsSaved isSaved)
+{
+    for (const std::string& name : namesIn(folder)) {
+        const std::optional<Leftover> leftover = asLeftover(name);
+        if (leftover && isSaved(leftover->savedName) && hasEnded(leftover->writer))
+            unlink((folder + name).c_str());
+    }
 }
 
 } // namespace
@@ -202,7 +250,12 @@ std::optional<std::string> readTextFile(std::string_view path)
 bool replaceFile(std::string_view path, std::span<const std::byte> bytes, FileAccess access)
 {
     const std::string target = resolvePath(path);
-    const std::string temporary = target + ".tmp" + std::to_string(getpid());
+    const std::size_t nameStart = target.find_last_of('/') + 1;
+    const std::string savedName = target.substr(nameStart);
+    removeLeftoversIn(target.substr(0, nameStart), [&savedName](std::string_view name) {
+        return strcasecmp(std::string(name).c_str(), savedName.c_str()) == 0;
+    });
+    const std::string temporary = temporaryFor(target);
     unlink(temporary.c_str());
 
     File file;
@@ -218,6 +271,12 @@ bool replaceFile(std::string_view path, std::span<const std::byte> bytes, FileAc
 bool replaceTextFile(std::string_view path, std::string_view text, FileAccess access)
 {
     return replaceFile(path, std::as_bytes(std::span(text)), access);
+}
+
+void removeLeftoverSaves(std::string_view folder, std::string_view pattern)
+{
+    const std::string systemFolder = folder.empty() ? "" : resolvePath(folder) + '/';
+    removeLeftoversIn(systemFolder, [pattern](std::string_view name) { return matchesPattern(name, pattern); });
 }
 
 bool appendToFile(std::string_view path, std::string_view text)

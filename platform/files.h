@@ -64,9 +64,14 @@ bool folderExists(std::string_view path);
 std::optional<std::vector<std::byte>> readFile(std::string_view path);
 std::optional<std::string> readTextFile(std::string_view path);
 
-// Writes a temporary file and renames it, so that a failure leaves the old contents.
+// Writes a temporary file and renames it, so that a failure leaves the old contents. The temporary files that earlier
+// saves of the same file left when they were cut short go first.
 bool replaceFile(std::string_view path, std::span<const std::byte> bytes, FileAccess access = FileAccess::Everyone);
 bool replaceTextFile(std::string_view path, std::string_view text, FileAccess access = FileAccess::Everyone);
+
+// Removes the temporary files that cut-short saves of the folder's files whose names match the pattern left behind.
+// A save still under way in a running process keeps its file. "" is the current folder.
+void removeLeftoverSaves(std::string_view folder, std::string_view pattern);
 
 bool appendToFile(std::string_view path, std::string_view text);
 bool removeFile(std::string_view path);

@@ -1,10 +1,11 @@
 #include "platform/user_store.h"
 
+#include "platform/files.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <libsecret/secret.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -96,20 +97,8 @@ std::optional<std::string> readUserValue(std::string_view name)
 
 bool writeUserValue(std::string_view name, std::string_view value)
 {
-    if (!makeUserFolder(fs::path(name).parent_path().string()))
-        return false;
-
-    // mkstemp makes the file for its owner alone.
-    const std::string path = userPath(name);
-    std::string temporary = path + ".XXXXXX";
-    const int file = mkstemp(temporary.data());
-    if (file < 0)
-        return false;
-    const bool written = write(file, value.data(), value.size()) == std::ssize(value);
-    if (close(file) == 0 && written && rename(temporary.c_str(), path.c_str()) == 0)
-        return true;
-    unlink(temporary.c_str());
-    return false;
+    return makeUserFolder(fs::path(name).parent_path().string()) &&
+           replaceTextFile(userPath(name).string(), value, FileAccess::OwnerOnly);
 }
 
 std::string readSecret(std::string_view name)

@@ -11,6 +11,7 @@
 #include "net/mission_tally.h"
 #include "net/round_results.h"
 #include "net/session.h"
+#include "platform/files.h"
 
 #include <algorithm>
 
@@ -109,6 +110,7 @@ Profile& profile_Current()
 
 void profile_LoadPlayers()
 {
+    platform::removeLeftoverSaves("", kProfileFile);
     if (!profile_ReadFile(file_LoadLoose(kProfileFile).bytes(), profile_Players))
         makeAllNew();
     profile_Current();

@@ -14,11 +14,14 @@
 
 namespace {
 
+constexpr std::string_view kSavedGamePattern = "*.bmx";
+
 void buildList(std::string_view buttonBaseName)
 {
     std::vector<MenuListRow>& rows = frontend_List.rows;
     rows.clear();
-    for (const platform::FolderEntry& file : platform::listFolder("", "*.bmx")) {
+    platform::removeLeftoverSaves("", kSavedGamePattern);
+    for (const platform::FolderEntry& file : platform::listFolder("", kSavedGamePattern)) {
         if (file.isFolder || rows.size() == kMaxMenuListRows)
             continue;
         SaveHeader header;

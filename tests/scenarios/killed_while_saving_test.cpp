@@ -1,5 +1,5 @@
 // A game killed while it saves keeps the older settings, profiles and saved games whole, and the file that it left
-// half written does no harm at the next start.
+// half written does no harm at the next start, which clears it away.
 
 #include "core/app/config.h"
 #include "core/base/format.h"
@@ -7,16 +7,20 @@
 #include "mission/save/saved_game.h"
 #include "platform/files.h"
 #include "tests/support/game_files.h"
+#include "tests/support/menus.h"
 #include "tests/support/scenario.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -51,6 +55,19 @@ void saveVersion(int version)
         saveVersion(round % 2);
 }
 
+// The temporary files beside the saved ones.
+std::vector<std::string> leftovers()
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
+        const std::string name = entry.path().filename();
+        if (std::ranges::any_of(kSavedFiles, [&](std::string_view saved) { return name.starts_with(saved); }) &&
+            name.find(".tmp") != std::string::npos)
+            names.push_back(name);
+    }
+    return names;
+}
+
 bool isOneVersion(std::string_view name)
 {
     const std::optional<Bytes> bytes = platform::readFile(name);
@@ -79,13 +96,23 @@ TEST(KilledWhileSaving, TheOlderFilesStayWhole)
             EXPECT_TRUE(isOneVersion(name)) << name << " after kill " << round;
     }
 
-    // Whatever temporary files were left, the next start reads the older files and goes on.
+    // Whatever temporary files were left, the next start reads the older files, goes on, and removes them; a killed
+    // game that never got as far as renaming leaves one of each at least.
+    const pid_t killed = fork();
+    if (killed == 0)
+        std::_Exit(0);
+    waitpid(killed, nullptr, 0);
+    for (const std::string_view name : kSavedFiles)
+        writeFile(str_Format("%s.tmp%d", name, killed), "half");
     Scenario game;
     EXPECT_EQ(game.stateName(), "MainMenu");
     EXPECT_TRUE(config_Values.timeLimit == 12 || config_Values.timeLimit == 1234);
+    clickButton(game, "bSavedGames");
     EXPECT_EQ(game.quit(), 0);
     EXPECT_TRUE(isOneVersion("zql.cfg"));
     EXPECT_TRUE(isOneVersion("zqldmplr.sav"));
+    EXPECT_TRUE(isOneVersion("kill.bmx"));
+    EXPECT_EQ(leftovers(), std::vector<std::string>());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/files/file.h"
 #include "frontend/profiles.h"
 #include "mission/ui_palette.h"
+#include "platform/files.h"
 #include "platform/user_store.h"
 
 #include <algorithm>
@@ -312,6 +313,7 @@ void config_Load()
     readStoredPasswords();
     startFromDefaults();
     config_Values.version = -1;
+    platform::removeLeftoverSaves("", kFileName);
     file_ReadLines(kFileName, [](const DefTokens* line, int number) { return config_ParseLine(line, number); });
     config_Values.mpService = kDefaults.mpService;
     if (config_Values.version != kDefaults.version)

@@ -176,6 +176,7 @@ void server_LoadBanList()
 {
     state.bans.clear();
     state.changed = false;
+    platform::removeLeftoverSaves("", kBanFile);
     file_ReadLines(kBanFile, server_ParseBanLine);
 }
 
