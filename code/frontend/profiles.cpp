@@ -111,8 +111,10 @@ Profile& profile_Current()
 void profile_LoadPlayers()
 {
     platform::removeLeftoverSaves("", kProfileFile);
-    if (!profile_ReadFile(file_LoadLoose(kProfileFile).bytes(), profile_Players))
+    if (!profile_ReadFile(file_LoadLoose(kProfileFile).bytes(), profile_Players)) {
+        file_KeepDamaged(kProfileFile);
         makeAllNew();
+    }
     profile_Current();
 }
 

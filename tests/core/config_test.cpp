@@ -64,6 +64,23 @@ TEST(Config, WhatIsSavedIsLoadedAgain)
     EXPECT_FLOAT_EQ(config_Values.gamma, 1.4f);
 }
 
+TEST(Config, AFileThatCountsForNothingIsKeptBeforeTheDefaultsReplaceIt)
+{
+    const std::string older = "version = 3\nmaxplayers = 8\n";
+    writeFile("zql.cfg", older);
+    config_Load();
+    EXPECT_EQ(config_Values.maxPlayers, 16);
+    EXPECT_EQ(readTextFile("zql.cfg.damaged"), older);
+    config_Save();
+    load("maxplayers = 8");
+    EXPECT_EQ(config_Values.maxPlayers, 8);
+    EXPECT_EQ(readTextFile("zql.cfg.damaged"), older);
+
+    writeFile("zql.cfg", "// DISPLAY\nwindowed  ");
+    config_Load();
+    EXPECT_EQ(readTextFile("zql.cfg.damaged"), "// DISPLAY\nwindowed  ");
+}
+
 TEST(Config, PasswordsMoveOutOfTheFileAndOutliveIt)
 {
     load("game_password = \"swordfish\"");

@@ -1,5 +1,6 @@
 #include "core/app/config.h"
 #include "core/base/byte_reader.h"
+#include "core/base/error_log.h"
 #include "frontend/player_info.h"
 #include "frontend/profile_file.h"
 #include "net/game_settings.h"
@@ -82,6 +83,39 @@ TEST(Profiles, AnotherVersionOrAShortFileGivesNewOnes)
         EXPECT_TRUE(profile_Players[4].weapons[6].enabled);
         EXPECT_FALSE(profile_Players[4].weapons[7].enabled);
     }
+}
+
+TEST(Profiles, TheNewestDamagedFileIsKeptBeforeNewOnesReplaceIt)
+{
+    const std::string copy = "zqldmplr.sav.damaged";
+    const std::string logged = "zqldmplr.sav cannot be used; it is kept as zqldmplr.sav.damaged before it is replaced";
+    const Bytes older = fileWith({{-4, bytesOf("0063")}});
+    Bytes halved = fileWith({{4, bytesOf("Osprey")}});
+    halved.resize(halved.size() / 2);
+    errlog_Init(true);
+
+    writeFile(kFile, older);
+    profile_LoadPlayers();
+    EXPECT_EQ(profile_Current().name, "??CS_DEFAULTNAM");
+    EXPECT_EQ(readTextFile(copy), readTextFile(kFile));
+    ASSERT_TRUE(profile_Write());
+    profile_LoadPlayers();
+    EXPECT_EQ(bytes_OfText(readTextFile(copy)).size(), older.size()) << "a whole file leaves the copy alone";
+
+    writeFile(kFile, halved);
+    profile_LoadPlayers();
+    profile_LoadPlayers();
+    EXPECT_EQ(readTextFile(copy), readTextFile(kFile));
+    writeFile(kFile, "");
+    profile_LoadPlayers();
+    EXPECT_EQ(readTextFile(copy).size(), halved.size()) << "an empty file has nothing to keep";
+
+    errlog_Init(false);
+    const std::string log = readTextFile("_errlog.txt");
+    int lines = 0;
+    for (std::size_t at = 0; (at = log.find(logged + " - ", at)) != std::string::npos; at += logged.size())
+        ++lines;
+    EXPECT_EQ(lines, 2) << log;
 }
 
 TEST(Profiles, AMissionKeepsItsBestGameAndCountsEveryOne)

@@ -275,6 +275,11 @@ protected:
         for (const auto& [file, bytes] : before) {
             EXPECT_TRUE(file == name || fs::exists("case/" + file)) << file << " was lost";
         }
+
+        // What is left of a profile file that cannot be read is kept beside the new one.
+        if (name == kProfileFile && damage == Damage::Halved) {
+            EXPECT_EQ(platform::readFile(str_Format("case/%s.damaged", name)), damagedBefore.at(std::string(name)));
+        }
     }
 
     PlayerFiles before;

@@ -316,8 +316,10 @@ void config_Load()
     platform::removeLeftoverSaves("", kFileName);
     file_ReadLines(kFileName, [](const DefTokens* line, int number) { return config_ParseLine(line, number); });
     config_Values.mpService = kDefaults.mpService;
-    if (config_Values.version != kDefaults.version)
+    if (config_Values.version != kDefaults.version) {
+        file_KeepDamaged(kFileName);
         startFromDefaults();
+    }
 
     replaceBadIndices(deviceInUse);
     config_ClampValues();

@@ -1,5 +1,6 @@
 #include "core/files/file.h"
 
+#include "core/base/error_log.h"
 #include "core/base/format.h"
 #include "core/files/archive.h"
 #include "platform/files.h"
@@ -7,11 +8,16 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
 constexpr std::string_view kLoadLogName = "_filelog.txt";
+
+// Far more than any file that the game replaces whole.
+constexpr std::int64_t kLargestKeptCopy = std::int64_t(64) << 20;
 
 // Where a file was found: at most one of the two is set.
 struct Source {
@@ -243,6 +249,22 @@ void file_CloseRaw()
 bool file_Save(std::string_view name, ByteSpan bytes)
 {
     return file_IsSafeName(name) && platform::replaceFile(name, bytes);
+}
+
+void file_KeepDamaged(std::string_view name)
+{
+    const platform::File file = openLoose(name);
+    const std::int64_t size = file.size();
+    if (size <= 0)
+        return;
+    const std::string copy = str_Format("%s.damaged", name);
+    std::vector<std::byte> bytes(std::size_t(std::min(size, kLargestKeptCopy)));
+    const bool read = size <= kLargestKeptCopy && file.readAt(0, bytes) == size;
+    if (read && platform::readFile(copy) == bytes)
+        return;
+    const bool kept = read && platform::replaceFile(copy, bytes);
+    errlog_Write(kept ? str_Format("%s cannot be used; it is kept as %s before it is replaced", name, copy)
+                      : str_Format("%s cannot be used, and no copy of it can be kept", name));
 }
 
 int file_SeekTarget(int offset, SeekFrom origin, std::int64_t position, std::int64_t size)

@@ -75,5 +75,9 @@ void file_CloseRaw();
 // Replaces a loose file in one step, so that a failure leaves the old one. For settings, profiles, saves and bans.
 bool file_Save(std::string_view name, ByteSpan bytes);
 
+// Before the game replaces a loose file that it cannot use, this keeps a copy as "<name>.damaged", of the newest
+// damage only, and logs it. A missing or empty file leaves nothing to keep.
+void file_KeepDamaged(std::string_view name);
+
 // Where a seek leads; -1 when that is before the start.
 int file_SeekTarget(int offset, SeekFrom origin, std::int64_t position, std::int64_t size);
