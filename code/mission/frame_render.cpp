@@ -144,10 +144,10 @@ ViewCamera mainCamera(const FramePlan& plan)
     return camera;
 }
 
-void renderIntoTextures(const FramePlan& plan)
+void renderIntoTextures(const FramePlan& plan, const ViewCamera& camera)
 {
     if (!plan.cinematic)
-        scene_RenderShadowsAndWater();
+        scene_RenderShadowsAndWater(camera, plan.terrain && plan.optics == Optics::None);
     if (plan.optics == Optics::Scope)
         scope_RenderZoomView();
     else if (plan.optics == Optics::Goggles)
@@ -318,7 +318,7 @@ void gameloop_RenderWorld()
     const ViewCamera camera = mainCamera(plan);
     gsys_SetFarPlane(float(fixed_ToUnits(env_State.viewDistance.current) + 1));
     gsys_SetNearPlane(kDefaultNearPlane);
-    renderIntoTextures(plan);
+    renderIntoTextures(plan, camera);
     view_Setup(view_Volume, camera);
     scene_ApplyView();
     if (plan.cinematic ? drawCinematic() : drawPlayerView(plan, player))

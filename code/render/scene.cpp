@@ -165,13 +165,13 @@ void scene_Tick()
     dynlight_Tick();
 }
 
-void scene_RenderShadowsAndWater()
+void scene_RenderShadowsAndWater(const ViewCamera& mainView, bool groundDrawn)
 {
     dynlight_SetDisabled(false);
     if (shadow_IsEnabled())
         shadow_SortCasters();
     scene_RenderShadowsOnly();
-    water_UpdateReflection();
+    water_UpdateReflection(mainView, groundDrawn);
     scene_SetupLights();
     scene_LightTerrain();
 }

@@ -6,6 +6,8 @@
 #include "core/base/fixed.h"
 #include "render/terrain/quadtree.h"
 
+struct ViewCamera;
+
 // The start of a level, in this order.
 void scene_ResetLevel();
 void scene_CreateRenderTargets();
@@ -23,7 +25,7 @@ void scene_FreeTerrain();
 void scene_Tick();
 
 // These draw into textures, and so come before the frame's scene is begun.
-void scene_RenderShadowsAndWater();
+void scene_RenderShadowsAndWater(const ViewCamera& mainView, bool groundDrawn);
 void scene_RenderShadowsOnly();
 void scene_SetupLights();
 void scene_LightTerrain();

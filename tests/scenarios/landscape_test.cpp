@@ -1,9 +1,13 @@
 // The sky, the water and the optics as the player meets them.
 
 #include "characters/player.h"
+#include "mission/frame_render.h"
 #include "render/environment/env_settings.h"
 #include "render/environment/env_transitions.h"
+#include "render/environment/water_cover.h"
+#include "render/environment/water_materials.h"
 #include "render/terrain/terrain_query.h"
+#include "render/view_volume.h"
 #include "sample/content/maps.h"
 #include "sample/content/scenery.h"
 #include "tests/support/camera.h"
@@ -66,6 +70,7 @@ TEST_P(Sea, MirrorsABoatAtTheHigherQualitiesAndTintsTheViewFromBelow)
     };
     const gpu::Rect belowTheBoat{412, 480, 612, 520};
     const std::uint32_t withBoat = averageColor(fromTheSea("boat"), belowTheBoat);
+    EXPECT_FALSE(water_IsHiddenFrom(view_Volume));
     const gpu::Rect mirroredCabin{395, 500, 465, 540};
     EXPECT_GT(greenOf(averageColor(readFrame(), mirroredCabin)), 50) << "lit, and no black shape";
     loseDevice();
@@ -79,6 +84,26 @@ TEST_P(Sea, MirrorsABoatAtTheHigherQualitiesAndTintsTheViewFromBelow)
 }
 
 INSTANTIATE_TEST_SUITE_P(AtEachQuality, Sea, testing::Values(1, 2, 3));
+
+// On the campaign's first walk the hills stand between the player and every water. The water and its reflection are
+// left out, and the picture is the one that drawing the water in full gives.
+TEST(Inland, WaterThatTheGroundHidesIsLeftOutUnseen)
+{
+    Scenario game;
+    ASSERT_TRUE(game.startMission("C04M01.bms"));
+    game.keyDown('W');
+    game.wait(1000);
+    ASSERT_EQ(water_Resources.quality, WaterQuality::RippledReflection);
+    gameloop_RenderWorld();
+    const Frame leftOut = readFrame();
+    EXPECT_TRUE(water_IsHiddenFrom(view_Volume));
+
+    water_Resources.quality = WaterQuality::Waves; // The surface is drawn at this quality whatever hides it.
+    gameloop_RenderWorld();
+    EXPECT_FALSE(water_IsHiddenFrom(view_Volume));
+    EXPECT_EQ(countDifferences(leftOut, captureFrame("inland_water_drawn"), 0), 0);
+    water_Resources.quality = WaterQuality::RippledReflection;
+}
 
 TEST_F(Outdoors, FeetMeetTheGroundLightningFlashesAndTheSunDazzles)
 {

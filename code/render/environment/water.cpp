@@ -7,6 +7,7 @@
 #include "models/model_draw.h"
 #include "render/environment/env_settings.h"
 #include "render/environment/env_transitions.h"
+#include "render/environment/water_cover.h"
 #include "render/environment/water_horizon.h"
 #include "render/environment/water_materials.h"
 #include "render/view_volume.h"
@@ -290,7 +291,7 @@ void water_Render(bool fromBelow)
 
     water_AnimateTextures();
     if (!fromBelow) {
-        if (water_Resources.waveMaterial)
+        if (water_Resources.waveMaterial && !water_IsHiddenFrom(view_Volume))
             drawFromAbove();
         wake_DrawAll();
     } else if (water_Resources.underMaterial) {

@@ -9,6 +9,7 @@
 #include "render/environment/env_settings.h"
 #include "render/environment/env_transitions.h"
 #include "render/environment/sky_dome.h"
+#include "render/environment/water_cover.h"
 #include "render/environment/water_materials.h"
 #include "render/object_pass.h"
 #include "render/terrain/terrain_draw.h"
@@ -62,9 +63,13 @@ void makeOpaque()
 
 } // namespace
 
-void water_UpdateReflection()
+void water_UpdateReflection(const ViewCamera& mainView, bool groundDrawn)
 {
-    water_RenderReflection(cam_State.pose);
+    const bool hidden =
+        groundDrawn && water_Resources.quality >= WaterQuality::Reflection && water_IsHiddenByGround(mainView);
+    water_NoteMainView(mainView, hidden);
+    if (!hidden)
+        water_RenderReflection(cam_State.pose);
 }
 
 void water_RenderReflection(const PosAngles& camera)

@@ -5,7 +5,10 @@
 
 struct PosAngles;
 
-// For the player's camera.
-void water_UpdateReflection();
+struct ViewCamera;
+
+// For the player's camera, unless the ground hides the water from the main view, whose ground is to be drawn when
+// `groundDrawn`.
+void water_UpdateReflection(const ViewCamera& mainView, bool groundDrawn);
 
 void water_RenderReflection(const PosAngles& camera);

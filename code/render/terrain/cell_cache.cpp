@@ -4,6 +4,7 @@
 #include "graphics/gsys.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -28,6 +29,57 @@ MeshBounds boundsOf(std::span<const std::byte> vertices, std::size_t stride, std
                        std::max(bounds.high.z, place.z)};
     }
     return bounds;
+}
+
+std::optional<platform::Vec3> positionAt(std::span<const std::byte> vertices, std::size_t stride, std::uint16_t index)
+{
+    platform::Vec3 place;
+    const std::size_t offset = index * stride;
+    if (offset + sizeof place > vertices.size())
+        return std::nullopt;
+    std::memcpy(&place, &vertices[offset], sizeof place);
+    return place;
+}
+
+MeshHeights heightsOf(std::span<const std::byte> vertices, std::size_t stride, const LodStrip& mesh,
+                      std::span<const std::uint16_t> indices, const MeshBounds& bounds)
+{
+    constexpr int kSide = MeshHeights::kSide;
+    MeshHeights heights{.low = bounds.low,
+                        .squareRows = std::max((bounds.high.x - bounds.low.x) / kSide, 1e-3f),
+                        .squareColumns = std::max((bounds.high.z - bounds.low.z) / kSide, 1e-3f)};
+    heights.lowest.fill(MeshHeights::kEmpty);
+    heights.highest.fill(-MeshHeights::kEmpty);
+    const auto squareOf = [](float place, float low, float size) {
+        return std::clamp(int(std::floor((place - low) / size)), 0, kSide - 1);
+    };
+    const std::size_t triangles = mesh.isStrip ? std::max<std::size_t>(indices.size(), 2) - 2 : indices.size() / 3;
+    for (std::size_t triangle = 0; triangle < triangles; ++triangle) {
+        const std::size_t first = mesh.isStrip ? triangle : 3 * triangle;
+        const std::optional<platform::Vec3> points[] = {positionAt(vertices, stride, indices[first]),
+                                                        positionAt(vertices, stride, indices[first + 1]),
+                                                        positionAt(vertices, stride, indices[first + 2])};
+        if (!points[0] || !points[1] || !points[2]) { // The device will not draw the mesh at all.
+            heights.lowest.fill(MeshHeights::kEmpty);
+            heights.highest.fill(-MeshHeights::kEmpty);
+            return heights;
+        }
+        const platform::Vec3 corners[] = {*points[0], *points[1], *points[2]};
+        const auto [rowLow, rowHigh] = std::minmax({corners[0].x, corners[1].x, corners[2].x});
+        const auto [columnLow, columnHigh] = std::minmax({corners[0].z, corners[1].z, corners[2].z});
+        const auto [low, high] = std::minmax({corners[0].y, corners[1].y, corners[2].y});
+        const int lastRow = squareOf(rowHigh, heights.low.x, heights.squareRows);
+        const int lastColumn = squareOf(columnHigh, heights.low.z, heights.squareColumns);
+        for (int row = squareOf(rowLow, heights.low.x, heights.squareRows); row <= lastRow; ++row) {
+            for (int column = squareOf(columnLow, heights.low.z, heights.squareColumns); column <= lastColumn;
+                 ++column) {
+                const auto square = std::size_t(row * kSide + column);
+                heights.lowest[square] = std::min(heights.lowest[square], low);
+                heights.highest[square] = std::max(heights.highest[square], high);
+            }
+        }
+    }
+    return heights;
 }
 
 } // namespace
@@ -82,6 +134,7 @@ void CellCache::fillOldestSlot(CellKey key, Fill fill)
     slot->lastUse = loadCount;
     slot->meshes.clear();
     slot->bounds.clear();
+    slot->heights.clear();
 
     const Contents contents{vertexBuffer->lock(number * vertexBytes, vertexBytes, lockFlags),
                             indexBuffer->lockAs<std::uint16_t>(number * indexCount, indexCount, lockFlags),
@@ -92,6 +145,8 @@ void CellCache::fillOldestSlot(CellKey key, Fill fill)
     for (const LodStrip& mesh : slot->meshes) {
         const auto count = std::min(std::size_t(std::max(mesh.indexCount, 0)), meshIndices.size());
         slot->bounds.push_back(boundsOf(contents.vertexBytes, std::size_t(stride), meshIndices.first(count)));
+        slot->heights.push_back(
+            heightsOf(contents.vertexBytes, std::size_t(stride), mesh, meshIndices.first(count), slot->bounds.back()));
         meshIndices = meshIndices.subspan(count);
     }
     vertexBuffer->unlock();
@@ -113,7 +168,8 @@ std::optional<CellDraw> CellCache::find(CellKey key, int fraction) const
                   number * slotVertices,
                   number * slotIndices,
                   slot->meshes[mesh],
-                  slot->bounds[std::size_t(mesh)]};
+                  slot->bounds[std::size_t(mesh)],
+                  &slot->heights[std::size_t(mesh)]};
     for (int earlier = 0; earlier < mesh; ++earlier)
         draw.firstIndex += slot->meshes[earlier].indexCount;
     return draw;

@@ -7,12 +7,26 @@
 #include "platform/gpu/resources.h"
 #include "render/terrain/lod_stream.h"
 
+#include <array>
 #include <optional>
 
 // The corners of the box around the vertices that a mesh uses, placed as its vertices are.
 struct MeshBounds {
     platform::Vec3 low;
     platform::Vec3 high;
+};
+
+// How low and how high a mesh's triangles reach over each square of a grid laid over its vertices; a triangle counts
+// on every square that the box around it touches. A square that no triangle touches stays empty.
+struct MeshHeights {
+    static constexpr int kSide = 16;
+    static constexpr float kEmpty = 3.4e38f;
+
+    platform::Vec3 low; // Of the grid, placed as the vertices are.
+    float squareRows = 1;
+    float squareColumns = 1;
+    std::array<float, kSide * kSide> lowest;
+    std::array<float, kSide * kSide> highest;
 };
 
 // One mesh of a cached cell.
@@ -24,6 +38,7 @@ struct CellDraw {
     int firstIndex = 0;
     LodStrip strip;
     MeshBounds bounds;
+    const MeshHeights* heights = nullptr;
 };
 
 class CellCache {
@@ -60,6 +75,7 @@ private:
         std::uint32_t lastUse = 0;
         std::vector<LodStrip> meshes;
         std::vector<MeshBounds> bounds; // One for each mesh.
+        std::vector<MeshHeights> heights;
     };
 
     void fillOldestSlot(CellKey key, Fill fill);

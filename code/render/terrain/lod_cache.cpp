@@ -82,3 +82,8 @@ std::optional<CellDraw> lod_GetCellDraw(int level, CellKey key, int fraction)
 {
     return isLevel(level) ? geometry.levels[level].find(key, fraction) : std::nullopt;
 }
+
+int lod_SlotCount(int level)
+{
+    return isLevel(level) ? geometry.levels[std::size_t(level)].slotCount() : 0;
+}

@@ -16,5 +16,8 @@ void lod_ReleaseGeometry();
 // Decodes at most `most` of the cells that are not cached, and returns how many it did.
 int lod_PrepareCells(int level, std::span<const CellKey> keys, int most);
 
+// How many cells of the level can be cached at once.
+int lod_SlotCount(int level);
+
 // Fraction 0 gives the cell's finest mesh and 15 its coarsest.
 std::optional<CellDraw> lod_GetCellDraw(int level, CellKey key, int fraction);

@@ -58,6 +58,8 @@ struct Walk {
     const TerrainView& view;
     Pass pass;
     Sector sector;
+    float farDistance;
+    GroundSurvey* survey = nullptr; // When set, the walk only records what it would draw.
 };
 
 struct Preparation {
@@ -127,13 +129,13 @@ bool terrain_NodeOutsidePlane(const VisibleCell& cell, Vec3 plane, const Mat4& v
 
 enum class Visibility { Hidden, Visible, BarelyVisible };
 
-Visibility testNode(const QuadNode& node, const VisibleCell& cell, const Mat4& viewMatrix)
+Visibility testNode(const QuadNode& node, const VisibleCell& cell, const Mat4& viewMatrix, float farDistance)
 {
     const Vec3 centre = math_TransformCoord(viewMatrix, (cell.low + cell.high) / 2);
-    if (centre.z - node.radius > state.farDistance || centre.z + node.radius < 0)
+    if (centre.z - node.radius > farDistance || centre.z + node.radius < 0)
         return Visibility::Hidden;
 
-    const float beyondFar = centre.z - state.farDistance;
+    const float beyondFar = centre.z - farDistance;
     bool barely = (node.depth == 0 && beyondFar > 0) || (node.depth == 1 && beyondFar > node.radius / 4);
     for (Vec3 plane : kViewPlanes) {
         const float inside = dot(plane, centre);
@@ -180,11 +182,17 @@ void listCell(const VisibleCell& cell, Pass pass)
     }
 }
 
+void surveyCell(GroundSurvey& survey, const VisibleCell& cell)
+{
+    survey.cells.push_back(cell);
+    ++survey.cellsPerLevel[std::size_t(cell.level)];
+}
+
 void terrain_SelectNodes(const QuadNode& node, const Walk& walk)
 {
     const TerrainView& view = walk.view;
     VisibleCell cell = place(node, walk.sector);
-    const Visibility visibility = testNode(node, cell, view.viewMatrix);
+    const Visibility visibility = testNode(node, cell, view.viewMatrix, walk.farDistance);
     if (visibility == Visibility::Hidden)
         return;
 
@@ -202,13 +210,15 @@ void terrain_SelectNodes(const QuadNode& node, const Walk& walk)
     }
 
     cell.stripFraction = std::clamp(math_FloatToInt(16 * (range - splitRange) / splitRange), 0, 15);
+    if (walk.survey)
+        return surveyCell(*walk.survey, cell);
     listCell(cell, walk.pass);
     if (walk.pass == Pass::Draw && terrain_Settings.foliageMode != FoliageMode::Off && view.foliage &&
         node.depth >= kFirstFoliageLevel && range <= kFoliageRange)
         terrain_CollectFoliageCells(node, walk);
 }
 
-void walkSectors(const TerrainView& view, Pass pass)
+void walkSectors(const TerrainView& view, Pass pass, GroundSurvey* survey = nullptr)
 {
     if (state.root.children.empty())
         return;
@@ -219,7 +229,8 @@ void walkSectors(const TerrainView& view, Pass pass)
             const int quadrant = terrain_GetQuadrant(row, column);
             const bool flat = quadrant == kNoGround;
             if (!flat || !view.clipView)
-                terrain_SelectNodes(state.root.children[flat ? 0 : quadrant], {view, pass, {row, column, flat}});
+                terrain_SelectNodes(state.root.children[flat ? 0 : quadrant],
+                                    {view, pass, {row, column, flat}, state.farDistance, survey});
         }
     }
 }
@@ -338,6 +349,23 @@ void terrain_PrefetchView(const TerrainView& view)
     walkSectors(view, Pass::Prefetch);
     decodeOneCell();
     composeTextures(state.prefetchList);
+}
+
+GroundSurvey terrain_SurveyView(const TerrainView& view)
+{
+    const float kept = state.farDistance;
+    if (view.farDistance > 0)
+        state.farDistance = view.farDistance;
+    GroundSurvey survey;
+    walkSectors(view, Pass::Draw, &survey);
+    state.farDistance = kept;
+
+    survey.complete = survey.cells.size() <= kMaxListedCells;
+    for (int level = 0; level <= kDeepestLevel; ++level) {
+        const int listed = survey.cellsPerLevel[std::size_t(level)];
+        survey.complete &= listed == 0 || (listed <= int(kMaxKeysPerLevel) && listed < lod_SlotCount(level));
+    }
+    return survey;
 }
 
 std::span<const VisibleCell> terrain_GetDrawList()

@@ -9,6 +9,9 @@
 #include "platform/float_math.h"
 #include "render/terrain/lod_stream.h"
 
+#include <array>
+#include <vector>
+
 struct TerrainView {
     platform::Mat4 viewMatrix;
     platform::Vec3 camera;
@@ -40,6 +43,13 @@ struct VisibleCell : PlacedCell {
     float distance = 0;    // From the camera.
 };
 
+// The cells that preparing a view would list, without preparing it.
+struct GroundSurvey {
+    std::vector<VisibleCell> cells;
+    std::array<int, kMaxLodLevels> cellsPerLevel{};
+    bool complete = false; // Every one of them would be listed, loaded and kept for drawing.
+};
+
 // Needs the height pyramid.
 void terrain_BuildQuadtree();
 void terrain_FreeQuadtree();
@@ -48,6 +58,8 @@ void terrain_RenderView(const TerrainView& view);
 
 // Loads a little of what a view that is yet to come will need.
 void terrain_PrefetchView(const TerrainView& view);
+
+GroundSurvey terrain_SurveyView(const TerrainView& view);
 
 // Of the view prepared last.
 std::span<const VisibleCell> terrain_GetDrawList();

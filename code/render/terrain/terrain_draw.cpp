@@ -156,6 +156,8 @@ void drawGroundCell(gpu::Device& device, const TerrainView& view, const VisibleC
     drawWith(CellMaterial::AddedToLights, textures.daylight[cell.level]);
 }
 
+bool drewWholeList = false;
+
 void drawGround(gpu::Device& device, const TerrainView& view)
 {
     if (view.clipView)
@@ -164,9 +166,12 @@ void drawGround(gpu::Device& device, const TerrainView& view)
         device.setRenderState(RenderState::FillMode, gpu::FillMode::Wireframe);
     device.setMaterial({.diffuse = kOpaqueBlack});
 
+    drewWholeList = true;
     for (const VisibleCell& cell : terrain_GetDrawList()) {
         if (const std::optional<CellDraw> mesh = lod_GetCellDraw(cell.level, cell.key, cell.stripFraction))
             drawGroundCell(device, view, cell, *mesh);
+        else
+            drewWholeList = false;
     }
 
     if (view.wireframe)
@@ -219,6 +224,11 @@ void terrain_RenderViewLit(const TerrainView& view)
     device.setRenderState(RenderState::Lighting, true);
     terrain_DrawView(view);
     device.setRenderState(RenderState::Lighting, false);
+}
+
+bool terrain_DrewWholeList()
+{
+    return drewWholeList;
 }
 
 void terrain_DrawView(const TerrainView& view)

@@ -8,3 +8,6 @@ void terrain_RenderViewLit(const TerrainView& view);
 
 // Leaves the lighting states to the caller.
 void terrain_DrawView(const TerrainView& view);
+
+// Whether the last ground drawn had every listed cell at hand.
+bool terrain_DrewWholeList();
