@@ -143,6 +143,31 @@ TEST_F(InPlay, TheLiftTakesThePlayerToTheTowerAndGoesDownWithoutHim)
     EXPECT_NEAR(lift.pose.position.z, ground, kFixedOne / 16);
 }
 
+TEST_F(InPlay, ThePlayerClimbsTheLadderOnTheBackOfTheLiftTowerToItsDeck)
+{
+    constexpr double kLadder = -1.75;
+    const WorldObject& tower = exhibit(kLiftTower);
+    const Fixed deckAboveGround = fixed_FromFloat(8.2);
+    standAt(pointOf(tower, -4, 0), pointOf(tower, kLadder, 0, 20));
+    const Fixed ground = player().pose.position.z;
+    game.keyDown('W');
+    ASSERT_TRUE(game.waitUntil([] { return player().has(ObjectFlag::Climbing); }, 3000));
+    EXPECT_TRUE(game.waitUntil([&] { return player().pose.position.z > ground + fixed_FromUnits(4); }, 5000));
+    EXPECT_TRUE(player().has(ObjectFlag::Climbing));
+    EXPECT_NEAR(distanceTo(pointOf(tower, kLadder, 0)), 0.45, 0.3) << "held to the ladder";
+    photograph(player(), "ladder_halfway", 200);
+
+    EXPECT_TRUE(game.waitUntil([&] { return distanceTo(tower.pose.position) < 1; }, 8000));
+    game.keyUp('W');
+    game.wait(1500);
+    EXPECT_FALSE(player().has(ObjectFlag::Climbing));
+    EXPECT_NEAR(player().pose.position.z, ground + deckAboveGround, kFixedOne / 16);
+    EXPECT_EQ(player().supportObject, &tower);
+    face(pointOf(tower, -8, 0, -4));
+    game.wait(200);
+    captureFrame("play_down_the_ladder");
+}
+
 TEST_F(InPlay, BulletsFellATargetBreakAWindowAndSetOffTheBarrels)
 {
     const WorldObject& target = exhibit(kPopUpTarget);

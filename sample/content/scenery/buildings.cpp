@@ -273,15 +273,31 @@ void addTent(DataSet& data)
         .addTo(data, "tent");
 }
 
-// The lift rises 8 units beside it.
+// The lift rises 8 units beside it, and a ladder on the far side climbs to the same deck through a gap in the rail.
 void addLiftTower(DataSet& data)
 {
-    trestle(1.4f, 1.4f, 8, 3, kSteel, SurfaceType::Metal)
-        .solid(boxAt({0, 0, 8.1f}, {3.2f, 3.2f, 0.2f}), kGunmetal)
-        .solid(boxAt({-1.55f, 0, 8.7f}, {0.08f, 3.2f, 1}), kOlive)
+    constexpr float kDeck = 8.2f;
+    constexpr float kLadderX = -1.75f;
+    constexpr float kLadderTop = kDeck + 1.1f;
+    constexpr float kRungSpacing = 0.3f;
+    constexpr float kRailGap = 0.45f;
+
+    Mesh tower("lifttowr");
+    Draft frame = trestle(1.4f, 1.4f, 8, 3, kSteel, SurfaceType::Metal);
+    frame.solid(boxAt({0, 0, kDeck - 0.1f}, {3.2f, 3.2f, 0.2f}), kGunmetal)
         .solid(boxAt({0, 1.55f, 8.7f}, {3.2f, 0.08f, 1}), kOlive)
-        .solid(boxAt({0, -1.55f, 8.7f}, {3.2f, 0.08f, 1}), kOlive)
-        .addTo(data, "lifttowr");
+        .solid(boxAt({0, -1.55f, 8.7f}, {3.2f, 0.08f, 1}), kOlive);
+    for (const float side : {1.0f, -1.0f})
+        frame.solid(boxAt({-1.55f, side * (kRailGap + 1.6f) / 2, 8.7f}, {0.08f, 1.6f - kRailGap, 1}), kOlive)
+            .add(beam({kLadderX, side * 0.3f, 0}, {kLadderX, side * 0.3f, kLadderTop}, 0.06f, 0.06f), kGunmetal);
+    for (float rung = kRungSpacing; rung < kDeck; rung += kRungSpacing)
+        frame.add(boxAt({kLadderX, 0, rung}, {0.05f, 0.6f, 0.05f}), kGunmetal);
+    frame.into(tower);
+
+    // The rungs stand off a wall that nobody sees, so that whoever climbs is held against the ladder.
+    tower.volume(box({-1.62f, -0.6f, 0}, {-1.45f, 0.6f, kDeck - 0.2f}));
+    tower.volume(box({-2.2f, -kRailGap, 0}, {-1.45f, kRailGap, kLadderTop}), VolumeKind::StandingSurface);
+    tower.addTo(data);
 }
 
 } // namespace
