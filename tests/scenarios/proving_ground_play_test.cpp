@@ -168,6 +168,39 @@ TEST_F(InPlay, ThePlayerClimbsTheLadderOnTheBackOfTheLiftTowerToItsDeck)
     captureFrame("play_down_the_ladder");
 }
 
+// The camera stands between the player and the mirror, so that he is seen only in the glass.
+TEST_F(InPlay, TheMirrorOnTheLiftTowerShowsThePlayerWhileHeStandsOnTheDeck)
+{
+    const WorldObject& tower = exhibit(kLiftTower);
+    const FixedVec3 mirror = pointOf(tower, 0, 1.6, 9.9);
+    const auto lookAtMirror = [&](const std::string& name) {
+        const FixedVec3 eye = pointOf(tower, 0, 0.2, 9.8);
+        const CameraMode mode = std::exchange(cam_State.mode, CameraMode::Still);
+        cam_State.pose = {eye, geo_Bearing(eye, mirror), geo_Elevation(eye, mirror)};
+        for (int frame = 0; frame < 2; ++frame)
+            gameloop_RenderWorld();
+        const Frame frame = captureFrame(name);
+        cam_State.mode = mode;
+        return frame;
+    };
+
+    player().pose.position = pointOf(tower, 0, -0.6, 9.5);
+    obj_RebuildNeighbourLists();
+    face(mirror);
+    game.wait(1000);
+    ASSERT_EQ(player().supportObject, &tower);
+    const Frame onTheDeck = lookAtMirror("play_mirror_on_the_tower");
+
+    standAt(pointOf(tower, 0, -6), pointOf(tower, 0, -12));
+    const Frame below = lookAtMirror("play_mirror_without_the_player");
+    int changed = 0;
+    const int width = onTheDeck.width, height = onTheDeck.height;
+    for (int y = height / 2; y < height * 9 / 10; ++y)
+        for (int x = width * 2 / 5; x < width * 3 / 5; ++x)
+            changed += colorDistance(onTheDeck.at(x, y), below.at(x, y)) > 24;
+    EXPECT_GT(changed, width * height / 100) << "where his reflection stands";
+}
+
 TEST_F(InPlay, BulletsFellATargetBreakAWindowAndSetOffTheBarrels)
 {
     const WorldObject& target = exhibit(kPopUpTarget);

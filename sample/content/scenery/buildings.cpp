@@ -274,6 +274,7 @@ void addTent(DataSet& data)
 }
 
 // The lift rises 8 units beside it, and a ladder on the far side climbs to the same deck through a gap in the rail.
+// A mirror on the deck shows the lift's user the ladder behind him.
 void addLiftTower(DataSet& data)
 {
     constexpr float kDeck = 8.2f;
@@ -281,6 +282,10 @@ void addLiftTower(DataSet& data)
     constexpr float kLadderTop = kDeck + 1.1f;
     constexpr float kRungSpacing = 0.3f;
     constexpr float kRailGap = 0.45f;
+    constexpr float kMirrorY = 1.6f;
+    constexpr float kMirrorHalfWidth = 0.9f;
+    constexpr float kMirrorBottom = kDeck + 1.05f;
+    constexpr float kMirrorTop = kDeck + 2.4f;
 
     Mesh tower("lifttowr");
     Draft frame = trestle(1.4f, 1.4f, 8, 3, kSteel, SurfaceType::Metal);
@@ -292,7 +297,21 @@ void addLiftTower(DataSet& data)
             .add(beam({kLadderX, side * 0.3f, 0}, {kLadderX, side * 0.3f, kLadderTop}, 0.06f, 0.06f), kGunmetal);
     for (float rung = kRungSpacing; rung < kDeck; rung += kRungSpacing)
         frame.add(boxAt({kLadderX, 0, rung}, {0.05f, 0.6f, 0.05f}), kGunmetal);
+    // What the tower has behind the glass would be reflected in front of it, so the glass stands at the deck's edge.
+    constexpr float kFrameWidth = 0.08f;
+    for (const float side : {1.0f, -1.0f})
+        frame.add(beam({side * (kMirrorHalfWidth + kFrameWidth / 2), kMirrorY, kDeck},
+                       {side * (kMirrorHalfWidth + kFrameWidth / 2), kMirrorY, kMirrorTop + kFrameWidth}, kFrameWidth,
+                       kFrameWidth),
+                  kGunmetal);
+    frame.add(boxAt({0, kMirrorY, kMirrorTop + kFrameWidth / 2}, {2 * kMirrorHalfWidth, kFrameWidth, kFrameWidth}),
+              kGunmetal);
     frame.into(tower);
+    const Outline glass{{-kMirrorHalfWidth, kMirrorY, kMirrorBottom},
+                        {kMirrorHalfWidth, kMirrorY, kMirrorBottom},
+                        {kMirrorHalfWidth, kMirrorY, kMirrorTop},
+                        {-kMirrorHalfWidth, kMirrorY, kMirrorTop}};
+    tower.mirror(panel(glass), shade(kGlass, 0.8f), 0.2f);
 
     // The rungs stand off a wall that nobody sees, so that whoever climbs is held against the ladder.
     tower.volume(box({-1.62f, -0.6f, 0}, {-1.45f, 0.6f, kDeck - 0.2f}));
