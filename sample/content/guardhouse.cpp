@@ -120,6 +120,21 @@ void addFurniture(Mesh& house)
     }
 }
 
+// The back room has no sun of its own, so a lamp over the cots lights it.
+void addCeilingLamp(Mesh& house)
+{
+    constexpr Vec3 kBulb{3, -0.3f, kCeiling - 0.45f};
+    constexpr float kReach = 5;
+    house.add(cylinder(kBulb + Vec3{0, 0, 0.08f}, {kBulb.x, kBulb.y, kCeiling}, 0.015f), palette::kGunmetal, kBackRoom)
+        .detail();
+    house
+        .add(cylinder(kBulb + Vec3{0, 0, 0.05f}, kBulb + Vec3{0, 0, 0.2f}, 0.28f, 0.06f, 10), palette::kOlive,
+             kBackRoom)
+        .detail();
+    house.add(ellipsoid(kBulb, {0.08f, 0.08f, 0.08f}, 6, 4), house.lamp(palette::kFlash), kBackRoom).detail();
+    house.light(kBulb, kReach);
+}
+
 void addDoor(Mesh& house)
 {
     const Wall& wall = kWalls[0];
@@ -169,6 +184,7 @@ void addHouse(DataSet& data)
     addRoom(house, kFrontRoom, -kHalfLength, 0, {});
     addRoom(house, kBackRoom, 0, kHalfLength, VolumeFlag::InteriorLight);
     addFurniture(house);
+    addCeilingLamp(house);
     addDoor(house);
     house.addTo(data);
 }

@@ -1,6 +1,7 @@
 // The proving ground as a player meets it: on foot, and with real rounds.
 
 #include "characters/player.h"
+#include "models/dynamic_lights.h"
 #include "render/environment/env_settings.h"
 #include "render/terrain/terrain_query.h"
 #include "tests/scenarios/proving_ground.h"
@@ -121,6 +122,32 @@ TEST_F(InPlay, TheGuardhouseDoorOpensAndLetsThePlayerIn)
     game.wait(400);
     EXPECT_TRUE(door_IsOpen(house));
     captureFrame("play_door_from_inside");
+}
+
+TEST_F(InPlay, TheLampOfTheGuardhouseLightsItsBackRoom)
+{
+    const WorldObject& house = exhibit(kGuardhouse);
+    const FixedVec3 bulb = pointOf(house, 3, -0.3, 2.65);
+    const FixedVec3 reach{kFixedHalf, kFixedHalf, kFixedHalf};
+    const std::span<const DynLightHandle> found = dynlight_FindInBox(bulb - reach, bulb + reach);
+    ASSERT_EQ(found.size(), 1u);
+    const DynLightHandle lamp = found.front();
+
+    const auto lookIntoTheRoom = [&](const std::string& name) {
+        const FixedVec3 eye = pointOf(house, 0.7, 3, 2);
+        const FixedVec3 cots = pointOf(house, 4.5, -1.2, 0.4);
+        cam_State.mode = CameraMode::Still;
+        cam_State.pose = {eye, geo_Bearing(eye, cots), geo_Elevation(eye, cots)};
+        for (int frame = 0; frame < 2; ++frame)
+            gameloop_RenderWorld();
+        return averageColor(captureFrame(name), {0, 0, 1024, 768});
+    };
+    const std::uint32_t lit = lookIntoTheRoom("play_lamp_lit");
+    dynlight_SetIntensity(lamp, 0);
+    const std::uint32_t unlit = lookIntoTheRoom("play_lamp_off");
+    dynlight_SetIntensity(lamp, 1);
+    EXPECT_GT(redOf(lit), redOf(unlit) + 10);
+    EXPECT_GT(greenOf(lit), greenOf(unlit) + 10);
 }
 
 TEST_F(InPlay, TheLiftTakesThePlayerToTheTowerAndGoesDownWithoutHim)
