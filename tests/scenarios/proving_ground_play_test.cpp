@@ -124,7 +124,8 @@ TEST_F(InPlay, TheGuardhouseDoorOpensAndLetsThePlayerIn)
     captureFrame("play_door_from_inside");
 }
 
-TEST_F(InPlay, TheLampOfTheGuardhouseLightsItsBackRoom)
+// The lamp's light reaches the whole room, and the pool that it casts lies on the floor below it.
+TEST_F(InPlay, TheLampOfTheGuardhouseLightsItsBackRoomAndCastsAPoolBelowIt)
 {
     const WorldObject& house = exhibit(kGuardhouse);
     const FixedVec3 bulb = pointOf(house, 3, -0.3, 2.65);
@@ -140,14 +141,19 @@ TEST_F(InPlay, TheLampOfTheGuardhouseLightsItsBackRoom)
         cam_State.pose = {eye, geo_Bearing(eye, cots), geo_Elevation(eye, cots)};
         for (int frame = 0; frame < 2; ++frame)
             gameloop_RenderWorld();
-        return averageColor(captureFrame(name), {0, 0, 1024, 768});
+        return captureFrame(name);
     };
-    const std::uint32_t lit = lookIntoTheRoom("play_lamp_lit");
+    const gpu::Rect whole{0, 0, 1024, 768};
+    const Frame lit = lookIntoTheRoom("play_lamp_lit");
     dynlight_SetIntensity(lamp, 0);
-    const std::uint32_t unlit = lookIntoTheRoom("play_lamp_off");
+    const Frame pool = lookIntoTheRoom("play_lamp_pool_only");
     dynlight_SetIntensity(lamp, 1);
-    EXPECT_GT(redOf(lit), redOf(unlit) + 10);
-    EXPECT_GT(greenOf(lit), greenOf(unlit) + 10);
+    EXPECT_GT(redOf(averageColor(lit, whole)), redOf(averageColor(pool, whole)) + 10);
+    EXPECT_GT(greenOf(averageColor(lit, whole)), greenOf(averageColor(pool, whole)) + 10);
+
+    const std::uint32_t underTheLamp = averageColor(pool, {560, 520, 660, 600});
+    const std::uint32_t beyondThePool = averageColor(pool, {860, 690, 1000, 760});
+    EXPECT_GT(redOf(underTheLamp), redOf(beyondThePool) + 30) << "the same floor";
 }
 
 TEST_F(InPlay, TheLiftTakesThePlayerToTheTowerAndGoesDownWithoutHim)
