@@ -64,6 +64,20 @@ TEST_F(ProvingGround, ThingsOnLandAreDestroyedEachInItsOwnWay)
     EXPECT_NEAR(exhibit(kCistern).pose.position.z, ground, kFixedHalf);
 }
 
+TEST_F(ProvingGround, TheWatchtowerKeepsFallingUntilItsRuinIsDueAndThenLeavesOnlyTheRuin)
+{
+    WorldObject& tower = destroy(kWatchtower);
+    const ModelObject* ruin = tower.item->secondHuskModel;
+    ASSERT_TRUE(ruin);
+    simulate(2.4);
+    photograph(tower, "watchtower_over_its_ruin");
+    EXPECT_NE(tower.huskModel, ruin) << "the fall is over, but the ruin is not due";
+
+    simulate(1.2);
+    photograph(tower, "watchtower_ruin");
+    EXPECT_EQ(tower.huskModel, ruin);
+}
+
 TEST_F(ProvingGround, ABoatVanishesShipsRestOnTheBottomAndTheTankerStaysAfloat)
 {
     const WorldObject& boat = destroy(kMooredBoat);
