@@ -78,6 +78,27 @@ TEST_F(ProvingGround, TheWatchtowerKeepsFallingUntilItsRuinIsDueAndThenLeavesOnl
     EXPECT_EQ(tower.huskModel, ruin);
 }
 
+TEST_F(ProvingGround, TheWarningLampOnTheCraneBlinksOnceASecond)
+{
+    const FixedVec3 lamp = geo_Raised(exhibit(kCraneJib).pose.position, fixed_FromFloat(18.15));
+    const FixedVec3 eye = geo_Raised(lamp + geo_Along(angle_FromDegrees(90), fixed_FromUnits(3)), -kFixedOne);
+    cam_State.mode = CameraMode::Still;
+    cam_State.pose = {eye, geo_Bearing(eye, lamp), geo_Elevation(eye, lamp)};
+    const auto lampColour = [](const std::string& name) {
+        gameloop_RenderWorld();
+        const Frame frame = captureFrame(name);
+        return averageColor(frame,
+                            {frame.width / 2 - 6, frame.height / 2 - 6, frame.width / 2 + 6, frame.height / 2 + 6});
+    };
+    const std::uint32_t first = lampColour("proving_crane_lamp");
+    game.wait(500);
+    const std::uint32_t second = lampColour("proving_crane_lamp_later");
+    game.wait(500);
+    const std::uint32_t third = lampColour("proving_crane_lamp_again");
+    EXPECT_GT(std::abs(::redOf(first) - ::redOf(second)), 80);
+    EXPECT_LT(std::abs(::redOf(first) - ::redOf(third)), 8);
+}
+
 TEST_F(ProvingGround, ABoatVanishesShipsRestOnTheBottomAndTheTankerStaysAfloat)
 {
     const WorldObject& boat = destroy(kMooredBoat);

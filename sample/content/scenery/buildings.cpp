@@ -238,7 +238,18 @@ void addCrane(DataSet& data)
         .add(beam({0, 0, 4}, {10, 0, 0.9f}, 0.06f, 0.06f) + beam({0, 0, 4}, {-3.6f, 0, 1.4f}, 0.06f, 0.06f), kGunmetal);
     jib.charred().moved({0, 0, kHeight - 0.7f}).addTo(data, "scrane2x", "bldg");
     jib.add(beam({9, 0, 0.3f}, {9, 0, -4}, 0.05f, 0.05f) + boxAt({9, 0, -4.2f}, {0.4f, 0.2f, 0.5f}), kGunmetal);
-    jib.moved({0, 0, kHeight}).addTo(data, "scrane2", "bldg");
+
+    // A warning lamp on the mast, which blinks once a second.
+    constexpr std::uint8_t kBlinking = 0x30 | std::uint8_t(Waveform::Square);
+    constexpr std::uint16_t kOncePerSecond = 256;
+    constexpr Color kColourBits = 0xFFFFFF;
+    Mesh standing("scrane2", "bldg");
+    jib.moved({0, 0, kHeight}).into(standing);
+    const Paint beacon = standing.lamp(kTeamRed);
+    standing.material(beacon).colorChannel = {
+        {kBlinking, 0, kOncePerSecond}, shade(kTeamRed, 0.25f) & kColourBits, kTeamRed & kColourBits};
+    standing.add(ellipsoid({0, 0, kHeight + 4.15f}, {0.15f, 0.15f, 0.15f}, 8, 4), beacon).ghost();
+    standing.addTo(data);
 }
 
 void addPopUpTarget(DataSet& data)
