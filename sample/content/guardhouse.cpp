@@ -1,6 +1,7 @@
 // A house of two rooms that is drawn room by room, and a stack of stores with a blob shadow.
 
 #include "sample/content/content.h"
+#include "sample/formats/dds.h"
 #include "sample/formats/tga.h"
 #include "sample/kit/mesh.h"
 #include "sample/kit/palette.h"
@@ -173,7 +174,8 @@ void addHouse(DataSet& data)
         return shade(palette::kRust, 0.85f + 0.15f * std::cos(u * 8 * std::numbers::pi_v<float>));
     });
     roofPicture.roughen(0.06f, 8, 44);
-    data.add("gh_roof.tga", writeTga(roofPicture));
+    // Compressed, as its model names the picture that it stands in for.
+    data.add("gh_roof.dds", writeDds(roofPicture, DdsFormat::Dxt1));
     data.add("gh_shade.tga", writeTga(Picture(8, 8, palette::kOlive)));
     data.add("gh_pool.tga", writeTga(Picture::generate(64, 64, [](float u, float v) {
                  const float out = std::hypot(2 * u - 1, 2 * v - 1);

@@ -1,6 +1,7 @@
 #include "tests/scenarios/proving_ground.h"
 
 #include "characters/player.h"
+#include "core/files/file.h"
 #include "effects/debris.h"
 #include "render/environment/env_settings.h"
 #include "render/terrain/terrain_query.h"
@@ -97,6 +98,21 @@ TEST_F(ProvingGround, TheWarningLampOnTheCraneBlinksOnceASecond)
     const std::uint32_t third = lampColour("proving_crane_lamp_again");
     EXPECT_GT(std::abs(::redOf(first) - ::redOf(second)), 80);
     EXPECT_LT(std::abs(::redOf(first) - ::redOf(third)), 8);
+}
+
+TEST_F(ProvingGround, TheGuardhouseRoofIsPaintedFromItsCompressedPicture)
+{
+    ASSERT_TRUE(file_Exists("gh_roof.dds"));
+    ASSERT_FALSE(file_Exists("gh_roof.tga")) << "the model names this one";
+    const FixedVec3 eye = geo_Raised(exhibit(kGuardhouse).pose.position, fixed_FromUnits(14));
+    cam_State.mode = CameraMode::Still;
+    cam_State.pose = {eye, 0, angle_FromDegrees(-90)};
+    gameloop_RenderWorld();
+    const Frame frame = captureFrame("proving_guardhouse_roof");
+    const std::uint32_t roof =
+        averageColor(frame, {frame.width / 2 - 40, frame.height / 2 - 40, frame.width / 2 + 40, frame.height / 2 + 40});
+    EXPECT_GT(::redOf(roof), ::greenOf(roof) + 40) << "rust";
+    EXPECT_GT(::greenOf(roof), ::blueOf(roof));
 }
 
 TEST_F(ProvingGround, ABoatVanishesShipsRestOnTheBottomAndTheTankerStaysAfloat)
