@@ -176,11 +176,13 @@ void addHouse(DataSet& data)
     roofPicture.roughen(0.06f, 8, 44);
     // Compressed, as its model names the picture that it stands in for.
     data.add("gh_roof.dds", writeDds(roofPicture, DdsFormat::Dxt1));
-    data.add("gh_shade.tga", writeTga(Picture(8, 8, palette::kOlive)));
-    data.add("gh_pool.tga", writeTga(Picture::generate(64, 64, [](float u, float v) {
-                 const float out = std::hypot(2 * u - 1, 2 * v - 1);
-                 return mix(shade(palette::kFlash, 0.55f), palette::kBlack, std::clamp(out * 1.15f, 0.0f, 1.0f));
-             })));
+    // Pictures of few colours, and of long runs of one, are written as such.
+    data.add("gh_shade.tga", writeTga(Picture(8, 8, palette::kOlive), TgaLayout::Palette));
+    const Picture pool = Picture::generate(64, 64, [](float u, float v) {
+        const float out = std::hypot(2 * u - 1, 2 * v - 1);
+        return mix(shade(palette::kFlash, 0.55f), palette::kBlack, std::clamp(out * 1.15f, 0.0f, 1.0f));
+    });
+    data.add("gh_pool.tga", writeTga(pool, TgaLayout::RunLength));
 
     Mesh house("guardhse", "door");
     house.node();

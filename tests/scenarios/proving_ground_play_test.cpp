@@ -154,6 +154,9 @@ TEST_F(InPlay, TheLampOfTheGuardhouseLightsItsBackRoomAndCastsAPoolBelowIt)
     const std::uint32_t underTheLamp = averageColor(pool, {560, 520, 660, 600});
     const std::uint32_t beyondThePool = averageColor(pool, {860, 690, 1000, 760});
     EXPECT_GT(redOf(underTheLamp), redOf(beyondThePool) + 30) << "the same floor";
+
+    const std::uint32_t shade = averageColor(pool, {590, 68, 606, 80});
+    EXPECT_GT(greenOf(shade), blueOf(shade) + 40) << "the shade's olive picture";
 }
 
 TEST_F(InPlay, TheLiftTakesThePlayerToTheTowerAndGoesDownWithoutHim)
