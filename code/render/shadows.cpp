@@ -305,7 +305,8 @@ void shadow_DrawBlob(const ShadowCaster& caster)
 // The light that is left in the shadow.
 gpu::Material setUpShadowLight(const ShadowCaster& caster)
 {
-    std::optional<gpu::Light> lamp = dynlight_MakeDeviceLight(caster.lamp);
+    // A device light is made from the low bits alone, so the sun's 0 would name the lamp in the first slot.
+    std::optional<gpu::Light> lamp = caster.lamp ? dynlight_MakeDeviceLight(caster.lamp) : std::nullopt;
     if (!lamp)
         return {.ambient = {kLightInSunShadow, kLightInSunShadow, kLightInSunShadow, 1}};
     gpu::Color& colour = lamp->diffuse;

@@ -1,12 +1,14 @@
 // A house of two rooms that is drawn room by room, and a stack of stores with a blob shadow.
 
 #include "sample/content/content.h"
+#include "sample/formats/dds.h"
 #include "sample/formats/tga.h"
 #include "sample/kit/mesh.h"
 #include "sample/kit/palette.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 namespace sample {
@@ -83,15 +85,13 @@ void addWall(Mesh& house, const Wall& wall, Paint brick, Paint plaster)
                      wall.behind, wall.facing);
 }
 
-void addShell(Mesh& house)
+void addShell(Mesh& house, Paint roofing)
 {
     constexpr float kEaves = 0.5f;
     const float x = kHalfLength + kEaves;
     const float y = kHalfWidth + kEaves;
     house.add(box({-x, -y, -1}, {x, y, kFloor - 0.02f}), shade(palette::kConcrete, 0.65f)).solid();
-    house
-        .add(prism({{-x, -y, kCeiling + 0.02f}, {-x, y, kCeiling + 0.02f}, {-x, 0, kRidge}}, {2 * x, 0, 0}),
-             palette::kRust)
+    house.add(prism({{-x, -y, kCeiling + 0.02f}, {-x, y, kCeiling + 0.02f}, {-x, 0, kRidge}}, {2 * x, 0, 0}), roofing)
         .solid();
     for (const float endX : {-kHalfLength - kSkin, kHalfLength + kSkin})
         house.add(boxAt({endX, kHalfWidth + kSkin, 1.6f}, {0.45f, 0.45f, 3.1f}).withMirror(), palette::kConcrete);
@@ -118,6 +118,22 @@ void addFurniture(Mesh& house)
         house.add(boxAt({4.7f, y, 0.3f}, {2.1f, 1, 0.4f}), palette::kGunmetal, kBackRoom).solid();
         house.add(boxAt({4.7f, y, 0.57f}, {2, 0.9f, 0.14f}), palette::kOlive, kBackRoom);
     }
+}
+
+// The back room has no sun of its own, so a lamp over the cots lights it and casts a pool of light on them. The shade
+// carries the pool's picture.
+void addCeilingLamp(Mesh& house, Paint shade)
+{
+    constexpr Vec3 kBulb{3, -0.3f, kCeiling - 0.45f};
+    constexpr float kReach = 5;
+    constexpr float kPool = 2.5f;
+    house.add(cylinder(kBulb + Vec3{0, 0, 0.08f}, {kBulb.x, kBulb.y, kCeiling}, 0.015f), palette::kGunmetal, kBackRoom)
+        .detail();
+    house.add(cylinder(kBulb + Vec3{0, 0, 0.05f}, kBulb + Vec3{0, 0, 0.2f}, 0.28f, 0.06f, 10), shade, kBackRoom)
+        .detail();
+    house.add(ellipsoid(kBulb, {0.08f, 0.08f, 0.08f}, 6, 4), house.lamp(palette::kFlash), kBackRoom).detail();
+    house.light(kBulb, kReach);
+    house.castLight(shade, kBulb, kPool);
 }
 
 void addDoor(Mesh& house)
@@ -154,6 +170,19 @@ void addHouse(DataSet& data)
     plasterPicture.roughen(0.05f, 8, 43);
     data.add("gh_brick.tga", writeTga(brickPicture()));
     data.add("gh_plast.tga", writeTga(plasterPicture));
+    Picture roofPicture = Picture::generate(64, 64, [](float u, float) {
+        return shade(palette::kRust, 0.85f + 0.15f * std::cos(u * 8 * std::numbers::pi_v<float>));
+    });
+    roofPicture.roughen(0.06f, 8, 44);
+    // Compressed, as its model names the picture that it stands in for.
+    data.add("gh_roof.dds", writeDds(roofPicture, DdsFormat::Dxt1));
+    // Pictures of few colours, and of long runs of one, are written as such.
+    data.add("gh_shade.tga", writeTga(Picture(8, 8, palette::kOlive), TgaLayout::Palette));
+    const Picture pool = Picture::generate(64, 64, [](float u, float v) {
+        const float out = std::hypot(2 * u - 1, 2 * v - 1);
+        return mix(shade(palette::kFlash, 0.55f), palette::kBlack, std::clamp(out * 1.15f, 0.0f, 1.0f));
+    });
+    data.add("gh_pool.tga", writeTga(pool, TgaLayout::RunLength));
 
     Mesh house("guardhse", "door");
     house.node();
@@ -163,12 +192,19 @@ void addHouse(DataSet& data)
     const Paint plaster = house.texture("gh_plast.tga", 3);
     for (const Wall& wall : kWalls)
         addWall(house, wall, brick, plaster);
-    addShell(house);
+
+    // The roof stays out of the lamp's light, which would shine through it.
+    const Paint roofing = house.texture("gh_roof.tga", 2);
+    house.material(roofing).flags.set(ModelMaterialFlag::AfterModelLights);
+    addShell(house, roofing);
 
     // The first room decides the light on the whole building, so that one stays in the sun's.
     addRoom(house, kFrontRoom, -kHalfLength, 0, {});
     addRoom(house, kBackRoom, 0, kHalfLength, VolumeFlag::InteriorLight);
     addFurniture(house);
+    const Paint shade = house.texture("gh_shade.tga", 1);
+    house.setSecondPicture(shade, "gh_pool.tga");
+    addCeilingLamp(house, shade);
     addDoor(house);
     house.addTo(data);
 }

@@ -240,6 +240,11 @@ void Mesh::mirror(const Shape& shape, Color tint, float opacity)
     material(part.paint).flags = {ModelMaterialFlag::OnlyWhenAsked, ModelMaterialFlag::NotReflected};
 }
 
+void Mesh::castLight(Paint paint, Vec3 centre, float reach)
+{
+    castLights.push_back({paint, centre, reach});
+}
+
 void Mesh::occluder(const Shape& shape, OccluderType type)
 {
     occluders.push_back(makeOccluder(shape, type));

@@ -108,6 +108,10 @@ public:
     // A flat shape on node 0 that reflects the model and the player.
     void mirror(const Shape& shape, Color tint, float opacity);
 
+    // Casts the second picture of a textured paint straight down on the model, over a square that reaches that far to
+    // each side of the centre: the pool of a lamp. Parts whose material has AfterModelLights are left out of it.
+    void castLight(Paint paint, Vec3 centre, float reach);
+
     // A convex shape that hides what lies behind it.
     void occluder(const Shape& shape, OccluderType type = OccluderType::Solid);
 
@@ -136,6 +140,12 @@ private:
         AnimNode animation;
         bool breakable = false;
         float hitRadius = 0;
+    };
+
+    struct CastLight {
+        Paint paint;
+        Vec3 centre;
+        float reach;
     };
 
     struct Volume {
@@ -167,6 +177,7 @@ private:
     std::vector<Volume> volumes;
     std::vector<ModelUserPoint> points;
     std::vector<LightPoint> lights;
+    std::vector<CastLight> castLights;
     std::vector<Occluder> occluders;
 };
 

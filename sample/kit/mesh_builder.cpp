@@ -134,6 +134,28 @@ private:
                 {kPlanarMirror, toDeviceAxes(face[0]), toDeviceAxes(normalOf(face)), newBatch(level, part)});
             addPart(level.mirrors.back().surface, part);
         }
+        for (const Mesh::CastLight& cast : mesh.castLights)
+            level.lights.push_back(castDown(cast, level.materials[cast.paint.index]));
+    }
+
+    // The projector takes a point of the model, in device axes, to the picture's coordinates.
+    static ModelLight castDown(const Mesh::CastLight& cast, ModelMaterial& material)
+    {
+        const float across = 2 * cast.reach;
+        const Vec3 alongU = toDeviceAxes({1, 0, 0}) / across;
+        const Vec3 alongV = toDeviceAxes({0, 1, 0}) / across;
+        ModelLight light;
+        light.direction = toDeviceAxes({0, 0, -1});
+        light.material = &material;
+        for (const auto& [column, along] : {std::pair(0, alongU), std::pair(1, alongV)}) {
+            light.projector.m[0][column] = along.x;
+            light.projector.m[1][column] = along.y;
+            light.projector.m[2][column] = along.z;
+        }
+        light.projector.m[3][0] = 0.5f - cast.centre.x / across;
+        light.projector.m[3][1] = 0.5f - cast.centre.y / across;
+        light.projector.m[3][3] = 1;
+        return light;
     }
 
     void addNodes(RenderModel& level) const

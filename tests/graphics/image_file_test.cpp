@@ -56,6 +56,28 @@ TEST(Tga, EveryKindDecodesBottomRowFirst)
     }
 }
 
+TEST(Tga, RunLengthAndPaletteFilesReadBackAsThePicture)
+{
+    // Runs, single pixels and a row longer than one packet.
+    const sample::Picture picture = sample::Picture::generate(130, 3, [](float u, float v) {
+        return u < 0.3f || v > 0.6f ? 0xFF204060 : u < 0.5f ? 0xFF000000 : 0xFFC0A080;
+    });
+    sample::Picture single(130, 3, 0xFF204060);
+    single.at(129, 1) = 0xFFFFFFFF;
+    for (const sample::Picture* original : {&picture, static_cast<const sample::Picture*>(&single)}) {
+        for (const sample::TgaLayout layout : {sample::TgaLayout::RunLength, sample::TgaLayout::Palette}) {
+            ImageData image;
+            ASSERT_EQ(image_DecodeTGA(image, sample::writeTga(*original, layout)), ImageResult::Ok);
+            ASSERT_EQ(image.pixels.size(), std::size_t(130 * 3));
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 130; ++x)
+                    ASSERT_EQ(image.pixels[std::size_t(y * 130 + x)], original->at(x, y)) << x << ", " << y;
+        }
+    }
+    EXPECT_TRUE(sample::writeTga(sample::Picture(4, 4, 0x80FFFFFF), sample::TgaLayout::Palette).empty())
+        << "a palette holds no alpha";
+}
+
 TEST(Pcx, PaddingIsDroppedExceptByThePlainLoader)
 {
     writeFile("mapped.pcx", pcxHeader("01") + hex("C2 01 02 07  C4 02") + pcxPalette());

@@ -1,6 +1,7 @@
 // The proving ground as a player meets it: on foot, and with real rounds.
 
 #include "characters/player.h"
+#include "models/dynamic_lights.h"
 #include "render/environment/env_settings.h"
 #include "render/terrain/terrain_query.h"
 #include "tests/scenarios/proving_ground.h"
@@ -123,6 +124,41 @@ TEST_F(InPlay, TheGuardhouseDoorOpensAndLetsThePlayerIn)
     captureFrame("play_door_from_inside");
 }
 
+// The lamp's light reaches the whole room, and the pool that it casts lies on the floor below it.
+TEST_F(InPlay, TheLampOfTheGuardhouseLightsItsBackRoomAndCastsAPoolBelowIt)
+{
+    const WorldObject& house = exhibit(kGuardhouse);
+    const FixedVec3 bulb = pointOf(house, 3, -0.3, 2.65);
+    const FixedVec3 reach{kFixedHalf, kFixedHalf, kFixedHalf};
+    const std::span<const DynLightHandle> found = dynlight_FindInBox(bulb - reach, bulb + reach);
+    ASSERT_EQ(found.size(), 1u);
+    const DynLightHandle lamp = found.front();
+
+    const auto lookIntoTheRoom = [&](const std::string& name) {
+        const FixedVec3 eye = pointOf(house, 0.7, 3, 2);
+        const FixedVec3 cots = pointOf(house, 4.5, -1.2, 0.4);
+        cam_State.mode = CameraMode::Still;
+        cam_State.pose = {eye, geo_Bearing(eye, cots), geo_Elevation(eye, cots)};
+        for (int frame = 0; frame < 2; ++frame)
+            gameloop_RenderWorld();
+        return captureFrame(name);
+    };
+    const gpu::Rect whole{0, 0, 1024, 768};
+    const Frame lit = lookIntoTheRoom("play_lamp_lit");
+    dynlight_SetIntensity(lamp, 0);
+    const Frame pool = lookIntoTheRoom("play_lamp_pool_only");
+    dynlight_SetIntensity(lamp, 1);
+    EXPECT_GT(redOf(averageColor(lit, whole)), redOf(averageColor(pool, whole)) + 10);
+    EXPECT_GT(greenOf(averageColor(lit, whole)), greenOf(averageColor(pool, whole)) + 10);
+
+    const std::uint32_t underTheLamp = averageColor(pool, {560, 520, 660, 600});
+    const std::uint32_t beyondThePool = averageColor(pool, {860, 690, 1000, 760});
+    EXPECT_GT(redOf(underTheLamp), redOf(beyondThePool) + 30) << "the same floor";
+
+    const std::uint32_t shade = averageColor(pool, {590, 68, 606, 80});
+    EXPECT_GT(greenOf(shade), blueOf(shade) + 40) << "the shade's olive picture";
+}
+
 TEST_F(InPlay, TheLiftTakesThePlayerToTheTowerAndGoesDownWithoutHim)
 {
     const WorldObject& lift = exhibit(kLift);
@@ -141,6 +177,64 @@ TEST_F(InPlay, TheLiftTakesThePlayerToTheTowerAndGoesDownWithoutHim)
     game.wait(10'000);
     EXPECT_GT(player().pose.position.z, ground + fixed_FromUnits(8));
     EXPECT_NEAR(lift.pose.position.z, ground, kFixedOne / 16);
+}
+
+TEST_F(InPlay, ThePlayerClimbsTheLadderOnTheBackOfTheLiftTowerToItsDeck)
+{
+    constexpr double kLadder = -1.75;
+    const WorldObject& tower = exhibit(kLiftTower);
+    const Fixed deckAboveGround = fixed_FromFloat(8.2);
+    standAt(pointOf(tower, -4, 0), pointOf(tower, kLadder, 0, 20));
+    const Fixed ground = player().pose.position.z;
+    game.keyDown('W');
+    ASSERT_TRUE(game.waitUntil([] { return player().has(ObjectFlag::Climbing); }, 3000));
+    EXPECT_TRUE(game.waitUntil([&] { return player().pose.position.z > ground + fixed_FromUnits(4); }, 5000));
+    EXPECT_TRUE(player().has(ObjectFlag::Climbing));
+    EXPECT_NEAR(distanceTo(pointOf(tower, kLadder, 0)), 0.45, 0.3) << "held to the ladder";
+    photograph(player(), "ladder_halfway", 200);
+
+    EXPECT_TRUE(game.waitUntil([&] { return distanceTo(tower.pose.position) < 1; }, 8000));
+    game.keyUp('W');
+    game.wait(1500);
+    EXPECT_FALSE(player().has(ObjectFlag::Climbing));
+    EXPECT_NEAR(player().pose.position.z, ground + deckAboveGround, kFixedOne / 16);
+    EXPECT_EQ(player().supportObject, &tower);
+    face(pointOf(tower, -8, 0, -4));
+    game.wait(200);
+    captureFrame("play_down_the_ladder");
+}
+
+// The camera stands between the player and the mirror, so that he is seen only in the glass.
+TEST_F(InPlay, TheMirrorOnTheLiftTowerShowsThePlayerWhileHeStandsOnTheDeck)
+{
+    const WorldObject& tower = exhibit(kLiftTower);
+    const FixedVec3 mirror = pointOf(tower, 0, 1.6, 9.9);
+    const auto lookAtMirror = [&](const std::string& name) {
+        const FixedVec3 eye = pointOf(tower, 0, 0.2, 9.8);
+        const CameraMode mode = std::exchange(cam_State.mode, CameraMode::Still);
+        cam_State.pose = {eye, geo_Bearing(eye, mirror), geo_Elevation(eye, mirror)};
+        for (int frame = 0; frame < 2; ++frame)
+            gameloop_RenderWorld();
+        const Frame frame = captureFrame(name);
+        cam_State.mode = mode;
+        return frame;
+    };
+
+    player().pose.position = pointOf(tower, 0, -0.6, 9.5);
+    obj_RebuildNeighbourLists();
+    face(mirror);
+    game.wait(1000);
+    ASSERT_EQ(player().supportObject, &tower);
+    const Frame onTheDeck = lookAtMirror("play_mirror_on_the_tower");
+
+    standAt(pointOf(tower, 0, -6), pointOf(tower, 0, -12));
+    const Frame below = lookAtMirror("play_mirror_without_the_player");
+    int changed = 0;
+    const int width = onTheDeck.width, height = onTheDeck.height;
+    for (int y = height / 2; y < height * 9 / 10; ++y)
+        for (int x = width * 2 / 5; x < width * 3 / 5; ++x)
+            changed += colorDistance(onTheDeck.at(x, y), below.at(x, y)) > 24;
+    EXPECT_GT(changed, width * height / 100) << "where his reflection stands";
 }
 
 TEST_F(InPlay, BulletsFellATargetBreakAWindowAndSetOffTheBarrels)

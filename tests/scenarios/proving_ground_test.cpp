@@ -1,6 +1,7 @@
 #include "tests/scenarios/proving_ground.h"
 
 #include "characters/player.h"
+#include "core/files/file.h"
 #include "effects/debris.h"
 #include "render/environment/env_settings.h"
 #include "render/terrain/terrain_query.h"
@@ -62,6 +63,56 @@ TEST_F(ProvingGround, ThingsOnLandAreDestroyedEachInItsOwnWay)
     EXPECT_TRUE(exhibit(kCraneJib).has(ObjectFlag::Dead));
     EXPECT_LT(exhibit(kCraneJib).pose.position.z, ground - fixed_FromUnits(13));
     EXPECT_NEAR(exhibit(kCistern).pose.position.z, ground, kFixedHalf);
+}
+
+TEST_F(ProvingGround, TheWatchtowerKeepsFallingUntilItsRuinIsDueAndThenLeavesOnlyTheRuin)
+{
+    WorldObject& tower = destroy(kWatchtower);
+    const ModelObject* ruin = tower.item->secondHuskModel;
+    ASSERT_TRUE(ruin);
+    simulate(2.4);
+    photograph(tower, "watchtower_over_its_ruin");
+    EXPECT_NE(tower.huskModel, ruin) << "the fall is over, but the ruin is not due";
+
+    simulate(1.2);
+    photograph(tower, "watchtower_ruin");
+    EXPECT_EQ(tower.huskModel, ruin);
+}
+
+TEST_F(ProvingGround, TheWarningLampOnTheCraneBlinksOnceASecond)
+{
+    const FixedVec3 lamp = geo_Raised(exhibit(kCraneJib).pose.position, fixed_FromFloat(18.15));
+    const FixedVec3 eye = geo_Raised(lamp + geo_Along(angle_FromDegrees(90), fixed_FromUnits(3)), -kFixedOne);
+    cam_State.mode = CameraMode::Still;
+    cam_State.pose = {eye, geo_Bearing(eye, lamp), geo_Elevation(eye, lamp)};
+    const auto lampColour = [](const std::string& name) {
+        gameloop_RenderWorld();
+        const Frame frame = captureFrame(name);
+        return averageColor(frame,
+                            {frame.width / 2 - 6, frame.height / 2 - 6, frame.width / 2 + 6, frame.height / 2 + 6});
+    };
+    const std::uint32_t first = lampColour("proving_crane_lamp");
+    game.wait(500);
+    const std::uint32_t second = lampColour("proving_crane_lamp_later");
+    game.wait(500);
+    const std::uint32_t third = lampColour("proving_crane_lamp_again");
+    EXPECT_GT(std::abs(::redOf(first) - ::redOf(second)), 80);
+    EXPECT_LT(std::abs(::redOf(first) - ::redOf(third)), 8);
+}
+
+TEST_F(ProvingGround, TheGuardhouseRoofIsPaintedFromItsCompressedPicture)
+{
+    ASSERT_TRUE(file_Exists("gh_roof.dds"));
+    ASSERT_FALSE(file_Exists("gh_roof.tga")) << "the model names this one";
+    const FixedVec3 eye = geo_Raised(exhibit(kGuardhouse).pose.position, fixed_FromUnits(14));
+    cam_State.mode = CameraMode::Still;
+    cam_State.pose = {eye, 0, angle_FromDegrees(-90)};
+    gameloop_RenderWorld();
+    const Frame frame = captureFrame("proving_guardhouse_roof");
+    const std::uint32_t roof =
+        averageColor(frame, {frame.width / 2 - 40, frame.height / 2 - 40, frame.width / 2 + 40, frame.height / 2 + 40});
+    EXPECT_GT(::redOf(roof), ::greenOf(roof) + 40) << "rust";
+    EXPECT_GT(::greenOf(roof), ::blueOf(roof));
 }
 
 TEST_F(ProvingGround, ABoatVanishesShipsRestOnTheBottomAndTheTankerStaysAfloat)

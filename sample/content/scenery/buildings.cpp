@@ -238,7 +238,18 @@ void addCrane(DataSet& data)
         .add(beam({0, 0, 4}, {10, 0, 0.9f}, 0.06f, 0.06f) + beam({0, 0, 4}, {-3.6f, 0, 1.4f}, 0.06f, 0.06f), kGunmetal);
     jib.charred().moved({0, 0, kHeight - 0.7f}).addTo(data, "scrane2x", "bldg");
     jib.add(beam({9, 0, 0.3f}, {9, 0, -4}, 0.05f, 0.05f) + boxAt({9, 0, -4.2f}, {0.4f, 0.2f, 0.5f}), kGunmetal);
-    jib.moved({0, 0, kHeight}).addTo(data, "scrane2", "bldg");
+
+    // A warning lamp on the mast, which blinks once a second.
+    constexpr std::uint8_t kBlinking = 0x30 | std::uint8_t(Waveform::Square);
+    constexpr std::uint16_t kOncePerSecond = 256;
+    constexpr Color kColourBits = 0xFFFFFF;
+    Mesh standing("scrane2", "bldg");
+    jib.moved({0, 0, kHeight}).into(standing);
+    const Paint beacon = standing.lamp(kTeamRed);
+    standing.material(beacon).colorChannel = {
+        {kBlinking, 0, kOncePerSecond}, shade(kTeamRed, 0.25f) & kColourBits, kTeamRed & kColourBits};
+    standing.add(ellipsoid({0, 0, kHeight + 4.15f}, {0.15f, 0.15f, 0.15f}, 8, 4), beacon).ghost();
+    standing.addTo(data);
 }
 
 void addPopUpTarget(DataSet& data)
@@ -273,15 +284,50 @@ void addTent(DataSet& data)
         .addTo(data, "tent");
 }
 
-// The lift rises 8 units beside it.
+// The lift rises 8 units beside it, and a ladder on the far side climbs to the same deck through a gap in the rail.
+// A mirror on the deck shows the lift's user the ladder behind him.
 void addLiftTower(DataSet& data)
 {
-    trestle(1.4f, 1.4f, 8, 3, kSteel, SurfaceType::Metal)
-        .solid(boxAt({0, 0, 8.1f}, {3.2f, 3.2f, 0.2f}), kGunmetal)
-        .solid(boxAt({-1.55f, 0, 8.7f}, {0.08f, 3.2f, 1}), kOlive)
+    constexpr float kDeck = 8.2f;
+    constexpr float kLadderX = -1.75f;
+    constexpr float kLadderTop = kDeck + 1.1f;
+    constexpr float kRungSpacing = 0.3f;
+    constexpr float kRailGap = 0.45f;
+    constexpr float kMirrorY = 1.6f;
+    constexpr float kMirrorHalfWidth = 0.9f;
+    constexpr float kMirrorBottom = kDeck + 1.05f;
+    constexpr float kMirrorTop = kDeck + 2.4f;
+
+    Mesh tower("lifttowr");
+    Draft frame = trestle(1.4f, 1.4f, 8, 3, kSteel, SurfaceType::Metal);
+    frame.solid(boxAt({0, 0, kDeck - 0.1f}, {3.2f, 3.2f, 0.2f}), kGunmetal)
         .solid(boxAt({0, 1.55f, 8.7f}, {3.2f, 0.08f, 1}), kOlive)
-        .solid(boxAt({0, -1.55f, 8.7f}, {3.2f, 0.08f, 1}), kOlive)
-        .addTo(data, "lifttowr");
+        .solid(boxAt({0, -1.55f, 8.7f}, {3.2f, 0.08f, 1}), kOlive);
+    for (const float side : {1.0f, -1.0f})
+        frame.solid(boxAt({-1.55f, side * (kRailGap + 1.6f) / 2, 8.7f}, {0.08f, 1.6f - kRailGap, 1}), kOlive)
+            .add(beam({kLadderX, side * 0.3f, 0}, {kLadderX, side * 0.3f, kLadderTop}, 0.06f, 0.06f), kGunmetal);
+    for (float rung = kRungSpacing; rung < kDeck; rung += kRungSpacing)
+        frame.add(boxAt({kLadderX, 0, rung}, {0.05f, 0.6f, 0.05f}), kGunmetal);
+    // What the tower has behind the glass would be reflected in front of it, so the glass stands at the deck's edge.
+    constexpr float kFrameWidth = 0.08f;
+    for (const float side : {1.0f, -1.0f})
+        frame.add(beam({side * (kMirrorHalfWidth + kFrameWidth / 2), kMirrorY, kDeck},
+                       {side * (kMirrorHalfWidth + kFrameWidth / 2), kMirrorY, kMirrorTop + kFrameWidth}, kFrameWidth,
+                       kFrameWidth),
+                  kGunmetal);
+    frame.add(boxAt({0, kMirrorY, kMirrorTop + kFrameWidth / 2}, {2 * kMirrorHalfWidth, kFrameWidth, kFrameWidth}),
+              kGunmetal);
+    frame.into(tower);
+    const Outline glass{{-kMirrorHalfWidth, kMirrorY, kMirrorBottom},
+                        {kMirrorHalfWidth, kMirrorY, kMirrorBottom},
+                        {kMirrorHalfWidth, kMirrorY, kMirrorTop},
+                        {-kMirrorHalfWidth, kMirrorY, kMirrorTop}};
+    tower.mirror(panel(glass), shade(kGlass, 0.8f), 0.2f);
+
+    // The rungs stand off a wall that nobody sees, so that whoever climbs is held against the ladder.
+    tower.volume(box({-1.62f, -0.6f, 0}, {-1.45f, 0.6f, kDeck - 0.2f}));
+    tower.volume(box({-2.2f, -kRailGap, 0}, {-1.45f, kRailGap, kLadderTop}), VolumeKind::StandingSurface);
+    tower.addTo(data);
 }
 
 } // namespace
