@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <png.h>
+#include <unistd.h>
 
 Frame readFrame()
 {
@@ -19,6 +20,10 @@ std::string saveFrame(const Frame& frame, const std::string& name)
     const std::string path = folder + "/" + name + ".png";
     std::filesystem::create_directories(folder);
 
+    // Cases of one parameterised test run at once and save the same names, so each writes its own file and renames
+    // it: the picture that stays is whole, never two half-written over each other.
+    const std::string unfinished = path + ".part" + std::to_string(getpid());
+
     std::vector<uint32_t> opaque = frame.pixels;
     for (uint32_t& pixel : opaque)
         pixel |= 0xFF000000;
@@ -28,7 +33,10 @@ std::string saveFrame(const Frame& frame, const std::string& name)
     png.height = png_uint_32(frame.height);
     png.format = PNG_FORMAT_BGRA;
     png.flags = PNG_IMAGE_FLAG_FAST;
-    EXPECT_TRUE(png_image_write_to_file(&png, path.c_str(), 0, opaque.data(), 0, nullptr)) << path;
+    EXPECT_TRUE(png_image_write_to_file(&png, unfinished.c_str(), 0, opaque.data(), 0, nullptr)) << path;
+    std::error_code failure;
+    std::filesystem::rename(unfinished, path, failure);
+    EXPECT_FALSE(failure) << path << ": " << failure.message();
     return path;
 }
 
