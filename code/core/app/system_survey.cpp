@@ -11,6 +11,7 @@ namespace {
 constexpr std::uint32_t kVendorFunction = 0;
 constexpr std::uint32_t kSignatureFunction = 1;
 constexpr std::uint32_t kCacheDescriptorFunction = 2;
+constexpr std::uint32_t kHighestExtendedFunction = 0x80000000;
 constexpr std::uint32_t kExtendedFeatureFunction = 0x80000001;
 constexpr std::uint32_t kLevel1CacheFunction = 0x80000005;
 constexpr std::uint32_t kLevel2CacheFunction = 0x80000006;
@@ -93,7 +94,9 @@ void readAmdExtensions(SystemInfo& info)
     const platform::CpuidResult level1 = platform::cpuid(kLevel1CacheFunction);
     info.l1DataKB = bitField(level1.ecx, 24, 8);
     info.l1CodeKB = bitField(level1.edx, 24, 8);
-    info.l2KB = bitField(platform::cpuid(kLevel2CacheFunction).ecx, 16, 16);
+    // A processor without the level 2 function answers it with another function's words.
+    if (platform::cpuid(kHighestExtendedFunction).eax >= kLevel2CacheFunction)
+        info.l2KB = bitField(platform::cpuid(kLevel2CacheFunction).ecx, 16, 16);
 }
 
 } // namespace
