@@ -548,8 +548,10 @@ TEST_F(Gunship, SurvivesTheTripOverTheNetwork)
 
     const auto loaded = gunship().stations;
     gunship().stations[0] = station_Make(HeliWeapon::Hydra, 15);
+    gunship().gunRounds = 60000;
     EXPECT_EQ(send(HeliPart::Stores), 16u);
     EXPECT_EQ(copy.gunship.stations, loaded);
+    EXPECT_EQ(copy.gunship.gunRounds, heli_FullCannonRounds()) << "no more rounds than a full cannon";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "net/server/sending.h"
 #include "weapons/gunship/controls.h"
 #include "weapons/gunship/gunship.h"
+#include "weapons/gunship/stations.h"
 #include "world/object_net_state.h"
 #include "world/object_store.h"
 #include "world/unit_state.h"
@@ -71,10 +72,12 @@ void readTarget(ByteReader& in, WorldObject& heli)
         heli.unit->target = target;
 }
 
-void readStores(ByteReader& in, WorldObject& heli)
+void readStores(ByteReader& in, WorldObject& heli, bool fromClient)
 {
     GunshipState gunship = heli.gunship;
     gunship.gunRounds = in.u16();
+    if (fromClient)
+        gunship.gunRounds = std::min(gunship.gunRounds, heli_FullCannonRounds());
     for (std::uint8_t& station : gunship.stations) {
         station = in.u8();
         const HeliWeapon kind = station_Kind(station);
@@ -122,7 +125,7 @@ void read(ByteReader& in, WorldObject& heli, HeliPart part, bool fromClient)
     switch (part) {
     case HeliPart::Motion: readMotion(in, heli, fromClient); break;
     case HeliPart::Target: readTarget(in, heli); break;
-    case HeliPart::Stores: readStores(in, heli); break;
+    case HeliPart::Stores: readStores(in, heli, fromClient); break;
     case HeliPart::Condition: readCondition(in, heli, fromClient); break;
     }
 }

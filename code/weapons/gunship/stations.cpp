@@ -178,11 +178,16 @@ void heli_TakeFireMission()
         --client_State.fireMissionsLeft;
 }
 
+std::uint16_t heli_FullCannonRounds()
+{
+    return game_Settings.difficulty == Difficulty::Easy ? kFullCannonWhenEasy : kFullCannon;
+}
+
 bool heli_SetHardpoint(WorldObject& heli, HeliWeapon kind, int station)
 {
     GunshipState& gunship = heli.gunship;
     if (kind == Cannon) {
-        gunship.gunRounds = game_Settings.difficulty == Difficulty::Easy ? kFullCannonWhenEasy : kFullCannon;
+        gunship.gunRounds = heli_FullCannonRounds();
         return true;
     }
     if (kind == Flare) {

@@ -94,6 +94,9 @@ void heli_TakeFireMission();
 // Fills a station, or the cannon; for flares the last argument is their number. False when it cannot be done.
 bool heli_SetHardpoint(WorldObject& heli, HeliWeapon kind, int station = 0);
 
+// What a full cannon holds at the game's difficulty.
+std::uint16_t heli_FullCannonRounds();
+
 void heli_SetPresetLoadout(WorldObject& heli, int preset);
 
 // Refills the cannon, the flares and every station that has a kind.
