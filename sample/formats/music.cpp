@@ -1,31 +1,13 @@
 #include "sample/formats/music.h"
 
-#include "audio/adpcm.h"
 #include "audio/mixer/music_feed.h"
-
-#include <cstdlib>
+#include "sample/formats/adpcm.h"
 
 namespace sample {
 
 namespace {
 
 constexpr std::size_t kBytesPerRead = 4096;
-
-// The nibble whose decoding lands nearest, found a bit at a time.
-unsigned encodeSample(AdpcmState& state, int wanted)
-{
-    const auto miss = [&](unsigned nibble) {
-        AdpcmState trial = state;
-        return std::abs(adpcm_DecodeNibble(trial, nibble) - wanted);
-    };
-    unsigned best = wanted < state.sample ? 8 : 0;
-    for (unsigned bit = 4; bit != 0; bit >>= 1) {
-        if (miss(best | bit) < miss(best | (bit - 1)))
-            best |= bit;
-    }
-    adpcm_DecodeNibble(state, best);
-    return best;
-}
 
 Bytes encodeTrack(const StereoSound& track)
 {
@@ -49,7 +31,7 @@ Bytes encodeTrack(const StereoSound& track)
             for (auto& [pcm, state] : channels) {
                 std::uint32_t nibbles = 0;
                 for (std::size_t i = 0; i < 8; ++i)
-                    nibbles |= encodeSample(state, pcm[group + i]) << (4 * i);
+                    nibbles |= encodeAdpcmNibble(state, pcm[group + i]) << (4 * i);
                 out.u32(nibbles);
             }
         }
