@@ -105,6 +105,29 @@ MusicAssembler& MusicAssembler::jumpIfEqual(int variable, std::int32_t value, st
     return get(variable).push(value).op(MusicOp::Equal).jump(label, MusicOp::JumpIfTrue);
 }
 
+MusicAssembler& MusicAssembler::switchOn(std::initializer_list<std::string_view> caseLabels)
+{
+    constexpr int kHeaderSize = 5;
+    constexpr int kCaseSize = 5; // A jump, or nothing and its padding
+    const int cases = int(caseLabels.size());
+    op(MusicOp::Switch, {cases, 0, kCaseSize, kHeaderSize + cases * kCaseSize});
+    for (std::string_view label : caseLabels) {
+        if (label.empty())
+            op(MusicOp::Nothing, {0, 0, 0, 0});
+        else
+            jump(label);
+    }
+    return *this;
+}
+
+MusicAssembler& MusicAssembler::callSubroutine(std::string_view label)
+{
+    op(MusicOp::Call);
+    calls[code.size()] = label;
+    code.u32(0);
+    return *this;
+}
+
 // In file order: header, module table, module, its one entry, its code, room for the bound imports, import names.
 Bytes MusicAssembler::write() const
 {
@@ -129,8 +152,11 @@ Bytes MusicAssembler::write() const
     out.u32(kCode);
 
     out.bytes(code.written());
+    // Jumps count from the code, and calls from the module.
     for (const auto& [place, label] : jumps)
         out.patchU32(kModule + kCode + place, labels.at(label));
+    for (const auto& [place, label] : calls)
+        out.patchU32(kModule + kCode + place, kCode + labels.at(label));
 
     out.zeros(importCount * 4);
     for (const std::string& name : imports) {

@@ -1,5 +1,6 @@
 // The proving ground as a player meets it: on foot, and with real rounds.
 
+#include "audio/music.h"
 #include "characters/player.h"
 #include "models/dynamic_lights.h"
 #include "render/environment/env_settings.h"
@@ -122,6 +123,11 @@ TEST_F(InPlay, TheGuardhouseDoorOpensAndLetsThePlayerIn)
     game.wait(400);
     EXPECT_TRUE(door_IsOpen(house));
     captureFrame("play_door_from_inside");
+
+    constexpr int kIndoorTrack = 3;
+    EXPECT_EQ(music_GetVariable(2), 1) << "the guardhouse's music";
+    game.setFrameTime(500);
+    EXPECT_TRUE(game.waitUntil([] { return music_CurrentTrack() == kIndoorTrack; }, 20'000));
 }
 
 // The lamp's light reaches the whole room, and the pool that it casts lies on the floor below it.
