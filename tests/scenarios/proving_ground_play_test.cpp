@@ -2,6 +2,7 @@
 
 #include "audio/music.h"
 #include "characters/player.h"
+#include "core/input/message_lines.h"
 #include "models/dynamic_lights.h"
 #include "render/environment/env_settings.h"
 #include "render/terrain/terrain_query.h"
@@ -128,6 +129,15 @@ TEST_F(InPlay, TheGuardhouseDoorOpensAndLetsThePlayerIn)
     EXPECT_EQ(music_GetVariable(2), 1) << "the guardhouse's music";
     game.setFrameTime(500);
     EXPECT_TRUE(game.waitUntil([] { return music_CurrentTrack() == kIndoorTrack; }, 20'000));
+    EXPECT_TRUE(std::ranges::any_of(msg_Lists.messageHistory, [](const MessageLine& line) {
+        return line.text.view().starts_with("Guardhouse");
+    })) << "the script's word on coming in";
+
+    // Its script shuts the door ten seconds after the player has left.
+    standAt(pointOf(house, -3, -8), pointOf(house, -3, 0, 1.5));
+    game.wait(6000);
+    EXPECT_TRUE(door_IsOpen(house));
+    EXPECT_TRUE(game.waitUntil([&] { return !door_IsOpen(house); }, 10'000));
 }
 
 // The lamp's light reaches the whole room, and the pool that it casts lies on the floor below it.
