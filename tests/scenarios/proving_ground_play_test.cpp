@@ -7,6 +7,7 @@
 #include "render/environment/env_settings.h"
 #include "render/terrain/terrain_query.h"
 #include "tests/scenarios/proving_ground.h"
+#include "tests/support/scripted_sound.h"
 #include "weapons/ammodef.h"
 #include "weapons/rounds.h"
 #include "world/contacts.h"
@@ -133,11 +134,18 @@ TEST_F(InPlay, TheGuardhouseDoorOpensAndLetsThePlayerIn)
         return line.text.view().starts_with("Guardhouse");
     })) << "the script's word on coming in";
 
-    // Its script shuts the door ten seconds after the player has left.
+    // Its script shuts the door ten seconds after the player has left, and the door is heard to shut.
     standAt(pointOf(house, -3, -8), pointOf(house, -3, 0, 1.5));
     game.wait(6000);
     EXPECT_TRUE(door_IsOpen(house));
+    game.setFrameTime(50);
+    takeMixedSound();
+    game.wait(400);
+    const double open = loudness(takeMixedSound());
     EXPECT_TRUE(game.waitUntil([&] { return !door_IsOpen(house); }, 10'000));
+    takeMixedSound();
+    game.wait(400);
+    EXPECT_GT(loudness(takeMixedSound()), 1.5 * open);
 }
 
 // The lamp's light reaches the whole room, and the pool that it casts lies on the floor below it.
