@@ -146,6 +146,8 @@ TEST_F(InPlay, TheGuardhouseDoorOpensAndLetsThePlayerIn)
     takeMixedSound();
     game.wait(400);
     EXPECT_GT(loudness(takeMixedSound()), 1.5 * open);
+    game.wait(1500);
+    EXPECT_EQ(msg_Lists.messageHistory[0].text.view(), "The guardhouse door has shut.");
 }
 
 // The lamp's light reaches the whole room, and the pool that it casts lies on the floor below it.
