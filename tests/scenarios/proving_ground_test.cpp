@@ -8,6 +8,7 @@
 #include "sample/content/maps.h"
 #include "sample/content/vehicles.h"
 #include "world/explosions.h"
+#include "world/item_display.h"
 #include "world/item_ids.h"
 #include "world/world_markers.h"
 
@@ -30,6 +31,21 @@ TEST_F(ProvingGround, EveryExhibitHasItsModelsAndSounds)
     }
     captureFrame("proving_start");
     photograph(exhibit(kItemNeutralFlag), "flag");
+}
+
+TEST_F(ProvingGround, ATargetIsNamedByItsItemsText)
+{
+    WorldObject& player = *player_State.object;
+    const struct {
+        int itemId;
+        std::string_view text;
+    } cases[] = {{kGunTruck, "Gun truck"}, {kParkedTruck, "Lorry"}, {kBarrel, "Unknown contact"}};
+    for (const auto& [itemId, text] : cases) {
+        player.soldier.crosshairObject = &exhibit(itemId);
+        HudInfo info;
+        objcls_BuildItemDisplay(info, player);
+        EXPECT_EQ(info.targetText, text) << itemId;
+    }
 }
 
 TEST_F(ProvingGround, ThingsOnLandAreDestroyedEachInItsOwnWay)
