@@ -3,6 +3,7 @@
 #include "audio/music.h"
 #include "characters/player.h"
 #include "core/input/message_lines.h"
+#include "mission/script/store.h"
 #include "models/dynamic_lights.h"
 #include "render/environment/env_settings.h"
 #include "render/terrain/terrain_query.h"
@@ -148,6 +149,11 @@ TEST_F(InPlay, TheGuardhouseDoorOpensAndLetsThePlayerIn)
     EXPECT_GT(loudness(takeMixedSound()), 1.5 * open);
     game.wait(1500);
     EXPECT_EQ(msg_Lists.messageHistory[0].text.view(), "The guardhouse door has shut.");
+
+    standAt(pointOf(house, -3, -3), pointOf(house, -3, 0, 1.5));
+    game.wait(2000);
+    EXPECT_EQ(msg_Lists.messageHistory[0].text.view(), "Back in the guardhouse.");
+    EXPECT_EQ(wac_Store.globals[2], 2) << "visits";
 }
 
 // The lamp's light reaches the whole room, and the pool that it casts lies on the floor below it.
