@@ -2,6 +2,7 @@
 
 #include "characters/player.h"
 #include "core/files/file.h"
+#include "core/input/message_lines.h"
 #include "effects/debris.h"
 #include "render/environment/env_settings.h"
 #include "render/terrain/terrain_query.h"
@@ -243,6 +244,11 @@ TEST_F(ProvingGround, ForFiveMinutesTheTrainShuttlesTheLightSweepsAndTheAnimalsR
     for (const int vehicle : {kWingmanHelicopter, kRaiderAeroplane, kGunTruck, kPatrolBoat, kSupplyTrain})
         EXPECT_FALSE(exhibit(vehicle).has(ObjectFlag::Dead)) << vehicle;
     photograph(exhibit(kSupplyTrain), "railway");
+    EXPECT_EQ(std::ranges::count_if(
+                  msg_Lists.messageHistory,
+                  [](const MessageLine& line) { return line.text.view() == "Two more minutes on the range."; }),
+              2)
+        << "the range's clock, at two minutes and at four";
 }
 
 } // namespace
