@@ -1,5 +1,7 @@
 #include "sample/content/maps.h"
 
+#include "sample/formats/bmp.h"
+#include "sample/formats/dds.h"
 #include "sample/formats/pcx.h"
 #include "sample/formats/tga.h"
 #include "sample/kit/palette.h"
@@ -157,6 +159,31 @@ IndexedPicture highHaze()
     });
 }
 
+// Cloud lit from low in the west: warm where it is thick, against a sky that darkens to violet.
+IndexedPicture duskClouds()
+{
+    return skyLayer(512, 5, 6, 63, [](float density) {
+        const Color cloud = mix(shade(kDusk, 0.9f), shade(kCloud, 0.8f), 0.35f * smoothStep(0.7f, 0.9f, density));
+        return mix(rgba(92, 80, 112), cloud, smoothStep(0.48f, 0.7f, density));
+    });
+}
+
+IndexedPicture duskHaze()
+{
+    return skyLayer(256, 3, 5, 64, [](float density) {
+        return mix(grey(0.485f), rgba(168, 128, 110), smoothStep(0.45f, 0.85f, density));
+    });
+}
+
+Picture inColor(const IndexedPicture& indexed)
+{
+    Picture picture(indexed.width, indexed.height);
+    for (int y = 0; y < indexed.height; ++y)
+        for (int x = 0; x < indexed.width; ++x)
+            picture.at(x, y) = indexed.palette[indexed.at(x, y)];
+    return picture;
+}
+
 // Frames of 12 x 12 pixels: a unit, a building, a waypoint and an aircraft.
 Picture mapIcons()
 {
@@ -180,6 +207,11 @@ void addLandscapePictures(DataSet& data)
     data.add("qburn01.tga", writeTga(scorch(74, 1.5f)));
     data.add("cld_day1.pcx", writePcx(clouds()));
     data.add("cld_day1b.pcx", writePcx(highHaze()));
+    // The water reads the dusk's clouds as palette indices from the BMP, and the dome takes the DDS beside it.
+    const IndexedPicture dusk = duskClouds();
+    data.add("cld_dusk.pcx", writeBmp(dusk));
+    data.add("cld_dusk.dds", writeDds(inColor(dusk), DdsFormat::Dxt1));
+    data.add("cld_duskb.pcx", writePcx(duskHaze()));
     data.add("p7mapicn.pcx", writePcx(toGreys(mapIcons())));
 }
 

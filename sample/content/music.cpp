@@ -107,10 +107,10 @@ constexpr std::string_view kMarch = "O...x.,,O...x.,.";
 constexpr std::string_view kSlowDrum = "O.........O.....";
 constexpr std::string_view kFight = "O.,,x.O,O.,,x.x,";
 
-// The game sets variable 2 after a mission: 2 when it was won.
+// The game sets variable 2 after a mission: 2 when the player came back to the menus, 1 after any other end.
 void addMenuMusic(DataSet& data)
 {
-    enum Track { Opening, Theme, Answer, Fanfare };
+    enum Track { Opening, Theme, Answer, Fanfare, Lament };
     constexpr int kOutcome = 2;
     data.addLoose(
         "mpdmmn.SBF",
@@ -136,32 +136,44 @@ void addMenuMusic(DataSet& data)
                 .melody(
                     {{70, 1.5}, {72, 0.5}, {74, 2}, {69, 3}, {65, 1}, {65, 1}, {67, 1}, {65, 1}, {62, 1}, {64, 3.5}}),
             Phrase({kC, kDMajor}).plucks().drums(kFight).melody({{67, 1}, {72, 1}, {71, 1}, {72, 1}, {74, 3.5}}),
+            Phrase({kGMinor, kDMinor}).melody({{67, 2}, {65, 1}, {62, 1}, {64, 2}, {62, 2}}),
         }));
 
     MusicAssembler script;
-    script.label("start").jumpIfEqual(kOutcome, 2, "won").play(Opening);
+    script.label("start").get(kOutcome).switchOn({"", "otherwise", "back"}).play(Opening);
     script.play(Theme).play(Answer).jump("start");
-    script.label("won").push(0).set(kOutcome).play(Fanfare).jump("start");
+    script.label("back").push(0).set(kOutcome).play(Fanfare).jump("start");
+    script.label("otherwise").push(0).set(kOutcome).play(Lament).jump("start");
     data.add("mpdmmn.BIN", script.write());
 }
 
-// A mission sets variable 3 while there is fighting. The music stays under the sounds of the world.
+// Variable 2 is the music of the building that the player is in, and a mission sets variable 3 while there is
+// fighting. The music stays under the sounds of the world, and lower still indoors.
 void addMissionMusic(DataSet& data)
 {
-    enum Track { Patrol, Watch, Fight };
+    enum Track { Patrol, Watch, Fight, Indoors };
+    constexpr int kBuilding = 2;
     constexpr int kFighting = 3;
     constexpr int kVolume = 170;
+    constexpr int kIndoorVolume = 110;
     data.addLoose("mpdemo.SBF", writeMusicBank({
                                     Phrase({kDMinor, kBFlat}).drums(kSlowDrum),
                                     Phrase({kGMinor, kA}).plucks(),
                                     Phrase({kDMinor, kC}).plucks().drums(kFight),
+                                    Phrase({kBFlat, kGMinor}).plucks(),
                                 }));
 
     MusicAssembler script;
-    script.push(kVolume).call("GSV").op(MusicOp::ClearStack);
-    script.label("next").get(kFighting).jump("fight", MusicOp::JumpIfTrue).play(Patrol);
+    // The guardhouse's music is 1, and 0 is none.
+    script.push(kVolume).callSubroutine("volume");
+    script.label("next").get(kBuilding).switchOn({"", "indoors"});
+    script.get(kFighting).jump("fight", MusicOp::JumpIfTrue).play(Patrol);
+    script.get(kBuilding).switchOn({"", "indoors"});
     script.get(kFighting).jump("fight", MusicOp::JumpIfTrue).play(Watch).jump("next");
     script.label("fight").play(Fight).jump("next");
+    script.label("indoors").push(kIndoorVolume).callSubroutine("volume").play(Indoors);
+    script.push(kVolume).callSubroutine("volume").jump("next");
+    script.label("volume").takeArguments(1).local(0).call("GSV").op(MusicOp::ClearStack).returnToCaller();
     data.add("mpdemo.BIN", script.write());
 }
 

@@ -1,31 +1,13 @@
 #include "sample/formats/music.h"
 
-#include "audio/adpcm.h"
 #include "audio/mixer/music_feed.h"
-
-#include <cstdlib>
+#include "sample/formats/adpcm.h"
 
 namespace sample {
 
 namespace {
 
 constexpr std::size_t kBytesPerRead = 4096;
-
-// The nibble whose decoding lands nearest, found a bit at a time.
-unsigned encodeSample(AdpcmState& state, int wanted)
-{
-    const auto miss = [&](unsigned nibble) {
-        AdpcmState trial = state;
-        return std::abs(adpcm_DecodeNibble(trial, nibble) - wanted);
-    };
-    unsigned best = wanted < state.sample ? 8 : 0;
-    for (unsigned bit = 4; bit != 0; bit >>= 1) {
-        if (miss(best | bit) < miss(best | (bit - 1)))
-            best |= bit;
-    }
-    adpcm_DecodeNibble(state, best);
-    return best;
-}
 
 Bytes encodeTrack(const StereoSound& track)
 {
@@ -49,7 +31,7 @@ Bytes encodeTrack(const StereoSound& track)
             for (auto& [pcm, state] : channels) {
                 std::uint32_t nibbles = 0;
                 for (std::size_t i = 0; i < 8; ++i)
-                    nibbles |= encodeSample(state, pcm[group + i]) << (4 * i);
+                    nibbles |= encodeAdpcmNibble(state, pcm[group + i]) << (4 * i);
                 out.u32(nibbles);
             }
         }
@@ -123,6 +105,29 @@ MusicAssembler& MusicAssembler::jumpIfEqual(int variable, std::int32_t value, st
     return get(variable).push(value).op(MusicOp::Equal).jump(label, MusicOp::JumpIfTrue);
 }
 
+MusicAssembler& MusicAssembler::switchOn(std::initializer_list<std::string_view> caseLabels)
+{
+    constexpr int kHeaderSize = 5;
+    constexpr int kCaseSize = 5; // A jump, or nothing and its padding
+    const int cases = int(caseLabels.size());
+    op(MusicOp::Switch, {cases, 0, kCaseSize, kHeaderSize + cases * kCaseSize});
+    for (std::string_view label : caseLabels) {
+        if (label.empty())
+            op(MusicOp::Nothing, {0, 0, 0, 0});
+        else
+            jump(label);
+    }
+    return *this;
+}
+
+MusicAssembler& MusicAssembler::callSubroutine(std::string_view label)
+{
+    op(MusicOp::Call);
+    calls[code.size()] = label;
+    code.u32(0);
+    return *this;
+}
+
 // In file order: header, module table, module, its one entry, its code, room for the bound imports, import names.
 Bytes MusicAssembler::write() const
 {
@@ -147,8 +152,11 @@ Bytes MusicAssembler::write() const
     out.u32(kCode);
 
     out.bytes(code.written());
+    // Jumps count from the code, and calls from the module.
     for (const auto& [place, label] : jumps)
         out.patchU32(kModule + kCode + place, labels.at(label));
+    for (const auto& [place, label] : calls)
+        out.patchU32(kModule + kCode + place, kCode + labels.at(label));
 
     out.zeros(importCount * 4);
     for (const std::string& name : imports) {

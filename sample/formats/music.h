@@ -34,6 +34,15 @@ public:
     MusicAssembler& jump(std::string_view label, MusicOp kind = MusicOp::Jump);
     MusicAssembler& jumpIfEqual(int variable, std::int32_t value, std::string_view label);
 
+    // Pops a value and jumps to the label of that case; an empty label, or a value past the last case, goes on.
+    MusicAssembler& switchOn(std::initializer_list<std::string_view> caseLabels);
+
+    // A subroutine takes its arguments from the stack into the first locals, and returns to the caller.
+    MusicAssembler& callSubroutine(std::string_view label);
+    MusicAssembler& takeArguments(int count) { return op(MusicOp::PopArguments, {count}); }
+    MusicAssembler& local(int variable) { return op(MusicOp::PushLocal, {variable * 4}); }
+    MusicAssembler& returnToCaller() { return op(MusicOp::Return); }
+
     Bytes write() const;
 
 private:
@@ -41,6 +50,7 @@ private:
     std::vector<std::string> imports;
     std::map<std::string, std::uint32_t> labels;
     std::map<std::size_t, std::string> jumps; // By the place of their operand.
+    std::map<std::size_t, std::string> calls;
 };
 
 } // namespace sample

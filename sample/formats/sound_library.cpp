@@ -58,12 +58,12 @@ void SoundLibraryWriter::addLayer(const std::vector<Sound>& variants, const SetS
 {
     sets.back().layers.push_back({style, sounds.size(), variants.size()});
     for (const Sound& variant : variants)
-        addSound(str_Format("sound%d", sounds.size()), variant.normalised(style.peak));
+        addSound(str_Format("sound%d", sounds.size()), variant.normalised(style.peak), style.encoding);
 }
 
-void SoundLibraryWriter::addSound(std::string_view name, const Sound& sound)
+void SoundLibraryWriter::addSound(std::string_view name, const Sound& sound, WaveEncoding encoding)
 {
-    sounds.push_back({std::string(name), writeWave(toPcm(sound), kSynthRate)});
+    sounds.push_back({std::string(name), writeWave(toPcm(sound), kSynthRate, encoding)});
 }
 
 Bytes SoundLibraryWriter::write() const

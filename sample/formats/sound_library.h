@@ -3,6 +3,7 @@
 // Sound libraries (".qnf") that hold their sounds inside them.
 
 #include "audio/sound_library.h"
+#include "sample/formats/wave.h"
 #include "sample/kit/synth.h"
 
 namespace sample {
@@ -13,6 +14,7 @@ struct SetStyle {
     double pitchVariation = 0; // 0.1 spreads the plays over a tenth.
     Flags<LayerFlag> flags = {LayerFlag::Panned, LayerFlag::OwnView, LayerFlag::OtherView, LayerFlag::Preload};
     int nearDistance = 0;
+    WaveEncoding encoding = WaveEncoding::Pcm16;
 };
 
 class SoundLibraryWriter {
@@ -25,7 +27,7 @@ public:
     void addLayer(const std::vector<Sound>& variants, const SetStyle& style);
 
     // A sound in no set, such as a line of dialogue.
-    void addSound(std::string_view name, const Sound& sound);
+    void addSound(std::string_view name, const Sound& sound, WaveEncoding encoding = WaveEncoding::Pcm16);
 
     Bytes write() const;
 

@@ -275,7 +275,7 @@ void Mesh::addTo(DataSet& data) const
         const int y = i / kSwatchesPerRow * kSwatchPixels;
         picture.fill({x, y, kSwatchPixels, kSwatchPixels}, swatches[i]);
     }
-    data.add(swatchFile(), writeTga(picture));
+    data.add(swatchFile(), writeTga(picture, TgaLayout::RunLength));
 }
 
 } // namespace sample

@@ -147,7 +147,22 @@ TEST_F(Music, TheMachineComputes)
         {"flags", MusicAssembler().push(6).op(GlobalAddress, {4, 0}).call("FSet").get(1), 6},
         {"random within one", MusicAssembler().push(4).push(4).call("GGRnd"), 4},
         {"unknown import", MusicAssembler().push(1).call("Nobody"), 0},
+        {"subroutine",
+         MusicAssembler()
+             .push(7)
+             .callSubroutine("twice")
+             .jump("end")
+             .label("twice")
+             .takeArguments(1)
+             .local(0)
+             .local(0)
+             .op(Add)
+             .returnToCaller()
+             .label("end"),
+         14},
         {"switch case", switchOn(1), 8},
+        {"switch to a label",
+         MusicAssembler().push(2).switchOn({"", "", "two"}).push(1).jump("end").label("two").push(2).label("end"), 2},
         {"empty case", switchOn(0), 5},
         {"beyond the cases", switchOn(2), 5},
     };
@@ -173,6 +188,41 @@ TEST_F(Music, AFaultingScriptStopsTheMusic)
     };
     for (const auto& [fault, script] : cases)
         EXPECT_FALSE(evaluate(script)) << fault;
+}
+
+TEST_F(Music, TheSampleScriptsFollowTheirVariables)
+{
+    useSampleData();
+    const auto nextTrack = [] {
+        const int playing = music_CurrentTrack();
+        for (int pass = 0; pass < 20 * 50 && music_CurrentTrack() == playing; ++pass) {
+            music_Update();
+            mix(kMixerRate / 50);
+        }
+        return music_CurrentTrack();
+    };
+    const struct {
+        const char* name;
+        int variable;
+        int value;
+        int track;
+    } cases[] = {
+        {"mpdmmn", 2, 2, 3}, // Back from a mission
+        {"mpdmmn", 2, 1, 4}, // After any other end
+        {"mpdemo", 2, 1, 3}, // In the guardhouse
+        {"mpdemo", 3, 1, 2}, // Fighting
+    };
+    for (const auto& [name, variable, value, track] : cases) {
+        ASSERT_TRUE(music_Open(std::string(name) + ".SBF", std::string(name) + ".BIN", "zqlmusic"));
+        music_SetVariable(variable, value);
+        music_Update();
+        EXPECT_EQ(music_CurrentTrack(), track) << name << " " << value;
+        music_SetVariable(variable, 0);
+        const int after = nextTrack();
+        EXPECT_NE(after, track) << name << " " << value;
+        EXPECT_GE(after, 0) << name << " " << value;
+        EXPECT_TRUE(music_GetVariable(variable)) << "still running";
+    }
 }
 
 TEST_F(Music, TheSampleBanksPlayWithoutClipping)

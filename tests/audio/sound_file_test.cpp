@@ -1,6 +1,9 @@
+#include "audio/adpcm.h"
 #include "audio/sound_file.h"
+#include "sample/formats/wave.h"
 #include "tests/support/bytes.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,4 +73,28 @@ TEST(SoundFile, DamagedFilesAreRefused)
     };
     for (const auto& [why, file] : cases)
         EXPECT_FALSE(soundfile_Decode(file)) << why;
+}
+
+TEST(SoundFile, TheSampleWriterComesBackWithinTheCodesReach)
+{
+    // Over two blocks and into a third; a steady tone that the coder can follow closely.
+    std::vector<std::int16_t> samples(2500);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = std::int16_t(8000 * std::sin(double(i) / 9));
+
+    const auto pcm = soundfile_Decode(sample::writeWave(samples, 22050));
+    ASSERT_TRUE(pcm);
+    EXPECT_EQ(pcm->samples, samples);
+    EXPECT_EQ(pcm->rateStep, 1u << 28);
+
+    const Bytes packed = sample::writeWave(samples, 22050, sample::WaveEncoding::Adpcm);
+    EXPECT_LT(packed.size(), samples.size() * 2 / 3);
+    const auto adpcm = soundfile_Decode(packed);
+    ASSERT_TRUE(adpcm);
+    ASSERT_EQ(adpcm->samples.size(), samples.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        worst = std::max(worst, std::abs(adpcm->samples[i] - samples[i]));
+    EXPECT_LT(worst, 400);
+    EXPECT_EQ(adpcm->samples[kAdpcmBlockSamples], samples[kAdpcmBlockSamples]) << "each block starts exact";
 }

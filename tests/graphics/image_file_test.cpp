@@ -1,5 +1,6 @@
 #include "graphics/image_file.h"
 #include "graphics/indexed_image.h"
+#include "sample/formats/bmp.h"
 #include "sample/formats/pcx.h"
 #include "sample/formats/tga.h"
 #include "tests/support/bytes.h"
@@ -166,6 +167,14 @@ TEST(ImageFiles, TheSampleWritersComeBackUnchanged)
     EXPECT_TRUE(image.flags.has(ImageFlag::PowerOfTwo));
     EXPECT_EQ(image.log2Width, 8);
     EXPECT_EQ(image.heightMask, 7u);
+
+    picture.at(3, 7) = 0xFF010101;
+    const sample::IndexedPicture indexed = sample::toIndexed(picture);
+    writeFile("a.bmp", sample::writeBmp(indexed));
+    const auto bmp = pcx_LoadImage("a.bmp");
+    ASSERT_TRUE(bmp);
+    EXPECT_EQ(bmp->pixels, indexed.indices);
+    EXPECT_EQ(bmp->palette[3 * indexed.at(3, 7)], 0x01);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "sample/content/missions/campaign.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scenario.h"
+#include "tests/support/scripted_sound.h"
 #include "tests/support/world_fixture.h"
 #include "weapons/ammo_pools.h"
 #include "weapons/weapon_def.h"
@@ -139,8 +140,19 @@ TEST_F(Campaign, IsWonAndCountedInTheProfile)
     game.keyDown('W');
     ASSERT_TRUE(game.waitUntil([] { return dlg_IsActive(kAshore); }, 30'000));
     game.keyUp('W');
+    // The radio's lines are kept as ADPCM. The call lasts as long as they do, and is heard over the music.
+    takeMixedSound();
     game.wait(500);
+    const double spoken = loudness(takeMixedSound());
     captureFrame("campaign_radio");
+    game.wait(3000);
+    EXPECT_FALSE(dlg_HasFinished(kAshore));
+    ASSERT_TRUE(game.waitUntil([] { return dlg_HasFinished(kAshore); }, 30'000));
+    game.wait(500);
+    takeMixedSound();
+    game.wait(500);
+    const double after = loudness(takeMixedSound());
+    EXPECT_GT(spoken, 2 * after) << "the line, over the music";
 
     const Fixed clearDay = env_State.viewDistance.current;
     obj_KillGroup(kSentries);

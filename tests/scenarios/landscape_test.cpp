@@ -1,6 +1,7 @@
 // The sky, the water and the optics as the player meets them.
 
 #include "characters/player.h"
+#include "graphics/brelk/ghw.h"
 #include "mission/frame_render.h"
 #include "render/environment/env_settings.h"
 #include "render/environment/env_transitions.h"
@@ -128,6 +129,22 @@ TEST_F(Outdoors, FeetMeetTheGroundLightningFlashesAndTheSunDazzles)
         return redOf(averageColor(readFrame(), kSky));
     };
     EXPECT_GT(lookUp(-1, "outdoors_sun"), lookUp(1, "outdoors_no_sun") + 50);
+}
+
+TEST_F(Outdoors, AtDuskTheCloudsGlowOverheadAndOnTheSea)
+{
+    ASSERT_NO_FATAL_FAILURE(start(sample::kDuskEnvironment));
+    const GTexture* reflected = Ghw.FindTexture("sky1");
+    ASSERT_TRUE(reflected);
+    EXPECT_EQ(reflected->width(), 512) << "the water's clouds are the indexed picture, not a blank";
+
+    const FixedVec3 eye = geo_Raised(island::kLanding.at(5, 0), fixed_FromUnits(2));
+    const Frame sky = photographFrom(eye, eye + FixedVec3{0, fixed_FromUnits(3), kFixedOne}, "outdoors_dusk_sky");
+    const std::uint32_t clouds = averageColor(sky, kSky);
+    EXPECT_GT(redOf(clouds), blueOf(clouds)) << "the dome's clouds, warmer than the bare dusk sky";
+    const std::uint32_t sea =
+        averageColor(photographFrom(atSea(76, 2.5f), atSea(60, 2.5f), "outdoors_dusk_sea"), {100, 400, 900, 700});
+    EXPECT_GT(redOf(sea), blueOf(sea)) << "the glow in the waves";
 }
 
 class Sights : public Outdoors, public testing::WithParamInterface<bool> {

@@ -1,10 +1,14 @@
 // The proving ground as a player meets it: on foot, and with real rounds.
 
+#include "audio/music.h"
 #include "characters/player.h"
+#include "core/input/message_lines.h"
+#include "mission/script/store.h"
 #include "models/dynamic_lights.h"
 #include "render/environment/env_settings.h"
 #include "render/terrain/terrain_query.h"
 #include "tests/scenarios/proving_ground.h"
+#include "tests/support/scripted_sound.h"
 #include "weapons/ammodef.h"
 #include "weapons/rounds.h"
 #include "world/contacts.h"
@@ -122,6 +126,34 @@ TEST_F(InPlay, TheGuardhouseDoorOpensAndLetsThePlayerIn)
     game.wait(400);
     EXPECT_TRUE(door_IsOpen(house));
     captureFrame("play_door_from_inside");
+
+    constexpr int kIndoorTrack = 3;
+    EXPECT_EQ(music_GetVariable(2), 1) << "the guardhouse's music";
+    game.setFrameTime(500);
+    EXPECT_TRUE(game.waitUntil([] { return music_CurrentTrack() == kIndoorTrack; }, 20'000));
+    EXPECT_TRUE(std::ranges::any_of(msg_Lists.messageHistory, [](const MessageLine& line) {
+        return line.text.view().starts_with("Guardhouse");
+    })) << "the script's word on coming in";
+
+    // Its script shuts the door ten seconds after the player has left, and the door is heard to shut.
+    standAt(pointOf(house, -3, -8), pointOf(house, -3, 0, 1.5));
+    game.wait(6000);
+    EXPECT_TRUE(door_IsOpen(house));
+    game.setFrameTime(50);
+    takeMixedSound();
+    game.wait(400);
+    const double open = loudness(takeMixedSound());
+    EXPECT_TRUE(game.waitUntil([&] { return !door_IsOpen(house); }, 10'000));
+    takeMixedSound();
+    game.wait(400);
+    EXPECT_GT(loudness(takeMixedSound()), 1.5 * open);
+    game.wait(1500);
+    EXPECT_EQ(msg_Lists.messageHistory[0].text.view(), "The guardhouse door has shut.");
+
+    standAt(pointOf(house, -3, -3), pointOf(house, -3, 0, 1.5));
+    game.wait(2000);
+    EXPECT_EQ(msg_Lists.messageHistory[0].text.view(), "Back in the guardhouse.");
+    EXPECT_EQ(wac_Store.globals[2], 2) << "visits";
 }
 
 // The lamp's light reaches the whole room, and the pool that it casts lies on the floor below it.

@@ -2,12 +2,14 @@
 
 #include "characters/player.h"
 #include "core/files/file.h"
+#include "core/input/message_lines.h"
 #include "effects/debris.h"
 #include "render/environment/env_settings.h"
 #include "render/terrain/terrain_query.h"
 #include "sample/content/maps.h"
 #include "sample/content/vehicles.h"
 #include "world/explosions.h"
+#include "world/item_display.h"
 #include "world/item_ids.h"
 #include "world/world_markers.h"
 
@@ -30,6 +32,21 @@ TEST_F(ProvingGround, EveryExhibitHasItsModelsAndSounds)
     }
     captureFrame("proving_start");
     photograph(exhibit(kItemNeutralFlag), "flag");
+}
+
+TEST_F(ProvingGround, ATargetIsNamedByItsItemsText)
+{
+    WorldObject& player = *player_State.object;
+    const struct {
+        int itemId;
+        std::string_view text;
+    } cases[] = {{kGunTruck, "Gun truck"}, {kParkedTruck, "Lorry"}, {kBarrel, "Unknown contact"}};
+    for (const auto& [itemId, text] : cases) {
+        player.soldier.crosshairObject = &exhibit(itemId);
+        HudInfo info;
+        objcls_BuildItemDisplay(info, player);
+        EXPECT_EQ(info.targetText, text) << itemId;
+    }
 }
 
 TEST_F(ProvingGround, ThingsOnLandAreDestroyedEachInItsOwnWay)
@@ -227,6 +244,11 @@ TEST_F(ProvingGround, ForFiveMinutesTheTrainShuttlesTheLightSweepsAndTheAnimalsR
     for (const int vehicle : {kWingmanHelicopter, kRaiderAeroplane, kGunTruck, kPatrolBoat, kSupplyTrain})
         EXPECT_FALSE(exhibit(vehicle).has(ObjectFlag::Dead)) << vehicle;
     photograph(exhibit(kSupplyTrain), "railway");
+    EXPECT_EQ(std::ranges::count_if(
+                  msg_Lists.messageHistory,
+                  [](const MessageLine& line) { return line.text.view() == "Two more minutes on the range."; }),
+              2)
+        << "the range's clock, at two minutes and at four";
 }
 
 } // namespace

@@ -14,7 +14,7 @@ namespace {
 constexpr int kNorth = 0, kEast = 90, kSouth = 180, kWest = 270;
 constexpr int kPlayerTeam = 1, kEnemyTeam = 2;
 
-enum Group : std::int8_t { kTrainGroup = 10, kFlockGroup };
+enum Group : std::int8_t { kTrainGroup = 10, kFlockGroup, kGuardhouseGroup };
 
 Spot inVillage(double east, double north, int heading = kNorth, double aboveGround = 0)
 {
@@ -67,7 +67,7 @@ void addRailway(MissionBuilder& mission)
 
 void addStreet(MissionBuilder& mission)
 {
-    mission.decoration(kGuardhouse, inVillage(-36, 13, kEast));
+    mission.decoration(kGuardhouse, inVillage(-36, 13, kEast)).group = kGuardhouseGroup; // Its script shuts the door
     mission.decoration(kHut, inVillage(-21, 12, kSouth));
     mission.decoration(kHouse, inVillage(-8, 13, kSouth));
     mission.decoration(kBarn, inVillage(8, 16, kSouth));

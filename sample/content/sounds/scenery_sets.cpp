@@ -47,6 +47,11 @@ void addScenerySets(SoundLibraryWriter& library)
                    {.range = 500, .peak = 0.5});
     library.addSet("LIFT_LOOP", engine(140, 8, 207), kHum);
     library.addSet("LIFT_STOP", clang(130, 0.06), kSmall);
+    library.addSet("DOOR_CREAK",
+                   tone(0.7, Wave::Saw, 170, 230).bandPass(1300, 4).pulsing(13, 0.6).faded(0.08, 0.25) * 0.6 +
+                       clang(240, 0.03),
+                   kSmall);
+    library.addSet("DOOR_SHUT", noise(0.3, 212).lowPass(650, 110).struck(0.05) + clang(160, 0.04) * 0.4, kSmall);
     library.addSet("TARGET_PING", clang(900, 0.08), {.range = 200, .peak = 0.45});
 
     library.addSet("WOOD_BREAK",
