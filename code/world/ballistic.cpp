@@ -16,6 +16,9 @@ constexpr Fixed kMostFallSpeed = 0xFFFF;
 constexpr Fixed kReflection = fixed_FromFloat(1.37);
 constexpr Fixed kBounceKeeps = fixed_FromFloat(0.9);
 constexpr int kPumpsBetweenIndoorTests = 16;
+// Air takes a 64th of the sideways speed each pump, rounded to nearest.
+constexpr int kAirDragShift = 6;
+constexpr Fixed kAirDragRounding = 1 << (kAirDragShift - 1);
 
 void restoreThink(WorldObject& object)
 {
@@ -34,8 +37,8 @@ void flyFree(WorldObject& object)
 {
     FixedVec3& velocity = object.velocity;
     object.pose.position += velocity;
-    velocity.x -= (velocity.x + 32) >> 6;
-    velocity.y -= (velocity.y + 32) >> 6;
+    velocity.x -= (velocity.x + kAirDragRounding) >> kAirDragShift;
+    velocity.y -= (velocity.y + kAirDragRounding) >> kAirDragShift;
     velocity.z = std::clamp(velocity.z - kGravity, -kMostFallSpeed, kMostFallSpeed);
 }
 
