@@ -32,6 +32,8 @@ constexpr int kSectionStrength = 14;
 constexpr int kStandingTowerHealth = 100;
 constexpr int kSectionHealth = 20;
 constexpr int kTowerInterval = 32;
+// A falling section leaves along the last hit, give or take this many degrees.
+constexpr int kSectionScatterDegrees = 10;
 
 // By the number of sections in the piece: a short one is thrown hardest.
 constexpr struct {
@@ -162,7 +164,8 @@ std::uint32_t nodeRange(int first, int last)
 void launchSection(WorldObject& piece, int sections)
 {
     const auto& launch = kSectionLaunches[std::clamp<int>(sections, 1, std::size(kSectionLaunches)) - 1];
-    const Angle direction = dmg_GetLastHit().pose.heading + angle_FromDegrees(math_Rand() % 20 - 10);
+    const Angle direction = dmg_GetLastHit().pose.heading +
+                            angle_FromDegrees(math_Rand() % (2 * kSectionScatterDegrees) - kSectionScatterDegrees);
     piece.velocity = geo_Along(direction, launch.push);
     piece.tower.spinRate = launch.spin;
     piece.tower.spinsBackwards = math_Rand() & 1;
