@@ -34,6 +34,22 @@ constexpr Fixed kFlyByLead = fixed_FromUnits(6);
 constexpr Angle kFlyByAside = 119304640; // 10 degrees.
 constexpr Fixed kFlyByReach = fixed_FromUnits(20);
 
+// The view trails the player's movement, scaled up by this much, and the lag takes a 32nd of the pull a pump.
+constexpr int kLagScale = 256;
+constexpr int kLagShift = 5;
+constexpr Fixed kLagRounding = 1 << (kLagShift - 1);
+// Each shake angle keeps 7/8 of itself a pump and takes in a 32nd of fresh noise.
+constexpr int kShakeNoiseShift = 5;
+constexpr Angle kShakeKeeps = 7;
+constexpr int kShakeShift = 3;
+// Close to the body the camera closes an eighth of the rest of the way a pump.
+constexpr Fixed kDeathApproachShare = 8;
+// However close a wall presses the camera, it looks at least this far ahead of itself.
+constexpr Fixed kLeastLookAhead = kFixedOne / 4;
+// The chase camera's smoothed point takes a quarter of the gap a pump.
+constexpr int kSmoothingShift = 2;
+constexpr Fixed kSmoothingBias = 4;
+
 struct Filters {
     FixedVec3 lastMovement;
     TurnRates shake;
@@ -49,16 +65,17 @@ void placeFlyBySpot(const WorldObject& object)
 void trailMovement(const WorldObject& player)
 {
     const FixedVec3 step = player.pose.position - player.previous.position;
-    const FixedVec3 movement{step.x * 256, step.y * 256, step.z * 256};
+    const FixedVec3 movement{step.x * kLagScale, step.y * kLagScale, step.z * kLagScale};
     const FixedVec3 pull = filters.lastMovement - cam_State.viewLag - movement;
-    cam_State.viewLag += {(pull.x + 16) >> 5, (pull.y + 16) >> 5, (pull.z + 16) >> 5};
+    cam_State.viewLag += {(pull.x + kLagRounding) >> kLagShift, (pull.y + kLagRounding) >> kLagShift,
+                          (pull.z + kLagRounding) >> kLagShift};
     filters.lastMovement = movement;
 }
 
 void shakeView(PosAngles& view)
 {
     const auto filter = [](Angle& value, std::uint32_t noise) {
-        return value = ((Angle(noise) >> 5) + 7 * value) >> 3;
+        return value = ((Angle(noise) >> kShakeNoiseShift) + kShakeKeeps * value) >> kShakeShift;
     };
     const std::uint32_t seed = env_State.flickerSeed;
     view.roll += filter(filters.shake.roll, seed << 1);
@@ -86,7 +103,7 @@ void closeInOnTheDead(Fixed& distance)
     if (distance > kSlowApproachDistance)
         distance -= kFixedOne;
     else if (distance > kStartDistance + kNearEnough)
-        distance -= (distance - kStartDistance) / 8;
+        distance -= (distance - kStartDistance) / kDeathApproachShare;
     else if (distance > kStartDistance)
         distance = kStartDistance;
 }
@@ -169,7 +186,7 @@ PosAngles chaseView(const WorldObject& followed)
 
     // A camera that a wall has pressed past the look point would turn round to face the wall.
     FixedVec3 look = kLookOffset;
-    look.x = std::max(look.x, kFixedOne / 4 - distance);
+    look.x = std::max(look.x, kLeastLookAhead - distance);
     return lookingAt(position, math_TransformPoint(boom, look));
 }
 
@@ -238,7 +255,9 @@ void cam_Smooth()
     if (!camera.followed)
         return;
     const FixedVec3 gap = geo_Raised(camera.followed->pose.position, player_State.eyeHeight) - camera.smoothedPosition;
-    camera.smoothedPosition += {(gap.x + 4) >> 2, (gap.y + 4) >> 2, (gap.z + 4) >> 2};
+    camera.smoothedPosition +=
+        {(gap.x + kSmoothingBias) >> kSmoothingShift, (gap.y + kSmoothingBias) >> kSmoothingShift,
+         (gap.z + kSmoothingBias) >> kSmoothingShift};
     camera.smoothedHeading = camera.followed->pose.heading;
 }
 
