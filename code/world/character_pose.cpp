@@ -45,11 +45,18 @@ BodyFrames bodyFrames(const WorldObject& character)
     const auto frame = [&view](Angle heading, Angle pitch) {
         return math_BuildObjectMatrixD3D({view.position, heading, pitch, view.roll});
     };
+    // The upper body keeps a quarter of the legs' twist away from the view and the waist half; the waist bends a
+    // quarter of the way from the lean to the view's pitch, and takes half of a hit's tilt.
+    constexpr Angle kUpperBodyTwistShare = 4;
+    constexpr Angle kWaistTwistShare = 2;
+    constexpr Angle kWaistPitchShare = 4;
+    constexpr Angle kWaistTiltShare = 2;
     const Angle twist = body.bodyHeading - view.heading;
-    const Angle waistPitch = body.bodyLean + (view.pitch - body.bodyLean) / 4 + body.bodyTilt / 2;
+    const Angle waistPitch =
+        body.bodyLean + (view.pitch - body.bodyLean) / kWaistPitchShare + body.bodyTilt / kWaistTiltShare;
     return {.head = frame(view.heading, view.pitch),
-            .upperBody = frame(view.heading + twist / 4, view.pitch),
-            .waist = frame(view.heading + twist / 2, waistPitch),
+            .upperBody = frame(view.heading + twist / kUpperBodyTwistShare, view.pitch),
+            .waist = frame(view.heading + twist / kWaistTwistShare, waistPitch),
             .legs = frame(body.bodyHeading, body.bodyLean)};
 }
 
