@@ -28,6 +28,13 @@ constexpr Fixed kBobStep = 32;
 constexpr Fixed kMostBobSpeed = 256;
 constexpr Fixed kLeastBobSpeed = 17;
 constexpr Fixed kSmallRise = kFixedOne / 8;
+constexpr Fixed kSmallRiseSwing = 64;  // How far the view bobs after a small rise or drop of the feet,
+constexpr Fixed kLargeRiseSwing = 512; // and after a large one.
+constexpr Fixed kStoppingDip = 128;    // How far, and how fast, the view dips as the player stops.
+constexpr Fixed kStoppingDipSpeed = 8;
+// Past its swing the bob keeps 3/4 of its speed each pump.
+constexpr Fixed kOvershootKeeps = 3;
+constexpr Fixed kOvershootKeepsDivisor = 4;
 
 constexpr Angle kKeyTurn = 0x01FFFFFE;
 
@@ -47,7 +54,7 @@ void swingBob(ViewBob& bob)
 {
     const bool overshot = (bob.rate < 0 && bob.offset < bob.rate) || (bob.rate > 0 && bob.offset > bob.rate);
     if (overshot) {
-        bob.speed = bob.speed * 3 / 4;
+        bob.speed = bob.speed * kOvershootKeeps / kOvershootKeepsDivisor;
         if (fixed_Abs(bob.speed) < kLeastBobSpeed)
             bob.speed = 0;
     } else if (bob.rate != 0) {
@@ -61,8 +68,8 @@ void swingBob(ViewBob& bob)
 void dipOnStopping(ViewBob& bob, bool standsStill)
 {
     if (standsStill && !bob.hasDipped) {
-        bob.rate = -128;
-        bob.speed = -8;
+        bob.rate = -kStoppingDip;
+        bob.speed = -kStoppingDipSpeed;
     }
     bob.hasDipped = standsStill;
 }
@@ -161,7 +168,7 @@ void obj_UpdateViewBob()
         if (bob.speed == 0)
             bob.offset = towardZero(bob.offset, kBobStep);
         if (bob.rate == 0 && rise != 0)
-            bob.rate = (fixed_Abs(rise) < kSmallRise ? 64 : 512) * (rise < 0 ? -1 : 1);
+            bob.rate = (fixed_Abs(rise) < kSmallRise ? kSmallRiseSwing : kLargeRiseSwing) * (rise < 0 ? -1 : 1);
         swingBob(bob);
         dipOnStopping(bob, position.x == bob.lastPosition.x && position.y == bob.lastPosition.y);
     }
