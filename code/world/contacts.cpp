@@ -9,6 +9,7 @@
 namespace {
 
 constexpr Fixed kIndoorProbeRadius = kFixedHalf;
+constexpr int kDoorMaskBits = 32;
 
 // One probe reaching into one volume.
 struct Touch {
@@ -118,7 +119,7 @@ void collectRoom(IndoorState& rooms, const WorldObject& building, const Touch& t
 std::uint32_t doorBit(const WorldObject& building, int node)
 {
     const int door = node - (building.item ? building.item->kind.firstDoor() : 0);
-    return door >= 0 && door < 32 ? 1u << door : 0;
+    return door >= 0 && door < kDoorMaskBits ? 1u << door : 0;
 }
 
 } // namespace
