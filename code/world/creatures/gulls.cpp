@@ -28,6 +28,11 @@ constexpr Angle kSlowWingStep = 0x2000000;
 constexpr Angle kPlummetingWings = 0x30000000;
 constexpr Fixed kBodyHeight = kFixedOne / 16;
 constexpr Fixed kThudSpeed = kFixedOne / 16;
+constexpr Fixed kThudBounce = 8;     // A landing gull bounces back at an eighth of its fall,
+constexpr Fixed kThudSkid = 4;       // and slides on at a quarter of its speed.
+constexpr Fixed kCatchUpPumps = 4;   // A follower flies to close the gap to its place in this many pumps.
+constexpr Fixed kFollowerSlack = 64; // In place, a follower flies a 64th slower than its leader.
+constexpr Fixed kClimbShare = 512;   // A gull climbs or sinks by this fraction of its speed a pump.
 
 void cry(const WorldObject& gull, std::string_view sound)
 {
@@ -73,7 +78,7 @@ FixedVec3 formationPoint(const WorldObject& leader, int place)
 void dropBack(WorldObject& gull, const WorldObject& leader, Fixed distance)
 {
     gull.creature.turning = true;
-    for (int i = 0; i < 2 && distance < 4 * gull.wantedSpeed; ++i) {
+    for (int i = 0; i < 2 && distance < kCatchUpPumps * gull.wantedSpeed; ++i) {
         gull.wantedSpeed /= 2;
         gull.desiredHeading = leader.pose.heading;
     }
@@ -90,10 +95,10 @@ void follow(WorldObject& gull, const WorldObject& leader)
     const Fixed distance = math_ApproxDistPoints(gull.pose.position, point);
     if (distance <= kInPlaceDistance) {
         gull.desiredHeading = leader.pose.heading;
-        gull.wantedSpeed = leader.speed - leader.speed / 64;
+        gull.wantedSpeed = leader.speed - leader.speed / kFollowerSlack;
         return;
     }
-    gull.wantedSpeed = 4 * std::min(distance, kTopSpeed / 4);
+    gull.wantedSpeed = kCatchUpPumps * std::min(distance, kTopSpeed / kCatchUpPumps);
     gull.desiredHeading = geo_Bearing(gull.pose.position, point);
     if (geo_AngleSize(gull.desiredHeading - gull.pose.heading) > kQuarterTurn)
         dropBack(gull, leader, distance);
@@ -113,8 +118,8 @@ void fall(WorldObject& gull)
         position.z = floor;
         if (state.verticalSpeed < -kThudSpeed)
             cry(gull, "GULL_THUD");
-        state.verticalSpeed /= -8;
-        gull.velocity = {gull.velocity.x / 4, gull.velocity.y / 4, 0};
+        state.verticalSpeed /= -kThudBounce;
+        gull.velocity = {gull.velocity.x / kThudSkid, gull.velocity.y / kThudSkid, 0};
     }
     const Angle wings = state.verticalSpeed > -2 * kGravity ? 0 : kPlummetingWings;
     state.wingAngle = steer_Approach(state.wingAngle, wings, kSlowWingStep);
@@ -125,7 +130,7 @@ void fly(WorldObject& gull)
     const CreatureState& state = gull.creature;
     const bool leads = state.flockPlace == 0;
     Fixed& height = gull.pose.position.z;
-    const Fixed climb = gull.speed / 512;
+    const Fixed climb = gull.speed / kClimbShare;
     gull.pose.position += gull.velocity;
     if (height < state.bandBottom)
         height += climb;
