@@ -35,6 +35,20 @@ constexpr Angle kDiveRate = 0x2000000;
 constexpr Angle kGetUpRate = 0xC000000;
 constexpr Angle kKeelOverRate = 0x3000000;
 
+// How far ahead a penguin looks for ground or water: 3/2 of a pump's travel swimming, two pumps' otherwise.
+constexpr Fixed kSwimmingLookAhead = 3;
+constexpr Fixed kSwimmingLookAheadDivisor = 2;
+constexpr Fixed kLookAheadPumps = 2;
+
+// How fast the flippers, feet and head swing, per pump, walking and swimming.
+constexpr Fixed kWalkingFlipperBeat = fixed_FromUnits(4);
+constexpr Fixed kLeastWalkingPace = kFixedOne / 4;
+constexpr Fixed kWalkingStepsPerSpeed = 16;
+constexpr Fixed kWalkingHeadBob = fixed_FromUnits(6);
+constexpr Fixed kSwimmingFlipperBeatPerSpeed = 4;
+constexpr Fixed kSwimmingKickPerSpeed = 8;
+constexpr Fixed kIdleSwimmingBeat = fixed_FromUnits(4);
+
 enum Phase { kFlippers, kFeet, kHead };
 
 Fixed groundAt(const FixedVec3& point)
@@ -83,7 +97,9 @@ void stepWaterState(WorldObject& penguin)
     const PenguinState state = penguin.creature.waterState;
     const FixedVec3& position = penguin.pose.position;
     const Fixed water = env_Settings.waterHeight;
-    const Fixed lookAhead = state == PenguinState::Swimming ? penguin.speed * 3 / 2 : penguin.speed * 2;
+    const Fixed lookAhead = state == PenguinState::Swimming
+                                ? penguin.speed * kSwimmingLookAhead / kSwimmingLookAheadDivisor
+                                : penguin.speed * kLookAheadPumps;
     const Fixed groundAhead = groundAt(position + geo_Along(penguin.pose.heading, lookAhead));
 
     switch (state) {
@@ -137,9 +153,9 @@ void walk(WorldObject& penguin)
     penguin.pose.position.z = groundAt(penguin.pose.position) + kStandingHeight;
     penguin.pose.pitch = 0;
     auto& phases = penguin.creature.phases;
-    phases[kFlippers] += fixed_FromUnits(4);
-    phases[kFeet] += (penguin.speed + kFixedOne / 4) * 16;
-    phases[kHead] += fixed_FromUnits(6);
+    phases[kFlippers] += kWalkingFlipperBeat;
+    phases[kFeet] += (penguin.speed + kLeastWalkingPace) * kWalkingStepsPerSpeed;
+    phases[kHead] += kWalkingHeadBob;
 }
 
 void dive(WorldObject& penguin)
@@ -156,8 +172,8 @@ void swim(WorldObject& penguin)
     steer_Turn(penguin, steer_TurnRate(penguin) << 16);
     penguin.pose.pitch = kSwimmingPitch;
     auto& phases = penguin.creature.phases;
-    phases[kFlippers] += penguin.speed * 4 + fixed_FromUnits(4);
-    phases[kFeet] += penguin.speed * 8 + fixed_FromUnits(4);
+    phases[kFlippers] += penguin.speed * kSwimmingFlipperBeatPerSpeed + kIdleSwimmingBeat;
+    phases[kFeet] += penguin.speed * kSwimmingKickPerSpeed + kIdleSwimmingBeat;
     phases[kHead] = 0;
 }
 
