@@ -44,6 +44,12 @@ constexpr int kRushBurst = 112;
 constexpr int kRushStep = 32;
 constexpr int kChaseBurst = 97;
 constexpr Fixed kSpeedPerBurst = 4096;
+constexpr int kSlowBurstFade = 2; // A strong burst fades by so much a pump, a weak one faster.
+constexpr int kFastBurstFade = 8;
+constexpr int kHuntingTurnFactor = 4; // A hunting fish turns so many times faster.
+constexpr Fixed kTailBeatPerSpeed = 4;
+constexpr Fixed kIdleTailBeat = fixed_FromUnits(2);
+constexpr Fixed kSlowDepthDivisor = 8; // A fish that keeps its depth slowly pushes an eighth as hard.
 
 constexpr Angle kKeelOverRate = 0x1000000;
 constexpr Fixed kTailCycleMask = 0x1FF0000;
@@ -144,13 +150,13 @@ void swim(WorldObject& fish)
     CreatureState& state = fish.creature;
     const bool hunting = fish.unit && fish.unit->target;
     if (state.burst >= (hunting && isOnCourse(fish) ? kChaseBurst : 1))
-        state.burst -= state.burst >= kSlowlyFadingBurst ? 2 : 8;
+        state.burst -= state.burst >= kSlowlyFadingBurst ? kSlowBurstFade : kFastBurstFade;
 
     fish.speed = steer_Approach(fish.speed, fish.wantedSpeed + state.burst * kSpeedPerBurst, steer_Acceleration(fish));
     steer_AimVelocity(fish);
     steer_Drift(fish);
-    steer_Turn(fish, steer_TurnRate(fish) * (hunting ? 4 : 1) << 16);
-    state.tailPhase += fish.speed * 4 + fixed_FromUnits(2);
+    steer_Turn(fish, steer_TurnRate(fish) * (hunting ? kHuntingTurnFactor : 1) << 16);
+    state.tailPhase += fish.speed * kTailBeatPerSpeed + kIdleTailBeat;
 }
 
 } // namespace
@@ -167,7 +173,7 @@ void obj_KeepDepth(WorldObject& fish, Fixed lowest, Fixed band, DepthRate rate)
     else
         state.depthPush = state.verticalSpeed > 0 ? -kDepthPush / 2 : state.verticalSpeed < 0 ? kDepthPush / 2 : 0;
     if (rate == DepthRate::Slow)
-        state.depthPush /= 8;
+        state.depthPush /= kSlowDepthDivisor;
 }
 
 void objtype_PrnhPeriodic(WorldObject& fish, HookReason)
