@@ -18,6 +18,15 @@
 namespace {
 
 constexpr int kMaxFragments = 8;
+constexpr int kLeastFragmentSpeed = 256; // A fragment is at least this fast, times the blast's factor.
+// An air burst throws half its fragments at a pitch within half a turn and half at any pitch; a ground burst throws
+// them all within a quarter turn, faster; a claymore's are the fastest.
+constexpr int kAirBurstLowShift = 1;
+constexpr int kAirBurstHighShift = 0;
+constexpr int kAirBurstSpeed = 20;
+constexpr int kGroundBurstShift = 2;
+constexpr int kGroundBurstSpeed = 30;
+constexpr int kClaymoreSpeed = 60;
 constexpr Fixed kExplosionNoiseReach = fixed_FromUnits(200);
 constexpr Fixed kClaymoreHeight = fixed_FromFloat(0.2);
 constexpr int kClaymoreHeadings[] = {-30, -12, 6, 24};
@@ -31,6 +40,8 @@ constexpr int kFirstGrenadeDeath = 228;
 constexpr int kFireDeath = 232;
 constexpr int kSpikesDeath = 233;
 constexpr int kDrowningDeath = 234;
+constexpr int kDeathDirections = 4; // Each row of bullet deaths has one for each side that the hit came from.
+constexpr int kPartMaskBits = 32;
 
 // The row of bullet deaths for each node of a person's model.
 constexpr int kDeathRowOfPart[] = {0, 1,  1,  1, 1, 3, 4, 9, 10, 5, 6, 11, 12, 2, 2, 8,
@@ -73,7 +84,7 @@ void makeNoise(const WorldObject* owner, const FixedVec3& position)
 
 void throwFragment(WorldObject* owner, const FixedVec3& position, Angle heading, Angle pitch, int speedFactor)
 {
-    rounds_SpawnFragment({position, heading, pitch, 0}, owner, (math_RandB() | 256) * speedFactor);
+    rounds_SpawnFragment({position, heading, pitch, 0}, owner, (math_RandB() | kLeastFragmentSpeed) * speedFactor);
 }
 
 // The pitch is a random share of a full turn, shifted down.
@@ -111,15 +122,15 @@ void explosion_AtPoint(WorldObject* owner, const PosAngles& point, int fragments
     if (net_Session.multiplayer)
         return;
     const int half = std::min(fragments, kMaxFragments) / 2;
-    scatterFragments(owner, point, half, 1, 20);
-    scatterFragments(owner, point, half, 0, 20);
+    scatterFragments(owner, point, half, kAirBurstLowShift, kAirBurstSpeed);
+    scatterFragments(owner, point, half, kAirBurstHighShift, kAirBurstSpeed);
 }
 
 void explosion_Spawn(WorldObject* owner, const PosAngles& point, int fragments)
 {
     obj_ShowEffect("Effect_DirtExp", point.position);
     makeNoise(owner, point.position);
-    scatterFragments(owner, point, std::min(fragments, kMaxFragments), 2, 30);
+    scatterFragments(owner, point, std::min(fragments, kMaxFragments), kGroundBurstShift, kGroundBurstSpeed);
 }
 
 void explosion_Claymore(WorldObject* owner, const PosAngles& point)
@@ -131,7 +142,7 @@ void explosion_Claymore(WorldObject* owner, const PosAngles& point)
     for (int heading : kClaymoreHeadings)
         for (int pitch : kClaymorePitches)
             throwFragment(owner, geo_Raised(point.position, kClaymoreHeight),
-                          point.heading + angle_FromDegrees(heading), angle_FromDegrees(pitch), 60);
+                          point.heading + angle_FromDegrees(heading), angle_FromDegrees(pitch), kClaymoreSpeed);
 }
 
 void damage_AddVolume(const FixedVec3& centre, Fixed halfSize, int value, std::uint32_t kind, DamageList list,
@@ -181,7 +192,7 @@ void damage_TickTimedBoxes()
 
 void obj_PlayBreakSound(WorldObject& object, int part, const FixedVec3& point)
 {
-    const bool whole = part > 0 && part < 32 && !(object.lostParts >> part & 1);
+    const bool whole = part > 0 && part < kPartMaskBits && !(object.lostParts >> part & 1);
     if (whole && object.item && object.model && !obj_GetNodeMatrices(*object.model, object).empty())
         sound_PlayAt(snd_GlobalSets["GLASS_SMASH"], point, &object);
 }
@@ -196,7 +207,7 @@ AnimId obj_PickDeathAnim(int hitPart, int direction, DeathKind kind)
     switch (kind) {
     case DeathKind::Bullet: {
         const int row = hitPart >= 0 && hitPart < std::ssize(kDeathRowOfPart) ? kDeathRowOfPart[hitPart] : 0;
-        return AnimId(kFirstBulletDeath + 4 * row + direction);
+        return AnimId(kFirstBulletDeath + kDeathDirections * row + direction);
     }
     case DeathKind::Grenade: return AnimId(kFirstGrenadeDeath + direction);
     case DeathKind::Fire: return AnimId(kFireDeath);
