@@ -24,9 +24,12 @@ Stance stanceOf(const WorldObject& viewer)
     return viewer.input.has(InputBit::Crouched) ? Stance::Crouching : Stance::Standing;
 }
 
+// On easy, alone, the player has this many times the item's hit points.
+constexpr int kEasyHealthFactor = 3;
+
 Fixed healthShare(const WorldObject& viewer)
 {
-    const int factor = game_Settings.difficulty == Difficulty::Easy && !net_Session.multiplayer ? 3 : 1;
+    const int factor = game_Settings.difficulty == Difficulty::Easy && !net_Session.multiplayer ? kEasyHealthFactor : 1;
     const int full = std::max(viewer.item ? viewer.item->hp * factor : 0, 1);
     return std::clamp(fixed_FromUnits(viewer.health) / full, 0, kFixedOne);
 }
