@@ -26,6 +26,12 @@ constexpr int kUnitStates = kMaxCharacters + kMaxItems;
 constexpr int kLinkIds = 256;
 constexpr std::size_t kMaxMissionNameLength = 15;
 constexpr int kPresetKindValue = 5;
+constexpr int kWholePercent = 100;
+constexpr int kDegreesPerTurn = 360;
+constexpr int kSpareAngleSteps = 256; // The spare angle is kept in 256ths of a turn.
+constexpr int kFullAccuracy = 100;    // A unit this accurate aims at its normal speed and without spread.
+constexpr int kCompassEast = 90;      // Mission headings are compass bearings, clockwise from north.
+constexpr Fixed kPresetMovementRange = fixed_FromUnits(5120);
 constexpr Fixed kRadiusMargin = kFixedOne / 4;
 constexpr Fixed kLargestExtent = fixed_FromUnits(16384);
 
@@ -58,12 +64,12 @@ struct ObjectSetUp {
 
 Fixed fromPercent(int percent)
 {
-    return Fixed(std::int64_t(percent) * kFixedOne / 100);
+    return Fixed(std::int64_t(percent) * kFixedOne / kWholePercent);
 }
 
 Angle fromWholeDegrees(int degrees)
 {
-    return Angle(std::int64_t(degrees) * kFixedOne / 360 << 16);
+    return Angle(std::int64_t(degrees) * kFixedOne / kDegreesPerTurn << 16);
 }
 
 bool suitsThisGame(const MissionRecord& record)
@@ -77,11 +83,19 @@ bool suitsThisGame(const MissionRecord& record)
            !(flags.has(RecordFlag::NeedsMaxPlayers) && players > record.maxPlayers);
 }
 
+constexpr int kThirdTeam = 3;
+
+// The third and fourth teams exist only in a game of four.
+bool isOneOfTheFirstTwoTeams(std::uint8_t team)
+{
+    return team != kThirdTeam && team != kMaxTeams;
+}
+
 bool suitsTheTeams(const MissionRecord& record, const ItemDef& item)
 {
     if (item.has(ItemAttribute::FourTeam))
         return net_Session.multiplayer && game_TeamCount() == kMaxTeams;
-    return (record.team != 3 && record.team != 4) || game_Settings.teamCount == kMaxTeams;
+    return isOneOfTheFirstTwoTeams(record.team) || game_Settings.teamCount == kMaxTeams;
 }
 
 // Null for a record that this game leaves out.
@@ -110,8 +124,8 @@ void takeTemperament(UnitState& unit, const MissionRecord& record)
         if (record.flags.bits & bit.record)
             unit.flags.bits |= bit.unit;
     unit.alert = AlertLevel(record.alert);
-    unit.speedFactor = record.accuracy != 0 ? fixed_FromUnits(100) / record.accuracy : kFixedOne;
-    unit.aimSpread = std::max(100 - record.accuracy, 0);
+    unit.speedFactor = record.accuracy != 0 ? fixed_FromUnits(kFullAccuracy) / record.accuracy : kFixedOne;
+    unit.aimSpread = std::max(kFullAccuracy - record.accuracy, 0);
     unit.alertness = fromPercent(record.alertness);
     if (mission_Header.flags.has(MissionFlag::Dark) && unit.alertness > kKeenAlertness)
         unit.alertness -= kNightPenalty;
@@ -120,14 +134,14 @@ void takeTemperament(UnitState& unit, const MissionRecord& record)
     unit.attackRange = orSight(record.attackRange);
     unit.closeDistance = orSight(record.closeDistance);
     unit.sightDistance = fixed_FromUnits(record.sightDistance);
-    unit.viewHalfAngle = record.viewHalfAngle * kFixedOne / 360;
+    unit.viewHalfAngle = record.viewHalfAngle * kFixedOne / kDegreesPerTurn;
     for (std::size_t i = 0; i < unit.timers.size(); ++i)
         unit.timers[i] = record.timers[i] * kPumpsPerSecond;
     unit.attackDelay = record.attackDelay * kPumpsPerSecond;
     unit.profileName = record.profileName;
     unit.spare = {fromPercent(record.sparePercent),
                   {record.spareValues[0], record.spareValues[1]},
-                  record.spareAngle * 256 / 360,
+                  record.spareAngle * kSpareAngleSteps / kDegreesPerTurn,
                   record.preset};
 }
 
@@ -144,7 +158,7 @@ void createUnit(WorldObject& object, const MissionRecord& record)
         unit->route = {.mode = RouteMode::Route, .route = record.route, .node = node};
     }
     if (record.flags.has(RecordFlag::MovementPreset))
-        object.soldier.movementValues = {fixed_FromUnits(5120), kFixedOne};
+        object.soldier.movementValues = {kPresetMovementRange, kFixedOne};
 }
 
 void takeMarkerValues(WorldObject& object, const MissionRecord& record, const TextTable* texts)
@@ -276,7 +290,7 @@ void mission_CreateObject(WorldObject& object, const MissionRecord& record, cons
 
     object.itemIndex = item->index;
     object.item = item;
-    object.pose = {record.position, fromWholeDegrees(90 - record.heading), fromWholeDegrees(record.pitch), 0};
+    object.pose = {record.position, fromWholeDegrees(kCompassEast - record.heading), fromWholeDegrees(record.pitch), 0};
     object.id = record.id;
     object.team = record.team;
     object.group = side_Get(record.group) ? record.group : 0;
