@@ -108,10 +108,12 @@ void objctl_ParaThink(WorldObject& object)
 {
     constexpr int kLevellingPumps = kFixedOne / 300;
     constexpr Angle kPitchPerPump = 3 * 1638400;
+    constexpr Fixed kFloatingSinkRate = kFixedOne / 64;
+    constexpr int kDivingSinkFactor = 3;
 
     const bool diving = object.periodicCountdown > kLevellingPumps;
     object.pose.pitch = diving ? kQuarterTurn : object.periodicCountdown * kPitchPerPump;
-    object.pose.position.z -= (diving ? 3 : 1) * kFixedOne / 64;
+    object.pose.position.z -= (diving ? kDivingSinkFactor : 1) * kFloatingSinkRate;
     if (object.pose.position.z < kSunkDepth)
         object.periodicCountdown = kSunkCountdown;
     obj_RefreshStaticMatrix(object);
