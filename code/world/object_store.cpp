@@ -117,8 +117,9 @@ void obj_AllocArrays()
 {
     // The records start at a different address in each run, which spoils fixed memory patches.
     constexpr std::size_t kOffsetStep = 8;
+    constexpr std::size_t kOffsetChoices = 16;
     static_assert(alignof(WorldObject) <= kOffsetStep);
-    const std::size_t offset = (platform::tickCount() >> 2 & 15) * kOffsetStep;
+    const std::size_t offset = (platform::tickCount() >> 2 & (kOffsetChoices - 1)) * kOffsetStep;
     storage = std::make_unique<std::byte[]>(offset + kMaxObjects * sizeof(WorldObject));
     auto* first = reinterpret_cast<WorldObject*>(storage.get() + offset);
     std::uninitialized_value_construct_n(first, kMaxObjects);
