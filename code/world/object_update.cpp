@@ -169,9 +169,13 @@ bool worldIsRunning()
     return !gameloop_State.paused && (player_State.object || net_Session.isDedicated());
 }
 
+// The shown figure keeps 7/8 of itself and takes an eighth of the current one.
+constexpr float kShownKeeps = 7;
+constexpr float kSmoothingSteps = 8;
+
 void smooth(float& shown, int current)
 {
-    shown = (float(current) + 7 * shown) / 8;
+    shown = (float(current) + kShownKeeps * shown) / kSmoothingSteps;
 }
 
 Fixed shareOf(float value, int full)
