@@ -16,6 +16,8 @@ constexpr Angle kPitchLimit = 0x8000000;
 constexpr int kSearchInterval = 16;
 constexpr int kTrackInterval = 32;
 constexpr int kTrackingCalls = 8;
+// The lamp speeds up while it is more than this many pumps of full rate from its aim, by an eighth of full rate a pump.
+constexpr int kTurnEasingPumps = 8;
 
 void shatter(WorldObject& light)
 {
@@ -78,10 +80,10 @@ void slgt_Turn(WorldObject& light)
     const int remaining = (light.desiredHeading - light.pose.heading) >> 16;
     int& rate = light.searchlight.turnRate;
     const Angle step = rate << 16;
-    if (std::abs(remaining) > 8 * limit)
-        rate += rate < limit ? limit / 8 : 0;
-    else if (rate > limit / 8)
-        rate -= limit / 8;
+    if (std::abs(remaining) > kTurnEasingPumps * limit)
+        rate += rate < limit ? limit / kTurnEasingPumps : 0;
+    else if (rate > limit / kTurnEasingPumps)
+        rate -= limit / kTurnEasingPumps;
 
     steer_Turn(light, step);
     light.pose.pitch = steer_Approach(light.pose.pitch, light.desiredPitch, limit << 16);
