@@ -21,7 +21,13 @@ namespace {
 constexpr int kPumpsTheDeadAreSeen = 128;
 constexpr Fixed kAlwaysSensedDistance = fixed_FromUnits(5);
 constexpr std::uint32_t kFlankAngle = angle_FromDegrees(80);
-constexpr int kMissileFavour = 16; // A missile ranks as if it were so many times nearer.
+constexpr int kMissileFavour = 16;    // A missile ranks as if it were so many times nearer.
+constexpr int kFiringConspicuity = 6; // A target that is firing stands out so many times more.
+constexpr int kSoldierFavour = 4;     // Soldiers first: a soldier ranks as if so many times nearer.
+constexpr int kVehicleFavour = 4;     // Vehicles first: a vehicle ranks as if so many times nearer.
+// The angle off the axis is the larger of heading and pitch plus 5/16 of the smaller.
+constexpr std::uint64_t kSmallerAngleShare = 5;
+constexpr std::uint64_t kSmallerAngleShareDivisor = 16;
 constexpr int kAngleOffShift = 12; // A heat seeker scores one less for each 4096 of angle off its axis.
 
 // A player's flare fools a seeker fully when launched below the first height, and not at all above the second.
@@ -42,7 +48,8 @@ std::uint32_t angleOffAxis(const TargetAngles& angles)
 {
     const std::uint32_t heading = geo_AngleSize(angles.heading);
     const std::uint32_t pitch = geo_AngleSize(angles.pitch);
-    return std::max(heading, pitch) + std::uint32_t(std::uint64_t(std::min(heading, pitch)) * 5 / 16);
+    return std::max(heading, pitch) +
+           std::uint32_t(std::uint64_t(std::min(heading, pitch)) * kSmallerAngleShare / kSmallerAngleShareDivisor);
 }
 
 bool diedLongAgo(const WorldObject& object)
@@ -121,7 +128,8 @@ int conspicuousness(const SensorRecord& sensor, const WorldObject& candidate, Fi
     const std::int64_t nearness = fixed_FromUnits(100) / std::max(distance, 1);
     const std::int64_t weight =
         halfAngle != 0 ? std::max<std::int64_t>(halfAngle - angleOff, 0) * kFixedOne / halfAngle : angleOff;
-    const std::int64_t score = (nearness * weight >> kFixedShift) * (candidate.has(ObjectFlag::Firing) ? 6 : 1);
+    const std::int64_t score =
+        (nearness * weight >> kFixedShift) * (candidate.has(ObjectFlag::Firing) ? kFiringConspicuity : 1);
     return int(isPlayer(&candidate) ? score : 2 * score);
 }
 
@@ -240,9 +248,9 @@ int sensor_Score(const SensorRecord& sensor, const WorldObject& candidate, Fixed
     case SensorRanking::NearestLock: return unlessSwimming(missile ? -distance / kMissileFavour : -distance);
     case SensorRanking::Conspicuous: return conspicuousness(sensor, candidate, distance, angleOff);
     case SensorRanking::NearestToAxis: return unlessSwimming(-std::int64_t(angleOff));
-    case SensorRanking::SoldiersFirst: return unlessSwimming(soldier ? facing / 4 : facing);
+    case SensorRanking::SoldiersFirst: return unlessSwimming(soldier ? facing / kSoldierFavour : facing);
     case SensorRanking::VehiclesFirst: {
-        const int vehicleFavour = obj_Category(candidate) == ItemCategory::Vehicle ? 4 : 1;
+        const int vehicleFavour = obj_Category(candidate) == ItemCategory::Vehicle ? kVehicleFavour : 1;
         return unlessSwimming(facing * (soldier ? 2 : 1) / vehicleFavour / (isPlayer(&candidate) ? 2 : 1));
     }
     case SensorRanking::Soldier:
