@@ -16,6 +16,7 @@ constexpr int kBeamRange = 1000;
 constexpr int kFishRange = 100;
 constexpr Fixed kConspicuous = fixed_FromUnits(6);
 constexpr Fixed kOutOfWater = kFixedOne / 256;
+constexpr int kGreenAlertDivisor = 4;   // A hunter at ease scores what it sees at a quarter.
 constexpr int kReferenceDistance = 100; // Units; nearer than this a candidate scores above 1.0 for nearness.
 
 int in256ths(Angle angle)
@@ -73,7 +74,7 @@ ScoredTarget findBest(const WorldObject& hunter, Fixed (*scoreOf)(const WorldObj
             best = {&character, score};
     best.score = fixed_Mul(best.score, hunter.unit->alertness);
     if (hunter.unit->alert == AlertLevel::Green)
-        best.score /= 4;
+        best.score /= kGreenAlertDivisor;
     return best;
 }
 
