@@ -12,11 +12,17 @@ constexpr Angle kTiltAcceleration = 0x1000000;
 constexpr Fixed kPieceGravity = kFixedHalf;
 constexpr Fixed kRestingHeight = kFixedOne / 4;
 constexpr Fixed kDustSpacing = fixed_FromUnits(4);
+constexpr int kLastMaskedNode = 31; // The hidden-node mask has a bit for nodes 0 to 31.
+// A piece that lands on its foot keeps a quarter of its sideways speed; one that lands bounces back up at an eighth
+// of its fall, and on its top spins back at a fifth of its spin.
+constexpr int kFootLandingDrag = 4;
+constexpr Fixed kReboundDivisor = -8;
+constexpr Angle kSpinReboundDivisor = -5;
 
 Fixed lengthOf(const WorldObject& piece)
 {
     const std::vector<CollisionNode>& parts = piece.model->collision.nodes;
-    const int last = std::min({int(piece.item->huskSubPartCount), int(parts.size()) - 1, 31});
+    const int last = std::min({int(piece.item->huskSubPartCount), int(parts.size()) - 1, kLastMaskedNode});
     Fixed length = 0;
     for (int part = piece.tower.section; part <= last; ++part)
         if (!(piece.hiddenNodes >> part & 1))
@@ -67,8 +73,8 @@ bool moveFoot(WorldObject& piece)
     }
     foot = ground;
     if (piece.bounceCount == 0) {
-        slowDown(piece, 4);
-        piece.velocity.z /= -8;
+        slowDown(piece, kFootLandingDrag);
+        piece.velocity.z /= kReboundDivisor;
         ++piece.bounceCount;
     }
     if (!piece.tower.footDown)
@@ -84,8 +90,8 @@ void bounceOnTop(WorldObject& piece)
     if (state.topDown)
         return;
     slowDown(piece, 2);
-    piece.velocity.z /= -8;
-    state.spinRate /= -5;
+    piece.velocity.z /= kReboundDivisor;
+    state.spinRate /= kSpinReboundDivisor;
     ++piece.bounceCount;
 }
 
