@@ -14,6 +14,11 @@ namespace {
 
 constexpr int kYellowAlertPumps = 60 * kPumpsPerSecond;
 constexpr UnitFlags kClearedWithStationary{0x20000u};
+constexpr int kWholePercent = 100;
+constexpr int kDegreesPerTurn = 360;
+constexpr int kSpareAngleSteps = 256; // The spare angle is kept in 256ths of a turn.
+constexpr int kFullAccuracy = 100;    // A unit this accurate aims at its normal speed.
+constexpr double kMillisecondsPerSecond = 1000;
 
 // By sub-kind. Most of these bits are only kept, for saved games and scripts.
 constexpr struct {
@@ -43,16 +48,18 @@ void changeUnit(UnitState& unit, ObjectEffect effect, int value)
 
     switch (effect) {
     case ObjectEffect::SpareValue: unit.spare.values[0] = value; break;
-    case ObjectEffect::ViewHalfAngle: unit.viewHalfAngle = int(std::int64_t(value) * kFixedOne / 360); break;
+    case ObjectEffect::ViewHalfAngle:
+        unit.viewHalfAngle = int(std::int64_t(value) * kFixedOne / kDegreesPerTurn);
+        break;
     case ObjectEffect::Accuracy:
         if (value != 0)
-            unit.speedFactor = fixed_FromUnits(100) / value;
+            unit.speedFactor = fixed_FromUnits(kFullAccuracy) / value;
         break;
-    case ObjectEffect::Alertness: unit.alertness = Fixed(std::int64_t(value) * kFixedOne / 100); break;
+    case ObjectEffect::Alertness: unit.alertness = Fixed(std::int64_t(value) * kFixedOne / kWholePercent); break;
     case ObjectEffect::FirstTimer: unit.timers[0] = value * kPumpsPerSecond; break;
     case ObjectEffect::SecondTimer: unit.timers[1] = value * kPumpsPerSecond; break;
     case ObjectEffect::FourthTimer: unit.timers[3] = value * kPumpsPerSecond; break;
-    case ObjectEffect::SpareAngle: unit.spare.angle = value * 256 / 360; break;
+    case ObjectEffect::SpareAngle: unit.spare.angle = value * kSpareAngleSteps / kDegreesPerTurn; break;
     case ObjectEffect::Stationary: unit.flags.clear(kClearedWithStationary); break;
     case ObjectEffect::AlertYellow: unit.alertTimer = kYellowAlertPumps; break;
     default: break;
@@ -68,7 +75,7 @@ void startRamp(AIBlock& pilot, const TrigAction& action)
     AIRamp& ramp = pilot.ramps[number - 1];
     if (action.argument3 >= -1 && action.argument3 <= 1)
         ramp.direction = action.argument3;
-    const double pumps = action.argument4 / double(kFixedOne) * 1000 / kPumpMilliseconds;
+    const double pumps = action.argument4 / double(kFixedOne) * kMillisecondsPerSecond / kPumpMilliseconds;
     ramp.step = pumps > 0 ? std::max(math_FloatToInt(kFixedOne / pumps), 1) : kFixedOne;
 }
 
