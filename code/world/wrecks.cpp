@@ -21,13 +21,18 @@ constexpr int kFlashLife = 31;
 constexpr DynLightFlag kWreckFlash{0x200};
 constexpr Fixed kLeastKick = kFixedOne / 16;
 constexpr int kFlareUpChance = 16; // In 65536, each pump.
+// A bounce keeps 3/4 of the wreck's sideways speed and throws it back up at a tenth of its fall.
+constexpr Fixed kBounceKeeps = 3;
+constexpr Fixed kBounceKeepsDivisor = 4;
+constexpr Fixed kReboundDivisor = -10;
 
 void bounce(WorldObject& wreck)
 {
     --wreck.bounceCount;
     wreck.turnRates.heading /= 2;
     wreck.turnRates.pitch /= 2;
-    wreck.velocity = {wreck.velocity.x * 3 / 4, wreck.velocity.y * 3 / 4, wreck.velocity.z / -10};
+    wreck.velocity = {wreck.velocity.x * kBounceKeeps / kBounceKeepsDivisor,
+                      wreck.velocity.y * kBounceKeeps / kBounceKeepsDivisor, wreck.velocity.z / kReboundDivisor};
 }
 
 void settle(WorldObject& wreck)
