@@ -10,6 +10,9 @@ constexpr int kAlwaysBurningParts = 3;
 constexpr int kExplosionOdds = 20000;
 constexpr std::uint32_t kSmokeRenewalPumps = 64;
 constexpr Angle kOilSpillPitch = 0x7000000;
+constexpr int kOilSpillOdds = 4; // One sinking ship in so many spills no burning oil.
+// A hull effect mask holds a half for the places ahead of the centre (high bits) and a half for those behind.
+constexpr int kHullMaskHalf = 16;
 
 FixedVec3 smokePoint(const WorldObject& ship, const CollisionNode& part)
 {
@@ -25,7 +28,7 @@ void drownPart(WorldObject& ship, const FixedVec3& point, EffectInstance*& smoke
         return;
     wreck_Play("FLAME_OFF", ship);
     const bool spills = gameloop_State.frameCounter % 2 == 1 && ship.pose.pitch > kOilSpillPitch &&
-                        !ship.wreck.sounds.has(WreckSound::OilFire) && math_RandC() % 4 != 0;
+                        !ship.wreck.sounds.has(WreckSound::OilFire) && math_RandC() % kOilSpillOdds != 0;
     if (spills) {
         ship.wreck.sounds.set(WreckSound::OilFire);
         ptcl_SpawnEffectByName(nullptr, nullptr, wreck_AtSurface(point), "Effect_BoatExp_OilFire");
@@ -81,8 +84,8 @@ void wreck_EffectsAlongHull(WorldObject& ship, std::string_view effect, Fixed sp
         ptcl_SpawnEffectByName(nullptr, nullptr, {centre.x + step.x * steps, centre.y + step.y * steps, height},
                                effect);
     };
-    for (int i = 0; i < 16; ++i) {
-        if (mask >> (16 + i) & 1)
+    for (int i = 0; i < kHullMaskHalf; ++i) {
+        if (mask >> (kHullMaskHalf + i) & 1)
             place(i);
         if (mask >> i & 1)
             place(-(i + 1));
