@@ -24,6 +24,11 @@ constexpr Fixed kVanishingDepth = fixed_FromUnits(25);
 constexpr Angle kBowAcceleration = 1024;
 constexpr Angle kPlungingPitch = kQuarterTurn / 4;
 constexpr int kAlarmDelay = 8 * kPumpsPerSecond;
+constexpr std::uint32_t kEveryEighthPump = 7;    // Frame counter bits for bubbles on one pump of eight,
+constexpr std::uint32_t kEveryOtherStretch = 32; // and on every pump of each other stretch of 32.
+constexpr int kRandomSpan = 65536;               // math_RandC() runs below this.
+constexpr Fixed kCapsizeRollShare = 3;           // Capsizing, the ship rolls at 3/4 of its listing rate.
+constexpr Fixed kCapsizeRollShareDivisor = 4;
 
 constexpr std::uint32_t kBubblesWhileListing = 0x30001;
 constexpr std::uint32_t kBubblesInDeepWater = 0x10001;
@@ -89,7 +94,7 @@ FixedVec3 alongKeel(const WorldObject& ship, Fixed distance)
 
 Angle randomDegrees(double least, double most)
 {
-    return angle_FromDegrees(least + (most - least) * math_RandC() / 65536);
+    return angle_FromDegrees(least + (most - least) * math_RandC() / kRandomSpan);
 }
 
 struct DegreeRange {
@@ -184,7 +189,8 @@ bool capsize(WorldObject& ship, const HullSounds& sounds)
 {
     WreckState& state = ship.wreck;
     if (ship.pose.pitch < kQuarterTurn) {
-        ship.pose.roll = steer_Approach(ship.pose.roll, kHalfTurn, fixed_Abs(state.listRate) * 3 / 4);
+        ship.pose.roll = steer_Approach(ship.pose.roll, kHalfTurn,
+                                        fixed_Abs(state.listRate) * kCapsizeRollShare / kCapsizeRollShareDivisor);
         if (firstTime(ship, WreckSound::Heel))
             wreck_Play(sounds.heel, ship);
         ship.pose.pitch += state.pitchAcceleration;
@@ -232,15 +238,15 @@ void drownAlarms(const WorldObject& ship)
 
 void bubbleAlongHull(WorldObject& ship, std::uint32_t mask)
 {
-    if (tickHasBits(7))
+    if (tickHasBits(kEveryEighthPump))
         wreck_EffectsAlongHull(ship, "Effect_BoatExp_BubM", ship.huskModel->radius / 2, mask, env_Settings.waterHeight);
 }
 
 void churn(const WorldObject& ship)
 {
-    if (tickHasBits(obj_PumpsSinceDestruction(ship) < kPumpsPerSecond ? 7 : 32))
+    if (tickHasBits(obj_PumpsSinceDestruction(ship) < kPumpsPerSecond ? kEveryEighthPump : kEveryOtherStretch))
         showAtSurface("Effect_Boatexp_Bub2m", ship);
-    if (tickHasBits(7))
+    if (tickHasBits(kEveryEighthPump))
         showAtSurface("Effect_Boatexp_Bubm", ship);
 }
 
@@ -389,7 +395,7 @@ void wreck_UpdateType8(WorldObject& ship)
     raiseAlarms(ship);
     if (!stopped)
         return;
-    if (tickHasBits(7))
+    if (tickHasBits(kEveryEighthPump))
         showAtSurface("Effect_Boatexp_Bubm", ship);
     if (isListing(ship)) {
         soundHorn(ship);
