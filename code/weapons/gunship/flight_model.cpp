@@ -83,6 +83,11 @@ std::int16_t upperHalf(Angle angle)
     return std::int16_t((angle + 0x8000) >> 16);
 }
 
+// In 64ths of full health: the health at or below which the engines, then the airframe, then the tail rotor fail.
+constexpr int kEnginesDamagedShare = 16;
+constexpr int kLowHealthShare = 11;
+constexpr int kTailBrokenShare = 3;
+
 // By 64ths of full health.
 bool isHealthDownTo(const WorldObject& heli, int share)
 {
@@ -91,16 +96,16 @@ bool isHealthDownTo(const WorldObject& heli, int share)
 
 bool isTailBroken(const WorldObject& heli)
 {
-    return isHealthDownTo(heli, 3);
+    return isHealthDownTo(heli, kTailBrokenShare);
 }
 
 void warnOfDamage(WorldObject& heli)
 {
     if (heli.health < 1)
         heli.gunship.warnings.bits = UINT16_MAX;
-    if (isHealthDownTo(heli, 16))
+    if (isHealthDownTo(heli, kEnginesDamagedShare))
         heli_WarnOnce(heli, HeliWarning::Engines, "OCV_ENGINESDMG");
-    if (isHealthDownTo(heli, 11))
+    if (isHealthDownTo(heli, kLowHealthShare))
         heli.gunship.warnings.set(HeliWarning::LowHealth);
     if (isTailBroken(heli))
         heli_WarnOnce(heli, HeliWarning::Fantail, "OCV_FANTAILDMG");
@@ -216,9 +221,18 @@ void obeyCollectiveCommand(Flight& flight)
     if (command != FastUp && command != FastDown)
         heli_Pilot.collectiveTrim = 0;
 
+    // Collective steps for one press: fine near the bottom of the range, and a little finer while climbing or
+    // sinking fast.
+    constexpr int kLowFastStep = 15;
+    constexpr int kFastStep = 25;
+    constexpr int kLowStep = 3;
+    constexpr int kSlowVerticalStep = 6;
+    constexpr int kFastVerticalStep = 5;
     const bool low = gunship.collective < kLowCollective;
-    const int fastStep = low ? 15 : 25;
-    const int step = low ? 3 : fixed_Abs(flight.heli.velocity.z) < kFastVerticalSpeed ? 6 : 5;
+    const int fastStep = low ? kLowFastStep : kFastStep;
+    const int step = low                                                      ? kLowStep
+                     : fixed_Abs(flight.heli.velocity.z) < kFastVerticalSpeed ? kSlowVerticalStep
+                                                                              : kFastVerticalStep;
     switch (command) {
     case FastUp: moveCollective(gunship, fastStep); break;
     case FastDown: moveCollective(gunship, -fastStep); break;
@@ -235,6 +249,11 @@ void obeyCollectiveCommand(Flight& flight)
 void followCollectiveAxis(Flight& flight)
 {
     constexpr int kAxisPerStep = 125;
+    // Near the bottom of the range the axis moves the collective more coarsely, the more so the lower it is, up to
+    // a limit that is higher for pulling down than for pushing up.
+    constexpr int kLowAxisCoarsening = 140; // In 256ths per collective step below the low mark.
+    constexpr int kMostAxisPerStepDown = 450;
+    constexpr int kMostAxisPerStepUp = 150;
     GunshipState& gunship = flight.gunship;
     const int axis = flight.controls.collective;
     if (!flight.commands(PilotCommand::CollectiveAxis))
@@ -245,7 +264,8 @@ void followCollectiveAxis(Flight& flight)
     }
     int perStep = kAxisPerStep;
     if (gunship.collective < kLowCollective)
-        perStep = std::min(perStep + ((kLowCollective - gunship.collective) * 140 >> 8), axis > 0 ? 450 : 150);
+        perStep = std::min(perStep + ((kLowCollective - gunship.collective) * kLowAxisCoarsening >> 8),
+                           axis > 0 ? kMostAxisPerStepDown : kMostAxisPerStepUp);
     gunship.collectiveAxisLast = axis;
     gunship.collectiveTarget = 0;
     moveCollective(gunship, -((perStep / 2 + axis) / perStep));
@@ -254,14 +274,21 @@ void followCollectiveAxis(Flight& flight)
 void approachCollectiveTarget(Flight& flight)
 {
     constexpr Fixed kSinking = -511;
+    // The collective runs toward a chosen altitude faster the higher the gunship is, up to a limit; sinking, it
+    // slows to two thirds and may stop, otherwise it keeps a least step.
+    constexpr int kLeastStep = 3;
+    constexpr int kMostStep = 9;
+    constexpr int kSinkingShare = 2;
+    constexpr int kSinkingShareDivisor = 3;
     GunshipState& gunship = flight.gunship;
     if (gunship.collectiveTarget == gunship.collective)
         gunship.collectiveTarget = 0;
     if (gunship.collectiveTarget == 0)
         return;
     const int byHeight = (flight.height() >> 18) + (flight.height() >> 17);
-    const int step =
-        flight.heli.velocity.z < kSinking ? std::clamp(byHeight * 2 / 3, 0, 9) : std::clamp(byHeight, 3, 9);
+    const int step = flight.heli.velocity.z < kSinking
+                         ? std::clamp(byHeight * kSinkingShare / kSinkingShareDivisor, 0, kMostStep)
+                         : std::clamp(byHeight, kLeastStep, kMostStep);
     gunship.collective += std::clamp(gunship.collectiveTarget - gunship.collective, -step, step);
 }
 
@@ -315,15 +342,21 @@ void weathervane(Flight& flight)
 // Near the ground, speed helps a climb and a lowered nose costs less height.
 void liftFromSpeed(Flight& flight)
 {
+    // Units above the ground: speed helps a climb fully below the first and a little below the second; a dive
+    // costs a 16th of its lift below the third, an eighth below the fourth and a quarter above.
+    constexpr int kFullSpeedLiftHeight = 16;
+    constexpr int kSomeSpeedLiftHeight = 32;
+    constexpr int kLowDiveHeight = 20;
+    constexpr int kMiddleDiveHeight = 40;
     const int height = fixed_ToUnits(flight.height());
     if (flight.commands(PilotCommand::Climb) && flight.lift > 0) {
         const Fixed speed = fixed_Abs(flight.forwardSpeed);
         const Fixed bonus = (speed >> 6) + (speed >> 5);
-        flight.lift += height <= 16 ? bonus : height <= 32 && bonus > 1 ? 1 : 0;
+        flight.lift += height <= kFullSpeedLiftHeight ? bonus : height <= kSomeSpeedLiftHeight && bonus > 1 ? 1 : 0;
     }
     flight.diveLift = math_MulRotation(flight.forwardSpeed, math_SinCos(flight.heli.pose.pitch).sin);
     if (flight.diveLift < 0)
-        flight.diveLift >>= height < 20 ? 4 : height < 40 ? 3 : 2;
+        flight.diveLift >>= height < kLowDiveHeight ? 4 : height < kMiddleDiveHeight ? 3 : 2;
     flight.lift += flight.diveLift >> 2;
 }
 
@@ -332,12 +365,15 @@ void loadRotor(Flight& flight)
     constexpr int kIdleLoad = 35;
     constexpr int kHoverLoad = 65;
     constexpr int kFullLoad = 100;
+    constexpr int kLoadPerCollectiveStep = 6; // A quickly raised collective loads the rotor more.
+    constexpr int kMostLoadChange = 3;        // The rotor's load moves at most so much a pump.
     GunshipState& gunship = flight.gunship;
     const int demand = kHoverLoad + fixed_Abs(flight.sideDrag >> 6) +
-                       (gunship.collective - gunship.collectivePrev) * 6 + (flight.diveLift >> 8);
+                       (gunship.collective - gunship.collectivePrev) * kLoadPerCollectiveStep + (flight.diveLift >> 8);
     const int load = flight.commands(PilotCommand::Climb) ? kFullLoad : std::clamp(demand, kIdleLoad, kFullLoad);
     const int shortfall = fixed_Mul(load, heli_RotorRatio(flight.heli)) - gunship.rotorLoad;
-    gunship.rotorLoad = std::uint16_t(gunship.rotorLoad + std::clamp((shortfall + 4) >> 3, -3, 3));
+    gunship.rotorLoad =
+        std::uint16_t(gunship.rotorLoad + std::clamp((shortfall + 4) >> 3, -kMostLoadChange, kMostLoadChange));
 }
 
 // Without the cyclic's limit the gunship tilts twice as far for the same thrust.
