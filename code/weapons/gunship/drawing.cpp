@@ -60,10 +60,12 @@ void setTurret(int yaw, int pitch)
     ctrlreg_Values[Reg::HeloGunPitch] = turned < INT16_MAX ? std::min(turned, kHighestGunPitch) : turned;
 }
 
+// Below two thirds of full speed the still blades show, above a third the blurred disc: between, both.
 NodeSet bladesAt(std::uint32_t rotorSpeed)
 {
-    return (rotorSpeed < kGunshipRotorSpeed / 3 * 2 ? kSlowBlades : 0) |
-           (rotorSpeed > kGunshipRotorSpeed / 3 ? kFastBlades : 0);
+    constexpr auto kBlurStarts = kGunshipRotorSpeed / 3;
+    constexpr auto kBladesVanish = kGunshipRotorSpeed / 3 * 2;
+    return (rotorSpeed < kBladesVanish ? kSlowBlades : 0) | (rotorSpeed > kBlurStarts ? kFastBlades : 0);
 }
 
 NodeSet exteriorNodes(const GunshipState& gunship)
