@@ -498,6 +498,12 @@ void heli_UpdatePerformance(WorldObject& heli)
     constexpr int kWings = 150;
     constexpr int kOpening = 50;
     constexpr int kMostFromHeight = 400;
+    // Radar sees more of a gunship the higher it is: so much per unit above the ground beyond a least height, and
+    // so much more per unit above a height of its own.
+    constexpr int kGroundClutterUnits = 10;
+    constexpr int kEchoPerUnitAboveGround = 4;
+    constexpr int kRadarHorizonUnits = 110;
+    constexpr int kEchoPerUnitAboveHorizon = 15;
     constexpr int kLargestEcho = 1500;
 
     GunshipState& gunship = heli.gunship;
@@ -514,8 +520,9 @@ void heli_UpdatePerformance(WorldObject& heli)
 
     const Fixed z = heli.pose.position.z;
     const Fixed below = std::max(heli_SupportHeight(heli), env_Settings.waterHeight);
-    const int exposure = std::clamp((fixed_ToUnits(z - below) - 10) * 4, 0, kMostFromHeight) +
-                         std::clamp((fixed_ToUnits(z) - 110) * 15, 0, kMostFromHeight);
+    const int exposure =
+        std::clamp((fixed_ToUnits(z - below) - kGroundClutterUnits) * kEchoPerUnitAboveGround, 0, kMostFromHeight) +
+        std::clamp((fixed_ToUnits(z) - kRadarHorizonUnits) * kEchoPerUnitAboveHorizon, 0, kMostFromHeight);
     heli.heatSignature = std::uint16_t(shape + (launched ? kLaunchHeat : 0));
     heli.radarSignature = std::uint16_t(std::min(shape + (launched ? kLaunchEcho : 0) + exposure, kLargestEcho));
 }
