@@ -201,9 +201,17 @@ bool heli_SetHardpoint(WorldObject& heli, HeliWeapon kind, int station)
     return true;
 }
 
+// Loadouts that hang one kind on every station; any other preset is the mixed load.
+constexpr int kAllHydrasPreset = 2;
+constexpr int kAllHellfiresPreset = 3;
+constexpr int kAllStingersPreset = 4;
+
 void heli_SetPresetLoadout(WorldObject& heli, int preset)
 {
-    const HeliWeapon only = preset == 2 ? Hydra : preset == 3 ? Hellfire : preset == 4 ? Stinger : None;
+    const HeliWeapon only = preset == kAllHydrasPreset      ? Hydra
+                            : preset == kAllHellfiresPreset ? Hellfire
+                            : preset == kAllStingersPreset  ? Stinger
+                                                            : None;
     fillCannonAndFlares(heli);
     for (int station = 0; station < kGunshipStations; ++station)
         hang(heli, only != None ? only : kMixedLoad[station], station);
