@@ -97,14 +97,17 @@ void signalShot(WorldObject* owner, const AmmoDef& ammunition)
 Angle aimError(Fixed degrees)
 {
     const float most = float(degrees * kAnglesPerDegree / kFixedOne);
-    const Angle size = math_FloatToInt(math_RandB() / 65536.0 * most);
+    constexpr double kRandomSpan = 65536; // math_RandB() runs below this.
+    const Angle size = math_FloatToInt(math_RandB() / kRandomSpan * most);
     return math_RandB() & 0x8000 ? -size : size;
 }
 
 // Up to 4.2 degrees either way.
 Angle pelletSpread()
 {
-    const Angle drawn = (math_RandB() - 32768) * 2048;
+    constexpr int kRandomMiddle = 32768;
+    constexpr Angle kDrawnScale = 2048; // Half the random range then spans 5.6 degrees.
+    const Angle drawn = (math_RandB() - kRandomMiddle) * kDrawnScale;
     return (drawn >> 1) + (drawn >> 2);
 }
 
