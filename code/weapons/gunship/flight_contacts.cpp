@@ -41,6 +41,12 @@ constexpr int kImpactShake = 100;
 constexpr int kDrowningShake = 6;
 constexpr int kStrikeSpin = 4000;
 constexpr int kMostStrikeSpin = 12000;
+// In 256ths of the speed kept each pump in water: the same sideways, less sinking than rising.
+constexpr Fixed kWaterKeepsSideways = 216;
+constexpr Fixed kWaterKeepsSinking = 128;
+constexpr Fixed kWaterKeepsRising = 192;
+// A gunship that touches down tilted keeps 120/128 of its speed, turned away from the ground.
+constexpr Fixed kTiltedContactKeeps = 120;
 
 // In the gunship's level axes.
 struct Feeler {
@@ -162,7 +168,7 @@ void stopOrBounce(WorldObject& heli)
     FixedVec3& velocity = heli.velocity;
     if (geo_AngleSize(heli.pose.roll) >= kLevelLimit || geo_AngleSize(heli.pose.pitch) >= kLevelLimit) {
         for (Fixed* axis : {&velocity.x, &velocity.y, &velocity.z})
-            *axis = fixed_Abs(*axis * 120) >> 7;
+            *axis = fixed_Abs(*axis * kTiltedContactKeeps) >> 7;
         return;
     }
     velocity = {0, 0, velocity.z < -kBouncingSinkRate ? -velocity.z / 2 : std::max(velocity.z, 0)};
@@ -255,9 +261,9 @@ void heli_WadeInWater(WorldObject& heli, int& headCorrection)
         return;
 
     FixedVec3& velocity = heli.velocity;
-    velocity.x = (velocity.x * 216 + 128) >> 8;
-    velocity.y = (velocity.y * 216 + 128) >> 8;
-    velocity.z = (velocity.z * (velocity.z < 0 ? 128 : 192) + 128) >> 8;
+    velocity.x = (velocity.x * kWaterKeepsSideways + 128) >> 8;
+    velocity.y = (velocity.y * kWaterKeepsSideways + 128) >> 8;
+    velocity.z = (velocity.z * (velocity.z < 0 ? kWaterKeepsSinking : kWaterKeepsRising) + 128) >> 8;
     heli.turnRates.pitch -= (heli.pose.pitch + 4) >> 3;
     heli.turnRates.roll -= (heli.pose.roll + 8) >> 4;
     heli.turnRates.heading -= (heli.turnRates.heading + 1) >> 1;
