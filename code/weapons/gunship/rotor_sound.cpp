@@ -19,6 +19,9 @@ enum Loop { kRotor, kMediumInside, kCruiseInside, kMediumOutside, kCruiseOutside
 
 constexpr int kLinger = 15;
 constexpr std::uint8_t kGunSoundPumps = 10;
+// The rotor's loaded sound grows with its load, in 256ths per point of load, and is silent below a least load.
+constexpr int kVolumePerLoad = 167772;
+constexpr int kSilentVolume = 2048;
 
 struct Tone {
     Fixed pitch = kFixedOne;
@@ -37,7 +40,8 @@ Fixed mapped(Fixed x, Fixed x0, Fixed x1, Fixed y0, Fixed y1)
 Tone rotorTone(const WorldObject& heli)
 {
     const Fixed ratio = heli_RotorRatio(heli);
-    const int volume = std::clamp(((heli.gunship.rotorLoad * 167772 + 128) >> 8) - 2048, 0, kFullEmitterVolume);
+    const int volume =
+        std::clamp(((heli.gunship.rotorLoad * kVolumePerLoad + 128) >> 8) - kSilentVolume, 0, kFullEmitterVolume);
     return {ratio, ratio == 0 ? 0 : volume};
 }
 
