@@ -38,8 +38,16 @@ constexpr Fixed kPlaneSeparation = fixed_FromUnits(17);
 // Engines differ, so that a flight does not lift off as one.
 Angle pickRotorAcceleration()
 {
+    // A third each of quick, middling and slow engines.
+    constexpr int kQuickEngineChance = 34;    // Percent,
+    constexpr int kMiddlingEngineChance = 67; // and with the quick ones.
+    constexpr Angle kQuickEngine = 186413;
+    constexpr Angle kMiddlingEngine = 163110;
+    constexpr Angle kSlowEngine = 139809;
     const int percent = rand_Next() % 100;
-    return percent < 34 ? 186413 : percent < 67 ? 163110 : 139809;
+    return percent < kQuickEngineChance      ? kQuickEngine
+           : percent < kMiddlingEngineChance ? kMiddlingEngine
+                                             : kSlowEngine;
 }
 
 void blowWash(AIBlock& pilot)
