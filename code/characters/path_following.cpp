@@ -32,6 +32,16 @@ constexpr std::uint32_t degrees(double size)
 }
 
 constexpr std::uint32_t kFacingTheWay = degrees(11.25);
+// Past this a soldier stops to turn, does not jump, and counts as having overshot his node.
+constexpr std::uint32_t kSharpTurn = degrees(90);
+// A soldier walks on through a turn up to kSharpTurn, but does not start walking into one past this.
+constexpr std::uint32_t kSharpTurnFromStanding = degrees(67.5);
+// How far a soldier may turn and still jog, by the gait that he has.
+constexpr std::uint32_t kJogTurnFromStanding = degrees(16.875);
+constexpr std::uint32_t kJogTurnFromWalking = degrees(33.75);
+constexpr std::uint32_t kJogTurnOtherwise = degrees(67.5);
+constexpr int kDirectionalAnimations = 8; // Forward, back, the sides and the diagonals.
+constexpr int kJitterMask = 0xFFF;        // Each side of the jitter is at most this, in 65536ths of a turn.
 
 NavPath foundPath;
 
@@ -39,10 +49,10 @@ Gait gaitOf(AnimId id)
 {
     using enum AnimId;
     const auto within = [id](AnimId first, AnimId last) { return id >= first && id <= last; };
-    if (within(WalkForward, WalkProneForward + 7) || within(ClimbIdle, ClimbLeft) || id == SwimForward ||
-        id == WashWalk)
+    if (within(WalkForward, WalkProneForward + (kDirectionalAnimations - 1)) || within(ClimbIdle, ClimbLeft) ||
+        id == SwimForward || id == WashWalk)
         return Walk;
-    if (within(RunForward, RunForward + 7) || id == WashRun || id == CoverRun)
+    if (within(RunForward, RunForward + (kDirectionalAnimations - 1)) || id == WashRun || id == CoverRun)
         return Run;
     return id == JogForward ? Jog : Stand;
 }
@@ -55,21 +65,24 @@ AnimId animationOf(Gait gait)
 
 Angle jitter()
 {
-    const int first = math_RandB() & 0xFFF;
-    const int second = math_RandB() & 0xFFF;
+    const int first = math_RandB() & kJitterMask;
+    const int second = math_RandB() & kJitterMask;
     return (second - first) << 16;
 }
 
 // The farther a soldier has to turn the slower he goes, and he keeps a gait more readily than he takes it up.
 Gait walkForTurn(Gait current, std::uint32_t turn)
 {
-    const bool tooSharp = (current == Walk && turn >= degrees(90)) || (current == Stand && turn >= degrees(67.5));
+    const bool tooSharp =
+        (current == Walk && turn >= kSharpTurn) || (current == Stand && turn >= kSharpTurnFromStanding);
     return tooSharp ? Stand : Walk;
 }
 
 Gait jogForTurn(Gait current, std::uint32_t turn)
 {
-    const std::uint32_t limit = current == Stand ? degrees(16.875) : current == Walk ? degrees(33.75) : degrees(67.5);
+    const std::uint32_t limit = current == Stand  ? kJogTurnFromStanding
+                                : current == Walk ? kJogTurnFromWalking
+                                                  : kJogTurnOtherwise;
     return turn >= limit ? walkForTurn(current, turn) : Jog;
 }
 
@@ -185,7 +198,7 @@ private:
             return;
 
         const Angle across = geo_Bearing(position(), nav.jumpTo->position);
-        if (geo_AngleSize(across - soldier.pose.heading) > degrees(90))
+        if (geo_AngleSize(across - soldier.pose.heading) > kSharpTurn)
             wanted = Stand;
         else if (distance > radius * 2 / 3)
             takeOff(across);
@@ -305,7 +318,7 @@ private:
         if (nav.nextNode != soldier.unit->nav.nextNode) {
             nav.turning = false;
             nav.turnStartHeading = soldier.desiredHeading;
-        } else if (geo_AngleSize(soldier.desiredHeading - nav.turnStartHeading) > degrees(90)) {
+        } else if (geo_AngleSize(soldier.desiredHeading - nav.turnStartHeading) > kSharpTurn) {
             nav.turning = true;
         }
         nav.turning = nav.turning && headingError() >= kFacingTheWay;
