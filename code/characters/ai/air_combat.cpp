@@ -12,7 +12,9 @@ namespace {
 
 constexpr Angle kRightAngle = 90 * kAIDegree;
 constexpr Angle kAway = 180 * kAIDegree;
-constexpr int kAbeam = 64; // In 256ths of a turn.
+constexpr int kAbeam = 64;                       // In 256ths of a turn.
+constexpr Angle kReversalTurn = 179 * kAIDegree; // Short of a half turn, so that the side of the turn is kept.
+constexpr int kChaseSpeedDivisor = 4;            // Closing in, a fighter flies at most a quarter of combat speed.
 constexpr Fixed kAttackCeiling = fixed_FromUnits(50);
 
 constexpr int kPlaneGiveUpPumps = 930;
@@ -161,7 +163,8 @@ private:
         }
         goal.strafe = pilot.side * kStrafeRate;
         if (distance >= profile.minChaseDistance) {
-            goal.speed = std::min(pilot.combatSpeed / 4, (distance - profile.minChaseDistance) / pilot.thinkInterval);
+            goal.speed = std::min(pilot.combatSpeed / kChaseSpeedDivisor,
+                                  (distance - profile.minChaseDistance) / pilot.thinkInterval);
             keepInSight(pilot, facing);
             return;
         }
@@ -276,7 +279,7 @@ void chooseEvasion(AIBlock& pilot, const WorldObject* threat)
     startStep(pilot, reverses               ? EvadeStep::Reversal
                      : offAxis > kDeadAhead ? EvadeStep::BreakTurn
                                             : EvadeStep::DoubleTurn);
-    const Angle turn = reverses ? 179 * kAIDegree : kRightAngle;
+    const Angle turn = reverses ? kReversalTurn : kRightAngle;
     pilot.stepState.threatOnRight = bearing < 0;
     pilot.goal.pose.heading = ai_Heading(pilot) + (bearing < 0 ? -turn : turn);
 }
