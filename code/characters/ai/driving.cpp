@@ -18,6 +18,7 @@
 namespace {
 
 constexpr Fixed kWakeSpeed = 4096;
+constexpr std::uint32_t kDustInterval = 4; // Pumps between clouds of dust behind a fast vehicle.
 constexpr Fixed kMostAcceleration = 128;
 constexpr Fixed kCreepSpeed = 64;
 constexpr std::uint32_t kSkidSteering = 10 * kAIDegree;
@@ -273,7 +274,7 @@ void cveh_Move(WorldObject& vehicle)
 
     vehicle.flags.set(ObjectFlag::StateChanged);
     steerOverBumps(*pilot);
-    if (gameloop_State.frameCounter % 4 == 0 && pilot->goal.speed > kWakeSpeed)
+    if (gameloop_State.frameCounter % kDustInterval == 0 && pilot->goal.speed > kWakeSpeed)
         raiseDust(vehicle);
     roll(vehicle, pilot->goal.speed);
     turnWheels(vehicle);
