@@ -15,6 +15,8 @@ constexpr Fixed kRestingSpeed = 1057;
 // Having lost its target, a vehicle circles, but for a straight stretch between these two times.
 constexpr int kStraightFromPumps = 125;
 constexpr int kStraightUntilPumps = 435;
+constexpr Angle kSearchTurn = 90 * kAIDegree; // Searching, a vehicle circles at a right angle to its heading.
+constexpr Angle kAway = 180 * kAIDegree;
 
 // A wreck that has settled has lost its think, but not its last velocity.
 bool isAtRest(const AIBlock& pilot)
@@ -50,7 +52,7 @@ void search(AIBlock& pilot)
         pilot.goal.pose.heading = ai_Heading(pilot);
     } else {
         const bool straight = pilot.unseenTime >= kStraightFromPumps && pilot.unseenTime < kStraightUntilPumps;
-        steer(pilot, ai_Heading(pilot) + (straight ? 0 : 90 * kAIDegree), pilot.patrolSpeed);
+        steer(pilot, ai_Heading(pilot) + (straight ? 0 : kSearchTurn), pilot.patrolSpeed);
         if (WorldObject* target = ai_GroundSelectTarget(*pilot.object))
             engage(pilot, *target);
     }
@@ -80,7 +82,7 @@ void manoeuvre(AIBlock& pilot, WorldObject& target)
     if (ai_FightsBy(pilot, AITactic::FollowRoute))
         ai_GroundFollowRoute(pilot);
     else if (ai_FightsBy(pilot, AITactic::Flee) || pilot.unarmed)
-        goal.pose.heading = ai_BearingTo(pilot, target) + 180 * kAIDegree;
+        goal.pose.heading = ai_BearingTo(pilot, target) + kAway;
     else
         chase(pilot, target);
     goal.speed = std::min(std::max(goal.speed, 0), pilot.combatSpeed);
