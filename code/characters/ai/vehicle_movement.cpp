@@ -25,6 +25,7 @@ constexpr Fixed kLookAround = fixed_FromUnits(32);
 
 constexpr Fixed kEffectRange = fixed_FromUnits(300);
 constexpr Fixed kSparseEffectRange = fixed_FromUnits(600);
+constexpr std::uint32_t kSparseEffectInterval = 4; // One pump in so many shows effects out to the sparse range.
 
 // Of the four points at that distance along the axes.
 Fixed highestAround(const FixedVec3& at, Fixed distance, Fixed (*heightAt)(Fixed x, Fixed y))
@@ -142,7 +143,7 @@ void ai_StepControlRamps(AIBlock& pilot)
 
 void ai_SpawnPointEffects(WorldObject& vehicle, const ModelObject* model, std::string_view pointName, int effect)
 {
-    const Fixed range = gameloop_State.frameCounter % 4 == 0 ? kSparseEffectRange : kEffectRange;
+    const Fixed range = gameloop_State.frameCounter % kSparseEffectInterval == 0 ? kSparseEffectRange : kEffectRange;
     if (!model || geo_LevelLength(vehicle.pose.position - cam_State.pose.position) > range)
         return;
     const FixedMatrix matrix = obj_BuildMatrix(vehicle);
