@@ -23,6 +23,9 @@ constexpr int kCoverDistanceDiscount = 256;
 constexpr Fixed kCoverImpatience = fixed_FromFloat(0.1);
 
 constexpr int kNoEntry = -1;
+// Coming back along a link costs 5/4 of going out along it.
+constexpr Cost kReturnCost = 5;
+constexpr Cost kReturnCostDivisor = 4;
 
 struct PathEntry {
     NavNode* node = nullptr;
@@ -128,7 +131,7 @@ Cost linkCostTo(const NavNode& from, const NavNode& to)
 
 Cost linkCostFrom(const NavNode& from, const NavNode& to)
 {
-    return linkCostTo(from, to) * 5 / 4;
+    return linkCostTo(from, to) * kReturnCost / kReturnCostDivisor;
 }
 
 Fixed crowdingWeight(const WorldObject* character)
