@@ -60,6 +60,10 @@ constexpr Fixed kLeastWander = fixed_FromUnits(4);
 constexpr std::uint32_t kWanderSpread = 65536;
 constexpr Fixed kWanderScale = 16;
 
+// The first six idle animations leave the hands free; the three after them address the player.
+constexpr int kLastPlainIdle = 5;
+constexpr int kFirstAddressingIdle = 6;
+
 bool isDecisionDue(const WorldObject& soldier, std::uint32_t phase)
 {
     return net_Session.hosting && phase % kDecisionPumps == 0 && soldier.unit && !soldier.has(ObjectFlag::Dead);
@@ -128,7 +132,7 @@ AnimId suitSquadSoldier(const WorldObject& soldier, AnimId request)
 
 bool leavesHandsFree(AnimId playing)
 {
-    return (playing >= Attack && playing <= Attack5) || (playing >= Idle && playing <= Idle + 5) ||
+    return (playing >= Attack && playing <= Attack5) || (playing >= Idle && playing <= Idle + kLastPlainIdle) ||
            anim_IsAmong(playing,
                         {PostAttack, CoverAttack, CoverAttack2, PreAttack, SwimAttack, CoverIdle, SwimIdle, WashIdle});
 }
@@ -320,7 +324,9 @@ private:
     // These animations address the player.
     void facePlayer()
     {
-        if (player_State.object && anim_IsAmong(state.animation, {Hover, Idle + 6, Idle + 7, Idle + 8})) {
+        if (player_State.object &&
+            anim_IsAmong(state.animation, {Hover, Idle + kFirstAddressingIdle, Idle + (kFirstAddressingIdle + 1),
+                                           Idle + (kFirstAddressingIdle + 2)})) {
             aimAt(player_State.object->pose.position);
             mode = Mode::Idle;
         }
