@@ -31,6 +31,8 @@ constexpr int kChoicesUntilRestless = 32;
 constexpr Angle kSeatedTwist = 0x50000000;
 constexpr Angle kSeatFacing = 0x3FFFFFB8; // To the right of its object's heading.
 constexpr Fixed kSeatReached = kFixedOne / 16;
+constexpr int kSeatPullShift = 4; // A soldier taking a seat closes a 16th of the way, and of the turn, each pump.
+constexpr int kBodyTurnShift = 3; // The body turns an eighth of the way after the heading each pump.
 constexpr Fixed kCrosshairRange = fixed_FromUnits(750);
 
 constexpr int kDirections = 8;
@@ -108,8 +110,8 @@ void approachSeat(WorldObject& soldier, WorldObject& seatObject)
         state.attachObject = nullptr;
         return;
     }
-    soldier.pose.position += fixed_Share(seat - soldier.pose.position, 4);
-    const Angle turn = fixed_Share(seatObject.pose.heading - kSeatFacing - state.bodyHeading, 4);
+    soldier.pose.position += fixed_Share(seat - soldier.pose.position, kSeatPullShift);
+    const Angle turn = fixed_Share(seatObject.pose.heading - kSeatFacing - state.bodyHeading, kSeatPullShift);
     for (Angle* heading : {&state.bodyHeading, &soldier.pose.heading, &soldier.desiredHeading})
         *heading += turn;
 }
@@ -121,7 +123,7 @@ void turnBody(WorldObject& soldier)
     if (soldier.mountedObject) {
         body = heading;
     } else if (!isSitting(soldier)) {
-        body += fixed_Share(heading - body, 3);
+        body += fixed_Share(heading - body, kBodyTurnShift);
     } else {
         heading = body + std::clamp(heading - body, -kSeatedTwist, kSeatedTwist);
         if (soldier.soldier.attachObject)
