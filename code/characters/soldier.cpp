@@ -30,6 +30,13 @@ constexpr Angle kMaxIndependentBodyTurn = 0x02000000;
 
 constexpr Fixed kHoldReach = fixed_FromUnits(2);
 constexpr Fixed kHoldSnap = kFixedOne;
+// Shifts of the share of the gap closed each pump: a soldier held in place, his body turning after his
+// heading, his pitch, and a flier's height.
+constexpr int kHoldPullShift = 4;
+constexpr int kHeadingTurnShift = 1;
+constexpr int kBodyTurnShift = 4;
+constexpr int kPitchShift = 3;
+constexpr int kFlyingHeightShift = 3;
 
 constexpr int kEventPumps = 2;     // Animation events count every other pump.
 constexpr int kClimbPullShift = 5; // A climber covers a thirty-second of the way to his node a pump.
@@ -66,7 +73,7 @@ std::optional<Hold> measureHold(WorldObject& soldier, SoldierKind kind)
 void cling(WorldObject& soldier, const Hold& hold)
 {
     FixedVec3& position = soldier.pose.position;
-    position = hold.distance < kHoldSnap ? hold.point : position + fixed_Share(hold.point - position, 4);
+    position = hold.distance < kHoldSnap ? hold.point : position + fixed_Share(hold.point - position, kHoldPullShift);
     soldier.flags.set(ObjectFlag::StateChanged);
 }
 
@@ -94,15 +101,15 @@ void turn(WorldObject& soldier, SoldierKind kind)
 {
     Angle& heading = soldier.pose.heading;
     Angle& body = soldier.soldier.bodyHeading;
-    turnToward(heading, soldier.desiredHeading, 1, kMaxTurn);
+    turnToward(heading, soldier.desiredHeading, kHeadingTurnShift, kMaxTurn);
     if (kind == Squad) {
-        turnToward(body, soldier.desiredHeading, 4, kMaxTurn);
+        turnToward(body, soldier.desiredHeading, kBodyTurnShift, kMaxTurn);
     } else {
         if (!unitHas(soldier, UnitFlag::Sitting))
-            turnToward(body, soldier.desiredHeading, 4, kMaxIndependentBodyTurn);
+            turnToward(body, soldier.desiredHeading, kBodyTurnShift, kMaxIndependentBodyTurn);
         heading = body + std::clamp(heading - body, -kQuarterTurn, kQuarterTurn);
     }
-    soldier.pose.pitch += fixed_Share(soldier.desiredPitch - soldier.pose.pitch, 3);
+    soldier.pose.pitch += fixed_Share(soldier.desiredPitch - soldier.pose.pitch, kPitchShift);
 }
 
 void climbToNextNode(WorldObject& soldier)
@@ -193,7 +200,7 @@ void moveIndependentSoldier(WorldObject& soldier, const BodyStep& step, bool gro
     const Fixed heightBefore = height;
     if (unitHas(soldier, UnitFlag::Flying)) {
         soldier.velocity.z = 0;
-        height += std::clamp(fixed_Share(state.wantedHeight - height, 3), -kFixedOne, kFixedOne);
+        height += std::clamp(fixed_Share(state.wantedHeight - height, kFlyingHeightShift), -kFixedOne, kFixedOne);
     } else {
         body_ApplyGravity(soldier, kGroundStepPumps);
     }
