@@ -28,6 +28,11 @@ constexpr Fixed kSlideSlope = fixed_FromFloat(0.7);
 constexpr Fixed kSlideSpeed = fixed_FromFloat(0.1);
 constexpr Fixed kJumpDrift = 0x400;
 constexpr Fixed kLeastSpeed = 8;
+constexpr int kStraightenShift = 4;     // A standing body loses a 16th of its lean, roll and tilt each pump.
+constexpr int kLieDownShift = 3;        // A body lying down takes an eighth of the way to the ground's slope.
+constexpr int kCrosswiseProbeShare = 4; // Across the body the ground is felt at a quarter of the reach.
+constexpr Fixed kFrictionKeeps = 7;     // Friction keeps 7/8 of the speed each pump.
+constexpr int kFrictionShift = 3;
 constexpr int kSoundCues = kBodySoundCount - kSoundFirstCue;
 
 // How far from a lying body the ground is felt for, and the angle that each 1/65536 of a rise gives it.
@@ -160,13 +165,13 @@ bool body_UpdateDeath(WorldObject& soldier, SoldierKind kind)
 
 void body_Straighten(WorldObject& soldier)
 {
-    soldier.soldier.bodyLean -= fixed_Share(soldier.soldier.bodyLean, 4);
-    soldier.pose.roll -= fixed_Share(soldier.pose.roll, 4);
+    soldier.soldier.bodyLean -= fixed_Share(soldier.soldier.bodyLean, kStraightenShift);
+    soldier.pose.roll -= fixed_Share(soldier.pose.roll, kStraightenShift);
 }
 
 void body_EaseTilt(WorldObject& soldier)
 {
-    soldier.soldier.bodyTilt -= fixed_Share(soldier.soldier.bodyTilt, 4);
+    soldier.soldier.bodyTilt -= fixed_Share(soldier.soldier.bodyTilt, kStraightenShift);
 }
 
 void body_LieOnGround(WorldObject& soldier, SoldierKind kind)
@@ -175,10 +180,11 @@ void body_LieOnGround(WorldObject& soldier, SoldierKind kind)
     SoldierState& state = soldier.soldier;
     const FixedVec3 along = geo_Along(state.bodyHeading, probe.reach);
     const Fixed lengthwise = riseAcross(soldier, along, kMaxLengthwiseRise);
-    const Fixed crosswise = riseAcross(soldier, {-along.y / 4, along.x / 4, 0}, kMaxCrosswiseRise);
+    const Fixed crosswise =
+        riseAcross(soldier, {-along.y / kCrosswiseProbeShare, along.x / kCrosswiseProbeShare, 0}, kMaxCrosswiseRise);
 
-    soldier.pose.roll += fixed_Share(crosswise * probe.rollPerRise - soldier.pose.roll, 3);
-    state.bodyLean += fixed_Share(lengthwise * probe.leanPerRise - state.bodyLean, 3);
+    soldier.pose.roll += fixed_Share(crosswise * probe.rollPerRise - soldier.pose.roll, kLieDownShift);
+    state.bodyLean += fixed_Share(lengthwise * probe.leanPerRise - state.bodyLean, kLieDownShift);
     soldier.desiredPitch = 0;
 }
 
@@ -247,7 +253,7 @@ void body_PlayEventSounds(WorldObject& soldier, SoldierKind kind, const BodyStep
 void body_ApplyFriction(WorldObject& soldier)
 {
     for (Fixed* speed : {&soldier.velocity.x, &soldier.velocity.y}) {
-        *speed = fixed_Share(*speed * 7, 3);
+        *speed = fixed_Share(*speed * kFrictionKeeps, kFrictionShift);
         if (fixed_Abs(*speed) < kLeastSpeed)
             *speed = 0;
     }
