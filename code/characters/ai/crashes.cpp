@@ -89,8 +89,13 @@ void crash_Start(WorldObject& aircraft, bool falling)
         splash(aircraft);
     }
     aircraft.flags.set({ObjectFlag::Dead, ObjectFlag::Husk});
-    aircraft.turnRates.roll = debris_RandomAngle(0.45f, 0.65f);
-    aircraft.turnRates.pitch = -debris_RandomAngle(0.15f, 0.35f);
+    // Degrees a pump: a crashing aircraft rolls over and noses down.
+    constexpr float kLeastCrashRoll = 0.45f;
+    constexpr float kMostCrashRoll = 0.65f;
+    constexpr float kLeastCrashDive = 0.15f;
+    constexpr float kMostCrashDive = 0.35f;
+    aircraft.turnRates.roll = debris_RandomAngle(kLeastCrashRoll, kMostCrashRoll);
+    aircraft.turnRates.pitch = -debris_RandomAngle(kLeastCrashDive, kMostCrashDive);
 }
 
 void crash_Resume(WorldObject& wreck)
