@@ -24,6 +24,23 @@ constexpr Fixed kCreepSpeed = 64;
 constexpr std::uint32_t kSkidSteering = 10 * kAIDegree;
 constexpr Fixed kSkidSpeed = 6144;
 constexpr Fixed kSeparation = fixed_FromUnits(8);
+constexpr int kSeparationShift = 4; // How softly vehicles that come too close push apart.
+
+// A vehicle steers and speeds up by a 64th of what it lacks each pump, and leans an eighth of its turn into it.
+constexpr int kSteeringShift = 6;
+constexpr int kAccelerationShift = 6;
+constexpr int kLeanIntoTurnShift = 3;
+// Bumps of the ground: the patterns that rock a vehicle sideways and lengthwise, and how hard they do.
+constexpr std::int32_t kSidewaysBumps = 0x16968000;
+constexpr std::int32_t kLengthwiseBumps = 0x29690000;
+constexpr int kBumpShift = 15;
+constexpr Angle kWheelSteerPerTurn = -12; // The front wheels show the turn rate so many times over.
+// In 256ths kept each pump: a vehicle's rocking dies away, and its vertical speed.
+constexpr Fixed kRockingKeeps = 242;
+constexpr Fixed kVerticalSpeedKeeps = 249;
+constexpr int kMotorVolumePerSpeed = 8;
+constexpr int kThrustShift = 6;   // A boat takes a 64th of its wanted speed as thrust each pump,
+constexpr int kRightingShift = 5; // and rights itself by a 32nd of its roll.
 
 constexpr int kSuspensionPumps = 4;
 constexpr Fixed kHalfWheelbase = fixed_FromFloat(2.75);
@@ -65,11 +82,12 @@ void steerOverBumps(AIBlock& pilot)
 {
     WorldObject& vehicle = *pilot.object;
     TurnRates& rates = vehicle.turnRates;
-    const Angle wanted = fixed_Share(pilot.goal.pose.heading - vehicle.pose.heading, 6);
+    const Angle wanted = fixed_Share(pilot.goal.pose.heading - vehicle.pose.heading, kSteeringShift);
     rates.heading = pilot.goal.speed != 0 ? motion_TurnRate(pilot, wanted) : 0;
     vehicle.pose.heading += rates.heading;
-    rates.roll += (motion_Roughness(vehicle.pose.position, 0x16968000) >> 15) + (rates.heading >> 3);
-    rates.pitch += motion_Roughness(vehicle.pose.position, 0x29690000) >> 15;
+    rates.roll +=
+        (motion_Roughness(vehicle.pose.position, kSidewaysBumps) >> kBumpShift) + (rates.heading >> kLeanIntoTurnShift);
+    rates.pitch += motion_Roughness(vehicle.pose.position, kLengthwiseBumps) >> kBumpShift;
 }
 
 void raiseDust(WorldObject& vehicle)
@@ -80,7 +98,8 @@ void raiseDust(WorldObject& vehicle)
 
 void roll(WorldObject& vehicle, Fixed wantedSpeed)
 {
-    vehicle.vehicle.acceleration = std::min(fixed_Share(wantedSpeed - vehicle.speed, 6), kMostAcceleration);
+    vehicle.vehicle.acceleration =
+        std::min(fixed_Share(wantedSpeed - vehicle.speed, kAccelerationShift), kMostAcceleration);
     vehicle.speed += vehicle.vehicle.acceleration;
     if (fixed_Abs(vehicle.speed) < kCreepSpeed)
         vehicle.speed = 0;
@@ -92,7 +111,7 @@ void roll(WorldObject& vehicle, Fixed wantedSpeed)
 void turnWheels(WorldObject& vehicle)
 {
     VehicleState& state = vehicle.vehicle;
-    state.steering = vehicle.turnRates.heading * -12;
+    state.steering = vehicle.turnRates.heading * kWheelSteerPerTurn;
     state.wheelAngle += vehicle.speed << 13;
     const bool swerves =
         std::uint32_t(state.steering) > kSkidSteering && std::uint32_t(state.previousSteering) <= kSkidSteering;
@@ -151,16 +170,16 @@ void swayOnSprings(WorldObject& vehicle)
     pose.position.z += vehicle.velocity.z;
     pose.pitch = motion_Limit(pose.pitch + rates.pitch, kMostPitch);
     pose.roll = motion_Limit(pose.roll + rates.roll, kMostPitch);
-    vehicle.velocity.z = motion_Keep(vehicle.velocity.z, 249);
-    rates.pitch = (rates.pitch >> 8) * 242;
-    rates.roll = (rates.roll >> 8) * 242;
+    vehicle.velocity.z = motion_Keep(vehicle.velocity.z, kVerticalSpeedKeeps);
+    rates.pitch = (rates.pitch >> 8) * kRockingKeeps;
+    rates.roll = (rates.roll >> 8) * kRockingKeeps;
 }
 
 void keepApart(WorldObject& vehicle)
 {
     for (const WorldObject& other : obj_Store.items)
         if (motion_IsObstacle(vehicle, other) && &other != player_State.object)
-            vehicle.pose.position += motion_PushFrom(vehicle, other, kSeparation, 4);
+            vehicle.pose.position += motion_PushFrom(vehicle, other, kSeparation, kSeparationShift);
 }
 
 void ridePlatform(WorldObject& vehicle)
@@ -179,7 +198,7 @@ void ridePlatform(WorldObject& vehicle)
 
 void soundMotor(WorldObject& vehicle)
 {
-    const int level = std::min(fixed_Abs(vehicle.speed) * 8, kFullEmitterVolume);
+    const int level = std::min(fixed_Abs(vehicle.speed) * kMotorVolumePerSpeed, kFullEmitterVolume);
     if (level != 0 && !vehicle.has(ObjectFlag::Dead))
         motion_KeepSounding(vehicle, 0, level + 1, level * 2);
 }
@@ -189,14 +208,14 @@ void propel(AIBlock& pilot, const Hull& hull)
     WorldObject& boat = *pilot.object;
     const Fixed wantedSpeed = pilot.goal.speed;
     const FixedVec3 thrust = forwardAt(boat, wantedSpeed);
-    boat.velocity += {fixed_Share(thrust.x, 6), fixed_Share(thrust.y, 6), 0};
+    boat.velocity += {fixed_Share(thrust.x, kThrustShift), fixed_Share(thrust.y, kThrustShift), 0};
     motion_ApplyDrag(pilot, kWaterDrag);
 
     const SinCos slip = motion_Slip(boat);
     const Fixed speed = std::min(geo_LevelLength(boat.velocity), kFixedOne);
     const Fixed forward = math_MulRotation(speed, slip.cos);
     boat.pose.roll += math_MulRotation(speed, slip.sin) * hull.lean;
-    boat.pose.roll = hull.lean != 0 ? boat.pose.roll - fixed_Share(boat.pose.roll, 5) : 0;
+    boat.pose.roll = hull.lean != 0 ? boat.pose.roll - fixed_Share(boat.pose.roll, kRightingShift) : 0;
     boat.pose.pitch = forward * hull.bow;
     if (wantedSpeed < forward)
         boat.velocity = {motion_Keep(boat.velocity.x, kWaterDrag), motion_Keep(boat.velocity.y, kWaterDrag), 0};
