@@ -34,6 +34,27 @@ constexpr Fixed kSidewaysThrust = 1670;
 constexpr std::uint32_t kMostPlanePitchRate = 994205;
 constexpr std::uint32_t kMostPlanePitch = 25 * kAIDegree;
 constexpr Fixed kPlaneSeparation = fixed_FromUnits(17);
+constexpr int kPlaneSeparationShift = 4;  // How softly planes that come too close push apart,
+constexpr int kPlayerSeparationShift = 5; // and a plane pushes away from the player.
+
+// A helicopter turns by an eighth of what it lacks and climbs by a 128th of the height it lacks, each pump.
+constexpr int kTurnShift = 3;
+constexpr int kClimbShift = 7;
+// Angle of tilt per unit of speed: leaning forward into the wanted speed, flaring against too much, and
+// banking into a strafe or against a slip.
+constexpr Angle kPitchPerSpeed = 256;
+constexpr Angle kRollPerStrafe = 2048;
+constexpr Angle kRollPerSlip = 4096;
+// A falling nose lifts an eighth as much as a rising one; a quarter of the lift comes through.
+constexpr int kDivingLiftShift = 3;
+constexpr int kLiftShift = 2;
+// Rough air: the patterns that buffet a helicopter sideways and lengthwise, and how hard they do.
+constexpr std::int32_t kSidewaysBuffet = 0x16968000;
+constexpr std::int32_t kLengthwiseBuffet = 0x29694000;
+constexpr int kBuffetShift = 12;
+constexpr int kLevellingShift = 5; // A helicopter levels by a 32nd of its pitch and roll each pump.
+constexpr Angle kPlanePitchPerSink = -32;
+constexpr Angle kPlaneRollPerSlip = -8192;
 
 // Engines differ, so that a flight does not lift off as one.
 Angle pickRotorAcceleration()
@@ -64,9 +85,10 @@ void turnAndClimb(AIBlock& pilot)
 {
     WorldObject& vehicle = *pilot.object;
     vehicle.flags.set(ObjectFlag::StateChanged);
-    vehicle.turnRates.heading = motion_TurnRate(pilot, fixed_Share(pilot.goal.pose.heading - vehicle.pose.heading, 3));
+    vehicle.turnRates.heading =
+        motion_TurnRate(pilot, fixed_Share(pilot.goal.pose.heading - vehicle.pose.heading, kTurnShift));
     vehicle.pose.heading += vehicle.turnRates.heading;
-    vehicle.velocity.z += fixed_Share(pilot.goal.pose.position.z - vehicle.pose.position.z, 7);
+    vehicle.velocity.z += fixed_Share(pilot.goal.pose.position.z - vehicle.pose.position.z, kClimbShift);
 }
 
 // It leans into its goal, banks against a slip, and flares when it is too fast.
@@ -75,22 +97,22 @@ void tilt(AIBlock& pilot)
     WorldObject& vehicle = *pilot.object;
     PosAngles& pose = vehicle.pose;
     const AIGoal& goal = pilot.goal;
-    pose.pitch -= goal.speed * 256;
+    pose.pitch -= goal.speed * kPitchPerSpeed;
     if (fixed_Abs(goal.strafe) < kFixedOne)
-        pose.roll -= goal.strafe * 2048;
+        pose.roll -= goal.strafe * kRollPerStrafe;
 
     const SinCos slip = motion_Slip(vehicle);
     const Fixed speed = geo_LevelLength(vehicle.velocity);
     const Fixed sideways = math_MulRotation(std::min(speed, kMostBankingSpeed), slip.sin);
-    pose.roll = motion_Limit(pose.roll - (sideways >> 1) * 4096, kMostRoll);
+    pose.roll = motion_Limit(pose.roll - (sideways >> 1) * kRollPerSlip, kMostRoll);
 
     const Fixed forward = math_MulRotation(speed, slip.cos);
     if (fixed_Abs(goal.speed) < fixed_Abs(forward))
-        pose.pitch += (forward - goal.speed) * 256;
+        pose.pitch += (forward - goal.speed) * kPitchPerSpeed;
     pose.pitch = motion_Limit(pose.pitch, kMostPitch);
 
     const Fixed lift = math_MulRotation(forward, math_SinCos(pose.pitch).sin);
-    vehicle.velocity.z += (lift < 0 ? lift >> 3 : lift) >> 2;
+    vehicle.velocity.z += (lift < 0 ? lift >> kDivingLiftShift : lift) >> kLiftShift;
 }
 
 void thrustFromTilt(WorldObject& vehicle)
@@ -105,15 +127,15 @@ void thrustFromTilt(WorldObject& vehicle)
 
 void buffet(PosAngles& pose)
 {
-    pose.roll += motion_Roughness(pose.position, 0x16968000) >> 12;
-    pose.pitch += motion_Roughness(pose.position, 0x29694000) >> 12;
+    pose.roll += motion_Roughness(pose.position, kSidewaysBuffet) >> kBuffetShift;
+    pose.pitch += motion_Roughness(pose.position, kLengthwiseBuffet) >> kBuffetShift;
 }
 
 void steady(AIBlock& pilot)
 {
     WorldObject& vehicle = *pilot.object;
-    vehicle.pose.pitch -= fixed_Share(vehicle.pose.pitch, 5);
-    vehicle.pose.roll -= fixed_Share(vehicle.pose.roll, 5);
+    vehicle.pose.pitch -= fixed_Share(vehicle.pose.pitch, kLevellingShift);
+    vehicle.pose.roll -= fixed_Share(vehicle.pose.roll, kLevellingShift);
     motion_ApplyDrag(pilot, kLevelDrag);
     vehicle.velocity.z = motion_Limit(motion_Keep(vehicle.velocity.z, kVerticalDrag), pilot.goal.climbLimit);
 }
@@ -143,18 +165,19 @@ void moveGear(WorldObject& vehicle)
 void pitchAndBank(WorldObject& plane)
 {
     PosAngles& pose = plane.pose;
-    plane.turnRates.pitch = Angle(std::min(std::uint32_t(-32 * plane.velocity.z), kMostPlanePitchRate));
+    plane.turnRates.pitch = Angle(std::min(std::uint32_t(kPlanePitchPerSink * plane.velocity.z), kMostPlanePitchRate));
     pose.pitch = Angle(std::min(std::uint32_t(pose.pitch + plane.turnRates.pitch), kMostPlanePitch));
-    pose.roll = math_MulRotation(std::min(geo_LevelLength(plane.velocity), kFixedOne), motion_Slip(plane).sin) * -8192;
+    pose.roll = math_MulRotation(std::min(geo_LevelLength(plane.velocity), kFixedOne), motion_Slip(plane).sin) *
+                kPlaneRollPerSlip;
 }
 
 void keepApart(WorldObject& plane)
 {
     for (const WorldObject& other : obj_Store.items)
         if (motion_IsObstacle(plane, other))
-            plane.velocity += motion_PushFrom(plane, other, kPlaneSeparation, 4);
+            plane.velocity += motion_PushFrom(plane, other, kPlaneSeparation, kPlaneSeparationShift);
     if (player_State.object)
-        plane.velocity += motion_PushFrom(plane, *player_State.object, kPlaneSeparation, 5);
+        plane.velocity += motion_PushFrom(plane, *player_State.object, kPlaneSeparation, kPlayerSeparationShift);
 }
 
 } // namespace
