@@ -29,8 +29,10 @@ constexpr Angle kHeadPitchLimit = 0x18E38E20;   // 35 degrees.
 constexpr Angle kCockpitDownLimit = 0x0EEEEEE0; // 21.
 constexpr Angle kHeadYawLimit = 0x471C7180;     // 100.
 constexpr Angle kOutsideTurnLimit = 0x2800000;
+constexpr int kOutsideTurnShift = 3; // Seen from outside, the gunship turns after the look by an eighth of it.
 constexpr int kBrokenTailPull = 60;
 constexpr int kTurnPerRudder = 3072;
+constexpr int kTrimDecayShift = 3; // The rudder's trim loses an eighth of itself each pump.
 
 constexpr int kMaxCollective = 8191;
 constexpr int kLowCollective = 512; // Below this it moves more finely.
@@ -141,7 +143,7 @@ Angle turnHead(Flight& flight)
     if (gunship.heliFlags.has(HeliFlag::FreeLook))
         return 0;
     if (!inside)
-        turn = std::clamp((turn + 4) >> 3, -kOutsideTurnLimit, kOutsideTurnLimit);
+        turn = std::clamp(fixed_Share(turn, kOutsideTurnShift), -kOutsideTurnLimit, kOutsideTurnLimit);
     flight.headCorrection = -upperHalf(turn);
     return turn;
 }
@@ -152,7 +154,7 @@ void workRudder(Flight& flight, Angle headTurn)
     if (isTailBroken(flight.heli) && !flight.gunship.heliFlags.has(HeliFlag::OnGround))
         trim -= kBrokenTailPull;
     trim = std::int16_t(trim + flight.controls.rudder);
-    trim = std::int16_t(trim - ((trim + 4) >> 3));
+    trim = std::int16_t(trim - fixed_Share(trim, kTrimDecayShift));
     const Angle rudderTurn = trim * kTurnPerRudder;
     flight.heli.turnRates.heading = fixed_Abs(headTurn) < fixed_Abs(rudderTurn) ? rudderTurn : headTurn;
 }
@@ -310,9 +312,12 @@ void lookAlongMotion(GunshipState& gunship, Angle slip, Fixed speed)
     constexpr Fixed kSlow = 0x800; // Below this the look follows the motion less, and below a crawl less again.
     constexpr Fixed kCrawl = 0x400;
     int look = slip > kQuarterTurn ? kOverShoulder : slip < -kQuarterTurn ? -kOverShoulder : slip >> 16;
+    constexpr int kSlowLookShift = 2;
+    constexpr int kCrawlingLookShift = 4;
+    constexpr int kCopilotTurnShift = 4; // The copilot turns a 16th of the way each pump.
     if (speed < kSlow)
-        look >>= speed < kCrawl ? 4 : 2;
-    gunship.copilotYaw = std::int16_t(gunship.copilotYaw + ((look - gunship.copilotYaw + 8) >> 4));
+        look >>= speed < kCrawl ? kCrawlingLookShift : kSlowLookShift;
+    gunship.copilotYaw = std::int16_t(gunship.copilotYaw + fixed_Share(look - gunship.copilotYaw, kCopilotTurnShift));
 }
 
 void weathervane(Flight& flight)
@@ -366,14 +371,15 @@ void loadRotor(Flight& flight)
     constexpr int kHoverLoad = 65;
     constexpr int kFullLoad = 100;
     constexpr int kLoadPerCollectiveStep = 6; // A quickly raised collective loads the rotor more.
-    constexpr int kMostLoadChange = 3;        // The rotor's load moves at most so much a pump.
+    constexpr int kMostLoadChange = 3;        // The rotor's load moves at most so much a pump,
+    constexpr int kLoadEaseShift = 3;         // by an eighth of its shortfall.
     GunshipState& gunship = flight.gunship;
     const int demand = kHoverLoad + fixed_Abs(flight.sideDrag >> 6) +
                        (gunship.collective - gunship.collectivePrev) * kLoadPerCollectiveStep + (flight.diveLift >> 8);
     const int load = flight.commands(PilotCommand::Climb) ? kFullLoad : std::clamp(demand, kIdleLoad, kFullLoad);
     const int shortfall = fixed_Mul(load, heli_RotorRatio(flight.heli)) - gunship.rotorLoad;
-    gunship.rotorLoad =
-        std::uint16_t(gunship.rotorLoad + std::clamp((shortfall + 4) >> 3, -kMostLoadChange, kMostLoadChange));
+    gunship.rotorLoad = std::uint16_t(
+        gunship.rotorLoad + std::clamp(fixed_Share(shortfall, kLoadEaseShift), -kMostLoadChange, kMostLoadChange));
 }
 
 // Without the cyclic's limit the gunship tilts twice as far for the same thrust.
