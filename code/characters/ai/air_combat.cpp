@@ -55,9 +55,11 @@ int patienceOf(const AIBlock& pilot)
     return isPlane(pilot) ? kPlaneGiveUpPumps : kGiveUpPumps;
 }
 
+// Half as fast again as the combat climb.
 Fixed urgentClimb(const AIBlock& pilot)
 {
-    return pilot.profile->combatClimb / 2 * 3;
+    constexpr Fixed kUrgentClimbHalves = 3;
+    return pilot.profile->combatClimb / 2 * kUrgentClimbHalves;
 }
 
 void flyLevel(AIGoal& goal)
