@@ -106,7 +106,8 @@ void motion_KeepSounding(WorldObject& vehicle, int loop, Fixed pitch, int volume
 
 void motion_SoundEngine(WorldObject& vehicle, Fixed speed)
 {
-    const int level = std::min(fixed_Abs(speed), kFullEmitterVolume) * 512;
+    constexpr int kEngineLevelPerSpeed = 512;
+    const int level = std::min(fixed_Abs(speed), kFullEmitterVolume) * kEngineLevelPerSpeed;
     if (speed != 0 && !vehicle.has(ObjectFlag::Dead))
         motion_KeepSounding(vehicle, 0, std::min(level, kFullEmitterVolume) + 1, level);
 }
