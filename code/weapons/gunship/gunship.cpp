@@ -169,7 +169,8 @@ void applyQuarterOfMotion(WorldObject& heli)
 
 void glideAfterReports(WorldObject& heli)
 {
-    const auto ease = [](std::int32_t& value, std::int32_t reported) { value += (reported - value) >> 4; };
+    constexpr int kGlideShift = 4; // Each pump a reported value is approached by a 16th of the way.
+    const auto ease = [](std::int32_t& value, std::int32_t reported) { value += (reported - value) >> kGlideShift; };
     GunshipState& gunship = heli.gunship;
     gunship.netPosition += heli.velocity;
     gunship.aimPoint += heli.velocity;
@@ -291,10 +292,11 @@ void turnRotor(WorldObject& heli)
 
 void feelHit()
 {
+    constexpr int kJoltPerDamageShift = 6; // The stick's jolt is 64 times the hit's damage.
     const LastHit& hit = dmg_GetLastHit();
     ffb_State.hit = kFfbEventStart;
     ffb_State.hitDirection = hit.pose.heading;
-    ffb_State.hitStrength = hit.damage << 6;
+    ffb_State.hitStrength = hit.damage << kJoltPerDamageShift;
 }
 
 bool isParked(const WorldObject& heli)
