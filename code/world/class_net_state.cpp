@@ -13,6 +13,7 @@
 #include "world/geometry.h"
 #include "world/item_ids.h"
 #include "world/object_store.h"
+#include "world/steering.h"
 #include "world/unit_state.h"
 
 namespace {
@@ -223,8 +224,8 @@ void readGull(ByteReader& in, WorldObject& gull)
     gull.desiredHeading = readAngleByte(in);
     gull.creature.turning = in.u8() != 0;
     const FixedVec3 velocity = geo_Along(gull.pose.heading, gull.speed);
-    gull.velocity.x = velocity.x / 64;
-    gull.velocity.y = velocity.y / 64;
+    gull.velocity.x = velocity.x / kPumpsPerSpeedUnit;
+    gull.velocity.y = velocity.y / kPumpsPerSpeedUnit;
 }
 
 // Placement, i16 vertical speed, i16 depth push, i8 burst.
