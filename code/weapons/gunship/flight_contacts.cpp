@@ -41,6 +41,13 @@ constexpr int kImpactShake = 100;
 constexpr int kDrowningShake = 6;
 constexpr int kStrikeSpin = 4000;
 constexpr int kMostStrikeSpin = 12000;
+constexpr int kSpeedPerDamageShift = 10; // A hard contact does one point of damage per 1024 of speed.
+// In water the gunship's pitch rights itself by an eighth and its roll by a 16th each pump, and its turning and
+// the head's correction die away by half.
+constexpr int kWaterPitchShift = 3;
+constexpr int kWaterRollShift = 4;
+constexpr int kWaterTurnShift = 1;
+constexpr int kWakeShift = 11; // The wake streams astern at a 2048th of the speed.
 // In 256ths of the speed kept each pump in water: the same sideways, less sinking than rising.
 constexpr Fixed kWaterKeepsSideways = 216;
 constexpr Fixed kWaterKeepsSinking = 128;
@@ -155,7 +162,7 @@ void sufferContact(WorldObject& heli, bool rough)
     const Fixed speed = math_ApproxDist(fixed_Abs(velocity.x), fixed_Abs(velocity.y), fixed_Abs(velocity.z) >> 2);
     if (speed <= kHardContactSpeed)
         return;
-    suffer(speed >> 10);
+    suffer(speed >> kSpeedPerDamageShift);
     play(heli, rough ? GlobalSetName("IMP_ROTOR_THING") : GlobalSetName("IMP_PRTWIX_GRND"));
     if (flags.has(HeliFlag::GearDown))
         heli_WarnOnce(heli, HeliWarning::Gear, "OCV_GEARDMG");
@@ -264,17 +271,17 @@ void heli_WadeInWater(WorldObject& heli, int& headCorrection)
     velocity.x = (velocity.x * kWaterKeepsSideways + 128) >> 8;
     velocity.y = (velocity.y * kWaterKeepsSideways + 128) >> 8;
     velocity.z = (velocity.z * (velocity.z < 0 ? kWaterKeepsSinking : kWaterKeepsRising) + 128) >> 8;
-    heli.turnRates.pitch -= (heli.pose.pitch + 4) >> 3;
-    heli.turnRates.roll -= (heli.pose.roll + 8) >> 4;
-    heli.turnRates.heading -= (heli.turnRates.heading + 1) >> 1;
-    headCorrection -= (headCorrection + 1) >> 1;
+    heli.turnRates.pitch -= fixed_Share(heli.pose.pitch, kWaterPitchShift);
+    heli.turnRates.roll -= fixed_Share(heli.pose.roll, kWaterRollShift);
+    heli.turnRates.heading -= fixed_Share(heli.turnRates.heading, kWaterTurnShift);
+    headCorrection -= fixed_Share(headCorrection, kWaterTurnShift);
 
     if (depth > kFixedHalf) {
         takeDamage(heli, 1);
         shakeView(kDrowningShake);
     }
     if (fixed_Abs(velocity.x) > kWakeSpeed || fixed_Abs(velocity.y) > kWakeSpeed) {
-        const FixedVec3 astern{-velocity.x >> 11, -velocity.y >> 11, 0};
+        const FixedVec3 astern{-velocity.x >> kWakeShift, -velocity.y >> kWakeShift, 0};
         ptcl_SpawnEffectAt(&heli, &astern, {place.x, place.y, env_Settings.waterHeight},
                            ptcl_StockEffects["Effect_sboatwake"]);
     }
