@@ -18,6 +18,7 @@ constexpr Fixed kPieceClearance = kFixedOne / 64;
 constexpr Fixed kAudibleBounce = kFixedOne / 16;
 constexpr Fixed kBounceFriction = fixed_FromFloat(0.95);
 constexpr float kUpwardShare = 1.25f;
+constexpr int kLeastBouncesShare = 8; // A piece bounces at least an eighth of its type's most bounces.
 
 // What bends the pieces' flight away from a random one.
 struct Bias {
@@ -129,7 +130,7 @@ void launch(WorldObject& wreck, int part, const DebrisType& type, const Bias& bi
     if (type.trail)
         wreck_Keep(piece.trail,
                    ptcl_SpawnEffectAt(nullptr, nullptr, wreck.pose.position, ptcl_StockEffects[*type.trail]));
-    piece.bouncesLeft = std::max(math_RandC() % std::max(type.bounces, 1) + 1, type.bounces / 8);
+    piece.bouncesLeft = std::max(math_RandC() % std::max(type.bounces, 1) + 1, type.bounces / kLeastBouncesShare);
     piece.bouncesAtLaunch = piece.bouncesLeft;
     piece.rests = type.rests;
     piece.pose.position += math_RotateVector(wreck.matrix, husk.collision.nodes[part].pivot);
