@@ -24,7 +24,7 @@ Stance stanceOf(const WorldObject& viewer)
     return viewer.input.has(InputBit::Crouched) ? Stance::Crouching : Stance::Standing;
 }
 
-// On easy, alone, the player has this many times the item's hit points.
+// On easy, alone, full health is this many times the item's hit points.
 constexpr int kEasyHealthFactor = 3;
 
 Fixed healthShare(const WorldObject& viewer)

@@ -52,7 +52,7 @@ constexpr int kWakeShift = 11; // The wake streams astern at a 2048th of the spe
 constexpr Fixed kWaterKeepsSideways = 216;
 constexpr Fixed kWaterKeepsSinking = 128;
 constexpr Fixed kWaterKeepsRising = 192;
-// A gunship that touches down tilted keeps 120/128 of its speed, turned away from the ground.
+// A gunship that touches down tilted keeps 120/128 of each part of its speed, made positive.
 constexpr Fixed kTiltedContactKeeps = 120;
 
 // In the gunship's level axes.
