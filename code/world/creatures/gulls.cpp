@@ -28,9 +28,12 @@ constexpr Angle kSlowWingStep = 0x2000000;
 constexpr Angle kPlummetingWings = 0x30000000;
 constexpr Fixed kBodyHeight = kFixedOne / 16;
 constexpr Fixed kThudSpeed = kFixedOne / 16;
-constexpr Fixed kThudBounce = 8;     // A landing gull bounces back at an eighth of its fall,
-constexpr Fixed kThudSkid = 4;       // and slides on at a quarter of its speed.
-constexpr Fixed kCatchUpPumps = 4;   // A follower flies to close the gap to its place in this many pumps.
+constexpr Fixed kThudBounce = 8; // A landing gull bounces back at an eighth of its fall,
+constexpr Fixed kThudSkid = 4;   // and slides on at a quarter of its speed.
+// A follower out of place flies at four times its distance from its place, up to top speed; one that has got
+// ahead halves its speed while its place is nearer than four times that speed.
+constexpr Fixed kCatchUpFactor = 4;
+constexpr Fixed kDropBackFactor = 4;
 constexpr Fixed kFollowerSlack = 64; // In place, a follower flies a 64th slower than its leader.
 constexpr Fixed kClimbShare = 512;   // A gull climbs or sinks by this fraction of its speed a pump.
 
@@ -78,7 +81,7 @@ FixedVec3 formationPoint(const WorldObject& leader, int place)
 void dropBack(WorldObject& gull, const WorldObject& leader, Fixed distance)
 {
     gull.creature.turning = true;
-    for (int i = 0; i < 2 && distance < kCatchUpPumps * gull.wantedSpeed; ++i) {
+    for (int i = 0; i < 2 && distance < kDropBackFactor * gull.wantedSpeed; ++i) {
         gull.wantedSpeed /= 2;
         gull.desiredHeading = leader.pose.heading;
     }
@@ -98,7 +101,7 @@ void follow(WorldObject& gull, const WorldObject& leader)
         gull.wantedSpeed = leader.speed - leader.speed / kFollowerSlack;
         return;
     }
-    gull.wantedSpeed = kCatchUpPumps * std::min(distance, kTopSpeed / kCatchUpPumps);
+    gull.wantedSpeed = kCatchUpFactor * std::min(distance, kTopSpeed / kCatchUpFactor);
     gull.desiredHeading = geo_Bearing(gull.pose.position, point);
     if (geo_AngleSize(gull.desiredHeading - gull.pose.heading) > kQuarterTurn)
         dropBack(gull, leader, distance);
