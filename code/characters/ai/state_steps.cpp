@@ -133,7 +133,8 @@ bool ai_GetWaypointTarget(AIWaypoint& waypoint, const WorldObject& vehicle)
     waypoint.bearing = geo_Bearing({}, way);
     waypoint.reachRadius = waypoint.marker->radius;
 
-    // Height hardly counts, so an aircraft reaches a marker that lies on the ground.
+    // Only the larger level difference really counts: the smaller one and the height add a few 65536ths of
+    // themselves, so an aircraft reaches a marker that lies on the ground below it.
     waypoint.distance = larger + Fixed((std::int64_t(smaller) + fixed_Abs(way.z)) * 5 >> kFixedShift);
     return true;
 }
