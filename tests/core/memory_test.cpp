@@ -47,6 +47,18 @@ TEST_F(Pool, RefusesWhatDoesNotFitAndWhatIsNoBlock)
     EXPECT_FALSE(mem_FreeMemPool(pool, all));
 }
 
+TEST_F(Pool, ARefusalHoldsOnlyForLargerOrMoreAlignedRequestsUntilAFree)
+{
+    std::byte* first = take(64);
+    take(72);
+    EXPECT_FALSE(take(40, 32));
+    EXPECT_TRUE(take(40, 8));
+    EXPECT_FALSE(take(8));
+
+    mem_FreeMemPool(pool, first);
+    EXPECT_EQ(take(64), first);
+}
+
 TEST_F(Pool, ResizingKeepsTheContentsWhereverTheBlockGoes)
 {
     std::byte* hole = take(8);

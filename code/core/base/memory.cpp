@@ -5,6 +5,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -137,19 +138,50 @@ std::optional<Place> findBlock(const MemHeap& heap, const void* data)
     }
 }
 
-std::optional<Place> findRoom(const MemHeap& heap, std::size_t size, std::size_t alignment)
+std::size_t effectiveAlignment(std::size_t alignment)
 {
-    if (!heap.base || size > heap.size)
+    return std::max(alignment, kLeastAlignment);
+}
+
+// A block placed at a larger power of two lands no lower, so a request that found no room speaks for every request
+// that is as large and as aligned.
+bool isRefused(const MemHeap& heap, std::size_t size, std::size_t alignment)
+{
+    return size >= heap.refusedSize && effectiveAlignment(alignment) >= heap.refusedAlignment;
+}
+
+void noteRefusal(MemHeap& heap, std::size_t size, std::size_t alignment)
+{
+    if (std::has_single_bit(effectiveAlignment(alignment))) {
+        heap.refusedSize = std::uint32_t(size);
+        heap.refusedAlignment = std::uint32_t(effectiveAlignment(alignment));
+    }
+}
+
+// First fit. A block with less than a header's room after it can hold nothing there, so the walk starts past every
+// such block at the front of the list, and moves that start on.
+std::optional<Place> findRoom(MemHeap& heap, std::size_t size, std::size_t alignment)
+{
+    if (!heap.base || size > heap.size || isRefused(heap, size, alignment))
         return std::nullopt;
-    const std::uintptr_t mask = std::max(alignment, kLeastAlignment) - 1;
+    const std::uintptr_t mask = effectiveAlignment(alignment) - 1;
     const auto base = std::uintptr_t(heap.base);
-    for (Offset previous = kBaseBlock;;) {
+    bool packedSoFar = true;
+    for (Offset previous = heap.searchFrom;;) {
         const BlockHeader header = readHeader(heap, previous);
+        const std::uint64_t limit = header.next == kNoNext ? heap.size : header.next;
+        if (packedSoFar &&
+            (header.next == kNoNext || previous + std::uint64_t(header.size) + 2 * kHeaderSize <= limit)) {
+            heap.searchFrom = previous;
+            packedSoFar = false;
+        }
         const std::uintptr_t data = ((base + previous + header.size + 2 * kHeaderSize + mask) & ~mask) - base;
-        if (data + size <= (header.next == kNoNext ? heap.size : header.next))
+        if (data + size <= limit)
             return Place{previous, Offset(data - kHeaderSize)};
-        if (header.next == kNoNext)
+        if (header.next == kNoNext) {
+            noteRefusal(heap, size, alignment);
             return std::nullopt;
+        }
         previous = header.next;
     }
 }
@@ -167,6 +199,8 @@ BlockHeader unlinkBlock(MemHeap& heap, Place place)
 {
     const BlockHeader header = readHeader(heap, place.block);
     setNext(heap, place.previous, header.next);
+    heap.searchFrom = std::min(heap.searchFrom, place.previous);
+    heap.refusedSize = UINT32_MAX;
     setAccessible(dataOf(heap, place.block), header.size, false);
     return header;
 }

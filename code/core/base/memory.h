@@ -26,6 +26,11 @@ struct MemHeap {
     std::byte* base = nullptr;
     std::uint32_t size = 0;
     std::uint32_t nextSerial = 0;
+
+    // What spares a search its walk over a full heap; kept by the functions below.
+    std::uint32_t searchFrom = 0;           // A block before which none has room after it.
+    std::uint32_t refusedSize = UINT32_MAX; // A request, and all that are as large and as aligned, cannot be met
+    std::uint32_t refusedAlignment = 0;     // until a block is freed.
 };
 
 struct MemStats {
