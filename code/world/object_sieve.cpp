@@ -17,28 +17,52 @@ void forEachStrip(Strips& strips, std::int64_t low, std::int64_t high, Visit vis
 
 void ObjectSieve::build(std::span<const WorldObject> objects)
 {
-    xStrips = {};
-    yStrips = {};
-    for (int index = 0; index < std::ssize(objects); ++index) {
-        if (const WorldObject& object = objects[index]; object.inUse()) {
-            enter(xStrips, index, object.pose.position.x, object.radius);
-            enter(yStrips, index, object.pose.position.y, object.radius);
+    const int length = int(std::min(objects.size(), entries.size()));
+    int highest = -1;
+    for (int index = 0; index < std::max(length, entriesSeen); ++index) {
+        Entry wanted;
+        if (index < length && objects[index].inUse()) {
+            const WorldObject& object = objects[index];
+            wanted = {object.pose.position.x, object.pose.position.y, object.radius, true};
         }
+        if (wanted != entries[index])
+            place(index, wanted);
+        if (wanted.entered)
+            highest = index;
     }
+    entriesSeen = length;
+    usedWords = (highest + kWordBits) / kWordBits;
 }
 
-void ObjectSieve::enter(Strips& strips, int index, Fixed centre, Fixed radius)
+void ObjectSieve::place(int index, const Entry& entry)
+{
+    Entry& old = entries[index];
+    if (old.entered) {
+        mark(xStrips, index, old.x, old.radius, false);
+        mark(yStrips, index, old.y, old.radius, false);
+    }
+    if (entry.entered) {
+        mark(xStrips, index, entry.x, entry.radius, true);
+        mark(yStrips, index, entry.y, entry.radius, true);
+    }
+    old = entry;
+}
+
+void ObjectSieve::mark(Strips& strips, int index, Fixed centre, Fixed radius, bool entered)
 {
     const std::int64_t reach = std::abs(std::int64_t(radius));
-    forEachStrip(strips, centre - reach, centre + reach,
-                 [index](Members& strip) { strip[index / kWordBits] |= std::uint64_t(1) << index % kWordBits; });
+    const std::uint64_t bit = std::uint64_t(1) << index % kWordBits;
+    forEachStrip(strips, centre - reach, centre + reach, [index, bit, entered](Members& strip) {
+        std::uint64_t& word = strip[index / kWordBits];
+        word = entered ? word | bit : word & ~bit;
+    });
 }
 
-ObjectSieve::Members ObjectSieve::gather(const Strips& strips, Fixed low, Fixed high)
+ObjectSieve::Members ObjectSieve::gather(const Strips& strips, std::int64_t low, std::int64_t high) const
 {
     Members all{};
-    forEachStrip(strips, low, high, [&all](const Members& strip) {
-        for (int word = 0; word < kWords; ++word)
+    forEachStrip(strips, low, high, [this, &all](const Members& strip) {
+        for (int word = 0; word < usedWords; ++word)
             all[word] |= strip[word];
     });
     return all;

@@ -11,25 +11,22 @@
 
 class ObjectSieve {
 public:
-    // Holds until one of the objects is moved, grown or added.
+    // Holds until one of the objects is moved, grown or added. Building again re-enters only what has changed since.
     void build(std::span<const WorldObject> objects);
 
     // In rising order of index.
     template <typename Visit>
     void forEachNear(const FixedVec3& point, Fixed reach, Visit visit) const
     {
-        const FixedVec3 corner{reach, reach, reach};
-        forEachNear(ModelBox{point - corner, point + corner}, visit);
+        const std::int64_t wide = reach;
+        visitBoth(gather(xStrips, point.x - wide, point.x + wide), gather(yStrips, point.y - wide, point.y + wide),
+                  visit);
     }
 
     template <typename Visit>
     void forEachNear(const ModelBox& box, Visit visit) const
     {
-        const Members alongX = gather(xStrips, box.min.x, box.max.x);
-        const Members alongY = gather(yStrips, box.min.y, box.max.y);
-        for (int word = 0; word < kWords; ++word)
-            for (std::uint64_t near = alongX[word] & alongY[word]; near != 0; near &= near - 1)
-                visit(word * kWordBits + std::countr_zero(near));
+        visitBoth(gather(xStrips, box.min.x, box.max.x), gather(yStrips, box.min.y, box.max.y), visit);
     }
 
 private:
@@ -40,11 +37,33 @@ private:
     using Members = std::array<std::uint64_t, kWords>;
     using Strips = std::array<Members, kStrips>;
 
-    static void enter(Strips& strips, int index, Fixed centre, Fixed radius);
-    static Members gather(const Strips& strips, Fixed low, Fixed high);
+    // Where an object was entered; an object that is not in use is entered nowhere.
+    struct Entry {
+        Fixed x = 0;
+        Fixed y = 0;
+        Fixed radius = 0;
+        bool entered = false;
+
+        bool operator==(const Entry&) const = default;
+    };
+
+    static void mark(Strips& strips, int index, Fixed centre, Fixed radius, bool entered);
+    void place(int index, const Entry& entry);
+    Members gather(const Strips& strips, std::int64_t low, std::int64_t high) const;
+
+    template <typename Visit>
+    void visitBoth(const Members& alongX, const Members& alongY, Visit visit) const
+    {
+        for (int word = 0; word < usedWords; ++word)
+            for (std::uint64_t near = alongX[word] & alongY[word]; near != 0; near &= near - 1)
+                visit(word * kWordBits + std::countr_zero(near));
+    }
 
     Strips xStrips{};
     Strips yStrips{};
+    std::array<Entry, kWords * kWordBits> entries{};
+    int entriesSeen = 0; // The length of the last span built from.
+    int usedWords = 0;   // Those past it hold no object.
 };
 
 // As obj_UpdateIndoorState, for when many objects ask in a row.

@@ -140,21 +140,40 @@ TEST_F(Rounds, TheWaterIsCrossedOnlyFromOneSideToTheOther)
 TEST_F(Rounds, TheSieveChangesNoResult)
 {
     const auto anywhere = [] { return at(rand_Next() % 300 - 150, rand_Next() % 300 - 150, 12.3); };
-    for (int count = 0; count < 200; ++count)
-        placeBox(ItemCategory::Decoration, anywhere(), at(1 + count % 9, 2, 3), rand_Next() << 17);
+    const auto placeSome = [&](int boxes) {
+        for (int count = 0; count < boxes; ++count)
+            placeBox(ItemCategory::Decoration, anywhere(), at(1 + count % 9, 2, 3), rand_Next() << 17);
+    };
+    placeSome(200);
     ObjectSieve sieve;
-    sieve.build(obj_Store.decorations.counted());
 
+    // Built again over the same sieve after boxes have moved, gone and come, as the world does between rounds.
     int hits = 0;
-    for (int shot = 0; shot < 500; ++shot) {
-        const FixedVec3 velocity = rounds_VelocityAlong(rand_Next() << 17, 0, units(40));
-        RoundTrace plain = rounds_MakeTrace(anywhere(), velocity, units(40), nullptr);
-        RoundTrace sieved = plain;
-        hits += rounds_HitModels(obj_Store.decorations.counted(), plain);
-        rounds_HitModels(obj_Store.decorations.counted(), sieved, &sieve);
-        ASSERT_EQ(std::tie(plain.hitDistance, plain.polygon), std::tie(sieved.hitDistance, sieved.polygon));
+    for (int pass = 0; pass < 3; ++pass) {
+        if (pass > 0) {
+            for (int index = pass; index < obj_Store.decorations.count; index += 3) {
+                WorldObject& box = obj_Store.decorations[index];
+                if (index % 2 == 0) {
+                    obj_Delete(&box);
+                } else {
+                    box.pose.position = anywhere();
+                    obj_RefreshStaticMatrix(box);
+                }
+            }
+            placeSome(30);
+        }
+        sieve.build(obj_Store.decorations.counted());
+        for (int shot = 0; shot < 300; ++shot) {
+            const FixedVec3 velocity = rounds_VelocityAlong(rand_Next() << 17, 0, units(40));
+            RoundTrace plain = rounds_MakeTrace(anywhere(), velocity, units(40), nullptr);
+            RoundTrace sieved = plain;
+            hits += rounds_HitModels(obj_Store.decorations.counted(), plain);
+            rounds_HitModels(obj_Store.decorations.counted(), sieved, &sieve);
+            ASSERT_EQ(std::tie(plain.hitDistance, plain.polygon), std::tie(sieved.hitDistance, sieved.polygon))
+                << "pass " << pass;
+        }
     }
-    EXPECT_GT(hits, 100);
+    EXPECT_GT(hits, 150);
 }
 
 TEST_F(Rounds, CoverDoublesTheDistanceFromABlast)
