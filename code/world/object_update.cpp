@@ -44,22 +44,11 @@ struct UpdateState {
     // Items add decorations now and then, but move none, so one sieve serves a whole pass over them.
     ObjectSieve decorationSieve;
     std::optional<std::uint32_t> additionsAtSieve;
-} state;
 
-void collectNeighbours(const WorldObject& object, const ObjectArray& candidates, Fixed margin)
-{
-    const FixedVec3& position = object.pose.position;
-    for (WorldObject& candidate : candidates) {
-        if (state.poolUsed == kNeighbourPoolSize)
-            return;
-        if (!candidate.inUse() || candidate.has(ObjectFlag::Inactive) || &candidate == &object)
-            continue;
-        const Fixed reach = candidate.radius + margin;
-        if (geo_WithinCube(position, candidate.pose.position, reach) &&
-            math_ApproxDistPoints(position, candidate.pose.position) <= reach)
-            state.neighbourPool[state.poolUsed++] = &candidate;
-    }
-}
+    // Nothing moves while the lists are built.
+    ObjectSieve neighbourDecorations;
+    ObjectSieve neighbourItems;
+} state;
 
 // Nothing for the categories that keep no list.
 std::optional<Fixed> neighbourMargin(ItemCategory category)
@@ -70,6 +59,38 @@ std::optional<Fixed> neighbourMargin(ItemCategory category)
     case ItemCategory::Object: return kSmallObjectMargin;
     default: return std::nullopt;
     }
+}
+
+// A candidate is entered in the sieve by its own radius, so asking by the margin alone misses none within reach.
+void collectNeighbours(const WorldObject& object, const ObjectArray& candidates, const ObjectSieve& sieve, Fixed margin)
+{
+    const FixedVec3& position = object.pose.position;
+    sieve.forEachNear(position, margin, [&](int index) {
+        WorldObject& candidate = candidates[index];
+        if (state.poolUsed == kNeighbourPoolSize || index >= candidates.count || !candidate.inUse() ||
+            candidate.has(ObjectFlag::Inactive) || &candidate == &object)
+            return;
+        const Fixed reach = candidate.radius + margin;
+        if (geo_WithinCube(position, candidate.pose.position, reach) &&
+            math_ApproxDistPoints(position, candidate.pose.position) <= reach)
+            state.neighbourPool[state.poolUsed++] = &candidate;
+    });
+}
+
+void siftNeighbourCandidates()
+{
+    state.neighbourDecorations.build(obj_Store.decorations.counted());
+    state.neighbourItems.build(obj_Store.items.counted());
+}
+
+void buildNeighbourList(WorldObject& object)
+{
+    const int first = state.poolUsed;
+    if (const std::optional<Fixed> margin = neighbourMargin(obj_Category(object))) {
+        collectNeighbours(object, obj_Store.decorations, state.neighbourDecorations, *margin);
+        collectNeighbours(object, obj_Store.items, state.neighbourItems, *margin + kMovingNeighbourMargin);
+    }
+    object.neighbours = std::span(state.neighbourPool).subspan(first, state.poolUsed - first);
 }
 
 void thinkAndFollow(WorldObject& object, ThinkFn think)
@@ -236,23 +257,20 @@ void obj_RebuildNeighbourLists()
 {
     state.poolUsed = 0;
     state.pumpsSinceRebuild = 0;
+    siftNeighbourCandidates();
     for (const ObjectArray* array : {&obj_Store.characters, &obj_Store.items}) {
         for (WorldObject& object : *array) {
             object.neighbours = {};
             if (object.item && !object.has(ObjectFlag::Inactive))
-                obj_BuildNeighbourList(object);
+                buildNeighbourList(object);
         }
     }
 }
 
 void obj_BuildNeighbourList(WorldObject& object)
 {
-    const int first = state.poolUsed;
-    if (const std::optional<Fixed> margin = neighbourMargin(obj_Category(object))) {
-        collectNeighbours(object, obj_Store.decorations, *margin);
-        collectNeighbours(object, obj_Store.items, *margin + kMovingNeighbourMargin);
-    }
-    object.neighbours = std::span(state.neighbourPool).subspan(first, state.poolUsed - first);
+    siftNeighbourCandidates();
+    buildNeighbourList(object);
 }
 
 void obj_SetHealthRegisters()
