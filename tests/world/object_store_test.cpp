@@ -176,6 +176,33 @@ TEST_F(Update, NeighbourListsAreRebuiltEvery33rdPump)
     EXPECT_EQ(std::vector(person.neighbours.begin(), person.neighbours.end()), (std::vector{&nearWall, &nearCar}));
 }
 
+TEST_F(Update, NeighboursAreFoundWhereverTheyStandOnTheMap)
+{
+    const auto wall = [](double x, double y) -> WorldObject& {
+        WorldObject& object = place(newItem(ItemCategory::Decoration), at(x, y, 0));
+        object.radius = kFixedOne;
+        return object;
+    };
+    struct Case {
+        const WorldObject* person;
+        std::vector<WorldObject*> within;
+    };
+    std::vector<Case> cases;
+    for (const double x : {0.0, 31.5, -32.25, 95.9, 1000.0, -2047.5, 4100.0}) {
+        const double y = -x / 2;
+        const WorldObject& person = placePerson(at(x, y, 0));
+        WorldObject& east = wall(x + 3, y);
+        WorldObject& south = wall(x, y - 3);
+        wall(x - 3.1, y);
+        wall(x, y + 3.1);
+        cases.push_back({&person, {&east, &south}});
+    }
+    obj_RebuildNeighbourLists();
+    for (const auto& [person, within] : cases)
+        EXPECT_EQ(std::vector(person->neighbours.begin(), person->neighbours.end()), within)
+            << "at " << person->pose.position.x / double(kFixedOne);
+}
+
 TEST_F(Update, AFullNeighbourPoolLeavesLaterListsShort)
 {
     ItemDef& crate = newItem(ItemCategory::Object);
