@@ -195,8 +195,11 @@ void drawPlainView(const FramePlan& plan, const WorldObject& player)
         scene_RenderSky();
     if (plan.viewWeapon)
         player_DrawViewWeapon();
-    if (plan.terrain)
+    if (plan.terrain) {
+        scene_ApplyView();
+        world_DrawBeforeGround(view_Volume);
         scene_RenderMainLit();
+    }
     scene_ApplyView();
     world_RenderView(view_Volume);
     gsys_DisableLighting();

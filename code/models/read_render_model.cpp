@@ -3,6 +3,7 @@
 #include "models/model_layout.h"
 
 #include <algorithm>
+#include <span>
 
 using namespace model_layout;
 
@@ -162,7 +163,17 @@ private:
         require(!result.strip || result.indices.size() >= 3);
         if (part.skinned)
             result.bones = readBones(head);
+        result.firstBoneOnly = model.vertexKind == VertexKind::Palette && followsFirstBoneOnly(result);
         return result;
+    }
+
+    bool followsFirstBoneOnly(const PrimBatch& batch) const
+    {
+        constexpr std::array<float, 3> kFirstBoneAlone{1, 0, 0};
+        const auto vertices =
+            std::span(model.vertices).subspan(std::size_t(batch.baseVertex), std::size_t(batch.vertexCount));
+        return std::ranges::all_of(vertices,
+                                   [&](const ModelVertex& vertex) { return vertex.weights == kFirstBoneAlone; });
     }
 
     std::vector<std::uint8_t> readBones(ByteReader& head)

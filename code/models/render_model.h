@@ -126,6 +126,7 @@ struct PrimBatch {
     int vertexCount = 0; // From the base vertex on; every index is below it.
     std::vector<std::uint16_t> indices;
     std::vector<std::uint8_t> bones; // Skinned batches: the nodes that its vertices' bone slots name.
+    bool firstBoneOnly = false;      // Palette skins: every vertex has the weights 1, 0, 0.
 };
 
 struct BatchList {

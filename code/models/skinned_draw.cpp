@@ -82,6 +82,7 @@ bool bindSkinnedBatch(const ModelBuffers& buffers, const PrimBatch& batch, std::
         return model_SkinOnCpu(batch, nodes, buffers.fixedFunction);
 
     gpu::Device& device = *Ghw.GetDevice();
+    device.setFirstBoneOnly(skinningMode == SkinningMode::Shader && batch.firstBoneOnly);
     for (int bone = 0; bone < std::ssize(batch.bones); ++bone) {
         const Mat4& matrix = nodes[batch.bones[bone]];
         if (skinningMode == SkinningMode::Shader)
@@ -120,6 +121,7 @@ void drawSkin(const RenderModel& part, std::span<const Mat4> inputs, const Mat4*
         }
     }
     model_SetSkinningStates(SkinningMode::None);
+    Ghw.GetDevice()->setFirstBoneOnly(false);
     if (gsys_CurrentFrame().applyTexCoordAnim)
         model_ResetStageCoords(0);
 }

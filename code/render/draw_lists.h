@@ -14,6 +14,7 @@ struct DrawEntry {
     std::int16_t screenY = 0;
     Fixed depth = 0;
     bool hasPortals = false; // A building that is seen room by room.
+    bool drawnBeforeGround = false;
 };
 
 // Anything this small on the screen is left out: three quarters of a pixel.

@@ -22,10 +22,13 @@
 #include "render/indoor.h"
 #include "render/object_lighting.h"
 #include "render/scene.h"
+#include "render/shadows.h"
 #include "world/camera.h"
 #include "world/destruction.h"
 #include "world/draw_support.h"
+#include "world/draw_types.h"
 #include "world/mission_header.h"
+#include "world/object_store.h"
 
 #include <algorithm>
 #include <optional>
@@ -43,10 +46,15 @@ constexpr int kDestroyStages = 5;
 constexpr int kDefaultStageLength = 50;
 constexpr int kDefaultStageStagger = 25;
 
+// Most of the view's objects may be drawn before the ground, or after it. They go before it where that cannot change
+// the picture, for the ground that they hide is then never shaded.
+enum class Phase { Whole, BeforeGround, AfterGround };
+
 struct PassState {
     float detailScale = 1;
     bool reflected = false;
     Mat4 waterLine; // From camera space to a coordinate that is one half at the water's surface.
+    bool begunBeforeGround = false;
 } pass;
 
 void beginPass(int screenWidth, bool reflected)
@@ -148,17 +156,110 @@ void drawSkyObjects()
     gsys_DrawQueuedModels();
 }
 
-} // namespace
+bool isPlainDraw(DrawFn draw)
+{
+    return draw == drawtype_TreeDraw || draw == drawtype_GnrcDraw;
+}
 
-void world_RenderView(const ViewVolume& view)
+// Solid throughout, and drawn at once: it covers what lies behind it whenever it comes.
+bool coversAtOnce(const ModelObject& model)
+{
+    const auto solid = [](const PrimBatch& batch) {
+        return batch.material && batch.material->blend <= ModelBlend::Opaque;
+    };
+    for (const RenderModel& part : model.renderModels) {
+        if (part.skinned || !part.mirrors.empty())
+            return false;
+        for (const ModelNode& node : part.nodes) {
+            if (!node.batches.sorted.empty() || !std::ranges::all_of(node.batches.opaque, solid))
+                return false;
+        }
+    }
+    return true;
+}
+
+// How far from its place the model may reach, in 16.16 units.
+Fixed reachOf(const WorldObject& object, const ModelObject& model)
+{
+    const Fixed scale = obj_Scale(object);
+    const Fixed modelReach = scale > kFixedOne ? fixed_Mul(model.radius, scale) : model.radius;
+    return modelReach + std::max(object.radius, object.boundingRadius) + kFixedOne;
+}
+
+// A shadow's grid floats a little above the ground, and would darken the foot of what stands in it were that drawn
+// first.
+bool mayGoBeforeGround(const WorldObject& object)
+{
+    const ModelObject* model = obj_GetCurrentModel(object);
+    if (!model || obj_Category(object) != ItemCategory::Decoration || object.has(ObjectFlag::Husk) || object.scars)
+        return false;
+    const bool plain =
+        object.item && object.item->draw
+            ? isPlainDraw(object.item->draw)
+            : std::ranges::all_of(model->drawFunctions, [](DrawFn draw) { return !draw || isPlainDraw(draw); });
+    const FixedVec3& place = object.pose.position;
+    return plain && coversAtOnce(*model) && !shadow_ReachesSquare(place.x, place.y, reachOf(object, *model));
+}
+
+bool belongsTo(Phase phase, DrawEntry& entry)
+{
+    switch (phase) {
+    case Phase::Whole: return true;
+    case Phase::BeforeGround: return entry.drawnBeforeGround = mayGoBeforeGround(*entry.object);
+    case Phase::AfterGround: return !entry.drawnBeforeGround;
+    }
+    return true;
+}
+
+void drawObjects(Phase phase)
+{
+    drawtype_HiddenNodes = 0;
+    for (DrawEntry& entry : objrender_Lists.others) {
+        if (!entry.object || !belongsTo(phase, entry) || isHiddenOutdoors(entry))
+            continue;
+        objrender_LightObject(*entry.object);
+        drawEntry(entry, pass.reflected && (objrender_IsBoat(*entry.object) || reachesUnderWater(*entry.object)));
+    }
+    if (phase != Phase::BeforeGround) {
+        for (DrawEntry& entry : objrender_Lists.characters) {
+            if (isHiddenOutdoors(entry))
+                continue;
+            objrender_LightObject(*entry.object);
+            drawEntry(entry, false);
+        }
+    }
+    model_ClearLights();
+}
+
+void beginView(const ViewVolume& view)
 {
     beginPass(view.screenWidth, false);
     gsys_ClearPartVariants();
     objrender_SetupSunLight();
     objrender_CollectVisible();
+}
+
+} // namespace
+
+void world_DrawBeforeGround(const ViewVolume& view)
+{
+    // The sun's picture lies nearer than the distant ground and objects, and the stars are drawn over whatever is
+    // there: with either in the sky, everything keeps its order.
+    if (sky_IsSunInView() || mission_Header.flags.has(MissionFlag::Dark))
+        return;
+    beginView(view);
+    drawObjects(Phase::BeforeGround);
+    pass.begunBeforeGround = true;
+}
+
+void world_RenderView(const ViewVolume& view)
+{
+    const bool begun = std::exchange(pass.begunBeforeGround, false);
+    if (!begun)
+        beginView(view);
     drawSkyObjects();
 
-    objrender_DrawObjects();
+    drawObjects(begun ? Phase::AfterGround : Phase::Whole);
     objrender_DrawBuildings();
     debris_DrawAll();
     objrender_SetupSunLight();
@@ -205,20 +306,7 @@ void world_RenderReflected()
 
 void objrender_DrawObjects()
 {
-    drawtype_HiddenNodes = 0;
-    for (DrawEntry& entry : objrender_Lists.others) {
-        if (isHiddenOutdoors(entry))
-            continue;
-        objrender_LightObject(*entry.object);
-        drawEntry(entry, pass.reflected && (objrender_IsBoat(*entry.object) || reachesUnderWater(*entry.object)));
-    }
-    for (DrawEntry& entry : objrender_Lists.characters) {
-        if (isHiddenOutdoors(entry))
-            continue;
-        objrender_LightObject(*entry.object);
-        drawEntry(entry, false);
-    }
-    model_ClearLights();
+    drawObjects(Phase::Whole);
 }
 
 void objrender_DrawBuildings()

@@ -6,7 +6,9 @@
 
 struct WorldObject;
 
-// Both work on the current view, whose camera the device must have.
+// These work on the current view, whose camera the device must have. world_DrawBeforeGround, when it is called
+// before the view's ground, draws those objects that may go first, and world_RenderView the rest.
+void world_DrawBeforeGround(const ViewVolume& view);
 void world_RenderView(const ViewVolume& view);
 void world_RenderReflected(); // What the water mirrors.
 

@@ -429,6 +429,20 @@ void shadow_PrepareFrame(bool enabled)
     gsys_RestoreStats();
 }
 
+bool shadow_ReachesSquare(Fixed centreX, Fixed centreY, Fixed halfSide)
+{
+    const auto reaches = [&](const ShadowCaster& caster) {
+        if (!caster.isShown() || !caster.builtOrigin)
+            return false;
+        // Rows run east from the origin, and columns south from it.
+        const GridPoint& origin = *caster.builtOrigin;
+        const Fixed side = fixed_FromUnits(caster.gridSize);
+        return centreX + halfSide >= origin.x && centreX - halfSide <= origin.x + side &&
+               centreY + halfSide >= origin.y - side && centreY - halfSide <= origin.y;
+    };
+    return shadow_IsEnabled() && std::ranges::any_of(shadows.casters, reaches);
+}
+
 void shadow_RenderAll()
 {
     switchLightsOff();

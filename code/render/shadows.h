@@ -4,6 +4,8 @@
 // its caster: the item's own blob, or the model's silhouette as seen from the light. Only the casters nearest to the
 // camera get a grid, and fewer still a silhouette.
 
+#include "core/base/fixed.h"
+
 #include <cstdint>
 
 struct WorldObject;
@@ -26,6 +28,10 @@ void shadow_PrepareFrame(bool enabled);
 
 // After the ground of each view.
 void shadow_RenderAll();
+
+// Whether a grid that shadow_RenderAll would draw reaches into the given square of the map (16.16 units). A grid
+// floats a little above the ground, so it darkens whatever stands in it and is drawn before it.
+bool shadow_ReachesSquare(Fixed centreX, Fixed centreY, Fixed halfSide);
 
 void shadow_CreateRampTexture();
 void shadow_CreateTargets();

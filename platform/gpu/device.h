@@ -96,6 +96,9 @@ public:
     // A vertex program reads coordinate sets 2 and 3 as the tangent and the binormal.
     void setVertexFormat(VertexFormat format, VertexProgram program = VertexProgram::None);
     void setPixelProgram(PixelProgram program);
+    // Promises that every skinned vertex drawn by a program carries the weights 1, 0, 0, so that it follows its first
+    // bone alone: the program then leaves the others out, which gives the same place for less work.
+    void setFirstBoneOnly(bool promised);
     void setVertexConstant(int index, const Vec4& value);
     void setVertexConstants(int first, const Mat4& rows); // Four registers, one for each row.
     void setPixelConstant(int index, const Vec4& value);

@@ -60,6 +60,7 @@ struct PipelineState {
     VertexFormat vertexFormat = 0;
     VertexProgram vertexProgram = VertexProgram::None;
     PixelProgram pixelProgram = PixelProgram::None;
+    bool firstBoneOnly = false;
     std::array<Vec4, kVertexConstants> vertexConstants{};
     int vertexConstantsInUse = 0;
     std::array<Vec4, kPixelConstants> pixelConstants{};

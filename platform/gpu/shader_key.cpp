@@ -143,6 +143,8 @@ ShaderKey makeShaderKey(const PipelineState& state)
 {
     ShaderKey key;
     key.vertexProgram = state.vertexProgram;
+    key.firstBoneOnly = state.vertexProgram != VertexProgram::None && state.firstBoneOnly &&
+                        positionKind(state.vertexFormat) == kVertexPositionIndexedBlend;
     key.pixelProgram = state.pixelProgram;
     if (state.get(RenderState::FogEnable))
         key.fog = FogSource::Given;

@@ -42,7 +42,8 @@ struct ShaderKey {
     uint8_t alphaFunc = uint8_t(Compare::Always);
     uint8_t directionalLights = 0;
     bool pointLights = false;
-    uint16_t stageCount = 0;
+    uint8_t stageCount = 0;
+    bool firstBoneOnly = false; // A program's skinned vertices follow their first bone alone.
     std::array<StageKey, kTextureStages> stages{};
     friend bool operator==(const ShaderKey&, const ShaderKey&) = default;
 };

@@ -164,6 +164,7 @@ std::string vertexShaderSource(const ShaderKey& key)
     string text = define("WORLD_MATRICES", kWorldMatrices) + define("DIRECTIONAL_LIGHTS", kMaxDirectionalLights) +
                   define("POINT_LIGHTS", kMaxPointLights) + define("VERTEX_CONSTANTS", kVertexConstants);
     text += define("DIRECTIONAL_LIGHTS_ON", key.directionalLights) + define("POINT_LIGHTS_ON", key.pointLights);
+    text += define("FIRST_BONE_ONLY", key.firstBoneOnly);
     text += kVertexCommonSource;
     if (key.vertexProgram == VertexProgram::None)
         return text.append(kFixedVertexSource) + fixedVertexShader(key);

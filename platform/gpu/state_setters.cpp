@@ -271,6 +271,11 @@ void Device::setPixelProgram(PixelProgram program)
     change(*context, context->state.pixelProgram, program, kStaleProgram);
 }
 
+void Device::setFirstBoneOnly(bool promised)
+{
+    change(*context, context->state.firstBoneOnly, promised, kStaleProgram);
+}
+
 void Device::setVertexConstant(int index, const Vec4& value)
 {
     if (index < 0 || index >= kVertexConstants)

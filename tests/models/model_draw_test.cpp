@@ -12,6 +12,7 @@
 #include "tests/support/scripted.h"
 #include "world/world_object.h"
 
+#include <algorithm>
 #include <cmath>
 
 using sample::box;
@@ -378,11 +379,17 @@ TEST_P(ModelDrawing, AModelsOwnLightIsProjectedOnItAndLeavesTheSunOn)
     EXPECT_TRUE(isColor(at(frame, {0, -1.5f, 0}), sunlit));
 }
 
-// A strip of soldiers, one for each two pumps of the fade from standing to running; the last wades.
-Frame drawSoldiers(Flags<ModelFeature> switchedOff, bool afterLoss, const std::string& name)
+// A strip of soldiers, one for each two pumps of the fade from standing to running; the last wades. With fullBlend,
+// every vertex goes through the blend of four bones, even where its weights name one.
+Frame drawSoldiers(Flags<ModelFeature> switchedOff, bool afterLoss, const std::string& name, bool fullBlend = false)
 {
     ModelStage stage(switchedOff);
-    const RenderModel& part = model_LoadCached("ranger")->renderModels[0];
+    RenderModel& part = model_LoadCached("ranger")->renderModels[0];
+    if (fullBlend) {
+        EXPECT_TRUE(std::ranges::any_of(part.skin.opaque, &PrimBatch::firstBoneOnly)) << "nothing to compare";
+        for (PrimBatch& batch : part.skin.opaque)
+            batch.firstBoneOnly = false;
+    }
     stage.prepare();
     if (afterLoss)
         stage.loseDevice();
@@ -438,6 +445,13 @@ TEST(SkinnedDrawing, TheSoldierStartsToRunAlikeOnEveryPath)
     EXPECT_EQ(countDifferences(byShader, drawSoldiers({}, true, "after_loss")), 0);
     EXPECT_LT(countDifferences(byShader, drawSoldiers(kWithoutShaders, true, "indexed"), 16), 100);
     EXPECT_LT(countDifferences(byShader, drawSoldiers(withoutBlending, true, "processor"), 16), 100);
+}
+
+TEST(SkinnedDrawing, BatchesThatFollowTheirFirstBoneAloneLandWhereTheFullBlendPutsThem)
+{
+    useSampleData();
+    EXPECT_EQ(countDifferences(drawSoldiers({}, false, "first_bone"), drawSoldiers({}, false, "full_blend", true), 0),
+              0);
 }
 
 } // namespace

@@ -136,6 +136,20 @@ TEST_F(WorldView, BlobsAndSilhouettesDarkenTheGroundAndSurviveADeviceLoss)
     EXPECT_LE(greenOf(averageColor(both, left)), greenOf(averageColor(none, left)));
 }
 
+TEST_F(WorldView, AShadowReachesTheGroundAroundItsCasterAndNoFurther)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    look(0, -14, 90, "shadows_reach", -45, 5);
+    const FixedVec3 caster = obj_Store.decorations[2].pose.position;
+    EXPECT_TRUE(shadow_ReachesSquare(caster.x, caster.y, 0));
+    const Fixed far = fixed_FromUnits(500);
+    EXPECT_FALSE(shadow_ReachesSquare(caster.x - far, caster.y, fixed_FromUnits(10)));
+    EXPECT_TRUE(shadow_ReachesSquare(caster.x - far, caster.y, far));
+    shadow_RemoveCaster(obj_Store.decorations[2]);
+    look(0, -14, 90, "shadows_reach_removed", -45, 5);
+    EXPECT_FALSE(shadow_ReachesSquare(caster.x, caster.y, 0)) << "its grid went with it";
+}
+
 TEST_F(WorldView, WalkingIntoTheDoorOpensItAndLeadsIntoTheFrontRoom)
 {
     ASSERT_NO_FATAL_FAILURE(start());

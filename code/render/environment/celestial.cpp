@@ -7,6 +7,7 @@
 #include "mission/game_loop.h"
 #include "models/model_cache.h"
 #include "models/model_draw.h"
+#include "render/draw_lists.h"
 #include "render/environment/env_settings.h"
 #include "render/environment/env_transitions.h"
 #include "render/object_lighting.h"
@@ -214,6 +215,13 @@ void sky_BuildStars()
 void sky_DrawSun()
 {
     drawInDirection(heavens.sun, gsys_GetSunDirection(), kSunDistance);
+}
+
+bool sky_IsSunInView()
+{
+    constexpr Fixed kMargin = kFixedOne;
+    const ModelObject* sun = heavens.sun;
+    return sun && objrender_ProjectSphere(fromCamera(gsys_GetSunDirection(), kSunDistance), sun->radius + kMargin);
 }
 
 void sky_DrawStars()

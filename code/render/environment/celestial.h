@@ -22,6 +22,9 @@ void sky_BuildStars();
 void sky_DrawSun();
 void sky_DrawStars();
 
+// Whether sky_DrawSun may put anything in the current view.
+bool sky_IsSunInView();
+
 // These two fade their glare in and out as it comes into sight; call each once a frame.
 void sky_DrawGlare();
 void sky_DrawWaterGlare();

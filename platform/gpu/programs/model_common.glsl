@@ -61,10 +61,15 @@ ivec4 boneRegisters()
 void placeSkinned()
 {
     ivec4 bone = boneRegisters();
+#if FIRST_BONE_ONLY
+    // The blend below with the weights 1, 0 and 0 comes to exactly this.
+    worldPosition = transformPoint(bone.x, aPosition.xyz);
+#else
     worldPosition = transformPoint(bone.x, aPosition.xyz) * aWeights.x +
                     transformPoint(bone.y, aPosition.xyz) * aWeights.y +
                     transformPoint(bone.z, aPosition.xyz) * aWeights.z +
                     transformPoint(bone.w, aPosition.xyz) * (1.0 - aWeights.x - aWeights.y - aWeights.z);
+#endif
     worldNormal = rotate(bone.x, aNormal);
     project(worldPosition);
 }
