@@ -37,6 +37,7 @@
 #include "net/client/requests.h"
 #include "net/game_settings.h"
 #include "net/server/update.h"
+#include "platform/process.h"
 #include "render/environment/celestial.h"
 #include "render/scene.h"
 #include "weapons/ammodef.h"
@@ -262,6 +263,7 @@ void gameloop_Exit()
     mouse_SetHandler(nullptr);
     mouse_ReleaseClip();
     Ghw.SetDeviceCallbacks(nullptr, nullptr);
+    platform::returnFreeMemory();
 }
 
 void gameloop_ToggleCommandMap()
