@@ -243,8 +243,10 @@ void gameloop_Exit()
     ffb_Clear();
     Ghw.Log(kLogBreak);
     Ghw.Log("Vevuri_Clear()\n");
-    if (menusComeNext() && !gameloop_CriticalErrorsShown())
+    if (menusComeNext() && !gameloop_CriticalErrorsShown()) {
+        platform::returnFreeMemory();
         loading_ShowReload();
+    }
     rec_StopRecording();
     rec_StopPlayback();
     server_PumpPackets();
