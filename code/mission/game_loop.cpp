@@ -37,6 +37,7 @@
 #include "net/client/requests.h"
 #include "net/game_settings.h"
 #include "net/server/update.h"
+#include "platform/process.h"
 #include "render/environment/celestial.h"
 #include "render/scene.h"
 #include "weapons/ammodef.h"
@@ -242,8 +243,10 @@ void gameloop_Exit()
     ffb_Clear();
     Ghw.Log(kLogBreak);
     Ghw.Log("Vevuri_Clear()\n");
-    if (menusComeNext() && !gameloop_CriticalErrorsShown())
+    if (menusComeNext() && !gameloop_CriticalErrorsShown()) {
+        platform::returnFreeMemory();
         loading_ShowReload();
+    }
     rec_StopRecording();
     rec_StopPlayback();
     server_PumpPackets();
@@ -262,6 +265,7 @@ void gameloop_Exit()
     mouse_SetHandler(nullptr);
     mouse_ReleaseClip();
     Ghw.SetDeviceCallbacks(nullptr, nullptr);
+    platform::returnFreeMemory();
 }
 
 void gameloop_ToggleCommandMap()

@@ -13,6 +13,20 @@ int faceCount(TextureKind kind)
     return kind == TextureKind::Cube ? kCubeFaces : 1;
 }
 
+// A new surface starts transparent black. It is cleared a band of rows at a time, so that a large texture does not
+// also need a whole picture of black beside it while it is made.
+constexpr size_t kBlackBandTexels = 64 * 1024;
+
+void makeBlackSurface(GLenum target, int level, int width, int height, std::span<const uint32_t> black)
+{
+    glTexImage2D(target, level, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    const int bandRows = std::max(int(black.size() / size_t(width)), 1);
+    for (int top = 0; top < height; top += bandRows) {
+        glTexSubImage2D(target, level, 0, top, width, std::min(bandRows, height - top), GL_BGRA, GL_UNSIGNED_BYTE,
+                        black.data());
+    }
+}
+
 void bindForTransfer(const Texture& texture)
 {
     activeContext->flushBatch();
@@ -160,17 +174,17 @@ Texture::Texture(const TextureShape& wanted, Pool memory) : Resource(memory), sh
     if (!hasAlpha(shape.format))
         glTexParameteri(target, GL_TEXTURE_SWIZZLE_A, GL_ONE);
 
-    const std::vector<uint32_t> black(size_t(shape.width) * size_t(shape.height) * size_t(shape.depth));
     if (shape.kind == TextureKind::Volume) {
+        const std::vector<uint32_t> black(size_t(shape.width) * size_t(shape.height) * size_t(shape.depth));
         glTexImage3D(target, 0, GL_RGBA8, shape.width, shape.height, shape.depth, 0, GL_BGRA, GL_UNSIGNED_BYTE,
                      black.data());
         return;
     }
+    const std::vector<uint32_t> black(
+        std::max(std::min(size_t(shape.width) * size_t(shape.height), kBlackBandTexels), size_t(shape.width)));
     for (int face = 0; face < faceCount(shape.kind); ++face) {
-        for (int level = 0; level < shape.levels; ++level) {
-            glTexImage2D(glSurfaceTarget(shape.kind, face), level, GL_RGBA8, width(level), height(level), 0, GL_BGRA,
-                         GL_UNSIGNED_BYTE, black.data());
-        }
+        for (int level = 0; level < shape.levels; ++level)
+            makeBlackSurface(glSurfaceTarget(shape.kind, face), level, width(level), height(level), black);
     }
 }
 

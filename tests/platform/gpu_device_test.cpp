@@ -1,6 +1,7 @@
 #include "tests/support/frame.h"
 #include "tests/support/test_device.h"
 
+#include <algorithm>
 #include <numbers>
 
 using namespace gpu;
@@ -402,6 +403,23 @@ TEST_F(GpuDevice, TexturesTakeAFilesLevelsAndFilterTheRest)
     ASSERT_EQ(made->levelCount(), 3);
     EXPECT_EQ(made->read(1).pixels, (std::vector<uint32_t>{0xFF000040, kBlack}));
     EXPECT_EQ(made->read(2).pixels, std::vector<uint32_t>{0xFF000020});
+}
+
+// Large and wide textures are cleared in several bands; every texel of every level must still start clear.
+TEST_F(GpuDevice, NewTexturesAreTransparentBlackOnEveryLevel)
+{
+    const struct {
+        int width, height, levels;
+    } cases[] = {{4, 4, 1}, {512, 512, 3}, {2048, 40, 2}, {2, 1024, 1}};
+    for (const auto& [width, height, levels] : cases) {
+        const auto made = device->createTexture(width, height, levels, Format::A8R8G8B8);
+        ASSERT_TRUE(made);
+        for (int level = 0; level < levels; ++level) {
+            const std::vector<uint32_t> texels = made->read(level).pixels;
+            EXPECT_EQ(texels.size(), size_t(std::max(width >> level, 1)) * size_t(std::max(height >> level, 1)));
+            EXPECT_EQ(std::ranges::count(texels, 0u), std::ssize(texels)) << width << "x" << height << " " << level;
+        }
+    }
 }
 
 } // namespace
