@@ -139,6 +139,7 @@ TEST_F(InPlay, TheGuardhouseDoorOpensAndLetsThePlayerIn)
     standAt(pointOf(house, -3, -8), pointOf(house, -3, 0, 1.5));
     game.wait(6000);
     EXPECT_TRUE(door_IsOpen(house));
+    EXPECT_EQ(msg_Lists.messageHistory[0].text.view(), "The guardhouse door shuts in five seconds.");
     game.setFrameTime(50);
     takeMixedSound();
     game.wait(400);
@@ -150,10 +151,20 @@ TEST_F(InPlay, TheGuardhouseDoorOpensAndLetsThePlayerIn)
     game.wait(1500);
     EXPECT_EQ(msg_Lists.messageHistory[0].text.view(), "The guardhouse door has shut.");
 
-    standAt(pointOf(house, -3, -3), pointOf(house, -3, 0, 1.5));
-    game.wait(2000);
-    EXPECT_EQ(msg_Lists.messageHistory[0].text.view(), "Back in the guardhouse.");
-    EXPECT_EQ(wac_Store.globals[2], 2) << "visits";
+    // The guard's word on each return: one for the second visit, another for the third, none for the fourth.
+    const char* const guardSays[] = {"The guard: forgot something?", "The guard: you again.", nullptr};
+    for (int visit = 2; const char* words : guardSays) {
+        standAt(pointOf(house, -3, -3), pointOf(house, -3, 0, 1.5));
+        game.wait(2000);
+        EXPECT_EQ(wac_Store.globals[2], visit) << "visits";
+        const int greeting = words ? 1 : 0;
+        EXPECT_EQ(msg_Lists.messageHistory[greeting].text.view(), "Back in the guardhouse.") << visit;
+        EXPECT_EQ(msg_Lists.messageHistory[0].text.view(), words ? words : "Back in the guardhouse.") << visit;
+        standAt(pointOf(house, -3, -8), pointOf(house, -3, 0, 1.5));
+        game.wait(1500);
+        ++visit;
+    }
+    EXPECT_LT(wac_Store.ticks, 60) << "the gulls' cries begin after a minute, and would come between these words";
 }
 
 // The lamp's light reaches the whole room, and the pool that it casts lies on the floor below it.
