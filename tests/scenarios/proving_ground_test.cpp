@@ -249,6 +249,20 @@ TEST_F(ProvingGround, ForFiveMinutesTheTrainShuttlesTheLightSweepsAndTheAnimalsR
                   [](const MessageLine& line) { return line.text.view() == "Two more minutes on the range."; }),
               2)
         << "the range's clock, at two minutes and at four";
+
+    // Now and then the gulls cry, with one word from the range after the first cry, and they fall silent once shot.
+    const auto linesSaying = [](std::string_view text) {
+        return std::ranges::count_if(msg_Lists.messageHistory,
+                                     [&](const MessageLine& line) { return line.text.view() == text; });
+    };
+    const auto cries = linesSaying("Gulls cry over the harbour.");
+    EXPECT_GE(cries, 2) << "about one a half minute for four minutes";
+    EXPECT_LE(cries, 20);
+    EXPECT_EQ(linesSaying("The gulls are no targets."), 1);
+    for (const WorldObject* gull : gulls)
+        obj_KillById(gull->id);
+    simulate(120);
+    EXPECT_EQ(linesSaying("Gulls cry over the harbour."), cries);
 }
 
 } // namespace
