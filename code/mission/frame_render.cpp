@@ -24,6 +24,7 @@
 #include "net/server/status_screen.h"
 #include "render/environment/celestial.h"
 #include "render/environment/env_transitions.h"
+#include "render/environment/water_cover.h"
 #include "render/object_lighting.h"
 #include "render/object_pass.h"
 #include "render/scene.h"
@@ -148,6 +149,8 @@ void renderIntoTextures(const FramePlan& plan, const ViewCamera& camera)
 {
     if (!plan.cinematic)
         scene_RenderShadowsAndWater(camera, plan.terrain && plan.optics == Optics::None);
+    else
+        water_NoteMainView(camera, false); // A cinematic draws its ground in its own way.
     if (plan.optics == Optics::Scope)
         scope_RenderZoomView();
     else if (plan.optics == Optics::Goggles)

@@ -1,7 +1,11 @@
 // The sky, the water and the optics as the player meets them.
 
 #include "characters/player.h"
+#include "core/files/def_reader.h"
 #include "graphics/brelk/ghw.h"
+#include "mission/cinematic/cin_file.h"
+#include "mission/cinematic/cinematic.h"
+#include "mission/cinematic/timeline.h"
 #include "mission/frame_render.h"
 #include "render/environment/env_settings.h"
 #include "render/environment/env_transitions.h"
@@ -104,6 +108,31 @@ TEST(Inland, WaterThatTheGroundHidesIsLeftOutUnseen)
     EXPECT_FALSE(water_IsHiddenFrom(view_Volume));
     EXPECT_EQ(countDifferences(leftOut, captureFrame("inland_water_drawn"), 0), 0);
     water_Resources.quality = WaterQuality::RippledReflection;
+}
+
+// A cinematic seen through the player's own eyes draws its ground otherwise, so what was shown of the walk's ground
+// before it tells nothing of its frames.
+TEST(Inland, ACinematicFrameDrawsTheWaterThatTheWalkLeftOut)
+{
+    Scenario game;
+    ASSERT_TRUE(game.startMission("C04M01.bms"));
+    game.keyDown('W');
+    game.wait(1000);
+    gameloop_RenderWorld();
+    ASSERT_TRUE(water_IsHiddenFrom(view_Volume));
+
+    cine_ClearEvents();
+    def_ReadText("BEGIN TELETYPE\r\nTICKS_START 0\r\nTICKS_DURATION 100000\r\nSTRING \"a\"\r\nEND\r\n",
+                 cine_ParseKeyword);
+    cine_State.tick = 0;
+    cine_State.active = true;
+    cine_State.primary.camera = kGameCamera;
+    ASSERT_TRUE(cine_IsPlaying());
+    ASSERT_FALSE(cine_HasCamera());
+    gameloop_RenderWorld();
+    EXPECT_FALSE(water_IsHiddenFrom(view_Volume));
+    cine_State.active = false;
+    cine_ClearEvents();
 }
 
 TEST_F(Outdoors, FeetMeetTheGroundLightningFlashesAndTheSunDazzles)
