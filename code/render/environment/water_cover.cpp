@@ -282,6 +282,8 @@ bool water_IsHiddenByGround(const ViewCamera& camera)
         flatLength(axes.forward) >= kSteepest ? std::optional(azimuth(axes.forward)) : std::nullopt;
     const Slice slice{eye, ahead, water, fogDistance - kMargin};
     const auto [first, last] = sliceRange(axes);
+    // The steps only need to cover the range, and the last one is held to its end, so rounding in the sum is harmless.
+    // NOLINTNEXTLINE(clang-analyzer-security.FloatLoopCounter)
     for (float offset = first; offset < last + kSliceAngle; offset += kSliceAngle) {
         if (!coversWedge(ground, slice, std::min(offset, last)))
             return false;
