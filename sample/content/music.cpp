@@ -107,37 +107,48 @@ constexpr std::string_view kMarch = "O...x.,,O...x.,.";
 constexpr std::string_view kSlowDrum = "O.........O.....";
 constexpr std::string_view kFight = "O.,,x.O,O.,,x.x,";
 
-// The game sets variable 2 after a mission: 2 when the player came back to the menus, 1 after any other end.
+// The game sets variable 2 after a mission: 2 when the player came back to the menus, 1 after any other end. The menus
+// keep their music in 8-bit reads, each with a gain shift of its own, so that the quiet bars lose little.
 void addMenuMusic(DataSet& data)
 {
     enum Track { Opening, Theme, Answer, Fanfare, Lament };
     constexpr int kOutcome = 2;
     data.addLoose(
         "mpdmmn.SBF",
-        writeMusicBank({
-            Phrase({kDMinor, kBFlat}).plucks().drums(kSlowDrum),
-            Phrase({kDMinor, kBFlat, kF, kC})
-                .drums(kMarch)
-                .melody({{62, 1.5},
-                         {69, 0.5},
-                         {69, 2},
-                         {70, 1},
-                         {69, 1},
-                         {65, 2},
-                         {69, 1.5},
-                         {67, 0.5},
-                         {65, 2},
-                         {64, 1},
-                         {65, 1},
-                         {67, 2}}),
-            Phrase({kGMinor, kDMinor, kBFlat, kA})
-                .plucks()
-                .drums(kMarch)
-                .melody(
-                    {{70, 1.5}, {72, 0.5}, {74, 2}, {69, 3}, {65, 1}, {65, 1}, {67, 1}, {65, 1}, {62, 1}, {64, 3.5}}),
-            Phrase({kC, kDMajor}).plucks().drums(kFight).melody({{67, 1}, {72, 1}, {71, 1}, {72, 1}, {74, 3.5}}),
-            Phrase({kGMinor, kDMinor}).melody({{67, 2}, {65, 1}, {62, 1}, {64, 2}, {62, 2}}),
-        }));
+        writeMusicBank(
+            {
+                Phrase({kDMinor, kBFlat}).plucks().drums(kSlowDrum),
+                Phrase({kDMinor, kBFlat, kF, kC})
+                    .drums(kMarch)
+                    .melody({{62, 1.5},
+                             {69, 0.5},
+                             {69, 2},
+                             {70, 1},
+                             {69, 1},
+                             {65, 2},
+                             {69, 1.5},
+                             {67, 0.5},
+                             {65, 2},
+                             {64, 1},
+                             {65, 1},
+                             {67, 2}}),
+                Phrase({kGMinor, kDMinor, kBFlat, kA})
+                    .plucks()
+                    .drums(kMarch)
+                    .melody({{70, 1.5},
+                             {72, 0.5},
+                             {74, 2},
+                             {69, 3},
+                             {65, 1},
+                             {65, 1},
+                             {67, 1},
+                             {65, 1},
+                             {62, 1},
+                             {64, 3.5}}),
+                Phrase({kC, kDMajor}).plucks().drums(kFight).melody({{67, 1}, {72, 1}, {71, 1}, {72, 1}, {74, 3.5}}),
+                Phrase({kGMinor, kDMinor}).melody({{67, 2}, {65, 1}, {62, 1}, {64, 2}, {62, 2}}),
+            },
+            MusicEncoding::Unsigned8));
 
     MusicAssembler script;
     script.label("start").get(kOutcome).switchOn({"", "otherwise", "back"}).play(Opening);

@@ -2,12 +2,20 @@
 
 #include "audio/mixer/music_feed.h"
 #include "sample/formats/adpcm.h"
+#include "sample/formats/wave.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace sample {
 
 namespace {
 
 constexpr std::size_t kBytesPerRead = 4096;
+constexpr std::uint32_t kEightBitFormat = 1;
+constexpr std::size_t kEightBitReadHeader = 8;
+constexpr std::size_t kEightBitFramesPerRead = 2048;
+constexpr std::uint8_t kMostMusicGainShift = 7;
 
 Bytes encodeTrack(const StereoSound& track)
 {
@@ -39,26 +47,70 @@ Bytes encodeTrack(const StereoSound& track)
     return out.take();
 }
 
+// The largest shift at which the loudest sample still fits.
+std::uint8_t gainShiftFor(std::span<const std::int16_t> samples)
+{
+    int loudest = 1;
+    for (std::int16_t sample : samples)
+        loudest = std::max(loudest, std::abs(int(sample)));
+    std::uint8_t shift = 0;
+    while (shift < kMostMusicGainShift && loudest << (shift + 1) <= INT16_MAX)
+        ++shift;
+    return shift;
+}
+
+// A read: u32 size of the samples, u8 gain shift left, u8 right, two spare bytes, then unsigned samples, left and
+// right in turn. The last read of a track is filled out with silence.
+Bytes encodeEightBitTrack(const StereoSound& track)
+{
+    const std::vector<std::int16_t> left = toPcm(track.left);
+    const std::vector<std::int16_t> right = toPcm(track.right);
+    ByteWriter out;
+    for (std::size_t first = 0; first < left.size(); first += kEightBitFramesPerRead) {
+        const std::size_t frames = std::min(kEightBitFramesPerRead, left.size() - first);
+        const std::span leftPart = std::span(left).subspan(first, frames);
+        const std::span rightPart = std::span(right).subspan(first, frames);
+        const std::uint8_t leftShift = gainShiftFor(leftPart);
+        const std::uint8_t rightShift = gainShiftFor(rightPart);
+        out.u32(std::uint32_t(frames * 2));
+        out.u8(leftShift);
+        out.u8(rightShift);
+        out.zeros(2);
+        for (std::size_t i = 0; i < frames; ++i) {
+            out.u8(narrowToUnsigned(std::int16_t(leftPart[i] << leftShift)));
+            out.u8(narrowToUnsigned(std::int16_t(rightPart[i] << rightShift)));
+        }
+        for (std::size_t i = frames; i < kEightBitFramesPerRead; ++i) {
+            out.u8(0x80);
+            out.u8(0x80);
+        }
+    }
+    return out.take();
+}
+
 } // namespace
 
-Bytes writeMusicBank(const std::vector<StereoSound>& tracks)
+Bytes writeMusicBank(const std::vector<StereoSound>& tracks, MusicEncoding encoding)
 {
+    const bool eightBit = encoding == MusicEncoding::Unsigned8;
     constexpr std::size_t kHeaderSize = 24;
     constexpr std::size_t kEntrySize = 32;
 
     ByteWriter out;
     out.chars("SBF0");
-    out.zeros(12);
+    out.zeros(4);
+    out.u32(eightBit ? kEightBitFormat : 0);
+    out.zeros(4);
     out.u32(kHeaderSize);
     out.u32(std::uint32_t(tracks.size()));
 
     ByteWriter sound;
     for (const StereoSound& track : tracks) {
-        const Bytes encoded = encodeTrack(track);
+        const Bytes encoded = eightBit ? encodeEightBitTrack(track) : encodeTrack(track);
         out.zeros(16);
         out.u32(std::uint32_t(kHeaderSize + tracks.size() * kEntrySize + sound.size()));
         out.u32(std::uint32_t(encoded.size()));
-        out.u32(kBytesPerRead);
+        out.u32(std::uint32_t(eightBit ? kEightBitReadHeader + 2 * kEightBitFramesPerRead : kBytesPerRead));
         out.u32(std::uint32_t(track.left.samples.size()));
         sound.bytes(encoded);
     }

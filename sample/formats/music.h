@@ -10,13 +10,11 @@
 
 namespace sample {
 
-// Both sides have the same length.
-struct StereoSound {
-    Sound left;
-    Sound right;
-};
+// ADPCM keeps more at a quarter of the size; 8-bit reads each carry a gain shift per side, chosen so that quiet
+// passages are stored as loud as they can be.
+enum class MusicEncoding { Adpcm, Unsigned8 };
 
-Bytes writeMusicBank(const std::vector<StereoSound>& tracks);
+Bytes writeMusicBank(const std::vector<StereoSound>& tracks, MusicEncoding encoding = MusicEncoding::Adpcm);
 
 // Assembles a script of one module, "zqlmusic", that starts at its first instruction.
 class MusicAssembler {

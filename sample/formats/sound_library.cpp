@@ -2,7 +2,11 @@
 
 #include "core/base/byte_writer.h"
 #include "core/base/format.h"
+#include "sample/formats/sound_block.h"
 #include "sample/formats/wave.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace sample {
 
@@ -41,6 +45,28 @@ void writeLayer(ByteWriter& out, const SetStyle& style, std::size_t firstSound, 
     }
 }
 
+Bytes writeSoundFile(const Sound& sound, SoundForm form, std::uint8_t gainShift)
+{
+    const std::vector<std::int16_t> pcm = toPcm(sound);
+    switch (form) {
+    case SoundForm::Wave16: break;
+    case SoundForm::Wave8: return writeWave(pcm, kSynthRate, WaveEncoding::Pcm8);
+    case SoundForm::WaveAdpcm: return writeWave(pcm, kSynthRate, WaveEncoding::Adpcm);
+    case SoundForm::Samp: return writeSoundBlock(pcm, kSynthRate, BlockEncoding::Samp, gainShift);
+    case SoundForm::Aud1Signed8: return writeSoundBlock(pcm, kSynthRate, BlockEncoding::Aud1Signed8, gainShift);
+    case SoundForm::Aud1Signed16: return writeSoundBlock(pcm, kSynthRate, BlockEncoding::Aud1Signed16, gainShift);
+    }
+    return writeWave(pcm, kSynthRate);
+}
+
+double loudestSample(const Sound& sound)
+{
+    double loudest = 0;
+    for (float sample : sound.samples)
+        loudest = std::max(loudest, double(std::abs(sample)));
+    return loudest;
+}
+
 } // namespace
 
 void SoundLibraryWriter::addSet(std::string_view name, const std::vector<Sound>& variants, const SetStyle& style)
@@ -54,16 +80,27 @@ void SoundLibraryWriter::addSet(std::string_view name, const Sound& sound, const
     addSet(name, std::vector{sound}, style);
 }
 
+void SoundLibraryWriter::addStereoSet(std::string_view name, const StereoSound& sound, const SetStyle& style)
+{
+    sets.push_back({std::string(name)});
+    sets.back().layers.push_back({style, sounds.size(), 1});
+    const double gain = style.peak / std::max(loudestSample(sound.left), 1e-6);
+    sounds.push_back({str_Format("sound%d", sounds.size()),
+                      writeStereoWave(toPcm(sound.left * gain), toPcm(sound.right * gain), kSynthRate)});
+}
+
 void SoundLibraryWriter::addLayer(const std::vector<Sound>& variants, const SetStyle& style)
 {
     sets.back().layers.push_back({style, sounds.size(), variants.size()});
+    const double stored = style.peak * double(1 << style.gainShift);
     for (const Sound& variant : variants)
-        addSound(str_Format("sound%d", sounds.size()), variant.normalised(style.peak), style.encoding);
+        sounds.push_back({str_Format("sound%d", sounds.size()),
+                          writeSoundFile(variant.normalised(stored), style.form, style.gainShift)});
 }
 
-void SoundLibraryWriter::addSound(std::string_view name, const Sound& sound, WaveEncoding encoding)
+void SoundLibraryWriter::addSound(std::string_view name, const Sound& sound, SoundForm form)
 {
-    sounds.push_back({std::string(name), writeWave(toPcm(sound), kSynthRate, encoding)});
+    sounds.push_back({std::string(name), writeSoundFile(sound, form, 0)});
 }
 
 Bytes SoundLibraryWriter::write() const

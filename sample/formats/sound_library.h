@@ -3,10 +3,12 @@
 // Sound libraries (".qnf") that hold their sounds inside them.
 
 #include "audio/sound_library.h"
-#include "sample/formats/wave.h"
 #include "sample/kit/synth.h"
 
 namespace sample {
+
+// How a sound is stored in the library. Stereo sounds are WAVE files of 16-bit samples.
+enum class SoundForm { Wave16, Wave8, WaveAdpcm, Samp, Aud1Signed8, Aud1Signed16 };
 
 struct SetStyle {
     int range = 100;           // Units; the sound has faded to nothing there, and to half at a sixth of it.
@@ -14,7 +16,9 @@ struct SetStyle {
     double pitchVariation = 0; // 0.1 spreads the plays over a tenth.
     Flags<LayerFlag> flags = {LayerFlag::Panned, LayerFlag::OwnView, LayerFlag::OtherView, LayerFlag::Preload};
     int nearDistance = 0;
-    WaveEncoding encoding = WaveEncoding::Pcm16;
+    SoundForm form = SoundForm::Wave16;
+    // "SAMP" and "AUD1" only: the sound is stored this many times twice as loud, and the mixer brings it back down.
+    std::uint8_t gainShift = 0;
 };
 
 class SoundLibraryWriter {
@@ -23,11 +27,14 @@ public:
     void addSet(std::string_view name, const std::vector<Sound>& variants, const SetStyle& style = {});
     void addSet(std::string_view name, const Sound& sound, const SetStyle& style = {});
 
+    // A set of one sound whose two sides differ; the game plays its left side.
+    void addStereoSet(std::string_view name, const StereoSound& sound, const SetStyle& style = {});
+
     // A further layer of the set added last.
     void addLayer(const std::vector<Sound>& variants, const SetStyle& style);
 
     // A sound in no set, such as a line of dialogue.
-    void addSound(std::string_view name, const Sound& sound, WaveEncoding encoding = WaveEncoding::Pcm16);
+    void addSound(std::string_view name, const Sound& sound, SoundForm form = SoundForm::Wave16);
 
     Bytes write() const;
 

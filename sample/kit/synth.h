@@ -45,6 +45,12 @@ struct Sound {
     Sound operator*(double gain) const;
 };
 
+// Both sides have the same length.
+struct StereoSound {
+    Sound left;
+    Sound right;
+};
+
 Sound silence(double seconds);
 Sound noise(double seconds, std::uint32_t seed);
 Sound tone(double seconds, Wave wave, double hertz, double endHertz = 0);

@@ -1,22 +1,38 @@
 // How a mission sounds, at the settings that a new player gets.
 
+#include "audio/game_sound.h"
 #include "audio/mixer.h"
+#include "audio/sound_file.h"
 #include "characters/player.h"
+#include "core/base/byte_reader.h"
+#include "core/base/strings.h"
 #include "core/files/file.h"
 #include "mission/script/script_sound.h"
 #include "models/control_registers.h"
 #include "sample/formats/wave.h"
 #include "sample/kit/synth.h"
 #include "tests/scenarios/proving_ground.h"
+#include "tests/support/folders.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scripted_sound.h"
 #include "world/draw_types.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <ranges>
 
 namespace {
 
 using namespace sample;
+
+double loudestTenth(std::span<const std::int16_t> stereo)
+{
+    constexpr std::size_t kTenth = 2 * kMixerRate / 10;
+    double level = 0;
+    for (std::size_t at = 0; at + kTenth <= stereo.size(); at += kTenth)
+        level = std::max(level, loudness(stereo.subspan(at, kTenth)));
+    return level;
+}
 
 class MissionSound : public ProvingGround {
 protected:
@@ -33,13 +49,10 @@ protected:
 
     Heard listen(int milliseconds)
     {
-        constexpr std::size_t kTenth = 2 * 2205;
         takeMixedSound();
         game.wait(milliseconds);
         const std::vector<std::int16_t> sound = takeMixedSound();
-        double level = 0;
-        for (std::size_t at = 0; at + kTenth <= sound.size(); at += kTenth)
-            level = std::max(level, loudness(std::span(sound).subspan(at, kTenth)));
+        const double level = loudestTenth(sound);
         const auto clipped = std::ranges::count_if(sound, [](int sample) { return std::abs(sample) >= INT16_MAX; });
         return {level, double(clipped) / double(sound.size())};
     }
@@ -81,6 +94,109 @@ TEST_F(MissionSound, OnlyTheSourceOfAScriptsSoundMovesItsMouth)
     EXPECT_EQ(mouthOf(*player_State.object), 0);
     game.wait(1050);
     EXPECT_EQ(mouthOf(speaker), 0);
+}
+
+// What a stored sound says of itself, read from its bytes here rather than by the game's decoder.
+struct StoredForm {
+    std::string magic;
+    int channels = 1;
+    int bits = 0;
+    std::uint32_t frames = 0;
+    std::uint8_t gainShift = 0;
+};
+
+// The sample's WAVE files hold their format chunk first and their data chunk right after it.
+StoredForm storedForm(ByteSpan file)
+{
+    ByteReader in(file);
+    StoredForm form{std::string(bytes_AsText(in.bytes(4)))};
+    if (form.magic == "RIFF") {
+        in.seek(22);
+        form.channels = in.u16();
+        in.seek(34);
+        form.bits = in.u16();
+        in.seek(40);
+        form.frames = in.u32() / std::uint32_t(form.channels * form.bits / 8);
+    } else {
+        form.frames = in.u32();
+        in.skip(4);
+        form.gainShift = in.u8();
+        in.skip(2);
+        form.bits = form.magic == "AUD1" && in.u8() != 0 ? 16 : 8;
+    }
+    return form;
+}
+
+// Under the build folder, to be listened to.
+void keepSound(const std::string& name, std::span<const std::int16_t> stereo)
+{
+    std::vector<std::int16_t> left, right;
+    for (std::size_t i = 0; i + 1 < stereo.size(); i += 2) {
+        left.push_back(stereo[i]);
+        right.push_back(stereo[i + 1]);
+    }
+    const std::string folder = buildFolder() + "/sounds";
+    std::filesystem::create_directories(folder);
+    writeFile(folder + "/" + name + ".wav", writeStereoWave(left, right, kMixerRate));
+}
+
+TEST_F(MissionSound, EachFormThatTheLibraryStoresLoadsAtItsLengthAndIsHeardToItsEnd)
+{
+    const struct {
+        const char* set;
+        const char* magic;
+        int channels;
+        int bits;
+        std::uint8_t gainShift;
+    } cases[] = {
+        {"DOOR_CREAK", "RIFF", 1, 8, 0}, {"SURF_LOOP", "RIFF", 2, 16, 0},   {"GENERATOR_LOOP", "SAMP", 1, 8, 1},
+        {"WOOD_BREAK", "AUD1", 1, 8, 1}, {"TARGET_PING", "AUD1", 1, 16, 1},
+    };
+    const HeapBytes libraryFile = file_LoadFileEx("zqldemo.qnf");
+    ASSERT_TRUE(libraryFile);
+    for (const auto& [setName, magic, channels, bits, gainShift] : cases) {
+        const SoundSet* set = sound_FindSet(setName);
+        ASSERT_TRUE(set) << setName;
+        LibrarySound& sound = *set->layers.at(0).members.at(0).sound;
+        const ByteSpan stored = libraryFile.bytes().subspan(sound.offset, sound.size);
+        const StoredForm form = storedForm(stored);
+        EXPECT_EQ(form.magic, magic) << setName;
+        EXPECT_EQ(form.channels, channels) << setName;
+        EXPECT_EQ(form.bits, bits) << setName;
+        EXPECT_EQ(form.gainShift, gainShift) << setName;
+
+        const AudBlock* block = sndtrig_LoadSound(sound, sound_Mission.first);
+        ASSERT_TRUE(block) << setName;
+        EXPECT_EQ(block->sampleCount, form.frames) << setName;
+        EXPECT_EQ(block->rateStep, 1u << 28) << setName << ": 22,050 a second";
+        EXPECT_EQ(block->gainShift, gainShift) << setName;
+        if (channels == 2) {
+            ByteReader data(stored.subspan(44));
+            for (std::uint32_t i = 0; i < block->sampleCount; ++i, data.skip(2))
+                ASSERT_EQ(block->samples[i], data.i16()) << setName << ": the left side, at " << i;
+        }
+
+        // Alone, and by itself: nothing of the game runs meanwhile.
+        audio_StopAll();
+        const std::size_t frames = block->sampleCount;
+        const std::size_t late = kMixerRate / 50;
+        std::vector<std::int16_t> heard(2 * (frames + late));
+        const SoundHandle handle =
+            audio_PlayOnChannel(kMixerChannels - 1, block, Pan::Ahead, kFullVolume, 0, kNormalPitch);
+        audiomgr_Mix(std::span(heard).first(2 * (frames - late)));
+        EXPECT_TRUE(audio_IsSoundLive(handle)) << setName << " ends early";
+        audiomgr_Mix(std::span(heard).subspan(2 * (frames - late)));
+        EXPECT_FALSE(audio_IsSoundLive(handle)) << setName << " plays on";
+        keepSound(str_Lower(setName), heard);
+
+        // Straight ahead at full volume a sound comes out at 90/127 of itself, and each step of its gain shift halves
+        // that.
+        const auto peakOf = [](std::span<const std::int16_t> samples) {
+            return std::ranges::max(samples | std::views::transform([](int sample) { return std::abs(sample); }));
+        };
+        const double expected = peakOf({block->samples, frames}) * 90.0 / 127 / (1 << gainShift);
+        EXPECT_NEAR(peakOf(heard), expected, expected / 20) << setName;
+    }
 }
 
 } // namespace

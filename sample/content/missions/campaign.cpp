@@ -206,7 +206,7 @@ void addRadio(DataSet& data)
             calls.push_back({str_Format("dlg%03i", call), {}});
         const std::string sound = str_Format("RADIO%i_%i", call, calls.back().lines.size() + 1);
         calls.back().lines.push_back({sound, kBreathTenths});
-        library.addSound(sound, overRadio(speech(words)), WaveEncoding::Adpcm);
+        library.addSound(sound, overRadio(speech(words)), SoundForm::WaveAdpcm);
         subtitles += str_Format("%s = %s\n", sound, words);
     }
     data.add("C04M01.dbf", writeDialogues(calls));

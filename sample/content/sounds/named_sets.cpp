@@ -8,7 +8,7 @@ namespace {
 
 constexpr SetStyle kInterface{.range = 400, .peak = 0.35};
 // Speech keeps well at a quarter of the size.
-constexpr SetStyle kVoice{.range = 400, .peak = 0.55, .encoding = WaveEncoding::Adpcm};
+constexpr SetStyle kVoice{.range = 400, .peak = 0.55, .form = SoundForm::WaveAdpcm};
 constexpr SetStyle kMachine{.range = 200, .peak = 0.45};
 constexpr SetStyle kImpact{.range = 200, .peak = 0.5, .pitchVariation = 0.2};
 constexpr SetStyle kBlast{.range = 1500, .peak = 0.9, .pitchVariation = 0.15};
