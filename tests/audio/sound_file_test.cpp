@@ -1,5 +1,6 @@
 #include "audio/adpcm.h"
 #include "audio/sound_file.h"
+#include "sample/formats/sound_block.h"
 #include "sample/formats/wave.h"
 #include "tests/support/bytes.h"
 
@@ -97,4 +98,31 @@ TEST(SoundFile, TheSampleWriterComesBackWithinTheCodesReach)
         worst = std::max(worst, std::abs(adpcm->samples[i] - samples[i]));
     EXPECT_LT(worst, 400);
     EXPECT_EQ(adpcm->samples[kAdpcmBlockSamples], samples[kAdpcmBlockSamples]) << "each block starts exact";
+}
+
+TEST(SoundFile, TheSampleWritersOfEveryOtherFormComeBackToTheNearest8Or16BitSample)
+{
+    const std::vector<std::int16_t> samples = {0, 1000, -1000, 32767, -32768, 127, -129};
+    const std::vector<std::int16_t> in8Bits = {0, 1024, -1024, 32512, -32768, 0, -256};
+    const std::vector<std::int16_t> right(samples.size(), 77);
+    const struct {
+        const char* form;
+        Bytes file;
+        std::uint8_t gainShift;
+        const std::vector<std::int16_t>& decoded;
+    } cases[] = {
+        {"8-bit WAVE", sample::writeWave(samples, 22050, sample::WaveEncoding::Pcm8), 0, in8Bits},
+        {"stereo WAVE", sample::writeStereoWave(samples, right, 22050), 0, samples},
+        {"8-bit stereo WAVE", sample::writeStereoWave(samples, right, 22050, sample::WaveEncoding::Pcm8), 0, in8Bits},
+        {"SAMP", sample::writeSoundBlock(samples, 22050, sample::BlockEncoding::Samp, 2), 2, in8Bits},
+        {"8-bit AUD1", sample::writeSoundBlock(samples, 22050, sample::BlockEncoding::Aud1Signed8), 0, in8Bits},
+        {"16-bit AUD1", sample::writeSoundBlock(samples, 22050, sample::BlockEncoding::Aud1Signed16, 1), 1, samples},
+    };
+    for (const auto& [form, file, gainShift, decoded] : cases) {
+        const std::optional<DecodedSound> sound = soundfile_Decode(file);
+        ASSERT_TRUE(sound) << form;
+        EXPECT_EQ(sound->samples, decoded) << form;
+        EXPECT_EQ(sound->rateStep, 1u << 28) << form;
+        EXPECT_EQ(sound->gainShift, gainShift) << form;
+    }
 }
