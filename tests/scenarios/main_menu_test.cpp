@@ -11,7 +11,9 @@
 #include "tests/support/game_files.h"
 #include "tests/support/menus.h"
 #include "tests/support/scenario.h"
+#include "tests/support/scripted_sound.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -81,6 +83,27 @@ TEST(MainMenu, AfterAGameTheRecordedScreenComesBack)
     EXPECT_TRUE(frontend_IsMusicOn());
     clickButton(game, "bBack");
     EXPECT_EQ(shownScreen(), "startup");
+}
+
+TEST(MainMenu, TheMusicStreamsFromAnEightBitBankOnBothSidesWithoutClipping)
+{
+    constexpr std::string_view kEightBitFormat("\1\0\0\0", 4);
+    Scenario game;
+    ASSERT_TRUE(frontend_IsMusicOn());
+    EXPECT_EQ(readTextFile("mpdmmn.SBF").substr(8, 4), kEightBitFormat);
+
+    takeMixedSound();
+    game.wait(4000);
+    const std::vector<std::int16_t> heard = takeMixedSound();
+    keepMixedSound("menu_music", heard);
+    EXPECT_GT(loudness(heard, 0), 500);
+    EXPECT_GT(loudness(heard, 1), 500);
+    std::vector<std::int16_t> difference;
+    for (std::size_t i = 0; i + 1 < heard.size(); i += 2)
+        difference.push_back(std::int16_t(heard[i] - heard[i + 1]));
+    EXPECT_GT(loudness(difference, 0, 1), 100) << "the two sides differ";
+    EXPECT_LT(std::ranges::max(heard), INT16_MAX);
+    EXPECT_GT(std::ranges::min(heard), INT16_MIN);
 }
 
 TEST(MainMenu, AcceptKeepsChangesAndCancelUndoesThem)

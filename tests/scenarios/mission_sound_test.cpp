@@ -12,13 +12,11 @@
 #include "sample/formats/wave.h"
 #include "sample/kit/synth.h"
 #include "tests/scenarios/proving_ground.h"
-#include "tests/support/folders.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scripted_sound.h"
 #include "world/draw_types.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <ranges>
 
 namespace {
@@ -127,19 +125,6 @@ StoredForm storedForm(ByteSpan file)
     return form;
 }
 
-// Under the build folder, to be listened to.
-void keepSound(const std::string& name, std::span<const std::int16_t> stereo)
-{
-    std::vector<std::int16_t> left, right;
-    for (std::size_t i = 0; i + 1 < stereo.size(); i += 2) {
-        left.push_back(stereo[i]);
-        right.push_back(stereo[i + 1]);
-    }
-    const std::string folder = buildFolder() + "/sounds";
-    std::filesystem::create_directories(folder);
-    writeFile(folder + "/" + name + ".wav", writeStereoWave(left, right, kMixerRate));
-}
-
 TEST_F(MissionSound, EachFormThatTheLibraryStoresLoadsAtItsLengthAndIsHeardToItsEnd)
 {
     const struct {
@@ -187,7 +172,7 @@ TEST_F(MissionSound, EachFormThatTheLibraryStoresLoadsAtItsLengthAndIsHeardToIts
         EXPECT_TRUE(audio_IsSoundLive(handle)) << setName << " ends early";
         audiomgr_Mix(std::span(heard).subspan(2 * (frames - late)));
         EXPECT_FALSE(audio_IsSoundLive(handle)) << setName << " plays on";
-        keepSound(str_Lower(setName), heard);
+        keepMixedSound(str_Lower(setName), heard);
 
         // Straight ahead at full volume a sound comes out at 90/127 of itself, and each step of its gain shift halves
         // that.

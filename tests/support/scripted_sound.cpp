@@ -1,9 +1,14 @@
 #include "tests/support/scripted_sound.h"
 
+#include "audio/mixer.h"
 #include "platform/sound_device.h"
+#include "sample/formats/wave.h"
+#include "tests/support/folders.h"
+#include "tests/support/game_files.h"
 
 #include <cmath>
 #include <deque>
+#include <filesystem>
 
 namespace {
 
@@ -61,4 +66,16 @@ double loudness(std::span<const std::int16_t> samples, int channel, int channelC
     for (std::size_t i = channel; i < samples.size(); i += channelCount)
         power += double(samples[i]) * samples[i];
     return samples.empty() ? 0 : std::sqrt(power * channelCount / double(samples.size()));
+}
+
+void keepMixedSound(const std::string& name, std::span<const std::int16_t> stereo)
+{
+    std::vector<std::int16_t> left, right;
+    for (std::size_t i = 0; i + 1 < stereo.size(); i += 2) {
+        left.push_back(stereo[i]);
+        right.push_back(stereo[i + 1]);
+    }
+    const std::string folder = buildFolder() + "/sounds";
+    std::filesystem::create_directories(folder);
+    writeFile(folder + "/" + name + ".wav", sample::writeStereoWave(left, right, kMixerRate));
 }
