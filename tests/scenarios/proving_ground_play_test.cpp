@@ -1,5 +1,7 @@
 // The proving ground as a player meets it: on foot, and with real rounds.
 
+#include "audio/game_sound.h"
+#include "audio/mixer.h"
 #include "audio/music.h"
 #include "characters/player.h"
 #include "core/input/message_lines.h"
@@ -165,6 +167,35 @@ TEST_F(InPlay, TheGuardhouseDoorOpensAndLetsThePlayerIn)
         ++visit;
     }
     EXPECT_LT(wac_Store.ticks, 60) << "the gulls' cries begin after a minute, and would come between these words";
+}
+
+// Heard through the reverb alone: the ping is sent to it at full strength and not played itself.
+TEST_F(InPlay, TheGuardhouseRingsLikeASmallRoomAndTheRangeOutsideHardlyAtAll)
+{
+    const WorldObject& house = exhibit(kGuardhouse);
+    const SoundSet* set = sound_FindSet("TARGET_PING");
+    ASSERT_TRUE(set);
+    const AudBlock* ping = sndtrig_LoadSound(*set->layers.at(0).members.at(0).sound, sound_Mission.first);
+    ASSERT_TRUE(ping);
+    const auto echoHere = [&](const std::string& name) {
+        game.wait(2000);
+        audio_StopAll();
+        std::vector<std::int16_t> heard(kMixerRate);
+        audiomgr_Mix(heard); // Whatever rang before dies away.
+        audio_PlayOnChannel(kMixerChannels - 1, ping, Pan::Ahead, 0, kFullVolume, kNormalPitch);
+        audiomgr_Mix(heard);
+        keepMixedSound(name, heard);
+        return loudness(heard);
+    };
+
+    standAt(pointOf(house, -3, -8), pointOf(house, -3, 0, 1.5));
+    ASSERT_FALSE(player().indoorRefs.front());
+    const double outside = echoHere("reverb_outside");
+    standAt(pointOf(house, -3, -3), pointOf(house, -3, 0, 1.5));
+    ASSERT_TRUE(player().indoorRefs.front());
+    const double inside = echoHere("reverb_inside");
+    EXPECT_GT(outside, 20);
+    EXPECT_GT(inside, 3 * outside);
 }
 
 // The lamp's light reaches the whole room, and the pool that it casts lies on the floor below it.
