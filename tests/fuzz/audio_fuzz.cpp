@@ -3,6 +3,7 @@
 #include "audio/reverb.h"
 #include "audio/sound_file.h"
 #include "sample/formats/music.h"
+#include "sample/formats/sound_block.h"
 #include "sample/formats/sound_library.h"
 #include "sample/formats/wave.h"
 #include "tests/fuzz/harness.h"
@@ -17,7 +18,11 @@ const sample::Sound kBlip = sample::tone(0.002, sample::Wave::Saw, 900);
 
 std::vector<Bytes> soundSeeds()
 {
-    return {sample::writeWave(toPcm(kBlip), kMixerRate), bytesOf("SAMP") + hex("02000000 00000010 00000000 81 7F"),
+    const std::vector<std::int16_t> blip = toPcm(kBlip);
+    return {sample::writeWave(blip, kMixerRate),
+            sample::writeStereoWave(blip, blip, kMixerRate, sample::WaveEncoding::Pcm8),
+            sample::writeSoundBlock(blip, kMixerRate, sample::BlockEncoding::Aud1Signed16, 1),
+            bytesOf("SAMP") + hex("02000000 00000010 00000000 81 7F"),
             bytesOf("RIFF....WAVEfmt ") + hex("10000000 1100 0100 22560000 00000000 0002 0400") + bytesOf("fact") +
                 hex("04000000 03000000") + bytesOf("data") + hex("05000000 6400 0000 97")};
 }
@@ -32,7 +37,8 @@ std::vector<Bytes> librarySeeds()
 
 std::vector<Bytes> bankSeeds()
 {
-    return {sample::writeMusicBank({{kBlip, kBlip}, {kBlip, kBlip}})};
+    return {sample::writeMusicBank({{kBlip, kBlip}, {kBlip, kBlip}}),
+            sample::writeMusicBank({{kBlip, kBlip}}, sample::MusicEncoding::Unsigned8)};
 }
 
 void playMusic(std::string_view bank, std::string_view script)
