@@ -49,14 +49,14 @@ Bytes writeSoundFile(const Sound& sound, SoundForm form, std::uint8_t gainShift)
 {
     const std::vector<std::int16_t> pcm = toPcm(sound);
     switch (form) {
-    case SoundForm::Wave16: break;
+    case SoundForm::Wave16: return writeWave(pcm, kSynthRate);
     case SoundForm::Wave8: return writeWave(pcm, kSynthRate, WaveEncoding::Pcm8);
     case SoundForm::WaveAdpcm: return writeWave(pcm, kSynthRate, WaveEncoding::Adpcm);
     case SoundForm::Samp: return writeSoundBlock(pcm, kSynthRate, BlockEncoding::Samp, gainShift);
     case SoundForm::Aud1Signed8: return writeSoundBlock(pcm, kSynthRate, BlockEncoding::Aud1Signed8, gainShift);
     case SoundForm::Aud1Signed16: return writeSoundBlock(pcm, kSynthRate, BlockEncoding::Aud1Signed16, gainShift);
     }
-    return writeWave(pcm, kSynthRate);
+    return {};
 }
 
 double loudestSample(const Sound& sound)
