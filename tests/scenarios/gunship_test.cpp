@@ -72,19 +72,35 @@ WorldObject& firstOf(Group group)
     return *obj_FindFirst({&obj_Store.items}, [group](const WorldObject& other) { return other.group == group; });
 }
 
-std::vector<WorldObject*> raiders()
+std::vector<WorldObject*> driven(Group group)
 {
     std::vector<WorldObject*> found;
     for (WorldObject& object : obj_Store.items)
-        if (object.inUse() && object.group == kHelicopters && object.aiBlock)
+        if (object.inUse() && object.group == group && object.aiBlock && object.health > 0)
             found.push_back(&object);
     return found;
 }
 
+std::vector<WorldObject*> raiders()
+{
+    return driven(kHelicopters);
+}
+
+bool allAre(Group group, AIState state)
+{
+    return std::ranges::all_of(driven(group),
+                               [state](const WorldObject* vehicle) { return vehicle->aiBlock->state == state; });
+}
+
 bool allRaidersAre(AIState state)
 {
-    return std::ranges::all_of(raiders(),
-                               [state](const WorldObject* raider) { return raider->aiBlock->state == state; });
+    return allAre(kHelicopters, state);
+}
+
+Fixed clearance(const WorldObject& object)
+{
+    const FixedVec3& at = object.pose.position;
+    return at.z - terrain_GetHeight(at.x, at.y);
 }
 
 WorldObject* roundInFlight(int itemId)
@@ -477,19 +493,69 @@ TEST_F(Gunship, TheRaidersSetDownOnceTheirFuelBurns)
 {
     ASSERT_EQ(raiders().size(), 2u);
     EXPECT_TRUE(allRaidersAre(AIState::HeloFollowWp));
+    // They stand on their pads until their rotors are up to speed; only a landing from their patrol shows the order.
+    const auto aloft = [] {
+        return std::ranges::all_of(raiders(), [](const WorldObject* raider) { return clearance(*raider) > units(15); });
+    };
+    ASSERT_TRUE(game.waitUntil(aloft, 60'000));
+    game.wait(2000);
+    ASSERT_TRUE(aloft());
+    for (const WorldObject* raider : raiders())
+        EXPECT_TRUE(raider->aiBlock->state != AIState::HeloLand && raider->aiBlock->state != AIState::HeloPretty)
+            << "nothing sends them down before the depot burns";
+
     obj_KillGroup(kDepot);
     ASSERT_TRUE(game.waitUntil([] { return allRaidersAre(AIState::HeloLand); }, 20'000));
+    EXPECT_TRUE(aloft()) << "they come down from where the order finds them";
     ASSERT_TRUE(game.waitUntil([] { return allRaidersAre(AIState::HeloPretty); }, 120'000));
-    for (const WorldObject* raider : raiders()) {
-        const FixedVec3& at = raider->pose.position;
-        EXPECT_LT(at.z - terrain_GetHeight(at.x, at.y), units(3));
-    }
+    for (const WorldObject* raider : raiders())
+        EXPECT_LT(clearance(*raider), units(3));
     game.wait(2000);
     EXPECT_TRUE(allRaidersAre(AIState::HeloPretty)) << "they stay down";
     hoverBefore(*raiders().front(), 40);
     heli().pose.position.z = raiders().front()->pose.position.z + units(6);
     game.wait(160);
     captureFrame("gunship_raider_landed");
+}
+
+TEST_F(Gunship, TheConvoyClosesUpWhenItLosesATruckAndPullsOverOnceTheDepotBurns)
+{
+    ASSERT_EQ(driven(kConvoy).size(), 3u);
+    game.wait(3000);
+    EXPECT_TRUE(allAre(kConvoy, AIState::GroundFollowWp));
+    obj_KillById(firstOf(kConvoy).id);
+    ASSERT_TRUE(game.waitUntil([] { return driven(kConvoy).size() == 2u && allAre(kConvoy, AIState::GroundFormation); },
+                               10'000));
+    for (const WorldObject* truck : driven(kConvoy)) {
+        EXPECT_EQ(truck->aiBlock->defaultState, AIState::GroundFormation);
+        EXPECT_GT(truck->aiBlock->combatSpeed, truck->aiBlock->patrolSpeed);
+    }
+    EXPECT_TRUE(game.waitUntil(
+        [] {
+            return std::ranges::all_of(driven(kConvoy), [](const WorldObject* truck) {
+                return truck->aiBlock->goal.speed == truck->aiBlock->combatSpeed;
+            });
+        },
+        3000))
+        << "they hurry on";
+    const FixedVec3 before = driven(kConvoy).front()->pose.position;
+    game.wait(2000);
+    EXPECT_FALSE(geo_WithinCube(driven(kConvoy).front()->pose.position, before, units(1))) << "still on the road";
+
+    obj_KillGroup(kDepot);
+    ASSERT_TRUE(game.waitUntil([] { return allAre(kConvoy, AIState::GroundPretty); }, 20'000));
+    std::vector<FixedVec3> parked;
+    for (const WorldObject* truck : driven(kConvoy))
+        parked.push_back(truck->pose.position);
+    game.wait(4000);
+    for (std::size_t i = 0; i < parked.size(); ++i) {
+        EXPECT_EQ(driven(kConvoy)[i]->pose.position, parked[i]) << i;
+        EXPECT_EQ(driven(kConvoy)[i]->aiBlock->defaultState, AIState::GroundPretty) << i;
+    }
+    hoverBefore(*driven(kConvoy).front(), 30);
+    heli().pose.position.z = driven(kConvoy).front()->pose.position.z + units(8);
+    game.wait(160);
+    captureFrame("gunship_convoy_parked");
 }
 
 TEST_F(Gunship, FliesOffToTheTallyWhenTheMissionIsWon)

@@ -1,5 +1,5 @@
 // The gunship's mission: from the arming point in the western base, over a convoy on the road, to the raiders' depot,
-// whose helicopters have to set down once their fuel burns.
+// whose helicopters have to set down once their fuel burns, and whose convoy then pulls over.
 
 #include "sample/content/content.h"
 #include "sample/content/maps.h"
@@ -96,11 +96,23 @@ void addEvents(MissionBuilder& mission)
     }
     mission.event({allDead, {act(TrigActionKind::Team1Wins)}, {}, kPause});
 
-    const TrigAction land{.kind = TrigActionKind::AffectGroup,
+    const auto order = [](Group group, AIOrder code) {
+        return TrigAction{.kind = TrigActionKind::AffectGroup,
                           .subKind = int(ObjectEffect::Order),
-                          .argument1 = kHelicopters,
-                          .argument2 = int(AIOrder::Land)};
-    mission.event({{allDead[kBurnDepot - 1]}, {land}, {}, kPause});
+                          .argument1 = group,
+                          .argument2 = int(code)};
+    };
+    mission.event({{allDead[kBurnDepot - 1]}, {order(kHelicopters, AIOrder::Land)}, {}, kPause});
+
+    // The convoy closes up and hurries on once it loses a truck, and pulls over for good once the depot it runs to
+    // burns.
+    const TrigCondition lostATruck{.flags = {},
+                                   .category = TrigCategory::Group,
+                                   .test = TrigTest::LostAtLeast,
+                                   .argument1 = kConvoy,
+                                   .argument2 = 1};
+    mission.event({{lostATruck}, {order(kConvoy, AIOrder::Formation)}, {}});
+    mission.event({{allDead[kBurnDepot - 1]}, {order(kConvoy, AIOrder::Park)}, {}, kPause});
 
     MissionHeader& header = mission.file.header;
     header.winConditions = {kStopConvoy, kBurnDepot, kClearSky};
