@@ -322,9 +322,34 @@ void addBoat(DataSet& data)
         mesh.point("FX01", {3.2f, 1.1f * side, 0.1f}, kLeft * side);
     mesh.point("TARGET", {0, 0, 1.3f});
     mesh.point("LOOK", {0, 0, 3});
+    mesh.point(kDeckTurretMount, {-3.9f, 0, 1.5f}, kUp);
     mesh.addTo(data);
     addHusk(data, "gunboat", body, {{deckGun(kConcrete).moved(kGunPivot), kGunPivot}, {mast, {-1.6f, 0, 3.5f}}},
             {-3.5f, 0, 1.5f});
+}
+
+// A twin gun behind a shield, on a pedestal whose foot is the model's origin.
+void addDeckTurret(DataSet& data)
+{
+    constexpr Vec3 kGunPivot{0, 0, 0.6f};
+    const Draft pedestal = metal()
+                               .solid(cylinder({}, {0, 0, 0.2f}, 0.55f, 0.5f, 10), kSteel)
+                               .add(cylinder({0, 0, 0.2f}, {0, 0, 0.45f}, 0.22f, 0.2f, 6), kGunmetal);
+    const Draft gun =
+        metal()
+            .add(boxAt({-0.05f, 0, 0}, {0.5f, 0.6f, 0.34f}), kConcrete)
+            .add(prism({{0.2f, -0.45f, -0.2f}, {0.3f, -0.45f, -0.2f}, {0.26f, -0.45f, 0.3f}, {0.16f, -0.45f, 0.26f}},
+                       {0, 0.9f, 0}),
+                 kSteel)
+            .add(cylinder({0.25f, 0.13f, 0}, {1.2f, 0.13f, 0}, 0.05f, 0.04f, 6).withMirror(), kGunmetal)
+            .trim(boxAt({0.2f, 0, 0.22f}, {0.12f, 0.92f, 0.06f}), kTeamRed);
+
+    Mesh mesh("deckgun", "cveh");
+    pedestal.into(mesh);
+    addGun(mesh, gun, kGunPivot, 1.2f, VehicleGunYaw, VehicleGunPitch);
+    mesh.point("TARGET", kGunPivot);
+    mesh.addTo(data);
+    addHusk(data, "deckgun", pedestal, {{gun.moved(kGunPivot), kGunPivot}}, {0, 0, 0.4f});
 }
 
 } // namespace
@@ -336,6 +361,7 @@ void addVehicleModels(DataSet& data)
     addAeroplane(data);
     addTruck(data);
     addBoat(data);
+    addDeckTurret(data);
 }
 
 } // namespace sample

@@ -17,6 +17,10 @@ constexpr int kRaiderAeroplane = 1702;
 constexpr int kGunTruck = 1703;
 constexpr int kPatrolBoat = 1704; // Goes at the water's height.
 constexpr int kSupplyTrain = 1705;
+// Rides on the nearest free mount point of the vehicle whose link id its record shares: the escort boat has one.
+constexpr int kDeckTurret = 1706;
+constexpr int kEscortBoat = 1707; // The patrol boat's hull, which settles when it is sunk.
+constexpr std::string_view kDeckTurretMount = "agun1";
 
 constexpr int kHelicopterNodeRadius = 25;
 constexpr int kAeroplaneNodeRadius = 70;
@@ -31,6 +35,7 @@ constexpr std::string_view kGunTruckProfile = "guntruck";
 constexpr std::string_view kConvoyProfile = "convoy"; // A truck that keeps to its route, and fires from it.
 constexpr std::string_view kPatrolBoatProfile = "gunboat";
 constexpr std::string_view kTrainProfile = "train";
+constexpr std::string_view kDeckTurretProfile = "deckgun";
 
 void addVehicleModels(DataSet& data);
 

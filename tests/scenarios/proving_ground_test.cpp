@@ -1,5 +1,7 @@
 #include "tests/scenarios/proving_ground.h"
 
+#include "characters/ai/ai_block.h"
+#include "characters/ai/state_machine.h"
 #include "characters/player.h"
 #include "core/files/file.h"
 #include "core/input/message_lines.h"
@@ -154,6 +156,42 @@ TEST_F(ProvingGround, ABoatVanishesShipsRestOnTheBottomAndTheTankerStaysAfloat)
     EXPECT_NEAR(geo_AngleSize(tanker.pose.roll), angle_FromDegrees(45), angle_FromDegrees(10.1));
 }
 
+TEST_F(ProvingGround, TheEscortBoatCarriesItsDeckTurretAndKeepsItWhenSunk)
+{
+    WorldObject& boat = exhibit(kEscortBoat);
+    const WorldObject& turret = exhibit(kDeckTurret);
+    ASSERT_NE(boat.linkId, 0);
+    EXPECT_EQ(turret.linkId, boat.linkId);
+    ASSERT_TRUE(boat.aiBlock && turret.aiBlock);
+    EXPECT_EQ(boat.aiBlock->turrets.size(), 1u);
+
+    // The mount stands on the after deck, 3.9 units behind the boat's middle and 1.5 above its waterline.
+    const auto expectOnTheAfterDeck = [&](const char* when, double within = 0.4) {
+        const FixedVec3 mount =
+            geo_Raised(boat.pose.position + geo_Along(boat.pose.heading, fixed_FromFloat(-3.9)), fixed_FromFloat(1.5));
+        EXPECT_LT(geo_Length(turret.pose.position - mount), fixed_FromFloat(within)) << when;
+        EXPECT_LT(geo_AngleSize(turret.pose.heading - boat.pose.heading), std::uint32_t(angle_FromDegrees(1))) << when;
+    };
+    expectOnTheAfterDeck("moored");
+    const FixedVec3 start = boat.pose.position;
+    simulate(45);
+    EXPECT_GT(geo_Length(boat.pose.position - start), fixed_FromUnits(20)) << "it sails its route";
+    expectOnTheAfterDeck("under way");
+    EXPECT_EQ(turret.velocity, boat.velocity);
+    photograph(boat, "boat_turret", 120);
+
+    obj_KillById(boat.id);
+    simulate(1);
+    EXPECT_LE(turret.health, 0) << "it dies with its boat";
+    EXPECT_EQ(turret.velocity, FixedVec3());
+    simulate(30);
+    EXPECT_TRUE(boat.has(ObjectFlag::Husk));
+    EXPECT_EQ(turret.aiBlock->state, AIState::GroundDead);
+    EXPECT_TRUE(turret.has(ObjectFlag::Husk));
+    expectOnTheAfterDeck("sunk, listing", 1.5);
+    photograph(boat, "boat_turret_sunk", 120);
+}
+
 TEST_F(ProvingGround, TheChimneyLosesItsSectionsFromAboveAndDiesWithTheLast)
 {
     WorldObject& chimney = exhibit(kChimney);
@@ -241,7 +279,7 @@ TEST_F(ProvingGround, ForFiveMinutesTheTrainShuttlesTheLightSweepsAndTheAnimalsR
     EXPECT_GE(swims, 2);
     EXPECT_GT(fishDepth.least, 0);
     EXPECT_LT(fishDepth.most, 1);
-    for (const int vehicle : {kWingmanHelicopter, kRaiderAeroplane, kGunTruck, kPatrolBoat, kSupplyTrain})
+    for (const int vehicle : {kWingmanHelicopter, kRaiderAeroplane, kGunTruck, kPatrolBoat, kEscortBoat, kSupplyTrain})
         EXPECT_FALSE(exhibit(vehicle).has(ObjectFlag::Dead)) << vehicle;
     photograph(exhibit(kSupplyTrain), "railway");
     EXPECT_EQ(std::ranges::count_if(

@@ -15,6 +15,8 @@ constexpr int kNorth = 0, kEast = 90, kSouth = 180, kWest = 270;
 constexpr int kPlayerTeam = 1, kEnemyTeam = 2;
 
 enum Group : std::int8_t { kTrainGroup = 10, kFlockGroup, kGuardhouseGroup };
+// Shared by the escort boat and the turret on its deck.
+constexpr std::uint8_t kEscortTurretLink = 1;
 
 Spot inVillage(double east, double north, int heading = kNorth, double aboveGround = 0)
 {
@@ -175,6 +177,13 @@ void addMotorPool(MissionBuilder& mission)
     const double shore = shoreline();
     mission.vehicle(kPatrolBoat, afloat(atHarbour(shore + 110, 0, 135)), kPatrolBoatProfile, kPlayerTeam).route =
         mission.route({atHarbour(shore + 170, 0), atHarbour(shore + 125, 0)}, RouteEnd::Loop, kBoatNodeRadius);
+
+    const Spot station = afloat(atHarbour(shore + 120, -40, 135));
+    MissionRecord& escort = mission.vehicle(kEscortBoat, station, kPatrolBoatProfile, kPlayerTeam);
+    escort.route =
+        mission.route({atHarbour(shore + 175, -40), atHarbour(shore + 125, -40)}, RouteEnd::Loop, kBoatNodeRadius);
+    escort.linkId = kEscortTurretLink;
+    mission.vehicle(kDeckTurret, station, kDeckTurretProfile, kPlayerTeam).linkId = kEscortTurretLink;
 }
 
 void addWildlife(MissionBuilder& mission)
