@@ -1,6 +1,7 @@
 #include "tests/scenarios/proving_ground.h"
 
 #include "characters/ai/ai_block.h"
+#include "characters/ai/profiles.h"
 #include "characters/ai/state_machine.h"
 #include "characters/player.h"
 #include "core/files/file.h"
@@ -13,6 +14,7 @@
 #include "world/explosions.h"
 #include "world/item_display.h"
 #include "world/item_ids.h"
+#include "world/unit_state.h"
 #include "world/world_markers.h"
 
 #include <algorithm>
@@ -162,7 +164,11 @@ TEST_F(ProvingGround, TheEscortBoatCarriesItsDeckTurretAndKeepsItWhenSunk)
     const WorldObject& turret = exhibit(kDeckTurret);
     ASSERT_NE(boat.linkId, 0);
     EXPECT_EQ(turret.linkId, boat.linkId);
-    ASSERT_TRUE(boat.aiBlock && turret.aiBlock);
+    // The turret's type asks for its unit state through "default_aip" alone, and the mission names its profile.
+    ASSERT_TRUE(boat.aiBlock && turret.unit && turret.aiBlock);
+    EXPECT_EQ(turret.unit->profileName.view(), kDeckTurretProfile);
+    EXPECT_EQ(turret.aiBlock->profile->kind, AIProfileKind::Ground);
+    EXPECT_EQ(turret.aiBlock->state, AIState::GroundFollowWp);
     EXPECT_EQ(boat.aiBlock->turrets.size(), 1u);
 
     // The mount stands on the after deck, 3.9 units behind the boat's middle and 1.5 above its waterline.
