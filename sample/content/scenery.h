@@ -21,6 +21,7 @@ enum Decoration {
     kPalmTree,
     kCopse, // 10 across.
     kBoulder,
+    kTallPine, // The pine at 1.8 times its size.
 
     kHut = 1610, // 6 by 5; this and the next three collapse. Doors face the heading.
     kHouse,      // 7 by 10.

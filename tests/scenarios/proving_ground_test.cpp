@@ -198,6 +198,20 @@ TEST_F(ProvingGround, TheEscortBoatCarriesItsDeckTurretAndKeepsItWhenSunk)
     photograph(boat, "boat_turret_sunk", 120);
 }
 
+TEST_F(ProvingGround, TheTallPineIsMeasuredAtItsTypesScale)
+{
+    const WorldObject& pine = exhibit(kPineTree);
+    const WorldObject& tall = exhibit(kTallPine);
+    ASSERT_EQ(tall.model, pine.model);
+    EXPECT_EQ(tall.scale, 0) << "the scale comes from the type";
+    const auto ratio = [](Fixed scaled, Fixed plain) { return fixed_ToFloat(scaled) / fixed_ToFloat(plain); };
+    EXPECT_NEAR(ratio(tall.boundingRadius, pine.boundingRadius), 1.8, 0.05);
+    EXPECT_NEAR(ratio(tall.centre.z, pine.centre.z), 1.8, 0.01);
+    const Fixed margin = fixed_FromFloat(0.25);
+    EXPECT_NEAR(ratio(tall.radius - margin, pine.radius - margin), 1.8, 0.01);
+    photograph(tall, "tall_pine", 200);
+}
+
 TEST_F(ProvingGround, TheChimneyLosesItsSectionsFromAboveAndDiesWithTheLast)
 {
     WorldObject& chimney = exhibit(kChimney);

@@ -142,6 +142,7 @@ void addCamp(MissionBuilder& mission)
 void addGrove(MissionBuilder& mission)
 {
     mission.decoration(kPineTree, inVillage(11, -32));
+    mission.decoration(kTallPine, inVillage(7, -36));
     mission.decoration(kOakTree, inVillage(18, -27));
     mission.decoration(kPalmTree, inVillage(19, -36));
     mission.decoration(kCopse, inVillage(28, -28));
