@@ -56,7 +56,9 @@ MissionRecord& raider(MissionBuilder& mission, const Spot& spot, Group group)
 void addLanding(MissionBuilder& mission)
 {
     mission.playerStart(near(kLanding, 0, 0));
-    mission.soldier(kRifleman, near(kLanding, 3, 8, 200), kPlayerTeam, kComrades).alert = kOnTheRun;
+    MissionRecord& comrade = mission.soldier(kRifleman, near(kLanding, 3, 8, 200), kPlayerTeam, kComrades);
+    comrade.alert = kOnTheRun;
+    comrade.nameNumber = 1;
     mission.decoration(kPalmTree, near(kLanding, -13, 10));
     mission.decoration(kPalmTree, near(kLanding, 15, 5, 140));
     mission.decoration(kBoulder, near(kLanding, -16, 2));

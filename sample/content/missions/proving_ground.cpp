@@ -124,8 +124,8 @@ void addCamp(MissionBuilder& mission)
     constexpr int kRifleman = 5310, kSquadRifleman = 5311;
     mission.decoration(kTent, inVillage(11, -12, kWest));
     mission.decoration(kStores, inVillage(11, -17));
-    mission.soldier(kRifleman, inVillage(6.5, -9, kWest), kPlayerTeam);
-    mission.soldier(kSquadRifleman, inVillage(6.5, -15, kWest), kPlayerTeam);
+    mission.soldier(kRifleman, inVillage(6.5, -9, kWest), kPlayerTeam).nameNumber = 1;
+    mission.soldier(kSquadRifleman, inVillage(6.5, -15, kWest), kPlayerTeam).nameNumber = 2;
     mission.soldier(kMannequin, inVillage(15, -7), 0);
     mission.item(kItemNeutralFlag, inVillage(8, -6.5));
     mission.item(kCisternStand, inVillage(19, -12, kNorth, kCisternHeight));
