@@ -108,7 +108,7 @@ bool CB_Vidretest(MenuButton&, int parameter)
     if (parameter == kMenuRefresh)
         return false;
     closeDevices();
-    vidtest_Run();
+    vidtest_RunAsked();
     config_ValidateGameRes();
     placeWindowOrFallBack();
     audio_Init();

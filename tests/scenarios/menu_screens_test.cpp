@@ -14,6 +14,7 @@
 #include "tests/support/game_files.h"
 #include "tests/support/menus.h"
 #include "tests/support/scenario.h"
+#include "tests/support/scripted.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -198,8 +199,13 @@ TEST(MenuScreens, AChangedResolutionAppliesOnAccept)
     EXPECT_EQ(shownScreen(), "Options");
     EXPECT_TRUE(frontend_IsMusicOn());
 
+    // The sample data carries the file that spares each start the test; asked for, it runs all the same.
+    ASSERT_TRUE(platform::fileExists("_VIDTEST.TXT"));
     clickAll(game, {"bVideoOptions", "bVideoTest"});
     game.wait(1500);
+    EXPECT_TRUE(std::ranges::any_of(scripted::shownBoxes(),
+                                    [](const auto& box) { return box.caption == "Display test complete"; }));
+    EXPECT_TRUE(platform::fileExists("_VIDTEST.TXT"));
     EXPECT_EQ(shownScreen(), "Video");
     clickAll(game, {"bCancel", "bBack"});
     EXPECT_EQ(shownScreen(), "startup");

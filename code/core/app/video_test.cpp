@@ -177,8 +177,11 @@ bool vidtest_DeviceChanged()
 
 bool vidtest_Run()
 {
-    if (platform::fileExists("_VIDTEST.TXT"))
-        return true;
+    return platform::fileExists("_VIDTEST.TXT") || vidtest_RunAsked();
+}
+
+bool vidtest_RunAsked()
+{
     if (!vidtest_DialogProc())
         return false;
 

@@ -16,6 +16,9 @@ bool vidtest_DeviceChanged();
 // False when the player cancelled it. A file "_VIDTEST.TXT" skips it. The 3-D device must be closed, and stays so.
 bool vidtest_Run();
 
+// The same when the player asks for it: the file that spares each start the test does not stop it here.
+bool vidtest_RunAsked();
+
 // Lets the player choose among the devices, and makes the choice the configured one. False when cancelled.
 bool vidtest_DialogProc();
 
