@@ -44,10 +44,10 @@ Outline slice(float x, float z, float halfWidth, float halfDepth)
 
 class SoldierMesh {
 public:
-    SoldierMesh(std::string_view name, const Uniform& dress)
+    SoldierMesh(std::string_view name, const Uniform& dress, Mesh::Skin skin = Mesh::Skin::Palette)
         : mesh(name, "org0"), uniform(dress), cloth(mesh.texture(dress.picture, 0.55f))
     {
-        mesh.setSkinned();
+        mesh.setSkinned(skin);
         mesh.setSurface(SurfaceType::Flesh);
         for (int bone = 1; bone < BoneCount; ++bone)
             mesh.node(at[bone], kParents[bone]);
@@ -206,7 +206,8 @@ void addSoldierModels(DataSet& data)
 {
     for (const Uniform* uniform : {&kRanger, &kRaider})
         data.add(uniform->picture, writeTga(camouflage(*uniform)));
-    SoldierMesh("ranger", kRanger).withRifle().addTo(data);
+    // The rangers' joints bend between two bones each, so that both kinds of skin are seen in the field.
+    SoldierMesh("ranger", kRanger, Mesh::Skin::TwoBones).withRifle().addTo(data);
     SoldierMesh("raider", kRaider).withRifle().addTo(data);
     SoldierMesh("player1", kRanger).addTo(data);
     SoldierMesh("player2", kRaider).addTo(data);

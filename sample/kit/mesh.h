@@ -96,8 +96,10 @@ public:
     void grow(int node, ControlRegister input, float fromScale, float toScale);
     void faceCamera(int node, bool upright = false); // The side that faces -x is the one seen.
 
-    // Makes the nodes the bones of a skeleton.
-    void setSkinned() { skinned = true; }
+    // Makes the nodes the bones of a skeleton. A skin of two bones lets each corner follow its own node and that
+    // node's parent only, which is all that the bends of a soldier need.
+    enum class Skin { Palette, TwoBones };
+    void setSkinned(Skin kind = Skin::Palette) { skinned = true, skin = kind; }
 
     // An unseen convex volume.
     void volume(const Shape& shape, VolumeKind kind = VolumeKind::Solid, int node = 0, Flags<VolumeFlag> flags = {});
@@ -164,6 +166,7 @@ private:
     std::string name;
     std::uint32_t drawCode;
     bool skinned = false;
+    Skin skin = Skin::Palette;
     int flipBookFrames = 1;
     int flipBookTime = 0;
     SurfaceType defaultSurface = SurfaceType::Null;

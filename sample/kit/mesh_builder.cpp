@@ -78,7 +78,9 @@ public:
 
     void build()
     {
-        model.vertexKind = mesh.skinned ? VertexKind::Palette : VertexKind::Rigid;
+        model.vertexKind = !mesh.skinned                       ? VertexKind::Rigid
+                           : mesh.skin == Mesh::Skin::TwoBones ? VertexKind::TwoBone
+                                                               : VertexKind::Palette;
         addTextures();
         model.renderModels.resize(std::ranges::any_of(mesh.parts, &Mesh::Part::isDetail) ? 2 : 1);
         for (std::size_t level = 0; level < model.renderModels.size(); ++level) {
@@ -188,9 +190,17 @@ private:
         const ModelMaterial& material = level.materials[part.paint.index];
         BatchList& list = mesh.skinned ? level.skin : level.nodes[part.node].batches;
         std::vector<PrimBatch>& batches = material.blend > ModelBlend::Opaque ? list.sorted : list.opaque;
-        if (batches.empty() || batches.back().material != &material || batches.back().bones.size() + 2 > kBonesPerBatch)
+        if (batches.empty() || batches.back().material != &material || !canTake(batches.back(), part))
             batches.push_back(newBatch(level, part));
         return batches.back();
+    }
+
+    // A batch of a two-bone skin holds one node and its parent.
+    bool canTake(const PrimBatch& batch, const Mesh::Part& part) const
+    {
+        if (mesh.skin == Mesh::Skin::TwoBones)
+            return batch.bones.empty() || batch.bones.front() == part.node;
+        return batch.bones.size() + 2 <= kBonesPerBatch;
     }
 
     void addPart(PrimBatch& batch, const Mesh::Part& part)
@@ -222,6 +232,12 @@ private:
     {
         const Mesh::Joint& joint = mesh.joints[part.node];
         const bool nearJoint = length(corner - joint.pivot) < part.bendReach;
+        if (mesh.skin == Mesh::Skin::TwoBones) {
+            if (batch.bones.empty())
+                batch.bones = {std::uint8_t(part.node), std::uint8_t(joint.parent)};
+            vertex.weights = {nearJoint ? 0.5f : 1.0f, 0, 0};
+            return;
+        }
         const std::uint8_t own = boneSlot(batch, part.node);
         vertex.boneSlots = {own, nearJoint ? boneSlot(batch, joint.parent) : own, own, own};
         vertex.weights = nearJoint ? std::array{0.5f, 0.5f, 0.0f} : std::array{1.0f, 0.0f, 0.0f};

@@ -380,11 +380,12 @@ TEST_P(ModelDrawing, AModelsOwnLightIsProjectedOnItAndLeavesTheSunOn)
 }
 
 // A strip of soldiers, one for each two pumps of the fade from standing to running; the last wades. With fullBlend,
-// every vertex goes through the blend of four bones, even where its weights name one.
+// every vertex goes through the blend of four bones, even where its weights name one. The raiders' skin is of the kind
+// that blends several bones a corner, which each of the three ways of drawing handles.
 Frame drawSoldiers(Flags<ModelFeature> switchedOff, bool afterLoss, const std::string& name, bool fullBlend = false)
 {
     ModelStage stage(switchedOff);
-    RenderModel& part = model_LoadCached("ranger")->renderModels[0];
+    RenderModel& part = model_LoadCached("raider")->renderModels[0];
     if (fullBlend) {
         EXPECT_TRUE(std::ranges::any_of(part.skin.opaque, &PrimBatch::firstBoneOnly)) << "nothing to compare";
         for (PrimBatch& batch : part.skin.opaque)

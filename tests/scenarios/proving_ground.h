@@ -48,7 +48,7 @@ protected:
             gameloop_Pump();
     }
 
-    static void photograph(const WorldObject& object, const std::string& name, double bearing = 35)
+    static Frame photograph(const WorldObject& object, const std::string& name, double bearing = 35)
     {
         const FixedVec3 centre = geo_Raised(object.pose.position, object.centre.z);
         const Fixed distance = std::max(object.boundingRadius * 2, kFixedOne);
@@ -58,8 +58,9 @@ protected:
         cam_State.pose = {eye, geo_Bearing(eye, centre), geo_Elevation(eye, centre)};
         for (int frame = 0; frame < 2; ++frame)
             gameloop_RenderWorld();
-        captureFrame("proving_" + name);
+        Frame frame = captureFrame("proving_" + name);
         cam_State.mode = mode;
+        return frame;
     }
 
     Scenario game;
