@@ -209,14 +209,41 @@ void addHouse(DataSet& data)
     house.addTo(data);
 }
 
+// Painted planks, with the heights of their faces and of the grooves between them in the alpha channel.
+Picture cratePicture(Color paint)
+{
+    constexpr int kPlank = 16;
+    constexpr int kGroove = 2;
+    constexpr int kGrooveHeight = 40;
+    Picture picture = Picture::generate(64, 64, [&](float u, float v) {
+        const float grain = fractalNoise(u * 0.25f, v * 4, 6, 3, 51);
+        return shade(paint, 0.85f + 0.25f * grain);
+    });
+    for (int y = 0; y < picture.height(); ++y) {
+        const bool groove = y % kPlank >= kPlank - kGroove;
+        for (int x = 0; x < picture.width(); ++x) {
+            Color& pixel = picture.at(x, y);
+            const Color colour = groove ? shade(pixel, 0.55f) : pixel;
+            pixel = rgba(redOf(colour), greenOf(colour), blueOf(colour), groove ? kGrooveHeight : 255);
+        }
+    }
+    return picture;
+}
+
 void addStores(DataSet& data)
 {
+    data.add("crate_olive.tga", writeTga(cratePicture(palette::kOlive)));
+    data.add("crate_khaki.tga", writeTga(cratePicture(palette::kKhaki)));
     Mesh stores("stores");
     stores.setSurface(SurfaceType::Wood);
+    const Paint olive = stores.texture("crate_olive.tga", 0.6f);
+    const Paint khaki = stores.texture("crate_khaki.tga", 0.6f);
+    for (const Paint paint : {olive, khaki})
+        stores.bump(paint);
     stores.add(boxAt({0, 0, 0.08f}, {2.4f, 1.4f, 0.16f}), palette::kWood);
-    stores.add(bevelledBox({-0.55f, 0, 0.61f}, {1.05f, 1.2f, 0.9f}, 0.04f), palette::kOlive).solid();
-    stores.add(bevelledBox({0.55f, 0, 0.61f}, {1.05f, 1.2f, 0.9f}, 0.04f), palette::kOlive).solid();
-    stores.add(bevelledBox({-0.3f, 0, 1.31f}, {1.2f, 0.8f, 0.5f}, 0.04f), palette::kKhaki).solid();
+    stores.add(bevelledBox({-0.55f, 0, 0.61f}, {1.05f, 1.2f, 0.9f}, 0.04f), olive).solid();
+    stores.add(bevelledBox({0.55f, 0, 0.61f}, {1.05f, 1.2f, 0.9f}, 0.04f), olive).solid();
+    stores.add(bevelledBox({-0.3f, 0, 1.31f}, {1.2f, 0.8f, 0.5f}, 0.04f), khaki).solid();
     stores.addTo(data);
 
     // The edge must be white, since it is stretched over the ground around.

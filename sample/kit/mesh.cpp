@@ -98,6 +98,13 @@ Paint Mesh::texture(std::string_view pictureFile, float tileSize)
     return paint;
 }
 
+void Mesh::bump(Paint paint, ModelEffect effect)
+{
+    ModelMaterial& look = material(paint);
+    look.flags.set(ModelMaterialFlag::ShaderLit);
+    look.effect = effect;
+}
+
 Paint Mesh::cutout(std::string_view pictureFile)
 {
     const Paint paint = texture(pictureFile);

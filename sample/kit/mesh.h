@@ -76,6 +76,9 @@ public:
     void setSecondPicture(Paint paint, std::string_view pictureFile) { looks[paint.index].secondPicture = pictureFile; }
     void setFlipBook(int frames, int milliseconds);
 
+    // Lights a textured paint through a normal map made from the heights in its picture's alpha channel.
+    void bump(Paint paint, ModelEffect effect = ModelEffect::Bump);
+
     Part& add(const Shape& shape, Paint paint, int node = 0);
     Part& add(const Shape& shape, Color color, int node = 0);
 

@@ -1,6 +1,7 @@
 #include "tests/scenarios/proving_ground.h"
 
 #include "models/model_draw.h"
+#include "models/model_materials.h"
 #include "models/model_object.h"
 
 #include <algorithm>
@@ -10,6 +11,38 @@ namespace {
 using namespace sample;
 
 constexpr int kRangerRifleman = 5310;
+
+const ModelMaterial* materialNamed(const ModelObject& model, std::string_view picture)
+{
+    const auto& materials = model.renderModels.front().materials;
+    const auto found = std::ranges::find_if(materials, [&](const ModelMaterial& material) {
+        return material.texture && material.texture->colorName.view() == picture;
+    });
+    return found == materials.end() ? nullptr : &*found;
+}
+
+TEST_F(ProvingGround, TheCratesInTheCampAreLitThroughTheNormalMapsOfTheirPlanks)
+{
+    const WorldObject& stores = exhibit(kStores);
+    const ModelMaterial* painted = materialNamed(*stores.model, "crate_olive.tga");
+    ASSERT_TRUE(painted);
+    const ModelMaterial& planks = *painted;
+    ASSERT_TRUE(planks.texture->bump) << "made from the heights in the picture's alpha channel";
+    ASSERT_TRUE(planks.passSet);
+    // Sunlight, then each lamp near it, then the picture over the light that those gathered.
+    const auto& [sun, lamps, picture] = planks.passSet->passes;
+    EXPECT_EQ(sun.program, gpu::VertexProgram::Dot3Hemi);
+    EXPECT_TRUE(lamps.perLight);
+    EXPECT_EQ(picture.program, gpu::VertexProgram::Unlit);
+    EXPECT_EQ(picture.material, planks.material);
+
+    const Frame frame = photograph(stores, "crates_bumped");
+    const std::uint32_t crate =
+        averageColor(frame, {frame.width / 2 - 40, frame.height / 2 - 20, frame.width / 2 + 40, frame.height / 2 + 40});
+    EXPECT_GT(::greenOf(crate), 40) << "lit, not black";
+    EXPECT_GT(::greenOf(crate), ::blueOf(crate) + 15) << "olive paint";
+    EXPECT_LT(::greenOf(crate), ::redOf(crate) + 40) << "olive, not the green of a light vector";
+}
 
 TEST_F(ProvingGround, RangersBendAtTheirJointsBetweenTwoBones)
 {
