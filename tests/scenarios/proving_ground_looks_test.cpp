@@ -1,5 +1,8 @@
 #include "tests/scenarios/proving_ground.h"
 
+#include "effects/particles/effect_instance.h"
+#include "effects/particles/particle_defs.h"
+#include "effects/particles/particle_manager.h"
 #include "models/model_draw.h"
 #include "models/model_materials.h"
 #include "models/model_object.h"
@@ -11,6 +14,18 @@ namespace {
 using namespace sample;
 
 constexpr int kRangerRifleman = 5310;
+
+// The live effects of that name, and of that owner when one is given.
+int liveEffects(std::string_view name, const WorldObject* owner = nullptr)
+{
+    const ParticleManager& manager = *ptcl_State.manager;
+    int count = 0;
+    for (int i = 0; i < ptclmgr_CountInstances(manager); ++i) {
+        const EffectInstance& instance = *ptclmgr_GetInstance(manager, i);
+        count += instance.definition.GetId() == name && (!owner || instance.owner == owner);
+    }
+    return count;
+}
 
 const ModelMaterial* materialNamed(const ModelObject& model, std::string_view picture)
 {
@@ -29,7 +44,8 @@ TEST_F(ProvingGround, TheCratesInTheCampAreLitThroughTheNormalMapsOfTheirPlanks)
     const ModelMaterial& planks = *painted;
     ASSERT_TRUE(planks.texture->bump) << "made from the heights in the picture's alpha channel";
     ASSERT_TRUE(planks.passSet);
-    // Sunlight, then each lamp near it, then the picture over the light that those gathered.
+    // Sunlight, then each lamp near it, then the picture over the light that
+    // those gathered.
     const auto& [sun, lamps, picture] = planks.passSet->passes;
     EXPECT_EQ(sun.program, gpu::VertexProgram::Dot3Hemi);
     EXPECT_TRUE(lamps.perLight);
@@ -53,6 +69,19 @@ TEST_F(ProvingGround, RangersBendAtTheirJointsBetweenTwoBones)
     const Frame hidden = photograph(ranger, "ranger_two_bones_left_out", 0);
     model_ToggleSkinnedDraw();
     EXPECT_GT(countDifferences(shown, hidden, 8), 2000) << "the soldier fills a good part of the picture";
+}
+
+TEST_F(ProvingGround, TheHouseChimneySmokesUntilTheHouseFalls)
+{
+    WorldObject& house = exhibit(kHouse);
+    EXPECT_EQ(liveEffects("Effect_Chimney", &house), 1) << "one, at the model's point";
+    simulate(6);
+    photograph(house, "house_chimney_smoke");
+    EXPECT_EQ(liveEffects("Effect_Chimney", &house), 1) << "it keeps on";
+
+    obj_KillById(house.id);
+    simulate(20);
+    EXPECT_EQ(liveEffects("Effect_Chimney"), 0);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "sample/kit/palette.h"
 #include "sample/kit/picture.h"
 
+#include <optional>
+
 namespace sample {
 namespace {
 
@@ -77,12 +79,16 @@ Draft hut(Plan plan)
         .add(onBothSides(window(plan.y, 0, 1.5f, kOlive)));
 }
 
+constexpr Vec3 kHouseChimney{-1, 3, 7.2f};
+constexpr Vec3 kHouseChimneySize{0.7f, 0.9f, 2.2f};
+constexpr Vec3 kHouseChimneyTop = kHouseChimney + Vec3{0, 0, kHouseChimneySize.z / 2};
+
 Draft house(Plan plan)
 {
     constexpr Color kShutters = shade(kWater, 0.9f);
     Draft building = walls(plan, kWhitewash, SurfaceType::Stone);
     building.add(roof({plan.y, plan.x, plan.eaves}, 2.2f, kWhitewash, kBrick).turned(turn(90)))
-        .add(boxAt({-1, 3, 7.2f}, {0.7f, 0.9f, 2.2f}), kRust)
+        .add(boxAt(kHouseChimney, kHouseChimneySize), kRust)
         .add(door(plan.x, 0, 1.2f, 2.3f, kShutters));
     for (const float height : {1.7f, 4.2f}) {
         Draft row = window(plan.x, -3, height, kShutters).add(window(plan.x, 3, height, kShutters));
@@ -163,9 +169,15 @@ Draft rubble(Plan plan, Color walling, Color roofing)
 }
 
 // The game shows a husk named "...xa" while the destruction runs, and "...xb" from then on.
-void addCollapsible(DataSet& data, const std::string& name, const Draft& building, const Draft& ruin)
+// A standing building with a chimney smokes from its top.
+void addCollapsible(DataSet& data, const std::string& name, const Draft& building, const Draft& ruin,
+                    std::optional<Vec3> chimneyTop = {})
 {
-    building.addTo(data, name, "bldg");
+    Mesh standing(name, "bldg");
+    building.into(standing);
+    if (chimneyTop)
+        standing.point("pfx0", *chimneyTop, kUp);
+    standing.addTo(data);
 
     Mesh falling(name + "xa", "bldg");
     ruin.into(falling);
@@ -340,7 +352,7 @@ void addBuildingModels(DataSet& data)
     constexpr Plan kTowerPlan{1.9f, 1.9f, 6.5f};
     constexpr Plan kShedPlan{2, 1.5f, 2.3f};
     addCollapsible(data, "hut", hut(kHutPlan), rubble(kHutPlan, kWhitewash, kKhaki));
-    addCollapsible(data, "house", house(kHousePlan), rubble(kHousePlan, kWhitewash, kBrick));
+    addCollapsible(data, "house", house(kHousePlan), rubble(kHousePlan, kWhitewash, kBrick), kHouseChimneyTop);
     addCollapsible(data, "barn", barn(kBarnPlan), rubble(kBarnPlan, kRust, kSteel));
     addCollapsible(data, "watchtwr", watchtower(kTowerPlan), rubble(kTowerPlan, kPlanks, kOlive));
     shed(kShedPlan).addTo(data, "shed", "bldg");
