@@ -84,4 +84,16 @@ TEST_F(ProvingGround, TheHouseChimneySmokesUntilTheHouseFalls)
     EXPECT_EQ(liveEffects("Effect_Chimney"), 0);
 }
 
+TEST_F(ProvingGround, TheTruckHuskSettlesInACloudOfDust)
+{
+    WorldObject& truck = destroy(kParkedTruck);
+    double waited = 0;
+    while (truck.think && waited < 20)
+        simulate(0.1), waited += 0.1;
+    ASSERT_FALSE(truck.think) << "it has settled";
+    EXPECT_EQ(liveEffects("Effect_DemoDustS"), 1);
+    simulate(0.4);
+    photograph(truck, "truck_settled_in_dust");
+}
+
 } // namespace
