@@ -6,6 +6,7 @@
 #include "models/model_draw.h"
 #include "models/model_materials.h"
 #include "models/model_object.h"
+#include "world/item_ids.h"
 
 #include <algorithm>
 
@@ -14,6 +15,7 @@ namespace {
 using namespace sample;
 
 constexpr int kRangerRifleman = 5310;
+constexpr int kRangerTeammate = 5311;
 
 // The live effects of that name, and of that owner when one is given.
 int liveEffects(std::string_view name, const WorldObject* owner = nullptr)
@@ -94,6 +96,24 @@ TEST_F(ProvingGround, TheTruckHuskSettlesInACloudOfDust)
     EXPECT_EQ(liveEffects("Effect_DemoDustS"), 1);
     simulate(0.4);
     photograph(truck, "truck_settled_in_dust");
+}
+
+TEST_F(ProvingGround, TheTeammateIsCalledUpToTheFiringPointAndArrivesInAShimmer)
+{
+    const WorldObject& teammate = exhibit(kRangerTeammate);
+    const WorldObject& marker = exhibit(kItemTeleportMarker);
+    const auto arrived = [&] { return geo_Length(teammate.pose.position - marker.pose.position) < fixed_FromUnits(1); };
+    simulate(28);
+    EXPECT_GT(geo_Length(teammate.pose.position - marker.pose.position), fixed_FromUnits(20));
+    EXPECT_EQ(liveEffects("Effect_Spawn"), 0);
+
+    for (int pump = 0; pump < 4 * kPumpsPerSecond && !arrived(); ++pump)
+        gameloop_Pump();
+    ASSERT_TRUE(arrived()) << "at once, after half a minute";
+    EXPECT_EQ(teammate.soldier.spawnPosition, marker.pose.position) << "he would come back to life there";
+    EXPECT_EQ(liveEffects("Effect_Spawn"), 1);
+    simulate(0.3);
+    photograph(teammate, "teammate_arrives", 0);
 }
 
 } // namespace

@@ -14,7 +14,8 @@ namespace {
 constexpr int kNorth = 0, kEast = 90, kSouth = 180, kWest = 270;
 constexpr int kPlayerTeam = 1, kEnemyTeam = 2;
 
-enum Group : std::int8_t { kTrainGroup = 10, kFlockGroup, kGuardhouseGroup };
+enum Group : std::int8_t { kTrainGroup = 10, kFlockGroup, kGuardhouseGroup, kCalledUpGroup };
+constexpr std::int8_t kFiringPointMarker = 1;
 // Shared by the escort boat and the turret on its deck.
 constexpr std::uint8_t kEscortTurretLink = 1;
 
@@ -125,7 +126,9 @@ void addCamp(MissionBuilder& mission)
     mission.decoration(kTent, inVillage(11, -12, kWest));
     mission.decoration(kStores, inVillage(11, -17));
     mission.soldier(kRifleman, inVillage(6.5, -9, kWest), kPlayerTeam).nameNumber = 1;
-    mission.soldier(kSquadRifleman, inVillage(6.5, -15, kWest), kPlayerTeam).nameNumber = 2;
+    // The script sends this one to the firing point at once, where the first teleport marker stands.
+    mission.soldier(kSquadRifleman, inVillage(6.5, -15, kWest), kPlayerTeam, kCalledUpGroup).nameNumber = 2;
+    mission.marker(kItemTeleportMarker, inVillage(-49, -3, kWest)).node = kFiringPointMarker;
     mission.soldier(kMannequin, inVillage(15, -7), 0);
     mission.item(kItemNeutralFlag, inVillage(8, -6.5));
     mission.item(kCisternStand, inVillage(19, -12, kNorth, kCisternHeight));
