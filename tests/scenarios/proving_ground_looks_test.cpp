@@ -62,6 +62,28 @@ TEST_F(ProvingGround, TheCratesInTheCampAreLitThroughTheNormalMapsOfTheirPlanks)
     EXPECT_LT(::greenOf(crate), ::redOf(crate) + 40) << "olive, not the green of a light vector";
 }
 
+TEST_F(ProvingGround, TheFuelTankCatchesTheSkyInItsWeldedPlates)
+{
+    const WorldObject& tank = exhibit(kFuelTank);
+    const ModelMaterial* plates = materialNamed(*tank.model, "tankplate.tga");
+    ASSERT_TRUE(plates);
+    ASSERT_TRUE(plates->texture->bump);
+    ASSERT_TRUE(plates->passSet);
+    // The plates under the sun and the sky's light, then the surroundings mirrored in them and added.
+    const auto& [lit, mirrored, none] = plates->passSet->passes;
+    EXPECT_EQ(lit.program, gpu::VertexProgram::Dot3HemiB);
+    EXPECT_EQ(mirrored.program, gpu::VertexProgram::BumpEnvReflect);
+    EXPECT_EQ(mirrored.kind, 0x43);
+    EXPECT_TRUE(none.empty());
+
+    const Frame frame = photograph(tank, "fuel_tank_plates");
+    const std::uint32_t shell =
+        averageColor(frame, {frame.width / 2 - 40, frame.height / 2 - 30, frame.width / 2 + 40, frame.height / 2 + 10});
+    EXPECT_GT(::greenOf(shell), 60) << "lit, not black";
+    EXPECT_LT(::greenOf(shell), 240) << "not washed out";
+    EXPECT_LT(std::abs(::redOf(shell) - ::greenOf(shell)), 40) << "steel, not a colour of its own";
+}
+
 TEST_F(ProvingGround, RangersBendAtTheirJointsBetweenTwoBones)
 {
     const WorldObject& ranger = exhibit(kRangerRifleman);

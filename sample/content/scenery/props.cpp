@@ -1,8 +1,11 @@
 // Fences, stores, explosives and small machines.
 
 #include "sample/content/scenery.h"
+#include "sample/data_set.h"
+#include "sample/formats/tga.h"
 #include "sample/kit/draft.h"
 #include "sample/kit/palette.h"
+#include "sample/kit/picture.h"
 
 namespace sample {
 namespace {
@@ -123,18 +126,47 @@ void addGenerator(DataSet& data)
     addBurningHusk(data, "gensetx", generator.turned(turn(8, 0, 9)), {{0, 0, 1.22f}});
 }
 
+// Dark steel plates welded together, the seams standing out a little in the heights of the alpha channel. Their
+// brightness comes from the sky that they mirror.
+Picture tankPlatePicture()
+{
+    constexpr int kPlate = 32;
+    constexpr int kSeamHeight = 255;
+    constexpr int kPlateHeight = 150;
+    Picture picture = Picture::generate(
+        64, 64, [](float u, float v) { return shade(kSteel, 0.45f + 0.1f * fractalNoise(u, v, 4, 3, 61)); });
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const bool seam = y % kPlate < 2 || (x + y / kPlate * kPlate / 2) % kPlate < 2;
+            Color& pixel = picture.at(x, y);
+            const Color colour = seam ? shade(pixel, 0.8f) : pixel;
+            pixel = rgba(redOf(colour), greenOf(colour), blueOf(colour), seam ? kSeamHeight : kPlateHeight);
+        }
+    }
+    return picture;
+}
+
 void addFuelTank(DataSet& data)
 {
     const auto hoop = [](float x, float radius) { return ring({x, 0, 1.7f}, kForward, radius, radius, 10); };
     Draft cradle(SurfaceType::Cement);
     for (const float x : {-1.7f, 1.7f})
         cradle.solid(boxAt({x, 0, 0.3f}, {0.5f, 2, 1.2f}), shade(kConcrete, 0.65f));
+
+    // The shell catches the sky in its plates.
+    data.add("tankplate.tga", writeTga(tankPlatePicture()));
+    Mesh tank("fueltank");
+    const Paint plates = tank.texture("tankplate.tga", 1.6f);
+    tank.bump(plates, ModelEffect::BumpSpecular);
+    tank.add(loft({hoop(-3, 0.6f), hoop(-2.6f, 1.2f), hoop(2.6f, 1.2f), hoop(3, 0.6f)}), plates)
+        .solid()
+        .surface(SurfaceType::Metal);
     Draft(SurfaceType::Metal)
-        .solid(loft({hoop(-3, 0.6f), hoop(-2.6f, 1.2f), hoop(2.6f, 1.2f), hoop(3, 0.6f)}), kSteel)
         .trim(loft({hoop(-0.4f, 1.22f), hoop(0.4f, 1.22f)}), shade(kTeamRed, 0.75f))
         .add(cylinder({1.2f, 0, 2.7f}, {1.2f, 0, 3.15f}, 0.35f), kGunmetal)
         .add(cradle)
-        .addTo(data, "fueltank");
+        .into(tank);
+    tank.addTo(data);
     cradle
         .add(loft({hoop(-3, 0.6f), hoop(-2.6f, 1.2f), hoop(-0.9f, 1.3f)}).turned(turn(10, -14), {-1.7f, 0, 0}), kSteel)
         .add(loft({hoop(1, 1.3f), hoop(2.6f, 1.2f), hoop(3, 0.6f)}).turned(turn(-16, 18), {1.7f, 0, 0}), kSteel);
