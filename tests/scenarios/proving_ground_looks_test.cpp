@@ -3,6 +3,7 @@
 #include "effects/particles/effect_instance.h"
 #include "effects/particles/particle_defs.h"
 #include "effects/particles/particle_manager.h"
+#include "models/dynamic_lights.h"
 #include "models/model_draw.h"
 #include "models/model_materials.h"
 #include "models/model_object.h"
@@ -60,6 +61,19 @@ TEST_F(ProvingGround, TheCratesInTheCampAreLitThroughTheNormalMapsOfTheirPlanks)
     EXPECT_GT(::greenOf(crate), 40) << "lit, not black";
     EXPECT_GT(::greenOf(crate), ::blueOf(crate) + 15) << "olive paint";
     EXPECT_LT(::greenOf(crate), ::redOf(crate) + 40) << "olive, not the green of a light vector";
+
+    // A red flare beside them lights the planks in a pass of its own.
+    const FixedVec3 beside =
+        geo_Raised(stores.pose.position + geo_Along(stores.pose.heading + angle_FromDegrees(35), fixed_FromUnits(1.5)),
+                   fixed_FromUnits(1));
+    const DynLightHandle flare =
+        dynlight_Create(beside, fixed_FromUnits(4), 0xFFFF2020, DynLightKind::Steady, kEndlessLight);
+    ASSERT_NE(flare, 0);
+    const Frame flared = photograph(stores, "crates_bumped_by_a_flare");
+    dynlight_Delete(flare);
+    const std::uint32_t reddened = averageColor(
+        flared, {flared.width / 2 - 40, flared.height / 2 - 20, flared.width / 2 + 40, flared.height / 2 + 40});
+    EXPECT_GT(::redOf(reddened), ::redOf(crate) + 15);
 }
 
 TEST_F(ProvingGround, TheFuelTankCatchesTheSkyInItsWeldedPlates)
