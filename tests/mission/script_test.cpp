@@ -7,6 +7,7 @@
 #include "render/environment/env_transitions.h"
 #include "tests/support/game_files.h"
 #include "tests/support/world_fixture.h"
+#include "world/kinds/soldier_state.h"
 #include "world/sides.h"
 
 namespace {
@@ -124,8 +125,10 @@ TEST_F(Script, ThePlayerAndTheNearestCharacterAreReadAndWritten)
     WorldObject& nearest = placePerson(at(0, 20, 0));
     nearest.id = 44;
     nearest.unit->flags = UnitFlag::Flying;
+    nearest.soldier.mode = SoldierMode::Attack;
 
     EXPECT_EQ(run("set v0 NearSSN add v0 NearHP add v0 NearFlying"), 145);
+    EXPECT_EQ(run("set v0 NearMode"), 7);
     run("sub health 30 set mana 7 set NearBlind 1 set NearFlying 0 nearanim anim_alert set NearTID NearID");
     EXPECT_EQ(player.health, 70);
     EXPECT_EQ(player.secondCondition, 7);

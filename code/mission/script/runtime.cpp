@@ -11,6 +11,7 @@
 #include "models/anim_id.h"
 #include "net/game_settings.h"
 #include "render/environment/env_transitions.h"
+#include "world/character_hooks.h"
 #include "world/geometry.h"
 #include "world/object_store.h"
 #include "world/unit_state.h"
@@ -60,7 +61,7 @@ void describeNearest(const WorldObject& character, NearCells& near)
     near.type = obj_ItemId(character);
     near.missionId = character.id;
     near.move = int(character.soldier.animation);
-    near.mode = int(character.soldier.mode);
+    near.mode = int(obj_GetStateWord(character));
     if (const UnitState* unit = character.unit) {
         near.route = unit->route.route;
         near.target = wac_ObjectHandle(unit->target);
