@@ -1,8 +1,15 @@
+#include "audio/audio.h"
+#include "audio/game_sound.h"
+#include "audio/mixer.h"
+#include "effects/particles/special_systems.h"
 #include "effects/weather.h"
+#include "net/session.h"
+#include "sample/formats/sound_library.h"
 #include "sample/formats/tga.h"
 #include "tests/effects/particle_stage.h"
 #include "world/item_def.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -80,6 +87,59 @@ TEST_F(Particles, AChildBurstsWhereItsParentDies)
     EXPECT_NEAR(stars.particles[5].position.y, 10, 0.2);
     run(4);
     EXPECT_EQ(ptclmgr_CountInstances(manager()), 0);
+}
+
+// The world itself offers no surface, so the strikes are handed in.
+TEST_F(Particles, ParticlesThatStrikeASurfaceDieBounceOrSlide)
+{
+    audio_Init();
+    net_Session.hostPlays = true;
+    sample::SoundLibraryWriter library;
+    library.addSet("clink", sample::tone(0.1, sample::Wave::Sine, 2000), {.range = 600});
+    writeFile("test.qnf", library.write());
+    sound_LoadMissionBanks("test.qnf", "absent.qnf");
+    const auto loudness = [] {
+        std::vector<std::int16_t> out(std::size_t(kMixerRate / 5 * sound_ChannelCount()));
+        audiomgr_Mix(out);
+        const auto [least, most] = std::ranges::minmax(out);
+        return std::max<int>(most, -least);
+    };
+
+    const std::string collides = kOnce + "age = 10; flags = ";
+    start(define("bounces", collides + "COLLIDEBOUNCE; elastic = 25; collide_sound3 = clink;") +
+          define("slides", collides + "COLLIDESLIDE; elastic = 50; collide_sound3 = clink;") +
+          define("dies", collides + "COLLIDEKILL;") + define("flies", kOnce + "age = 10;"));
+    ParticleSystem& bounces = spawn("bounces");
+    ParticleSystem &slides = spawn("slides"), &dies = spawn("dies"), &flies = spawn("flies");
+    run(0.016);
+    for (ParticleSystem* system : {&bounces, &slides, &dies, &flies})
+        system->particles[0].velocity = {10, -10, 0};
+    run(0.5);
+    for (const ParticleSystem* system : {&bounces, &slides, &dies})
+        EXPECT_EQ(system->particles[0].position, flies.particles[0].position) << system->definition.id.view();
+    EXPECT_LT(loudness(), 10);
+
+    // Out of (0, 2, 0) at (10, -10, 0) a particle strikes the floor at (1, 1, 0) and has half its way still to go.
+    const ParticleHit floor{.point = {1, 1, 0}, .normal = {0, 1, 0}, .surface = 3};
+    for (ParticleSystem* system : {&bounces, &slides, &dies}) {
+        system->particles[0].position = {0, 2, 0};
+        system->particles[0].velocity = {10, -10, 0};
+        physsys_Collide(static_cast<PhysicsParticleSystem&>(*system), 0, floor, 0.2f);
+    }
+    EXPECT_NEAR(bounces.particles[0].position.x, 2, 1e-4);
+    EXPECT_NEAR(bounces.particles[0].position.y, 2, 1e-4);
+    EXPECT_NEAR(bounces.particles[0].velocity.x, 7.5, 1e-4);
+    EXPECT_NEAR(bounces.particles[0].velocity.y, 7.5, 1e-4);
+    EXPECT_EQ(slides.particles[0].position, floor.point);
+    EXPECT_EQ(slides.particles[0].velocity, (platform::Vec3{5, -5, 0}));
+    EXPECT_EQ(dies.particles[0].life, 0);
+    EXPECT_GT(loudness(), 1000) << "only the bounce rings";
+
+    // Surfaces past the last sound count as the last, which has none here.
+    physsys_Collide(static_cast<PhysicsParticleSystem&>(bounces), 0, {.normal = {0, 1, 0}, .surface = 40}, 0.2f);
+    loudness();
+    EXPECT_LT(loudness(), 10);
+    audio_Shutdown();
 }
 
 TEST_F(Particles, SenselessDefinitionsNeitherHangNorCrash)

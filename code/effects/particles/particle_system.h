@@ -197,10 +197,9 @@ inline int ptcl_CurveEntry(float index)
 // The pull of a gravitating system on a particle there, as a share of the gravity term.
 platform::Vec3 ptclsys_GravityDirection(const ParticleSystem& system, platform::Vec3 position);
 
-// One step of flight and ageing.
-inline void ptclsys_Advance(const ParticleSystem& system, ParticleRecord& particle, float seconds)
+// One step of everything but the flight itself: gravity, drag, spin and ageing.
+inline void ptclsys_Age(const ParticleSystem& system, ParticleRecord& particle, float seconds)
 {
-    particle.position += seconds * particle.velocity;
     if (system.definition.move.has(ParticleMove::Normal))
         particle.velocity.y += seconds * system.gravityTerm;
     else
@@ -210,6 +209,13 @@ inline void ptclsys_Advance(const ParticleSystem& system, ParticleRecord& partic
     if (!system.has(ParticleFlag::NeverAge))
         particle.life -= seconds;
     particle.tableIndex += seconds * particle.tableRate;
+}
+
+// One step of flight and ageing.
+inline void ptclsys_Advance(const ParticleSystem& system, ParticleRecord& particle, float seconds)
+{
+    particle.position += seconds * particle.velocity;
+    ptclsys_Age(system, particle, seconds);
 }
 
 inline bool ptclsys_Moves(const ParticleSystem& system)

@@ -6,6 +6,7 @@
 #include "effects/particles/particle_render.h"
 #include "effects/wind_zones.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -84,6 +85,71 @@ void blowByRotors(const ParticleSystem& system, int index)
     particle.velocity = math_FixedToD3DVector(velocity);
 }
 
+bool collides(const ParticleSystem& system)
+{
+    using enum ParticleFlag;
+    return system.has({CollideKill, CollideBounce, CollideSlide});
+}
+
+// One step of flight, which ends at the first surface in the way.
+void fly(PhysicsParticleSystem& system, int index, float seconds)
+{
+    ParticleRecord& particle = system.particles[index];
+    if (collides(system)) {
+        const std::optional<ParticleHit> hit =
+            physsys_FindHit(system, particle.position, particle.position + seconds * particle.velocity);
+        if (hit) {
+            physsys_Collide(system, index, *hit, seconds);
+            return;
+        }
+    }
+    particle.position += seconds * particle.velocity;
+}
+
+// Yaw and pitch in degrees that lay the quad on a surface of that normal.
+void layOn(Vec3 normal, ParticleRecord& particle, PhysicsBlock& physics)
+{
+    const Vec3 level = normalize(Vec3{normal.x, 0, normal.z});
+    physics.yaw = std::acos(std::clamp(dot(Vec3{0, 0, -1}, level), -1.0f, 1.0f)) / kRadiansPerDegree;
+    physics.pitch = std::acos(std::clamp(dot(level, normal), -1.0f, 1.0f)) / kRadiansPerDegree;
+    particle.roll = 0;
+}
+
+void die(PhysicsParticleSystem& system, int index, const ParticleHit& hit)
+{
+    ParticleRecord& particle = system.particles[index];
+    particle.life = 0;
+    if (!system.childBlocks || !system.has(ParticleFlag::OnMyDeath))
+        return;
+    system.childBlocks[index].countdown = 0;
+    if (system.child) {
+        layOn(hit.normal, particle, system.physicsBlocks[index]);
+        particle.position = hit.point;
+    }
+}
+
+// The sound found for a surface is kept, so that the next bounce on it need not look for it again.
+void ring(ParticleDef& definition, const ParticleHit& hit)
+{
+    const int surface = std::clamp(hit.surface, 0, kMaxCollideSounds - 1);
+    if (definition.collideSoundNames[surface].empty())
+        return;
+    definition.collideSounds[surface] =
+        ptcl_PlayCollideSound(definition.collideSoundNames[surface], definition.collideSounds[surface], hit.point);
+}
+
+// The particle leaves the surface as from a mirror, and flies on in this step for as far as it had left to go.
+void bounce(PhysicsParticleSystem& system, ParticleRecord& particle, const ParticleHit& hit, float seconds)
+{
+    const Vec3 travel = hit.point - particle.position;
+    const Vec3 heading = normalize(travel);
+    const Vec3 away = heading - 2 * dot(heading, hit.normal) * hit.normal;
+    const float speed = length(particle.velocity);
+    particle.velocity = away * (speed * system.elasticity);
+    particle.position = hit.point + away * std::max(0.0f, speed * seconds - length(travel));
+    ring(system.definition, hit);
+}
+
 void orbit(const PhysicsParticleSystem& system, ParticleRecord& particle, float angle)
 {
     const Mat4 turn = rotationQuaternion(quaternionRotationAxis(system.orbitFrame.row(1), angle));
@@ -159,7 +225,8 @@ void physsys_Update(PhysicsParticleSystem& system, float seconds)
     for (int i = 0; i < moving; ++i) {
         ParticleRecord& particle = system.particles[i];
         PhysicsBlock& physics = system.physicsBlocks[i];
-        ptclsys_Advance(system, particle, seconds);
+        fly(system, i, seconds);
+        ptclsys_Age(system, particle, seconds);
         particle.position += drift;
         if (system.has(ParticleFlag::FocalWind))
             blowByRotors(system, i);
@@ -171,6 +238,24 @@ void physsys_Update(PhysicsParticleSystem& system, float seconds)
         bounds.include(particle.position);
     }
     system.bounds = bounds;
+}
+
+std::optional<ParticleHit> physsys_FindHit(const PhysicsParticleSystem&, Vec3, Vec3)
+{
+    return std::nullopt;
+}
+
+void physsys_Collide(PhysicsParticleSystem& system, int index, const ParticleHit& hit, float seconds)
+{
+    ParticleRecord& particle = system.particles[index];
+    if (system.has(ParticleFlag::CollideKill)) {
+        die(system, index, hit);
+    } else if (system.has(ParticleFlag::CollideBounce)) {
+        bounce(system, particle, hit, seconds);
+    } else if (system.has(ParticleFlag::CollideSlide)) {
+        particle.position = hit.point;
+        particle.velocity *= system.elasticity;
+    }
 }
 
 void physsys_Render(PhysicsParticleSystem& system, int pass, std::span<const std::uint16_t> indices)
