@@ -1,7 +1,13 @@
+#include "audio/audio.h"
+#include "audio/game_sound.h"
 #include "effects/particle_pictures.h"
 #include "effects/particles/ptl_file.h"
 #include "sample/formats/tga.h"
 #include "tests/effects/particle_stage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ranges>
 
 namespace {
 
@@ -81,6 +87,55 @@ TEST_F(ParticleFiles, TheSampleEffectsAreCompleteAndReadTheSameWhenWrittenBack)
         EXPECT_EQ(copy.speedAdjust, original->speedAdjust);
         EXPECT_EQ(copy.graphics[1].scale, original->graphics[1].scale);
     }
+}
+
+TEST_F(ParticleFiles, TheSampleDefinitionsUseSoundsTheStockEffectReversedCurvesParentsAndSingleFrames)
+{
+    useSampleData();
+    audio_Init();
+    sound_LoadMissionBanks("zqldemo.qnf", "czqlnew.qnf");
+    start();
+    // A thrown shell case knows what it would sound like on the ground.
+    EXPECT_EQ(ptclmgr_FindParticleDef(manager(), "shell_thrown")->collideSounds[0], sound_FindSet("IMP_DEBSML_LAND"));
+    EXPECT_TRUE(sound_FindSet("IMP_DEBSML_LAND"));
+    // No file names the smoke puff: it is the stock effect.
+    const EffectDef& smokePuff = *ptclmgr_FindDef(manager(), "Effect_SmokePuff");
+    EXPECT_EQ(smokePuff.parts, ptclmgr_FindDef(manager(), "stockeffect")->parts);
+
+    // The pall of a blast thickens a little more slowly than it thins: its curve runs backwards.
+    const Curve& puff = ptclmgr_FindTable(manager(), "puff", {})->table;
+    const Curve* pall = ptclmgr_FindParticleDef(manager(), "pall_m")->graphics[0].alphaFunc.table;
+    ASSERT_TRUE(pall);
+    EXPECT_NE(*pall, puff);
+    EXPECT_TRUE(std::ranges::equal(*pall, std::views::reverse(puff)));
+
+    // An ember's smoke leaves it turned as the ember is.
+    const FixedVec3 up = at(0, 0, 1);
+    const EffectInstance& blast = *ptcl_SpawnEffectByName(nullptr, &up, at(20, 0, 0), "Effect_AirExp");
+    const auto embers =
+        std::ranges::find_if(blast.systems, [](const auto& system) { return system->definition.id == "embers"; });
+    ASSERT_NE(embers, blast.systems.end());
+    run(0.1);
+    const ParticleSystem& smoke = *(*embers)->child;
+    ASSERT_GE(smoke.live, 10);
+    for (const ParticleRecord& trail : smoke.liveParticles()) {
+        const auto nearTurn = [&trail](const ParticleRecord& ember) {
+            const float apart = std::fmod(std::abs(trail.roll - ember.roll), 360.0f);
+            return std::min(apart, 360 - apart) < 8;
+        };
+        EXPECT_TRUE(std::ranges::any_of((*embers)->liveParticles(), nearTurn)) << trail.roll;
+    }
+
+    // A muzzle's star is drawn once.
+    const FixedVec3 ahead = at(0, -1, 0);
+    const ParticleSystem& star = *ptcl_SpawnEffectByName(nullptr, &ahead, {}, "Effect_MuzzleFlash")->systems.front();
+    run(0.016);
+    ASSERT_GT(star.live, 0);
+    EXPECT_GT(star.particles[0].life, 0);
+    draw({.position = at(-1, 0, 0.25)}, 0);
+    for (const ParticleRecord& particle : star.liveParticles())
+        EXPECT_EQ(particle.life, 0);
+    audio_Shutdown();
 }
 
 TEST_F(ParticleFiles, LooseDefinitionsWinAndUnknownNamesGetTheStockEffect)
