@@ -126,6 +126,15 @@ TEST_F(ParticleFiles, TheSampleDefinitionsUseSoundsTheStockEffectReversedCurvesP
         EXPECT_TRUE(std::ranges::any_of((*embers)->liveParticles(), nearTurn)) << trail.roll;
     }
 
+    // Glitter circles a pick-up and closes in on it.
+    const ParticleSystem& glitter = *ptcl_SpawnEffectByName(nullptr, nullptr, {}, "Effect_Sparkle")->systems.front();
+    run(1.5);
+    const auto fromAxis = [&glitter](const ParticleRecord& particle) {
+        return std::hypot(particle.position.x - glitter.position.x, particle.position.z - glitter.position.z);
+    };
+    ASSERT_GT(glitter.live, 5);
+    EXPECT_LT(std::ranges::min(glitter.liveParticles() | std::views::transform(fromAxis)), 0.25f);
+
     // A muzzle's star is drawn once.
     const FixedVec3 ahead = at(0, -1, 0);
     const ParticleSystem& star = *ptcl_SpawnEffectByName(nullptr, &ahead, {}, "Effect_MuzzleFlash")->systems.front();
