@@ -108,7 +108,7 @@ TEST_F(Particles, ParticlesThatStrikeASurfaceDieBounceOrSlide)
     const std::string collides = kOnce + "age = 10; flags = ";
     start(define("bounces", collides + "COLLIDEBOUNCE; elastic = 25; collide_sound3 = clink;") +
           define("slides", collides + "COLLIDESLIDE; elastic = 50; collide_sound3 = clink;") +
-          define("dies", collides + "COLLIDEKILL;") + define("flies", kOnce + "age = 10;"));
+          define("dies", collides + "COLLIDEKILL ONMYDEATH; child_id = flies;") + define("flies", kOnce + "age = 10;"));
     ParticleSystem& bounces = spawn("bounces");
     ParticleSystem &slides = spawn("slides"), &dies = spawn("dies"), &flies = spawn("flies");
     run(0.016);
@@ -133,6 +133,9 @@ TEST_F(Particles, ParticlesThatStrikeASurfaceDieBounceOrSlide)
     EXPECT_EQ(slides.particles[0].position, floor.point);
     EXPECT_EQ(slides.particles[0].velocity, (platform::Vec3{5, -5, 0}));
     EXPECT_EQ(dies.particles[0].life, 0);
+    EXPECT_EQ(dies.particles[0].position, floor.point); // Where its child bursts, lying flat.
+    EXPECT_EQ(dies.childBlocks[0].countdown, 0);
+    EXPECT_NEAR(dies.physicsBlocks[0].pitch, 90, 1e-4);
     EXPECT_GT(loudness(), 1000) << "only the bounce rings";
 
     // Surfaces past the last sound count as the last, which has none here.
