@@ -134,8 +134,10 @@ Device::~Device()
     openDevice = nullptr;
     activeContext = nullptr;
     // When the window has gone first, it has taken the current context with it.
-    if (SDL_GL_GetCurrentContext() == context->glContext)
+    if (SDL_GL_GetCurrentContext() == context->glContext) {
         collectGlErrors();
+        SDL_GL_MakeCurrent(context->window, nullptr);
+    }
     if (SDL_WasInit(SDL_INIT_VIDEO))
         SDL_GL_DeleteContext(context->glContext);
 }

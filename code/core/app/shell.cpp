@@ -120,6 +120,7 @@ int WinMain(std::span<const char* const> arguments)
     if (!sys_CreateMainWindow()) {
         platform::messageBox("The game's window could not be opened.", "Program Error");
         main_SetRunState(false);
+        platform::closeWindowSystem();
         return kExitStartFailed;
     }
     startServices();
@@ -128,7 +129,9 @@ int WinMain(std::span<const char* const> arguments)
     if (sys_Block.exitHook)
         sys_Block.exitHook();
     onDestroy();
-    platform::destroyWindow();
+    // By now the timer has stopped, the sound is off and the 3-D device is closed. Ending the window system last
+    // takes the renderer's threads with it, so that none is left running while the process exits.
+    platform::closeWindowSystem();
     return started ? kExitSuccess : kExitStartFailed;
 }
 
@@ -222,6 +225,7 @@ void sys_Exit()
 {
     mem_DumpStatsToFile("_audovr.txt");
     onDestroy();
+    platform::closeWindowSystem();
     platform::exitProcess(kExitFatal);
 }
 
