@@ -20,6 +20,15 @@ constexpr std::size_t kSetSize = 80;
 constexpr std::size_t kLayerSize = 48;
 constexpr std::size_t kMemberSize = 28;
 constexpr std::size_t kLayerOffsetsInSet = 40;
+constexpr std::size_t kFileNamesOffsetInHeader = 20;
+constexpr std::size_t kFileNameSize = 256;
+
+// Named after the sound, with the extension of its form.
+std::string soundFileName(std::string_view soundName, ByteSpan file)
+{
+    const std::string_view magic = bytes_AsText(file.first(std::min<std::size_t>(file.size(), 4)));
+    return str_Format("%s.%s", soundName, magic == "RIFF" ? "wav" : magic == "SAMP" ? "smp" : "aud");
+}
 
 // A layer, followed by its members.
 void writeLayer(ByteWriter& out, const SetStyle& style, std::size_t firstSound, std::size_t soundCount)
@@ -105,12 +114,25 @@ void SoundLibraryWriter::addSound(std::string_view name, const Sound& sound, Sou
 
 Bytes SoundLibraryWriter::write() const
 {
+    return writeLibrary(false);
+}
+
+SeparateSoundLibrary SoundLibraryWriter::writeSeparately() const
+{
+    SeparateSoundLibrary written{writeLibrary(true), {}};
+    for (const StoredSound& sound : sounds)
+        written.soundFiles.push_back({soundFileName(sound.name, sound.file), sound.file});
+    return written;
+}
+
+Bytes SoundLibraryWriter::writeLibrary(bool separateFiles) const
+{
     const std::size_t setBlock = kHeaderSize + sounds.size() * kSoundSize;
     const std::size_t setArray = setBlock + kSetBlockSize;
 
     ByteWriter out;
     out.u32(kHeaderSize);
-    out.chars("QNF0");
+    out.chars(separateFiles ? "QNF1" : "QNF0");
     out.u32(std::uint32_t(sounds.size()));
     out.u32(0);
     out.u32(std::uint32_t(setBlock));
@@ -140,6 +162,12 @@ Bytes SoundLibraryWriter::write() const
             out.patchU32(setArray + s * kSetSize + kLayerOffsetsInSet + l * 4, std::uint32_t(out.size()));
             writeLayer(out, layer.style, layer.firstSound, layer.soundCount);
         }
+    }
+    if (separateFiles) {
+        out.patchU32(kFileNamesOffsetInHeader, std::uint32_t(out.size()));
+        for (const StoredSound& sound : sounds)
+            out.text(soundFileName(sound.name, sound.file), kFileNameSize);
+        return out.take();
     }
     for (std::size_t i = 0; i < sounds.size(); ++i) {
         const std::size_t location = kHeaderSize + i * kSoundSize + kNameSize;

@@ -21,6 +21,17 @@ struct SetStyle {
     std::uint8_t gainShift = 0;
 };
 
+// A library whose sounds are files of their own: each is named after its sound, with ".wav", ".smp" or ".aud" by its
+// form, and has to be added to the game data beside the library.
+struct SeparateSoundLibrary {
+    struct SoundFile {
+        std::string name;
+        Bytes bytes;
+    };
+    Bytes library;
+    std::vector<SoundFile> soundFiles;
+};
+
 class SoundLibraryWriter {
 public:
     // A set of one layer that plays one of up to eight variants.
@@ -36,9 +47,13 @@ public:
     // A sound in no set, such as a line of dialogue.
     void addSound(std::string_view name, const Sound& sound, SoundForm form = SoundForm::Wave16);
 
+    // The library with its sounds inside it.
     Bytes write() const;
+    SeparateSoundLibrary writeSeparately() const;
 
 private:
+    Bytes writeLibrary(bool separateFiles) const;
+
     struct StoredSound {
         std::string name;
         Bytes file;

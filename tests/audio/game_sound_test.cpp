@@ -1,5 +1,6 @@
 #include "audio/emitters.h"
 #include "audio/game_sound.h"
+#include "audio/sound_file.h"
 #include "characters/player.h"
 #include "mission/game_loop.h"
 #include "net/session.h"
@@ -118,6 +119,40 @@ TEST(SoundLibraryFile, ALayerGoesOnFromTheSequenceItWasSavedIn)
         EXPECT_EQ(read.cursor, c.expectedCursor) << c.why;
         EXPECT_EQ(read.runStart, c.expectedRun) << c.why;
     }
+}
+
+using SeparateSoundFiles = AudioTest;
+
+// Each sound is found through its own file, and one whose file is missing stays silent while the others play.
+TEST_F(SeparateSoundFiles, EachSoundOfTheLibraryLoadsFromItsFileAndAMissingOneStaysUnloaded)
+{
+    sample::SoundLibraryWriter writer;
+    writer.addSound("near", tone(0.1, Wave::Sine, 500));
+    writer.addSound("far", tone(0.2, Wave::Sine, 500), sample::SoundForm::Samp);
+    writer.addSet("both", {tone(0.3, Wave::Sine, 500), tone(0.4, Wave::Sine, 500)});
+    const sample::SeparateSoundLibrary written = writer.writeSeparately();
+    writeFile("split.qnf", written.library);
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : written.soundFiles) {
+        names.push_back(name);
+        if (name != "sound3.wav")
+            writeFile(name, bytes);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"near.wav", "far.smp", "sound2.wav", "sound3.wav"}));
+
+    SoundLibrary library;
+    ASSERT_TRUE(sndtrig_LoadLibrary("split.qnf", library));
+    const struct {
+        const char* sound;
+        std::uint32_t samples;
+    } cases[] = {{"near", 2205}, {"far", 4410}, {"sound2", 6615}};
+    for (const auto& [sound, samples] : cases) {
+        const AudBlock* block = sndtrig_GetSoundData(sound, library);
+        ASSERT_TRUE(block) << sound;
+        EXPECT_EQ(block->sampleCount, samples) << sound;
+    }
+    EXPECT_FALSE(sndtrig_GetSoundData("sound3", library));
+    sndtrig_FreeLibrary(library);
 }
 
 TEST(SoundFalloff, VolumeFallsWithTheSquareAndTheSendLinearly)
