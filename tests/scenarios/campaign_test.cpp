@@ -140,10 +140,17 @@ TEST_F(Campaign, IsWonAndCountedInTheProfile)
     game.keyDown('W');
     ASSERT_TRUE(game.waitUntil([] { return dlg_IsActive(kAshore); }, 30'000));
     game.keyUp('W');
-    // The radio's lines are kept as ADPCM. The call lasts as long as they do, and is heard over the music.
+    // The radio's lines are kept as ADPCM, each in a file of its own that the mission's dialogue library names. The
+    // call lasts as long as they do, and is heard over the music.
+    const HeapBytes radioLibrary = file_LoadFileEx("C04M01.qnf");
+    ASSERT_TRUE(radioLibrary);
+    EXPECT_EQ(bytes_AsText(radioLibrary.bytes().subspan(4, 4)), "QNF1");
+    EXPECT_TRUE(file_Exists("RADIO1_1.wav"));
     takeMixedSound();
     game.wait(500);
-    const double spoken = loudness(takeMixedSound());
+    const std::vector<std::int16_t> firstLine = takeMixedSound();
+    keepMixedSound("campaign_radio_call", firstLine);
+    const double spoken = loudness(firstLine);
     captureFrame("campaign_radio");
     game.wait(3000);
     EXPECT_FALSE(dlg_HasFinished(kAshore));

@@ -212,7 +212,11 @@ void addRadio(DataSet& data)
         subtitles += str_Format("%s = %s\n", sound, words);
     }
     data.add("C04M01.dbf", writeDialogues(calls));
-    data.add("C04M01.qnf", library.write());
+    // Each line is a recording of its own, as the radio's lines come from the studio one by one.
+    SeparateSoundLibrary radio = library.writeSeparately();
+    data.add("C04M01.qnf", std::move(radio.library));
+    for (auto& [name, bytes] : radio.soundFiles)
+        data.add(name, std::move(bytes));
     data.addText("C04M01.bin", subtitles);
 }
 
