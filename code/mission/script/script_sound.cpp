@@ -27,9 +27,12 @@ Placement placement()
         return {};
     const FixedVec3& here = player->pose.position;
     const FixedVec3& there = sound.source->pose.position;
-    return {Pan(std::uint32_t(geo_Bearing(here, there) - player->pose.heading) >> 24),
-            sndtrig_Attenuate(math_ApproxDistPoints(here, there), sound.range, audio_Volumes.effects,
-                              audio_Volumes.effects)};
+    // A sound that the player makes himself has no bearing, and is heard on both sides whichever way he faces.
+    const Pan pan = here.x == there.x && here.y == there.y
+                        ? Pan::Ahead
+                        : Pan(std::uint32_t(geo_Bearing(here, there) - player->pose.heading) >> 24);
+    return {pan, sndtrig_Attenuate(math_ApproxDistPoints(here, there), sound.range, audio_Volumes.effects,
+                                   audio_Volumes.effects)};
 }
 
 } // namespace
