@@ -5,6 +5,7 @@
 #include "audio/music.h"
 #include "characters/player.h"
 #include "core/input/message_lines.h"
+#include "mission/script/script_sound.h"
 #include "mission/script/store.h"
 #include "models/dynamic_lights.h"
 #include "render/environment/env_settings.h"
@@ -167,6 +168,40 @@ TEST_F(InPlay, TheGuardhouseDoorOpensAndLetsThePlayerIn)
         ++visit;
     }
     EXPECT_LT(wac_Store.ticks, 60) << "the gulls' cries begin after a minute, and would come between these words";
+}
+
+// The call is a sound file of its own beside the game's archive, which the script plays from the player.
+TEST_F(InPlay, RangeControlCallsThePlayersRadioWhenHeFirstStepsIntoTheGuardhouse)
+{
+    music_SetVolume(0);
+    const WorldObject& house = exhibit(kGuardhouse);
+    standAt(pointOf(house, -3, -8), pointOf(house, -3, 0, 1.5));
+    game.wait(1500);
+    ASSERT_FALSE(wac_IsSoundPlaying());
+    takeMixedSound();
+    game.wait(1000);
+    const double before = loudness(takeMixedSound());
+
+    standAt(pointOf(house, -3, -3), pointOf(house, -3, 0, 1.5));
+    ASSERT_TRUE(game.waitUntil([] { return wac_IsSoundPlaying(); }, 3000)) << "the call never started";
+    EXPECT_EQ(wac_Speaker(), &player());
+    takeMixedSound();
+    game.wait(1500);
+    const std::vector<std::int16_t> call = takeMixedSound();
+    keepMixedSound("script_radio_call", call);
+    const double calling = loudness(call);
+    EXPECT_NEAR(loudness(call, 1), calling, calling / 10) << "from the player himself, on both sides alike";
+    EXPECT_TRUE(game.waitUntil([] { return !wac_IsSoundPlaying(); }, 10'000)) << "the call goes on";
+
+    // Once is all: a second visit stays quiet.
+    standAt(pointOf(house, -3, -8), pointOf(house, -3, 0, 1.5));
+    standAt(pointOf(house, -3, -3), pointOf(house, -3, 0, 1.5));
+    takeMixedSound();
+    game.wait(1500);
+    const double again = loudness(takeMixedSound());
+    EXPECT_FALSE(wac_IsSoundPlaying());
+    EXPECT_GT(calling, 3 * before);
+    EXPECT_GT(calling, 3 * again);
 }
 
 // Heard through the reverb alone: the ping is sent to it at full strength and not played itself.

@@ -6,6 +6,8 @@
 #include "sample/content/maps.h"
 #include "sample/content/scenery.h"
 #include "sample/content/vehicles.h"
+#include "sample/formats/wave.h"
+#include "sample/kit/synth.h"
 #include "world/item_ids.h"
 
 namespace sample {
@@ -210,6 +212,16 @@ void addWildlife(MissionBuilder& mission)
     }
 }
 
+// Range control calls the player's radio when he first steps into the guardhouse. The script plays this file by its
+// name; it goes into the archive, since the game reads a file beside the archive only when told to prefer those.
+Bytes rangeControlCall()
+{
+    return writeWave(
+        toPcm(
+            overRadio(speech("Range control. The guardhouse door shuts itself once you leave.", 125)).normalised(0.6)),
+        kSynthRate);
+}
+
 } // namespace
 
 void addProvingGround(DataSet& data)
@@ -230,6 +242,7 @@ void addProvingGround(DataSet& data)
     addMotorPool(mission);
     addWildlife(mission);
     data.add("proving.bms", mission.write());
+    data.add("pg_radio.wav", rangeControlCall());
 }
 
 } // namespace sample
