@@ -41,6 +41,7 @@ enum Decoration {
     kPier,         // 12 by 3; its position is the middle of its deck.
     kLampPost,     // Carries a searchlight at kSearchlightHeight.
     kLiftTower,    // The lift goes 3 units ahead of it.
+    kHangar,       // 16 by 12, open ahead, and rings like a hall inside (the mission gives it an area).
 };
 
 // Placed with MissionBuilder::item.

@@ -1,5 +1,6 @@
 // The proving ground as a player meets it: on foot, and with real rounds.
 
+#include "audio/audio.h"
 #include "audio/game_sound.h"
 #include "audio/mixer.h"
 #include "audio/music.h"
@@ -16,6 +17,7 @@
 #include "weapons/rounds.h"
 #include "world/contacts.h"
 #include "world/doors.h"
+#include "world/mission_header.h"
 #include "world/unit_state.h"
 
 namespace {
@@ -202,6 +204,51 @@ TEST_F(InPlay, RangeControlCallsThePlayersRadioWhenHeFirstStepsIntoTheGuardhouse
     EXPECT_FALSE(wac_IsSoundPlaying());
     EXPECT_GT(calling, 3 * before);
     EXPECT_GT(calling, 3 * again);
+}
+
+// The hangar's area gives it the hall's echo, which is also what its preset gives when chosen by hand; out on the
+// street the mission's own comes back.
+TEST_F(InPlay, TheHangarRingsLikeAHallAndTheStreetInFrontOfItLikeTheRestOfTheRange)
+{
+    constexpr int kHall = 2;
+    const WorldObject& hangar = exhibit(kHangar);
+    const SoundSet* set = sound_FindSet("TARGET_PING");
+    ASSERT_TRUE(set);
+    const AudBlock* ping = sndtrig_LoadSound(*set->layers.at(0).members.at(0).sound, sound_Mission.first);
+    ASSERT_TRUE(ping);
+    // Heard through the reverb alone, after whatever rang before has died away: the hall's echo takes seconds.
+    const auto echo = [&](const std::string& name, std::optional<int> preset = {}) {
+        audio_StopAll();
+        std::vector<std::int16_t> heard(kMixerRate);
+        for (int second = 0; second < 4; ++second)
+            audiomgr_Mix(heard);
+        if (preset)
+            audio_SetReverbPreset(*preset);
+        audio_PlayOnChannel(kMixerChannels - 1, ping, Pan::Ahead, 0, kFullVolume, kNormalPitch);
+        audiomgr_Mix(heard);
+        if (!name.empty())
+            keepMixedSound(name, heard);
+        return loudness(heard);
+    };
+
+    photograph(hangar, "hangar", 30);
+    // The opening faces the hangar's heading.
+    standAt(pointOf(hangar, 2, 0), pointOf(hangar, -8, 0, 2));
+    game.wait(2000);
+    const double inside = echo("reverb_hangar");
+    captureFrame("play_in_the_hangar");
+    standAt(pointOf(hangar, 14, 0), pointOf(hangar, 0, 0, 2));
+    game.wait(2000);
+    const double street = echo("reverb_before_the_hangar");
+    captureFrame("play_before_the_hangar");
+
+    const double hall = echo("", kHall);
+    const double open = echo("", mission_Header.reverb);
+    const double smallRoom = echo("", 1);
+    EXPECT_NEAR(inside, hall, hall / 50);
+    EXPECT_NEAR(street, open, open / 50);
+    EXPECT_GT(hall, 1.5 * open);
+    EXPECT_GT(std::abs(hall - smallRoom), hall / 10) << "the small room's echo would pass for the hall's";
 }
 
 // Heard through the reverb alone: the ping is sent to it at full strength and not played itself.

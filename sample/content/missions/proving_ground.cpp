@@ -85,6 +85,16 @@ void addStreet(MissionBuilder& mission)
     placeInLine(mission, kFence, inVillage(-27, 21, kEast), 7, 4);
 }
 
+// Open to the south, toward the street. Inside, the mission's area gives it the echo of a hall.
+void addHangar(MissionBuilder& mission)
+{
+    constexpr int kHallReverb = 2;
+    constexpr double kAcross = 5, kUp = 50, kHalfWidth = 5.5, kHalfLength = 7.5;
+    mission.decoration(kHangar, inVillage(kAcross, kUp, kSouth));
+    mission.area(AreaKind::Reverb, kHallReverb, inVillage(kAcross - kHalfWidth, kUp - kHalfLength, 0, -1),
+                 inVillage(kAcross + kHalfWidth, kUp + kHalfLength, 0, 5));
+}
+
 void addThingsToShoot(MissionBuilder& mission)
 {
     for (const double east : {-42.0, -39.0, -36.0})
@@ -233,6 +243,7 @@ void addProvingGround(DataSet& data)
 
     addRailway(mission);
     addStreet(mission);
+    addHangar(mission);
     addThingsToShoot(mission);
     addArmoury(mission);
     addMinefield(mission);

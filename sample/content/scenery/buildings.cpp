@@ -296,6 +296,22 @@ void addTent(DataSet& data)
         .addTo(data, "tent");
 }
 
+// Open at the end that faces its heading, with the ground for its floor; its walls reach into it.
+void addHangar(DataSet& data)
+{
+    constexpr Plan kPlan{8, 6, 5};
+    constexpr float kWall = 0.3f;
+    constexpr float kFoot = -1.5f;
+    constexpr Color kSheeting = shade(kSteel, 0.9f);
+    Draft(SurfaceType::Metal)
+        .solid(box({-kPlan.x, -kPlan.y, kFoot}, {-kPlan.x + kWall, kPlan.y, kPlan.eaves}), kSheeting)
+        .solid(box({-kPlan.x, kPlan.y - kWall, kFoot}, {kPlan.x, kPlan.y, kPlan.eaves}), kSheeting)
+        .solid(box({-kPlan.x, -kPlan.y, kFoot}, {kPlan.x, -kPlan.y + kWall, kPlan.eaves}), kSheeting)
+        .add(roof(kPlan, 2.5f, kSheeting, kRust))
+        .trim(boxAt({kPlan.x, 0, kPlan.eaves - 0.2f}, {0.3f, 2 * kPlan.y, 0.4f}), kGunmetal)
+        .addTo(data, "hangar");
+}
+
 // The lift rises 8 units beside it, and a ladder on the far side climbs to the same deck through a gap in the rail.
 // A mirror on the deck shows the lift's user the ladder behind him.
 void addLiftTower(DataSet& data)
@@ -364,6 +380,7 @@ void addBuildingModels(DataSet& data)
     addPopUpTarget(data);
     addTent(data);
     addLiftTower(data);
+    addHangar(data);
 }
 
 } // namespace sample
