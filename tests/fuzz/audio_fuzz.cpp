@@ -32,7 +32,7 @@ std::vector<Bytes> librarySeeds()
     sample::SoundLibraryWriter library;
     library.addSet("one", {kBlip, kBlip}, {.nearDistance = 5});
     library.addLayer({kBlip}, {.flags = {LayerFlag::OwnView, LayerFlag::RandomThenSequential}});
-    return {library.write()};
+    return {library.write(), library.writeSeparately().library};
 }
 
 std::vector<Bytes> bankSeeds()
