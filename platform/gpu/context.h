@@ -5,6 +5,7 @@
 #include "platform/gpu/program.h"
 #include "platform/gpu/shader_key.h"
 
+#include <deque>
 #include <string>
 #include <unordered_map>
 
@@ -73,6 +74,7 @@ struct Context {
     void createBackBuffer();
     void destroyBackBuffer();
     void forget(const Resource& resource); // It is about to be destroyed.
+    void forgetPortions();
 
     SDL_Window* window = nullptr;
     void* glContext = nullptr;
@@ -98,6 +100,7 @@ struct Context {
     GLuint boundIndices = 0;
     Batch batch;
     int unsubmittedPrimitives = 0;
+    std::deque<GLsync> portionsAhead; // Handed to the renderer, and perhaps not yet drawn.
 
     BackBuffer backBuffer;
     GLuint targetFramebuffer = 0;
