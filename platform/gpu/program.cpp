@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -132,6 +133,34 @@ LinkedProgram::LinkedProgram(GLuint program) : name(program)
     alphaRef = find("uAlphaRef");
     vertexConstants = find("c");
     pixelConstants = find("k");
+
+    // A group that the program lacks would load nothing, and a stage of a pipeline lacks most.
+    const auto any = [](std::initializer_list<GLint> locations) {
+        return std::ranges::any_of(locations, [](GLint location) { return location >= 0; });
+    };
+    const bool used[] = {
+        any({viewport}),
+        any({clip, worldView, normalMatrix, palette, projection}),
+        std::ranges::any_of(coordMatrices, [](GLint location) { return location >= 0; }),
+        any({material}),
+        any({ambient}), // The lights load nothing without it.
+        any({fogRange}),
+        any({factor, fogColor, alphaRef}),
+        any({vertexConstants}),
+        any({pixelConstants}),
+    };
+    static_assert(std::size(used) == size_t(UniformGroup::Count));
+    for (size_t group = 0; group < std::size(used); ++group)
+        usedGroups |= uint32_t(used[group]) << group;
+}
+
+bool LinkedProgram::isStale(const UniformVersions& current) const
+{
+    for (size_t group = 0; group < current.size(); ++group) {
+        if (uses(UniformGroup(group)) && loaded[group] != current[group])
+            return true;
+    }
+    return false;
 }
 
 Program::Program(std::string_view vertexSource, std::string_view fragmentSource)
@@ -179,7 +208,7 @@ void Program::updateUniforms(const PipelineState& state, const UniformVersions& 
 void LinkedProgram::updateUniforms(const PipelineState& state, const UniformVersions& current)
 {
     for (size_t group = 0; group < current.size(); ++group) {
-        if (loaded[group] != current[group])
+        if (uses(UniformGroup(group)) && loaded[group] != current[group])
             load(UniformGroup(group), state);
     }
     loaded = current;

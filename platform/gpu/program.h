@@ -44,7 +44,7 @@ public:
     explicit LinkedProgram(GLuint program);
 
     GLuint glName() const { return name; }
-    bool isStale(const UniformVersions& current) const { return loaded != current; }
+    bool isStale(const UniformVersions& current) const;
     void updateUniforms(const PipelineState& state, const UniformVersions& current); // While it takes glUniform.
 
 private:
@@ -52,7 +52,10 @@ private:
     void loadTransforms(const PipelineState& state) const;
     void loadLights(const PipelineState& state) const;
 
+    bool uses(UniformGroup group) const { return usedGroups >> size_t(group) & 1; }
+
     GLuint name;
+    uint32_t usedGroups = 0; // Bit n for UniformGroup n: the groups with a uniform in the program.
     UniformVersions loaded{};
     GLint viewport, clip, worldView, projection, normalMatrix, palette;
     std::array<GLint, kTextureStages> coordMatrices;
