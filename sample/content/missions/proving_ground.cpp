@@ -102,6 +102,8 @@ void addThingsToShoot(MissionBuilder& mission)
     mission.decoration(kSandbags, inVillage(-40.5, -7, kSouth));
     mission.decoration(kSandbags, inVillage(-37.5, -7, kSouth));
     mission.item(kSpottingScope, inVillage(-35, -6.5, kSouth));
+    // On the firing line and the range beyond it the music is the fight's.
+    mission.area(AreaKind::Music3, 1, inVillage(-46, -24, kNorth, -5), inVillage(-32, -5, kNorth, 10));
 
     mission.item(kCrate, inVillage(-30, -9, 10));
     mission.item(kCrate, inVillage(-28.5, -9.6, 40));
