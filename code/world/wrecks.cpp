@@ -85,13 +85,12 @@ constexpr DeathRow kDeaths[] = {
     {10, kDestroyed, wreck_StartGeneric, wreck_UpdateGeneric},
 };
 
-constexpr int kSettlingShip = 8;
-
-// A settling ship that carries turrets keeps the think that carries them, and settles through the slot it keeps.
+// A wreck that carries turrets keeps the think that carries them, and moves through the slot it keeps: left behind,
+// its dead turrets would hang where it died, keep the speed they had, and never come to rest.
 void installUpdate(WorldObject& object, const DeathRow& row)
 {
     AIBlock* pilot = object.aiBlock;
-    if (row.unitType == kSettlingShip && object.item->parent && pilot && pilot->carriedThink) {
+    if (object.item->parent && pilot && pilot->carriedThink) {
         pilot->carriedThink = row.update;
         object.think = ai_TurretThink;
     } else {

@@ -150,6 +150,7 @@ void addMenuMusic(DataSet& data)
             },
             MusicEncoding::Unsigned8));
 
+    // A slice that ends inside a subroutine loses its way back, so only the short paths call one.
     MusicAssembler script;
     script.label("start").get(kOutcome).switchOn({"", "otherwise", "back"}).play(Opening);
     script.play(Theme).play(Answer).jump("start");
@@ -159,14 +160,19 @@ void addMenuMusic(DataSet& data)
 }
 
 // Variable 2 is the music of the building that the player is in, and a mission sets variable 3 while there is
-// fighting. The music stays under the sounds of the world, and lower still indoors.
+// fighting. The music stays under the sounds of the world, and fades lower still indoors. After a fight two watch
+// phrases bring it down; otherwise the patrol and the watch take turns.
 void addMissionMusic(DataSet& data)
 {
     enum Track { Patrol, Watch, Fight, Indoors };
     constexpr int kBuilding = 2;
     constexpr int kFighting = 3;
+    enum Variable { kFlags = 8, kAnswer, kCalmPhrases, kOutdoorVolume };
+    constexpr int kFought = 1; // A flag: the music has not yet come down from a fight.
+    constexpr int kCoolingPhrases = 2;
     constexpr int kVolume = 170;
-    constexpr int kIndoorVolume = 110;
+    constexpr int kIndoorDrop = 60;
+    constexpr int kSway = 12;
     data.addLoose("mpdemo.SBF", writeMusicBank({
                                     Phrase({kDMinor, kBFlat}).drums(kSlowDrum),
                                     Phrase({kGMinor, kA}).plucks(),
@@ -174,17 +180,41 @@ void addMissionMusic(DataSet& data)
                                     Phrase({kBFlat, kGMinor}).plucks(),
                                 }));
 
+    // A slice that ends inside a subroutine loses its way back, so only the short paths call one.
     MusicAssembler script;
+    const auto flags = [&script](std::string_view builtin) -> MusicAssembler& {
+        return script.push(kFought).address(kFlags).call(builtin);
+    };
+    const auto answer = [&script](std::string_view builtin) -> MusicAssembler& {
+        return script.call(builtin).set(kAnswer).op(MusicOp::ClearStack).get(kAnswer);
+    };
     // The guardhouse's music is 1, and 0 is none.
-    script.push(kVolume).callSubroutine("volume");
+    script.constant(kVolume).copyTo(kOutdoorVolume).get(kOutdoorVolume).callSubroutine("volume");
     script.label("next").get(kBuilding).switchOn({"", "indoors"});
-    script.get(kFighting).jump("fight", MusicOp::JumpIfTrue).play(Patrol);
+    script.get(kFighting).jump("fight", MusicOp::JumpIfTrue);
+    script.push(kFought).address(kFlags);
+    answer("FIsSet").jump("cool", MusicOp::JumpIfTrue);
+    // Each patrol phrase comes from a little nearer or farther away.
+    script.push(-kSway).push(kSway);
+    answer("GGRnd").get(kOutdoorVolume).op(MusicOp::Add).call("GSV").op(MusicOp::ClearStack).play(Patrol);
     script.get(kBuilding).switchOn({"", "indoors"});
-    script.get(kFighting).jump("fight", MusicOp::JumpIfTrue).play(Watch).jump("next");
-    script.label("fight").play(Fight).jump("next");
-    script.label("indoors").push(kIndoorVolume).callSubroutine("volume").play(Indoors);
-    script.push(kVolume).callSubroutine("volume").jump("next");
+    script.get(kFighting).jump("fight", MusicOp::JumpIfTrue);
+    script.label("watch").play(Watch).jump("next");
+
+    script.label("cool").increment(kCalmPhrases);
+    script.get(kCalmPhrases).push(kCoolingPhrases).op(MusicOp::Less).jump("watch", MusicOp::JumpIfTrue);
+    flags("FClear").op(MusicOp::ClearStack).push(0).set(kCalmPhrases).play(Watch).jump("next");
+
+    script.label("fight").push(kFought).address(kFlags);
+    answer("FIsClear").jump("fighting", MusicOp::JumpIfFalse);
+    script.constant("the fighting starts").call("GEcho").op(MusicOp::ClearStack);
+    flags("FSet").op(MusicOp::ClearStack);
+    script.label("fighting").push(0).set(kCalmPhrases).play(Fight).jump("next");
+
+    script.label("indoors").get(kOutdoorVolume).push(kIndoorDrop).op(MusicOp::Subtract).callSubroutine("fade");
+    script.play(Indoors).get(kOutdoorVolume).callSubroutine("volume").jump("next");
     script.label("volume").takeArguments(1).local(0).call("GSV").op(MusicOp::ClearStack).returnToCaller();
+    script.label("fade").takeArguments(1).local(0).call("GSDV").op(MusicOp::ClearStack).returnToCaller();
     data.add("mpdemo.BIN", script.write());
 }
 

@@ -138,6 +138,22 @@ MusicAssembler& MusicAssembler::call(std::string_view builtin)
     return op(MusicOp::CallImport, {int(imports.size()) - 1});
 }
 
+MusicAssembler& MusicAssembler::constant(std::int32_t word)
+{
+    ByteWriter data;
+    data.i32(word);
+    constants.push_back(data.take());
+    return op(MusicOp::PushConstant, {int(constants.size()) - 1});
+}
+
+MusicAssembler& MusicAssembler::constant(std::string_view text)
+{
+    ByteWriter data;
+    data.terminatedText(text);
+    constants.push_back(data.take());
+    return op(MusicOp::PushConstant, {int(constants.size()) - 1});
+}
+
 MusicAssembler& MusicAssembler::label(std::string_view name)
 {
     labels[std::string(name)] = std::uint32_t(code.size());
@@ -180,7 +196,8 @@ MusicAssembler& MusicAssembler::callSubroutine(std::string_view label)
     return *this;
 }
 
-// In file order: header, module table, module, its one entry, its code, room for the bound imports, import names.
+// In file order: header, module table, module, its one entry, its code, room for the bound imports, import names, the
+// constant table and what it points at.
 Bytes MusicAssembler::write() const
 {
     constexpr std::uint32_t kModuleTable = 28;
@@ -198,7 +215,22 @@ Bytes MusicAssembler::write() const
 
     out.zeros(8);
     out.text("zqlmusic", 16);
-    for (std::uint32_t word : {kGlobals * 4u, kFrameSize, kCode, kEntryTable, 1u})
+    constexpr std::uint32_t kStartEntry = 0;
+    std::uint32_t constantTable = 0;
+    std::vector<std::uint32_t> constantPlaces;
+    std::uint32_t place = importTable + importCount * 4;
+    for (const std::string& name : imports)
+        place += std::uint32_t(name.size() + 2);
+    if (!constants.empty()) {
+        constantTable = place - kModule;
+        place += std::uint32_t(constants.size() * 4);
+        for (const Bytes& data : constants) {
+            constantPlaces.push_back(place - kModule);
+            place += std::uint32_t(data.size());
+        }
+    }
+    for (std::uint32_t word : {kGlobals * 4u, kFrameSize, kCode, kEntryTable, 1u, kStartEntry, constantTable,
+                               std::uint32_t(constants.size())})
         out.u32(word);
     out.padTo(kModule + kEntryTable);
     out.u32(kCode);
@@ -215,6 +247,10 @@ Bytes MusicAssembler::write() const
         out.u8(std::uint8_t(name.size() + 2));
         out.terminatedText(name);
     }
+    for (std::uint32_t constantPlace : constantPlaces)
+        out.u32(constantPlace);
+    for (const Bytes& data : constants)
+        out.bytes(data);
     return out.take();
 }
 

@@ -19,7 +19,7 @@ Bytes writeMusicBank(const std::vector<StereoSound>& tracks, MusicEncoding encod
 // Assembles a script of one module, "zqlmusic", that starts at its first instruction.
 class MusicAssembler {
 public:
-    static constexpr int kGlobals = 8;
+    static constexpr int kGlobals = 12;
 
     MusicAssembler& op(MusicOp opcode, std::initializer_list<int> operandBytes = {});
     MusicAssembler& push(std::int32_t value);
@@ -27,6 +27,15 @@ public:
     MusicAssembler& set(int variable) { return op(MusicOp::PopGlobal, {variable * 4}); }
     MusicAssembler& play(int track) { return op(MusicOp::PlayTrack, {track}); }
     MusicAssembler& call(std::string_view builtin);
+
+    // The address of a variable, for the flag built-ins; a byte added to a variable's lowest byte.
+    MusicAssembler& address(int variable) { return op(MusicOp::GlobalAddress, {variable * 4, 4}); }
+    MusicAssembler& increment(int variable) { return op(MusicOp::IncrementGlobal, {variable * 4}); }
+
+    // Pushes the address of a word, or of a terminated text, that the file keeps; copies the word at a popped address.
+    MusicAssembler& constant(std::int32_t word);
+    MusicAssembler& constant(std::string_view text);
+    MusicAssembler& copyTo(int variable) { return op(MusicOp::CopyToGlobal, {variable * 4, 4}); }
 
     MusicAssembler& label(std::string_view name);
     MusicAssembler& jump(std::string_view label, MusicOp kind = MusicOp::Jump);
@@ -49,6 +58,7 @@ private:
     std::map<std::string, std::uint32_t> labels;
     std::map<std::size_t, std::string> jumps; // By the place of their operand.
     std::map<std::size_t, std::string> calls;
+    std::vector<Bytes> constants;
 };
 
 } // namespace sample

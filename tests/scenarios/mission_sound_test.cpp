@@ -2,6 +2,7 @@
 
 #include "audio/game_sound.h"
 #include "audio/mixer.h"
+#include "audio/music.h"
 #include "audio/sound_file.h"
 #include "characters/player.h"
 #include "core/base/byte_reader.h"
@@ -182,6 +183,36 @@ TEST_F(MissionSound, EachFormThatTheLibraryStoresLoadsAtItsLengthAndIsHeardToIts
         const double expected = peakOf({block->samples, frames}) * 90.0 / 127 / (1 << gainShift);
         EXPECT_NEAR(peakOf(heard), expected, expected / 20) << setName;
     }
+}
+
+// A phrase lasts two bars at 88 beats a minute.
+constexpr int kPhraseMilliseconds = 2 * 4 * 60'000 / 88;
+
+TEST_F(MissionSound, TheMusicFightsOnTheFiringLineAndComesDownThroughTwoWatchPhrases)
+{
+    constexpr int kWatch = 1, kFight = 2;
+    WorldObject& player = *player_State.object;
+    const FixedVec3 start = player.pose.position;
+    player.pose.position = exhibit(kSpottingScope).pose.position + FixedVec3{0, -fixed_FromUnits(2), kFixedOne / 2};
+    game.setFrameTime(250);
+    EXPECT_TRUE(game.waitUntil([] { return music_CurrentTrack() == kFight; }, 4 * kPhraseMilliseconds));
+    EXPECT_EQ(music_GetVariable(3), 1);
+
+    player.pose.position = start;
+    EXPECT_TRUE(game.waitUntil([] { return music_CurrentTrack() != kFight; }, 2 * kPhraseMilliseconds));
+    EXPECT_EQ(music_CurrentTrack(), kWatch);
+    game.wait(kPhraseMilliseconds * 19 / 10);
+    EXPECT_EQ(music_CurrentTrack(), kWatch) << "the second phrase of the two";
+
+    // Then the patrol and the watch take turns.
+    std::array<int, 4> heard{};
+    for (int phrase = 0; phrase < 8; ++phrase) {
+        game.wait(kPhraseMilliseconds);
+        ++heard.at(std::size_t(music_CurrentTrack()));
+    }
+    EXPECT_GE(heard[0], 3);
+    EXPECT_GE(heard[kWatch], 3);
+    EXPECT_EQ(heard[0] + heard[kWatch], 8);
 }
 
 } // namespace

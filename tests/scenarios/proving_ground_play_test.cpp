@@ -116,6 +116,32 @@ TEST_F(InPlay, AWallStopsThePlayerAndHoldsTheChaseCameraOut)
     EXPECT_NEAR(distanceTo(cam_State.pose.position), 3, 0.2);
 }
 
+TEST_F(InPlay, RangeControlSpeaksOfTheChaseViewAndOfTheLorryAsItIsHit)
+{
+    const auto said = [](std::string_view words) {
+        return std::ranges::any_of(msg_Lists.messageHistory,
+                                   [&](const MessageLine& line) { return line.text.view().starts_with(words); });
+    };
+    const auto lorrySaid = [&] { return said("Range control: hit on the lorry."); };
+    WorldObject& lorry = exhibit(kParkedTruck);
+    game.wait(500);
+    EXPECT_FALSE(said("Range control"));
+
+    game.press(VirtualKey::F3);
+    EXPECT_TRUE(game.waitUntil([&] { return said("Range control: that is you from behind."); }, 2000));
+    game.press(VirtualKey::F1);
+
+    standAt(pointOf(lorry, 0, -14), pointOf(lorry, 0, 0, 1.2));
+    EXPECT_FALSE(lorrySaid());
+    EXPECT_TRUE(shootUntil(pointOf(lorry, 0, 0, 1.2), [&] { return lorry.health < lorry.item->hp; }));
+    EXPECT_TRUE(game.waitUntil(lorrySaid, 1000));
+    captureFrame("play_range_control");
+    EXPECT_FALSE(said("Range control: the lorry is half gone."));
+
+    lorry.health = std::int16_t(lorry.item->hp / 2 - 10);
+    EXPECT_TRUE(game.waitUntil([&] { return said("Range control: the lorry is half gone."); }, 2000));
+}
+
 TEST_F(InPlay, TheGuardhouseDoorOpensAndLetsThePlayerIn)
 {
     const WorldObject& house = exhibit(kGuardhouse);

@@ -13,6 +13,7 @@
 #include "weapons/weapon_def.h"
 #include "world/behaviour_tables.h"
 #include "world/doors.h"
+#include "world/geometry.h"
 #include "world/item_ids.h"
 #include "world/object_ops.h"
 #include "world/object_search.h"
@@ -123,6 +124,10 @@ TEST(SavedGames, EveryKindOfRuinStaysAsItWas)
         ASSERT_NE(loaded, nullptr);
         EXPECT_TRUE(loaded->has(ObjectFlag::Husk)) << "item " << ruin.item->id;
         EXPECT_TRUE(isNear(loaded->pose.position, ruin.pose.position, 1)) << "item " << ruin.item->id;
+        if (ruin.item->category == ItemCategory::Vehicle) { // A listing wreck must not right itself.
+            EXPECT_LT(geo_AngleSize(loaded->pose.roll - ruin.pose.roll), std::uint32_t(angle_FromDegrees(1)))
+                << "item " << ruin.item->id;
+        }
     }
 }
 

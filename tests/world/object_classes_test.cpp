@@ -204,6 +204,36 @@ TEST_F(ObjectClasses, ASettlingShipKeepsCarryingItsTurretsWhileItLists)
     ship.aiBlock = nullptr;
 }
 
+TEST_F(ObjectClasses, ALandWreckHoldsItsDeadTurretStillOnItsMount)
+{
+    const TestTerrain ground(0);
+    WorldObject& carrier = placeThing(ItemCategory::Vehicle, at(0, 0, 4));
+    carrier.item->unitType = 1;
+    carrier.item->parent = true;
+    carrier.huskModel = carrier.model;
+    carrier.velocity = at(0.5, 0, 0);
+    WorldObject& turret = placeThing(ItemCategory::Vehicle, at(0, 0, 5));
+    turret.velocity = carrier.velocity;
+    const ModelUserPoint mount{.position = at(0, 0, 1)};
+    AIBlock pilot;
+    pilot.object = &carrier;
+    pilot.carriedThink = objctl_NoThink;
+    pilot.turrets.add({&turret, &mount});
+    carrier.aiBlock = &pilot;
+    carrier.think = ai_TurretThink;
+
+    wreck_KillObject(&carrier);
+    turret.health = 0;
+    turret.flags.set(ObjectFlag::Dead);
+    for (int pump = 0; pump < 3 && carrier.think; ++pump) {
+        carrier.think(carrier);
+        EXPECT_EQ(turret.velocity, FixedVec3()) << pump;
+        EXPECT_TRUE(isNear(turret.pose.position, carrier.pose.position + at(0, 0, 1), 0.01)) << pump;
+    }
+    EXPECT_GT(carrier.pose.position.x, units(1)) << "the wreck rolls on";
+    carrier.aiBlock = nullptr;
+}
+
 TEST_F(ObjectClasses, AMountedGunTurnsWithItsUserOnlyWhileHeIsThere)
 {
     WorldObject& gun = placeThing(ItemCategory::Object, at(5, 0, 0));

@@ -3,6 +3,7 @@
 #include "audio/game_sound.h"
 #include "characters/ai/ai_block.h"
 #include "characters/ai/vehicle_movement.h"
+#include "characters/ai/vehicle_weapons.h"
 #include "effects/debris.h"
 #include "effects/effect.h"
 #include "effects/stock_effects.h"
@@ -74,6 +75,17 @@ bool isUnderWater(const WorldObject& wreck)
     return env_Settings.waterHeight != 0 && wreck.pose.position.z < env_Settings.waterHeight;
 }
 
+// The mission's restart gave the vehicle its living movement, which would float a sunk boat back up. The wreck lies as
+// it was saved, and a carrier still holds its dead turrets on their mounts.
+void stayWrecked(WorldObject& wreck, AIBlock& pilot)
+{
+    if (wreck.think == ai_TurretThink)
+        pilot.carriedThink = nullptr;
+    else
+        wreck.think = nullptr;
+    wreck.subStepThink = nullptr;
+}
+
 } // namespace
 
 void crash_Start(WorldObject& aircraft, bool falling)
@@ -106,6 +118,8 @@ void crash_Resume(WorldObject& wreck)
     pilot.alert = pilot.requestedAlert = AlertLevel::Red;
     if (flies)
         wreck.think = wreck.pose.position.z > ai_GetFloorHeight(wreck, 0) ? crash_FallStep : nullptr;
+    else
+        stayWrecked(wreck, pilot);
 }
 
 void crash_FallStep(WorldObject& wreck)

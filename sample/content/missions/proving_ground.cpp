@@ -18,6 +18,8 @@ constexpr int kPlayerTeam = 1, kEnemyTeam = 2;
 
 enum Group : std::int8_t { kTrainGroup = 10, kFlockGroup, kGuardhouseGroup, kCalledUpGroup };
 constexpr std::int8_t kFiringPointMarker = 1;
+// Triggers can name it.
+constexpr int kRangeLorry = 20;
 // Shared by the escort boat and the turret on its deck.
 constexpr std::uint8_t kEscortTurretLink = 1;
 
@@ -102,15 +104,40 @@ void addThingsToShoot(MissionBuilder& mission)
     mission.decoration(kSandbags, inVillage(-40.5, -7, kSouth));
     mission.decoration(kSandbags, inVillage(-37.5, -7, kSouth));
     mission.item(kSpottingScope, inVillage(-35, -6.5, kSouth));
+    // On the firing line and the range beyond it the music is the fight's.
+    mission.area(AreaKind::Music3, 1, inVillage(-46, -24, kNorth, -5), inVillage(-32, -5, kNorth, 10));
 
     mission.item(kCrate, inVillage(-30, -9, 10));
     mission.item(kCrate, inVillage(-28.5, -9.6, 40));
     mission.item(kSmokePot, inVillage(-26, -9));
     mission.item(kGenerator, inVillage(-22, -9, kEast));
-    mission.item(kParkedTruck, inVillage(-12, -11, 60));
+    mission.item(kParkedTruck, inVillage(-12, -11, 60)).id = kRangeLorry;
     for (const Spot& spot : {inVillage(-28, -20), inVillage(-27, -20.6), inVillage(-26.6, -19.5)})
         mission.item(kBarrel, spot);
     mission.item(kFuelTank, inVillage(-14, -27, kEast));
+}
+
+// Range control speaks when the player first looks at himself, and when the lorry is first hit and half gone.
+void addRangeControl(MissionBuilder& mission)
+{
+    enum Text { kChaseView = 1, kLorryHit, kLorryHalfGone };
+    constexpr int kChaseViewAction = 27;
+    constexpr int kHalfTheLorry = 1000;
+    const auto lorry = [](TrigTest test, int value = 0) {
+        return TrigCondition{
+            .flags = {}, .category = TrigCategory::Object, .test = test, .argument1 = kRangeLorry, .argument2 = value};
+    };
+    const auto say = [&mission](std::vector<TrigCondition> conditions, Text text) {
+        mission.event({std::move(conditions), {{.kind = TrigActionKind::ShowText, .argument1 = text}}, {}});
+    };
+    say({lorry(TrigTest::Unharmed),
+         {.flags = {},
+          .category = TrigCategory::Player,
+          .test = TrigTest::PlayerAction,
+          .argument1 = kChaseViewAction}},
+        kChaseView);
+    say({lorry(TrigTest::LostAtLeast, 1)}, kLorryHit);
+    say({lorry(TrigTest::LostAtLeast, kHalfTheLorry), lorry(TrigTest::HasAtLeast, 1)}, kLorryHalfGone);
 }
 
 // Beside the range: a gun to man, and one of everything that can be picked up.
@@ -245,6 +272,7 @@ void addProvingGround(DataSet& data)
     addStreet(mission);
     addHangar(mission);
     addThingsToShoot(mission);
+    addRangeControl(mission);
     addArmoury(mission);
     addMinefield(mission);
     addCamp(mission);
