@@ -2,6 +2,7 @@
 
 #include "characters/player.h"
 #include "core/files/text_lookup.h"
+#include "core/input/command_executor.h"
 #include "core/input/command_queue.h"
 #include "core/input/message_lines.h"
 #include "hud/player_blips.h"
@@ -244,6 +245,60 @@ TEST(Multiplayer, AFallenPlayersWeaponIsTakenUpByAnother)
     EXPECT_TRUE(match.waitUntil(ada, holdsTheLauncher("Ben")));
     for (Machine* machine : {&ada, &ben})
         EXPECT_TRUE(machine->run([=] { return dropped() == nullptr; }));
+}
+
+TEST(Multiplayer, AGuestCallsOutDropsHisRifleAndCannotGiveTheHostOrders)
+{
+    Match match;
+    Machine& ada = match.host("Ada");
+    Machine& ben = match.join("Ben");
+    Machine& cleo = match.join("Cleo", {{"music_volume", "0"}});
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(match.waitUntil(cleo, [] { return characterNamed("Ben") != nullptr; }));
+    ben.run([] { standBefore(onTheRoad(0), 1); });
+    cleo.run([] { standBefore(onTheRoad(-1), 5); });
+    match.wait(3000);
+
+    const auto cleoHearsInTheNextSecond = [&] {
+        cleo.run([] { takeMixedSound(); });
+        match.wait(1000);
+        return cleo.run([] { return loudness(takeMixedSound()); });
+    };
+    const double quiet = cleoHearsInTheNextSecond();
+    ben.run([] { cmd_Queue({CommandId::AudioMacros}); });
+    match.wait(200);
+    EXPECT_TRUE(ben.run([] { return cmd_Switches.audioMacros; }));
+    match.photograph(ben, "multiplayer_audio_macros");
+    ben.run([](Scenario& game) { game.press('3'); });
+    EXPECT_GT(cleoHearsInTheNextSecond(), 2 * quiet + 1);
+    EXPECT_FALSE(ben.run([] { return cmd_Switches.audioMacros; })) << "a choice closes the list";
+
+    // A living player gives his weapon up; a fallen one leaves it lying for the others.
+    const int rifle = ben.run([] { return ownCharacter().currentWeapon; });
+    ASSERT_NE(rifle, 0);
+    const auto rifleLies = [rifle] { return findObject(weapon_GetByIndex(rifle)->pickUpItemId) != nullptr; };
+    ASSERT_FALSE(cleo.run(rifleLies));
+    ASSERT_TRUE(shootDead(match, cleo, "Ben"));
+    ben.run([] { cmd_Queue({CommandId::DropWeapon}); });
+    EXPECT_TRUE(match.waitUntil(cleo, rifleLies));
+    EXPECT_TRUE(ada.run(rifleLies));
+    ASSERT_TRUE(respawn(match, ben));
+
+    const auto bensSeatHoldsTheRifle = [rifle] {
+        const WeaponDef* weapon = weapon_GetByIndex(rifle);
+        return server_Seats()[1].weaponSlots[weapon->slotIndex()].weapon == weapon;
+    };
+    EXPECT_TRUE(match.waitUntil(ada, bensSeatHoldsTheRifle)) << "given again with the new life";
+    ben.run([] { cmd_Queue({CommandId::DropWeapon}); });
+    EXPECT_TRUE(match.waitUntil(ada, [=] { return !bensSeatHoldsTheRifle(); }));
+
+    // Only the host's own operator puts players out; a guest's line for the host is heard and does nothing.
+    typeLine(match, ben, VirtualKey::Grave, "Punt 2");
+    typeLine(match, ben, VirtualKey::Grave, "server Punt 2");
+    typeLine(match, ben, VirtualKey::Grave, "SERVER Ban 2");
+    match.wait(2000);
+    EXPECT_TRUE(ada.run([] { return server_GetSeat(2) != nullptr && !server_GetSeat(2)->dismissed; }));
+    EXPECT_TRUE(cleo.run([](Scenario& game) { return game.stateName() == "Game Loop"; }));
 }
 
 TEST(Multiplayer, TeammatesShareWaypointsOrdersAndArtillery)
