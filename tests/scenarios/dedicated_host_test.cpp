@@ -1,12 +1,14 @@
 // A host without a player of its own, and what its operator can do about those who come.
 
 #include "core/base/format.h"
+#include "core/files/text_lookup.h"
 #include "frontend/pre_game.h"
 #include "mission/game_loop.h"
 #include "net/client/requests.h"
 #include "net/client/scores.h"
 #include "net/server/seats.h"
 #include "net/server/update.h"
+#include "platform/files.h"
 #include "tests/support/match_play.h"
 
 namespace {
@@ -44,6 +46,39 @@ TEST(DedicatedHost, ShowsItsSeatsAndKeepsABannedPlayerOutAfterARestart)
 
     match.host("Host", kDedicated);
     EXPECT_TRUE(isRefused(match, match.knock("Ben"), "banned"));
+}
+
+TEST(DedicatedHost, KicksAPlayerWhoMayComeBackAndTellsEveryoneTheNewDelay)
+{
+    Match match;
+    Machine& host = match.host("Host", kDedicated);
+    Machine& ben = match.join("Ben");
+    Machine& cleo = match.join("Cleo");
+    ASSERT_FALSE(HasFailure());
+
+    typeLine(match, host, VirtualKey::Grave, "netdelay 31");
+    for (Machine* guest : {&ben, &cleo})
+        EXPECT_TRUE(guest->run([] { return server_State.delay == 31 && hasShown("Delay set to "); }));
+    typeLine(match, host, VirtualKey::Grave, "netdelay 101");
+    EXPECT_EQ(ben.run([] { return server_State.delay; }), 31) << "beyond the range";
+
+    typeLine(match, host, VirtualKey::Grave, "Punt 1");
+    EXPECT_TRUE(match.waitUntil([&] { return ben.run(isInTheMenus) && host.run([] { return !server_GetSeat(1); }); }));
+    EXPECT_TRUE(match.waitUntil(cleo, [] { return !characterNamed("Ben"); }));
+    EXPECT_TRUE(host.run([] { return hasShown(str_Format("%s Ben", text_Get("Server", "STRSRV20"))); }));
+    typeLine(match, host, VirtualKey::Grave, "PuntCRC");
+    EXPECT_TRUE(host.run([] { return hasShown("1:0 2:0 3:0 4:0 5:0 6:0 7:0 8:0"); }));
+    typeLine(match, host, VirtualKey::Grave, "PuntLog");
+    EXPECT_TRUE(host.run([] { return platform::fileExists("punt.log"); }));
+
+    ben.quit();
+    match.join("Ben");
+    ASSERT_FALSE(HasFailure()) << "a kick is no ban";
+    EXPECT_TRUE(match.waitUntil(cleo, [] { return characterNamed("Ben") != nullptr; }));
+
+    host.run([](Scenario& game) { game.press(VirtualKey::Enter); });
+    match.photograph(host, "dedicated_traffic");
+    EXPECT_TRUE(host.run([] { return server_State.showTraffic; }));
 }
 
 TEST(DedicatedHost, FreesTheSeatOfAKilledClientAndTakesItsGuestsAlongWhenItEnds)
