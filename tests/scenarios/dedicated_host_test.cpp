@@ -2,6 +2,7 @@
 
 #include "core/base/format.h"
 #include "core/files/text_lookup.h"
+#include "core/input/command_queue.h"
 #include "frontend/pre_game.h"
 #include "mission/game_loop.h"
 #include "net/client/requests.h"
@@ -10,6 +11,7 @@
 #include "net/server/update.h"
 #include "platform/files.h"
 #include "tests/support/match_play.h"
+#include "weapons/weapon_def.h"
 
 namespace {
 
@@ -51,9 +53,11 @@ TEST(DedicatedHost, ShowsItsSeatsAndKeepsABannedPlayerOutAfterARestart)
 TEST(DedicatedHost, KicksAPlayerWhoMayComeBackAndTellsEveryoneTheNewDelay)
 {
     Match match;
-    Machine& host = match.host("Host", kDedicated);
-    Machine& ben = match.join("Ben");
-    Machine& cleo = match.join("Cleo");
+    Settings settings = kDedicated;
+    settings["startdelay"] = "1";
+    Machine& host = match.host("Host", settings);
+    Machine& ben = match.join("Ben", {{"team_req", "2"}});
+    Machine& cleo = match.join("Cleo", {{"team_req", "1"}});
     ASSERT_FALSE(HasFailure());
 
     typeLine(match, host, VirtualKey::Grave, "netdelay 31");
@@ -61,6 +65,25 @@ TEST(DedicatedHost, KicksAPlayerWhoMayComeBackAndTellsEveryoneTheNewDelay)
         EXPECT_TRUE(guest->run([] { return server_State.delay == 31 && hasShown("Delay set to "); }));
     typeLine(match, host, VirtualKey::Grave, "netdelay 101");
     EXPECT_EQ(ben.run([] { return server_State.delay; }), 31) << "beyond the range";
+
+    typeLine(match, host, VirtualKey::Grave, "talkred");
+    host.run([](Scenario& game) { game.type("reds to the bridge\r"); });
+    match.wait(1500);
+    EXPECT_TRUE(ben.run([] { return hasShown("reds to the bridge"); }));
+    EXPECT_FALSE(cleo.run([] { return hasShown("reds to the bridge"); }));
+
+    // Before the start a player may ask for his whole set of weapons again.
+    ASSERT_GT(cleo.run(client_GetStartCountdown), 0);
+    const int rifle = cleo.run([] { return ownCharacter().currentWeapon; });
+    const auto cleosSeatHoldsTheRifle = [rifle] {
+        const WeaponDef* weapon = weapon_GetByIndex(rifle);
+        return weapon && server_Seats()[2].weaponSlots[weapon->slotIndex()].weapon == weapon;
+    };
+    ASSERT_TRUE(host.run(cleosSeatHoldsTheRifle));
+    cleo.run([] { cmd_Queue({CommandId::DropWeapon}); });
+    ASSERT_TRUE(match.waitUntil(host, [=] { return !cleosSeatHoldsTheRifle(); }));
+    typeLine(match, cleo, VirtualKey::Grave, "Gimme 0 0 0");
+    EXPECT_TRUE(match.waitUntil(host, cleosSeatHoldsTheRifle));
 
     typeLine(match, host, VirtualKey::Grave, "Punt 1");
     EXPECT_TRUE(match.waitUntil([&] { return ben.run(isInTheMenus) && host.run([] { return !server_GetSeat(1); }); }));
