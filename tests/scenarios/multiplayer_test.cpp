@@ -1,6 +1,8 @@
 // Players on separate machines, in one game.
 
 #include "characters/player.h"
+#include "core/base/bytes.h"
+#include "core/files/file.h"
 #include "core/files/text_lookup.h"
 #include "core/input/command_executor.h"
 #include "core/input/command_queue.h"
@@ -75,7 +77,7 @@ bool isSeenFiring(Match& match, Machine& shooter, const char* name, Machine& wat
     return seen;
 }
 
-TEST(Multiplayer, AGuestGivesThePasswordLoadsTheWorldFightsAndRespawns)
+TEST(Multiplayer, AGuestGivesThePasswordLoadsTheWorldFightsRespawnsAndCannotOutrunTheHost)
 {
     Match match;
     Machine& ada = match.host("Ada", {{"game_password", "\"tern\""}});
@@ -120,6 +122,26 @@ TEST(Multiplayer, AGuestGivesThePasswordLoadsTheWorldFightsAndRespawns)
             EXPECT_EQ(server_Seats()[seat].score.deaths, 1);
         }
     });
+
+    // Faster than anyone runs, for long enough: the host takes it for a cheat, and its operator can read so.
+    ASSERT_TRUE(match.waitUntil(
+        ada, [] { return server_State.movementGrace == 0; }, 30'000));
+    ben.run([](Scenario& game) { game.keyDown('W'); });
+    for (int leap = 0; leap < 60 && !ada.run([] { return isDead("Ben"); }); ++leap) {
+        ben.run([] {
+            FixedVec3& at = ownCharacter().pose.position;
+            at.x += fixed_FromUnits(3);
+            at.z = terrain_GetHeight(at.x, at.y) + kFixedOne;
+        });
+        match.wait(32);
+    }
+    ben.run([](Scenario& game) { game.keyUp('W'); });
+    EXPECT_TRUE(ada.run([] { return isDead("Ben"); }));
+    typeLine(match, ada, VirtualKey::Grave, "PuntLog");
+    EXPECT_TRUE(ada.run([] {
+        const std::string log(bytes_AsText(file_LoadLoose("punt.log").bytes()));
+        return log.starts_with("Player Ben(") && log.find("bad move XY") != log.npos;
+    }));
 
     ben.quit();
     EXPECT_TRUE(match.waitUntil(ada, [] { return !server_GetSeat(1) && !characterNamed("Ben"); }));
