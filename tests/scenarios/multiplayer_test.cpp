@@ -1,5 +1,6 @@
 // Players on separate machines, in one game.
 
+#include "characters/char_attr.h"
 #include "characters/player.h"
 #include "core/base/bytes.h"
 #include "core/files/file.h"
@@ -360,7 +361,7 @@ TEST(Multiplayer, TeammatesShareWaypointsOrdersAndArtillery)
 TEST(Multiplayer, PlayGoesOnOverALineThatLosesDelaysAndRepeats)
 {
     Match match;
-    Machine& ada = match.host("Ada");
+    Machine& ada = match.host("Ada", {{"mp_NoCharAbilities", "1"}});
     const BadLine& line = match.addBadLine();
     Machine& ben = match.join("Ben");
     ASSERT_FALSE(HasFailure());
@@ -382,6 +383,9 @@ TEST(Multiplayer, PlayGoesOnOverALineThatLosesDelaysAndRepeats)
         EXPECT_GE(seat.checks.clock.stamp, 2u);
         EXPECT_EQ(seat.score.deaths, 1);
     });
+    // The host's switch takes the classes' abilities away on every machine alike, so their checks still agree.
+    for (Machine* machine : {&ada, &ben})
+        EXPECT_FALSE(machine->run([] { return charattr_HasAbility(2, CharAbility::AutoLob); }));
     EXPECT_GT(line.lost, 200);
 }
 
