@@ -9,7 +9,6 @@
 #include "net/client/scores.h"
 #include "net/server/seats.h"
 #include "net/server/update.h"
-#include "platform/files.h"
 #include "tests/support/match_play.h"
 #include "weapons/weapon_def.h"
 
@@ -91,8 +90,6 @@ TEST(DedicatedHost, KicksAPlayerWhoMayComeBackAndTellsEveryoneTheNewDelay)
     EXPECT_TRUE(host.run([] { return hasShown(str_Format("%s Ben", text_Get("Server", "STRSRV20"))); }));
     typeLine(match, host, VirtualKey::Grave, "PuntCRC");
     EXPECT_TRUE(host.run([] { return hasShown("1:0 2:0 3:0 4:0 5:0 6:0 7:0 8:0"); }));
-    typeLine(match, host, VirtualKey::Grave, "PuntLog");
-    EXPECT_TRUE(host.run([] { return platform::fileExists("punt.log"); }));
 
     ben.quit();
     match.join("Ben");

@@ -77,17 +77,14 @@ TEST_F(GameLoop, MouseMotionIsDealtOutOverThePumpsOfAPass)
 
 TEST_F(GameLoop, APlayedBackRecordingWalksThePlayerTheSameWay)
 {
-    const auto walk = [this] {
-        game.hold('W', 1200);
-        game.hold('E', 400);
-        game.hold('D', 600);
-        game.wait(500);
-        return player_State.object->pose.position;
-    };
     rec_Request = {.record = true};
     ASSERT_TRUE(start());
     const FixedVec3 from = player_State.object->pose.position;
-    const FixedVec3 walked = walk();
+    game.hold('W', 1200);
+    game.hold('E', 400);
+    game.hold('D', 600);
+    game.wait(500);
+    const FixedVec3 walked = player_State.object->pose.position;
     EXPECT_GT(geo_Length(walked - from), fixed_FromUnits(3));
     ASSERT_TRUE(end(MissionEnd::ToMenus));
 

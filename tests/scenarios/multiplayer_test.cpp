@@ -315,7 +315,7 @@ TEST(Multiplayer, AGuestCallsOutDropsHisRifleAndCannotGiveTheHostOrders)
     ben.run([] { cmd_Queue({CommandId::DropWeapon}); });
     EXPECT_TRUE(match.waitUntil(ada, [=] { return !bensSeatHoldsTheRifle(); }));
 
-    // Only the host's own operator puts players out; a guest's line for the host is heard and does nothing.
+    // Only the host's own operator puts players out; a guest's line for the host reaches it and does nothing.
     typeLine(match, ben, VirtualKey::Grave, "Punt 2");
     typeLine(match, ben, VirtualKey::Grave, "server Punt 2");
     typeLine(match, ben, VirtualKey::Grave, "SERVER Ban 2");
