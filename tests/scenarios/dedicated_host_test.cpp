@@ -1,6 +1,8 @@
 // A host without a player of its own, and what its operator can do about those who come.
 
 #include "core/base/format.h"
+#include "core/files/text_lookup.h"
+#include "core/input/command_queue.h"
 #include "frontend/pre_game.h"
 #include "mission/game_loop.h"
 #include "net/client/requests.h"
@@ -8,6 +10,7 @@
 #include "net/server/seats.h"
 #include "net/server/update.h"
 #include "tests/support/match_play.h"
+#include "weapons/weapon_def.h"
 
 namespace {
 
@@ -44,6 +47,58 @@ TEST(DedicatedHost, ShowsItsSeatsAndKeepsABannedPlayerOutAfterARestart)
 
     match.host("Host", kDedicated);
     EXPECT_TRUE(isRefused(match, match.knock("Ben"), "banned"));
+}
+
+TEST(DedicatedHost, KicksAPlayerWhoMayComeBackAndTellsEveryoneTheNewDelay)
+{
+    Match match;
+    Settings settings = kDedicated;
+    settings["startdelay"] = "1";
+    Machine& host = match.host("Host", settings);
+    Machine& ben = match.join("Ben", {{"team_req", "2"}});
+    Machine& cleo = match.join("Cleo", {{"team_req", "1"}});
+    ASSERT_FALSE(HasFailure());
+
+    typeLine(match, host, VirtualKey::Grave, "netdelay 31");
+    for (Machine* guest : {&ben, &cleo})
+        EXPECT_TRUE(guest->run([] { return server_State.delay == 31 && hasShown("Delay set to "); }));
+    typeLine(match, host, VirtualKey::Grave, "netdelay 101");
+    EXPECT_EQ(ben.run([] { return server_State.delay; }), 31) << "beyond the range";
+
+    typeLine(match, host, VirtualKey::Grave, "talkred");
+    host.run([](Scenario& game) { game.type("reds to the bridge\r"); });
+    match.wait(1500);
+    EXPECT_TRUE(ben.run([] { return hasShown("reds to the bridge"); }));
+    EXPECT_FALSE(cleo.run([] { return hasShown("reds to the bridge"); }));
+
+    // Before the start a player may ask for his whole set of weapons again.
+    ASSERT_GT(cleo.run(client_GetStartCountdown), 0);
+    const int rifle = cleo.run([] { return ownCharacter().currentWeapon; });
+    const auto cleosSeatHoldsTheRifle = [rifle] {
+        const WeaponDef* weapon = weapon_GetByIndex(rifle);
+        return weapon && server_Seats()[2].weaponSlots[weapon->slotIndex()].weapon == weapon;
+    };
+    ASSERT_TRUE(host.run(cleosSeatHoldsTheRifle));
+    cleo.run([] { cmd_Queue({CommandId::DropWeapon}); });
+    ASSERT_TRUE(match.waitUntil(host, [=] { return !cleosSeatHoldsTheRifle(); }));
+    typeLine(match, cleo, VirtualKey::Grave, "Gimme 0 0 0");
+    EXPECT_TRUE(match.waitUntil(host, cleosSeatHoldsTheRifle));
+
+    typeLine(match, host, VirtualKey::Grave, "Punt 1");
+    EXPECT_TRUE(match.waitUntil([&] { return ben.run(isInTheMenus) && host.run([] { return !server_GetSeat(1); }); }));
+    EXPECT_TRUE(match.waitUntil(cleo, [] { return !characterNamed("Ben"); }));
+    EXPECT_TRUE(host.run([] { return hasShown(str_Format("%s Ben", text_Get("Server", "STRSRV20"))); }));
+    typeLine(match, host, VirtualKey::Grave, "PuntCRC");
+    EXPECT_TRUE(host.run([] { return hasShown("1:0 2:0 3:0 4:0 5:0 6:0 7:0 8:0"); }));
+
+    ben.quit();
+    match.join("Ben");
+    ASSERT_FALSE(HasFailure()) << "a kick is no ban";
+    EXPECT_TRUE(match.waitUntil(cleo, [] { return characterNamed("Ben") != nullptr; }));
+
+    host.run([](Scenario& game) { game.press(VirtualKey::Enter); });
+    match.photograph(host, "dedicated_traffic");
+    EXPECT_TRUE(host.run([] { return server_State.showTraffic; }));
 }
 
 TEST(DedicatedHost, FreesTheSeatOfAKilledClientAndTakesItsGuestsAlongWhenItEnds)

@@ -2,6 +2,7 @@
 #include "core/app/game_state.h"
 #include "core/base/errors.h"
 #include "core/base/memory.h"
+#include "core/input/recording.h"
 #include "mission/game_loop.h"
 #include "mission/loading_screen.h"
 #include "net/game_settings.h"
@@ -10,6 +11,7 @@
 #include "sample/formats/mission.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scenario.h"
+#include "world/geometry.h"
 #include "world/world_object.h"
 
 namespace {
@@ -71,6 +73,29 @@ TEST_F(GameLoop, MouseMotionIsDealtOutOverThePumpsOfAPass)
     EXPECT_EQ(gameloop_State.mouseX, 13 + 14);
     game.wait(48);
     EXPECT_EQ(gameloop_State.mouseX, 0);
+}
+
+TEST_F(GameLoop, APlayedBackRecordingWalksThePlayerTheSameWay)
+{
+    rec_Request = {.record = true};
+    ASSERT_TRUE(start());
+    const FixedVec3 from = player_State.object->pose.position;
+    game.hold('W', 1200);
+    game.hold('E', 400);
+    game.hold('D', 600);
+    game.wait(500);
+    const FixedVec3 walked = player_State.object->pose.position;
+    EXPECT_GT(geo_Length(walked - from), fixed_FromUnits(3));
+    ASSERT_TRUE(end(MissionEnd::ToMenus));
+
+    rec_Request = {.playBack = true, .playbackFile = "zqlrc000.rcf"};
+    ASSERT_TRUE(game.startMission("bare.bms"));
+    EXPECT_TRUE(rec_IsPlayingBack());
+    game.wait(2700);
+    EXPECT_LT(geo_Length(player_State.object->pose.position - walked), kFixedOne / 16);
+    gameloop_State.missionEnd = MissionEnd::ToMenus;
+    EXPECT_TRUE(game.waitUntil([this] { return game.stateName().empty(); }))
+        << "the end of a playback ends the program";
 }
 
 TEST_F(GameLoop, TheEndCodeChoosesWhatFollows)

@@ -1,7 +1,11 @@
 // Players on separate machines, in one game.
 
+#include "characters/char_attr.h"
 #include "characters/player.h"
+#include "core/base/bytes.h"
+#include "core/files/file.h"
 #include "core/files/text_lookup.h"
+#include "core/input/command_executor.h"
 #include "core/input/command_queue.h"
 #include "core/input/message_lines.h"
 #include "hud/player_blips.h"
@@ -74,7 +78,7 @@ bool isSeenFiring(Match& match, Machine& shooter, const char* name, Machine& wat
     return seen;
 }
 
-TEST(Multiplayer, AGuestGivesThePasswordLoadsTheWorldFightsAndRespawns)
+TEST(Multiplayer, AGuestGivesThePasswordLoadsTheWorldFightsRespawnsAndCannotOutrunTheHost)
 {
     Match match;
     Machine& ada = match.host("Ada", {{"game_password", "\"tern\""}});
@@ -119,6 +123,26 @@ TEST(Multiplayer, AGuestGivesThePasswordLoadsTheWorldFightsAndRespawns)
             EXPECT_EQ(server_Seats()[seat].score.deaths, 1);
         }
     });
+
+    // Faster than anyone runs, for long enough: the host takes it for a cheat, and its operator can read so.
+    ASSERT_TRUE(match.waitUntil(
+        ada, [] { return server_State.movementGrace == 0; }, 30'000));
+    ben.run([](Scenario& game) { game.keyDown('W'); });
+    for (int leap = 0; leap < 60 && !ada.run([] { return isDead("Ben"); }); ++leap) {
+        ben.run([] {
+            FixedVec3& at = ownCharacter().pose.position;
+            at.x += fixed_FromUnits(3);
+            at.z = terrain_GetHeight(at.x, at.y) + kFixedOne;
+        });
+        match.wait(32);
+    }
+    ben.run([](Scenario& game) { game.keyUp('W'); });
+    EXPECT_TRUE(ada.run([] { return isDead("Ben"); }));
+    typeLine(match, ada, VirtualKey::Grave, "PuntLog");
+    EXPECT_TRUE(ada.run([] {
+        const std::string log(bytes_AsText(file_LoadLoose("punt.log").bytes()));
+        return log.starts_with("Player Ben(") && log.find("bad move XY") != log.npos;
+    }));
 
     ben.quit();
     EXPECT_TRUE(match.waitUntil(ada, [] { return !server_GetSeat(1) && !characterNamed("Ben"); }));
@@ -246,6 +270,60 @@ TEST(Multiplayer, AFallenPlayersWeaponIsTakenUpByAnother)
         EXPECT_TRUE(machine->run([=] { return dropped() == nullptr; }));
 }
 
+TEST(Multiplayer, AGuestCallsOutDropsHisRifleAndCannotGiveTheHostOrders)
+{
+    Match match;
+    Machine& ada = match.host("Ada");
+    Machine& ben = match.join("Ben");
+    Machine& cleo = match.join("Cleo", {{"music_volume", "0"}});
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(match.waitUntil(cleo, [] { return characterNamed("Ben") != nullptr; }));
+    ben.run([] { standBefore(onTheRoad(0), 1); });
+    cleo.run([] { standBefore(onTheRoad(-1), 5); });
+    match.wait(3000);
+
+    const auto cleoHearsInTheNextSecond = [&] {
+        cleo.run([] { takeMixedSound(); });
+        match.wait(1000);
+        return cleo.run([] { return loudness(takeMixedSound()); });
+    };
+    const double quiet = cleoHearsInTheNextSecond();
+    ben.run([] { cmd_Queue({CommandId::AudioMacros}); });
+    match.wait(200);
+    EXPECT_TRUE(ben.run([] { return cmd_Switches.audioMacros; }));
+    match.photograph(ben, "multiplayer_audio_macros");
+    ben.run([](Scenario& game) { game.press('3'); });
+    EXPECT_GT(cleoHearsInTheNextSecond(), 2 * quiet + 1);
+    EXPECT_FALSE(ben.run([] { return cmd_Switches.audioMacros; })) << "a choice closes the list";
+
+    // A living player gives his weapon up; a fallen one leaves it lying for the others.
+    const int rifle = ben.run([] { return ownCharacter().currentWeapon; });
+    ASSERT_NE(rifle, 0);
+    const auto rifleLies = [rifle] { return findObject(weapon_GetByIndex(rifle)->pickUpItemId) != nullptr; };
+    ASSERT_FALSE(cleo.run(rifleLies));
+    ASSERT_TRUE(shootDead(match, cleo, "Ben"));
+    ben.run([] { cmd_Queue({CommandId::DropWeapon}); });
+    EXPECT_TRUE(match.waitUntil(cleo, rifleLies));
+    EXPECT_TRUE(ada.run(rifleLies));
+    ASSERT_TRUE(respawn(match, ben));
+
+    const auto bensSeatHoldsTheRifle = [rifle] {
+        const WeaponDef* weapon = weapon_GetByIndex(rifle);
+        return server_Seats()[1].weaponSlots[weapon->slotIndex()].weapon == weapon;
+    };
+    EXPECT_TRUE(match.waitUntil(ada, bensSeatHoldsTheRifle)) << "given again with the new life";
+    ben.run([] { cmd_Queue({CommandId::DropWeapon}); });
+    EXPECT_TRUE(match.waitUntil(ada, [=] { return !bensSeatHoldsTheRifle(); }));
+
+    // Only the host's own operator puts players out; a guest's line for the host reaches it and does nothing.
+    typeLine(match, ben, VirtualKey::Grave, "Punt 2");
+    typeLine(match, ben, VirtualKey::Grave, "server Punt 2");
+    typeLine(match, ben, VirtualKey::Grave, "SERVER Ban 2");
+    match.wait(2000);
+    EXPECT_TRUE(ada.run([] { return server_GetSeat(2) != nullptr && !server_GetSeat(2)->dismissed; }));
+    EXPECT_TRUE(cleo.run([](Scenario& game) { return game.stateName() == "Game Loop"; }));
+}
+
 TEST(Multiplayer, TeammatesShareWaypointsOrdersAndArtillery)
 {
     Match match;
@@ -283,7 +361,7 @@ TEST(Multiplayer, TeammatesShareWaypointsOrdersAndArtillery)
 TEST(Multiplayer, PlayGoesOnOverALineThatLosesDelaysAndRepeats)
 {
     Match match;
-    Machine& ada = match.host("Ada");
+    Machine& ada = match.host("Ada", {{"mp_NoCharAbilities", "1"}});
     const BadLine& line = match.addBadLine();
     Machine& ben = match.join("Ben");
     ASSERT_FALSE(HasFailure());
@@ -305,6 +383,9 @@ TEST(Multiplayer, PlayGoesOnOverALineThatLosesDelaysAndRepeats)
         EXPECT_GE(seat.checks.clock.stamp, 2u);
         EXPECT_EQ(seat.score.deaths, 1);
     });
+    // The host's switch takes the classes' abilities away on every machine alike, so their checks still agree.
+    for (Machine* machine : {&ada, &ben})
+        EXPECT_FALSE(machine->run([] { return charattr_HasAbility(2, CharAbility::AutoLob); }));
     EXPECT_GT(line.lost, 200);
 }
 
