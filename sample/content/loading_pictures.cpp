@@ -1,5 +1,5 @@
 // The pictures shown on the way into a mission and on the way back: ridges fading into the haze, by dusk and by night,
-// the card of the campaign mission's opening, and the panel of its tally.
+// the card and the dark of the campaign mission's opening, and the panel of its tally.
 
 #include "sample/content/content.h"
 #include "sample/formats/pcx.h"
@@ -64,6 +64,13 @@ Picture operationCard()
     return picture;
 }
 
+// The opening dips to this between its last shot and the player's own view.
+Picture darkness()
+{
+    constexpr int kSize = 16;
+    return Picture(kSize, kSize, kInk);
+}
+
 // The tally is written on the panel, and the letterbox hides the top and the bottom.
 Picture epilogue()
 {
@@ -83,6 +90,7 @@ void addLoadingPictures(DataSet& data)
     data.add("mnurelod.pcx", writePcx(landscape(kInk, kDeepWater, kHaze, "RETURNING TO BASE")));
     data.add("p7_Epil.tga", writeTga(epilogue()));
     data.add("c04card.pcx", writePcx(operationCard()));
+    data.add("c04dark.pcx", writePcx(darkness()));
 }
 
 } // namespace sample

@@ -19,7 +19,9 @@ constexpr int kPatrolBoat = 1704; // Goes at the water's height.
 constexpr int kSupplyTrain = 1705;
 // Rides on the nearest free mount point of the vehicle whose link id its record shares: the escort boat has one.
 constexpr int kDeckTurret = 1706;
-constexpr int kEscortBoat = 1707; // The patrol boat's hull, which settles when it is sunk.
+constexpr int kEscortBoat = 1707;    // The patrol boat's hull, which settles when it is sunk.
+constexpr int kPatrolTrawler = 1708; // Turns slowly, and rides the swell gently.
+constexpr int kHarbourLaunch = 1709; // Runs level.
 constexpr std::string_view kDeckTurretMount = "agun1";
 
 constexpr int kHelicopterNodeRadius = 25;

@@ -3,6 +3,7 @@
 #include "core/input/message_lines.h"
 #include "frontend/player_info.h"
 #include "frontend/profiles.h"
+#include "mission/cinematic/camera_events.h"
 #include "mission/cinematic/cinematic.h"
 #include "mission/cinematic/picture_events.h"
 #include "mission/cinematic/text_events.h"
@@ -78,6 +79,25 @@ const CineSubImageFade* operationCard()
     return nullptr;
 }
 
+template <typename Event>
+std::vector<const Event*> scriptEvents(CineType type)
+{
+    std::vector<const Event*> found;
+    for (const auto& event : cine_State.events)
+        if (event->type() == type && !event->generated)
+            found.push_back(static_cast<const Event*>(event.get()));
+    return found;
+}
+
+// The dip to dark over the last cut: the fade that comes in, and the one that goes out again.
+const CineImageFade* darkening(CineFade direction)
+{
+    for (const CineImageFade* fade : scriptEvents<CineImageFade>(CineType::ImageFade))
+        if (fade->direction == direction)
+            return fade;
+    return nullptr;
+}
+
 // Amber stands out against the sky and the green of the island.
 int amberPixels(const Frame& frame, const GhwRect& area)
 {
@@ -123,6 +143,38 @@ TEST_F(Campaign, OpensWithACinematicThatEscapeSkips)
     ASSERT_TRUE(game.waitUntil([] { return cine_State.dissolve.blend > 0.4f; }));
     captureFrame("cinematic_dissolve");
     EXPECT_FALSE(operationCard()->picture.isBuilt()) << "the card's picture is given back once it has been shown";
+
+    // The sea run opens a chapter of its own; a marker lasts as long again as the tick it starts on, and 31 more.
+    const auto chapters = scriptEvents<CineChapterMarker>(CineType::ChapterMarker);
+    ASSERT_EQ(chapters.size(), 2u);
+    EXPECT_EQ(chapters[1]->start, 360);
+    EXPECT_EQ(chapters[1]->lastTick(), 751);
+    const auto surf = scriptEvents<CineSoundMarker>(CineType::SoundMarker);
+    ASSERT_EQ(surf.size(), 1u);
+    EXPECT_TRUE(surf[0]->isLiveAt(400));
+    const auto boats = scriptEvents<CineMoveObject>(CineType::MoveObject);
+    ASSERT_EQ(boats.size(), 1u);
+    const CineMoveObject& boat = *boats[0];
+    EXPECT_EQ(boat.serialNumber, 1);
+    EXPECT_GT(boat.current.position.x, units(214));
+    EXPECT_LT(boat.current.position.x, units(251));
+    EXPECT_GT(boat.current.position.y, units(-786));
+    EXPECT_LT(boat.current.position.y, units(-727));
+
+    ASSERT_TRUE(darkening(CineFade::In) && darkening(CineFade::Out));
+    game.setFrameTime(320);
+    ASSERT_TRUE(game.waitUntil([] { return cine_State.tick >= 650; }));
+    EXPECT_TRUE(darkening(CineFade::In)->picture.isBuilt());
+    EXPECT_GE(boat.current.position.x, units(240)) << "the landing craft's path runs on with the shot";
+    game.setFrameTime(32);
+    ASSERT_TRUE(game.waitUntil([] { return darkening(CineFade::In)->opacity > 0.9f; }));
+    const Frame dark = captureFrame("cinematic_dark");
+    const gpu::Rect middle{dark.width / 4, dark.height / 3, dark.width * 3 / 4, dark.height * 2 / 3};
+    EXPECT_LT(greenOf(averageColor(dark, middle)), 32);
+    ASSERT_TRUE(game.waitUntil([] { return cine_State.tick >= 745; }));
+    EXPECT_LT(darkening(CineFade::Out)->opacity, 0.5f);
+    const Frame opening = captureFrame("cinematic_eyes_open");
+    EXPECT_GT(greenOf(averageColor(opening, middle)), greenOf(averageColor(dark, middle)) + 16);
 
     game.press(VirtualKey::Escape);
     EXPECT_TRUE(game.waitUntil([] { return !cine_IsPlaying(); }, 30'000));

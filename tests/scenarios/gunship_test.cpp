@@ -8,11 +8,15 @@
 #include "hud/hud.h"
 #include "mission/cinematic/cinematic.h"
 #include "mission/cinematic/text_events.h"
+#include "mission/frame_render.h"
+#include "mission/game_loop.h"
 #include "mission/trigger_tables.h"
 #include "mission/triggers.h"
 #include "platform/joystick.h"
+#include "render/environment/env_settings.h"
 #include "render/terrain/terrain_marks.h"
 #include "render/terrain/terrain_query.h"
+#include "sample/content/scenery.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scenario.h"
 #include "tests/support/scripted_haptics.h"
@@ -24,6 +28,7 @@
 #include "weapons/gunship/gunship.h"
 #include "weapons/gunship/net_state.h"
 #include "weapons/rounds.h"
+#include "world/camera.h"
 #include "world/geometry.h"
 #include "world/line_of_sight.h"
 #include "world/object_net_state.h"
@@ -556,6 +561,39 @@ TEST_F(Gunship, TheConvoyClosesUpWhenItLosesATruckAndPullsOverOnceTheDepotBurns)
     heli().pose.position.z = driven(kConvoy).front()->pose.position.z + units(8);
     game.wait(160);
     captureFrame("gunship_convoy_parked");
+}
+
+TEST_F(Gunship, AFreighterSunkOverTheLakesTrenchRearsUpAndGoesDownWhole)
+{
+    obj_KillGroup(kLaunchers);
+    obj_KillGroup(kHelicopters);
+    const auto freighter = std::ranges::find_if(obj_Store.items, [](const WorldObject& item) {
+        return item.inUse() && obj_ItemId(item) == sample::kFreighter;
+    });
+    ASSERT_NE(freighter, obj_Store.items.end()) << "a freighter on the lake";
+    const WorldObject& ship = *freighter;
+    ASSERT_GT(env_Settings.waterHeight - terrain_GetHeight(ship.pose.position.x, ship.pose.position.y), units(10));
+
+    // She lists first; only then does the bow come up, and in deep water it goes on up past an eighth of a turn.
+    obj_KillById(ship.id);
+    Angle steepest = 0;
+    bool photographed = false;
+    for (int pump = 0; pump < 200 * kPumpsPerSecond && ship.inUse(); ++pump) {
+        gameloop_Pump();
+        steepest = std::max(steepest, ship.pose.pitch);
+        if (!photographed && ship.pose.pitch > angle_FromDegrees(40)) {
+            const FixedVec3 eye = ship.pose.position + FixedVec3{units(-70), units(-50), units(15)};
+            const FixedVec3 middle = geo_Raised(ship.pose.position, units(5));
+            cam_State.mode = CameraMode::Still;
+            cam_State.pose = {eye, geo_Bearing(eye, middle), geo_Elevation(eye, middle)};
+            for (int frame = 0; frame < 2; ++frame)
+                gameloop_RenderWorld();
+            captureFrame("freighter_capsizing");
+            photographed = true;
+        }
+    }
+    EXPECT_GT(steepest, angle_FromDegrees(60));
+    EXPECT_FALSE(ship.inUse()) << "the lake keeps her";
 }
 
 TEST_F(Gunship, FliesOffToTheTallyWhenTheMissionIsWon)

@@ -18,6 +18,7 @@
 #include "world/world_markers.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -156,6 +157,32 @@ TEST_F(ProvingGround, ABoatVanishesShipsRestOnTheBottomAndTheTankerStaysAfloat)
     EXPECT_FALSE(tanker.think);
     EXPECT_NEAR(tanker.pose.position.z, env_Settings.waterHeight, kFixedOne / 16);
     EXPECT_NEAR(geo_AngleSize(tanker.pose.roll), angle_FromDegrees(45), angle_FromDegrees(10.1));
+}
+
+// The patrol boat pitches and rolls in the swell; the trawler's heavy hull much less, and the launch not at all.
+TEST_F(ProvingGround, TheTrawlerRidesTheSwellGentlyAndTheLaunchRunsLevel)
+{
+    const int boats[] = {kPatrolBoat, kPatrolTrawler, kHarbourLaunch};
+    std::map<int, FixedVec3> starts;
+    std::map<int, std::uint32_t> tilts; // The most pitch or roll while under way.
+    for (const int boat : boats)
+        starts[boat] = exhibit(boat).pose.position;
+    for (int pump = 0; pump < 45 * kPumpsPerSecond; ++pump) {
+        gameloop_Pump();
+        for (const int boat : boats) {
+            const PosAngles& pose = exhibit(boat).pose;
+            tilts[boat] = std::max({tilts[boat], geo_AngleSize(pose.pitch), geo_AngleSize(pose.roll)});
+        }
+    }
+    for (const int boat : boats)
+        EXPECT_GT(geo_Length(exhibit(boat).pose.position - starts[boat]), fixed_FromUnits(20)) << boat << " sails";
+    EXPECT_GT(tilts[kPatrolBoat], std::uint32_t(angle_FromDegrees(3)));
+    EXPECT_GT(tilts[kPatrolTrawler], 0u);
+    EXPECT_LT(tilts[kPatrolTrawler], tilts[kPatrolBoat] / 2);
+    EXPECT_EQ(tilts[kHarbourLaunch], 0u);
+    EXPECT_GT(exhibit(kPatrolTrawler).vehicle.rotorSpeed, 0) << "its engine spins up the rotor";
+    EXPECT_EQ(exhibit(kPatrolBoat).vehicle.rotorSpeed, 0);
+    photograph(exhibit(kPatrolTrawler), "trawler_under_way", 120);
 }
 
 TEST_F(ProvingGround, TheEscortBoatCarriesItsDeckTurretAndKeepsItWhenSunk)

@@ -13,7 +13,7 @@ namespace {
 
 using highland::kBlueBase, highland::kFarm, highland::kRedBase;
 
-constexpr int kEast = 90, kWest = 270;
+constexpr int kNorth = 0, kEast = 90, kWest = 270;
 constexpr int kPlayerTeam = 1, kEnemyTeam = 2;
 constexpr int kArmingPoint = 4356, kWingman = 4511, kRaiderHelicopter = 1700, kGunTruck = 1703;
 constexpr double kGearHeight = 2.5;
@@ -65,6 +65,14 @@ void addDepot(MissionBuilder& mission)
     for (double north : {70.0, -70.0})
         mission.vehicle(kRaiderHelicopter, near(kRedBase, 110, north, kWest, 25), "hunter", kEnemyTeam, kHelicopters)
             .route = patrol;
+}
+
+// Out of the fight, a freighter rides at anchor along the trench in the middle of the lake, where the water is deep
+// enough to swallow her.
+void addLakeShip(MissionBuilder& mission, const Landscape& map)
+{
+    constexpr float kTrenchX = 480, kTrenchY = -800;
+    mission.item(kFreighter, {kTrenchX, kTrenchY, kNorth, highland::kWaterHeight - map.heightAt(kTrenchX, kTrenchY)});
 }
 
 void addWaypoints(MissionBuilder& mission)
@@ -133,6 +141,7 @@ void addGunshipMission(DataSet& data)
     addBase(mission);
     addConvoy(mission);
     addDepot(mission);
+    addLakeShip(mission, map);
     addWaypoints(mission);
     addEvents(mission);
     plantWoods(mission, map, near(kBlueBase, 184, 0), 260, 220);

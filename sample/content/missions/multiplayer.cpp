@@ -19,7 +19,7 @@ using namespace palette;
 
 constexpr int kNorth = 0, kEast = 90, kSouth = 180, kWest = 270;
 constexpr int kBlue = 1, kRed = 2, kYellow = 3, kViolet = 4;
-constexpr int kPlayersGroup = 1, kRaidersGroup = 2;
+constexpr int kPlayersGroup = 1, kRaidersGroup = 2, kFlockGroup = 3;
 
 constexpr int kRelays[] = {1750, 1751}; // Blue and red.
 constexpr int kRaider = 5320;
@@ -160,6 +160,51 @@ Bytes dryRidge()
     return mission.write();
 }
 
+// The bay lies to the south-east of the harbour: `out` counts toward it from the water's edge, and `along` to the
+// north-east.
+Spot atHarbour(double out, double along, double height, int heading = kNorth)
+{
+    using namespace island;
+    constexpr double kDiagonal = 0.7071;
+    const auto spotAt = [](double out, double along) {
+        return Spot{kHarbour.x + (out + along) * kDiagonal, kHarbour.y + (along - out) * kDiagonal};
+    };
+    double shore = 0;
+    while (map().heightAt(float(spotAt(shore, 0).x), float(spotAt(shore, 0).y)) > kWaterHeight)
+        ++shore;
+    Spot spot = spotAt(shore + out, along);
+    spot.heading = heading;
+    spot.aboveGround = std::max(height - map().heightAt(float(spot.x), float(spot.y)), 0.0);
+    return spot;
+}
+
+// Gulls over the harbour, penguins on its shore and fish in the bay; from the village, a searchlight looks that way.
+void addHarbourLife(MissionBuilder& mission, const Spot& square)
+{
+    using island::kWaterHeight;
+    for (int gull = 0; gull < 3; ++gull)
+        mission.item(kGull, atHarbour(-30 + 4 * gull, 3 * gull, 40, kEast)).group = kFlockGroup;
+
+    const std::int8_t swim = mission.route({atHarbour(10, -6, 0), atHarbour(-8, -6, 0)});
+    for (const double along : {-5.0, -8.0})
+        mission.item(kPenguin, atHarbour(-10, along, 0, 135)).route = swim;
+
+    const std::int8_t shoal = mission.route({atHarbour(16, 8, 0), atHarbour(20, -4, 0), atHarbour(24, 8, 0)});
+    for (const double out : {18.0, 21.0}) {
+        MissionRecord& fish = mission.item(kPiranha, atHarbour(out, 4, kWaterHeight - 0.5));
+        fish.route = shoal;
+        fish.alertness = 60;
+        fish.viewHalfAngle = 120;
+    }
+
+    const Spot post = from(square, -30, 24);
+    mission.decoration(kLampPost, post);
+    MissionRecord& light = mission.item(kSearchlight, from(post, 0, 0, kEast, kSearchlightHeight));
+    light.team = kRed;
+    light.alertness = 50;
+    light.pitch = -10;
+}
+
 Bytes villageAtDusk()
 {
     using namespace island;
@@ -188,6 +233,7 @@ Bytes villageAtDusk()
         mission.item(kCrate, from(square, ahead, 20, int(ahead * 15)));
     addPickUp(mission, kRocketLauncher, from(square, 12, 0));
     addPickUp(mission, kFirstAid, from(square, -12, -6));
+    addHarbourLife(mission, square);
     plantWoods(mission, map(), square, 170, 130);
     return mission.write();
 }

@@ -227,6 +227,11 @@ void addMotorPool(MissionBuilder& mission)
         mission.route({atHarbour(shore + 175, -40), atHarbour(shore + 125, -40)}, RouteEnd::Loop, kBoatNodeRadius);
     escort.linkId = kEscortTurretLink;
     mission.vehicle(kDeckTurret, station, kDeckTurretProfile, kPlayerTeam).linkId = kEscortTurretLink;
+
+    for (const auto& [itemId, along] : {std::pair{kPatrolTrawler, 30.0}, {kHarbourLaunch, 60.0}})
+        mission.vehicle(itemId, afloat(atHarbour(shore + 120, along, 135)), kPatrolBoatProfile, kPlayerTeam).route =
+            mission.route({atHarbour(shore + 175, along), atHarbour(shore + 125, along)}, RouteEnd::Loop,
+                          kBoatNodeRadius);
 }
 
 void addWildlife(MissionBuilder& mission)
