@@ -23,8 +23,9 @@ GhwFogMode fogModeFor(const ModelMaterial& material, int pass)
 {
     const auto& passes = material.passSet->passes;
     const SkinningMode skinning = model_SkinningMode();
-    const bool programsRun = skinning != SkinningMode::Processor && skinning != SkinningMode::IndexedBlending &&
-                             (skinning == SkinningMode::Shader || !gsys_CurrentFrame().baseVertices);
+    const bool programsRun =
+        skinning != SkinningMode::Processor && skinning != SkinningMode::IndexedBlending &&
+        (skinning == SkinningMode::Shader || (!gsys_CurrentFrame().baseVertices && !model_DrawsStandIn(passes[pass])));
     if (programsRun && passes[pass].hasProgram())
         return pass + 1 < kMaxModelPasses && passes[pass + 1].hasProgram() ? GhwFogMode::VertexBlack
                                                                            : GhwFogMode::VertexColored;
@@ -124,9 +125,18 @@ const ModelMaterial& model_SelectVariant(const ModelMaterial& material)
     return (&material)[std::max(gsys_PartVariants[material.selectorIndex], 0) % material.frameCount];
 }
 
+bool model_DrawsStandIn(const ModelPass& pass)
+{
+    const DrawStateFrame& frame = gsys_CurrentFrame();
+    return pass.hasProgram() && !frame.clipWithMatrix && !frame.bindPassMaterial;
+}
+
 bool model_SetupMaterial(const ModelMaterial& original, int pass)
 {
     if (!original.passSet || (pass > 0 && original.passSet->passes[pass].empty()))
+        return false;
+    // The later passes of a programmed material would lay the same stand-in over itself again.
+    if (pass > 0 && model_DrawsStandIn(original.passSet->passes[pass]))
         return false;
     const ModelMaterial& material = model_SelectVariant(original);
     if (!material.passSet || !model_PassesMasks(material))

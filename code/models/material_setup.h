@@ -3,6 +3,7 @@
 // Sets the device up for one pass of a model's material: what is bound, its fog, and its animated colours and texture
 // coordinates.
 
+#include "models/model_materials.h"
 #include "models/render_model.h"
 #include "platform/gpu/types.h"
 
@@ -12,6 +13,11 @@ struct ModelLightingBlock {
     gpu::MaterialSource ambientSource = gpu::MaterialSource::Material;
     std::uint32_t ambientLight = 0xFFFFFF;
 };
+
+// Whether the current frame draws a pass that has a vertex program with a material other than the pass's own: an
+// override, the part's own material, or whatever the device holds. Those are fixed-function materials, so such a
+// batch is drawn from the base vertices, and only once, in pass 0.
+bool model_DrawsStandIn(const ModelPass& pass);
 
 // False when the batch is not to be drawn in this pass under the current frame.
 bool model_SetupMaterial(const ModelMaterial& material, int pass);

@@ -44,8 +44,10 @@ void drawPass(const ModelBuffers& buffers, const PrimBatch& batch, const Mat4& n
     if (!pass || (passNumber > 0 && pass->empty()))
         return;
     const DrawStateFrame& frame = gsys_CurrentFrame();
-    const gpu::VertexProgram program = frame.baseVertices ? gpu::VertexProgram::None : pass->program;
-    const int kind = frame.baseVertices ? 0 : pass->kind;
+    const bool standIn = model_DrawsStandIn(*pass);
+    const bool fromBase = frame.baseVertices || standIn;
+    const gpu::VertexProgram program = fromBase ? gpu::VertexProgram::None : pass->program;
+    const int kind = fromBase ? 0 : pass->kind;
     if (kind != 0 && !gsys_Caps.hardwareTransformAndLighting)
         return;
 
@@ -62,7 +64,7 @@ void drawPass(const ModelBuffers& buffers, const PrimBatch& batch, const Mat4& n
     if (!frame.clipWithMatrix)
         model_BindStageSources(*pass);
 
-    if (pass->perLight)
+    if (pass->perLight && !standIn)
         drawForEachLight(buffers, batch, program);
     else
         model_DrawBatch(buffers, batch, program);

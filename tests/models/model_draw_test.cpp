@@ -379,6 +379,40 @@ TEST_P(ModelDrawing, AModelsOwnLightIsProjectedOnItAndLeavesTheSunOn)
     EXPECT_TRUE(isColor(at(frame, {0, -1.5f, 0}), sunlit));
 }
 
+TEST_P(ModelDrawing, ABumpyWallUnderItsOwnLightLooksLikeAPlainOne)
+{
+    stage.addPicture("grey.tga", Picture(8, 8, kGrey));
+    stage.addPicture("beam.tga",
+                     Picture::generate(16, 16, [](float u, float) { return u < 0.5f ? 0xFF000000 : 0xFF008000; }));
+    const auto lightOwnWall = [](ModelObject& model) {
+        Mat4 projector = math_MatrixTranslation({0.5f, 0.5f, 0});
+        projector.m[0][0] = 0.5f;
+        RenderModel& part = model.renderModels[0];
+        part.lights.push_back({.direction = {0, 0, 1}, .projector = projector, .material = &part.materials[0]});
+    };
+    Mesh smooth("smooth_hall"), bumps("bumpy_hall");
+    const Paint plainPaint = smooth.texture("grey.tga"), bumpyPaint = bumpy(bumps, ModelEffect::Bump);
+    smooth.setSecondPicture(plainPaint, "beam.tga");
+    bumps.setSecondPicture(bumpyPaint, "beam.tga");
+    smooth.add(wall({}, 1), plainPaint);
+    bumps.add(wall({}, 1), bumpyPaint);
+    ModelObject &plainHall = stage.load(smooth), &bumpyHall = stage.load(bumps);
+    lightOwnWall(plainHall);
+    lightOwnWall(bumpyHall);
+    const Frame frame = show("bumpy_projected_light", [&] {
+        stage.drawModel(plainHall, {0, 1.5f, 0});
+        stage.drawModel(bumpyHall, {0, -1.5f, 0});
+    });
+
+    // Above and below the hill in the bump map, in the dark half of the beam and in its lit half.
+    for (const Vec3 point : {Vec3{0, 0.5f, 0.6f}, Vec3{0, 0.5f, -0.6f}, Vec3{0, -0.5f, 0.6f}, Vec3{0, -0.5f, -0.6f}}) {
+        const std::uint32_t plainPixel = at(frame, point + Vec3{0, 1.5f, 0});
+        EXPECT_TRUE(isColor(at(frame, point - Vec3{0, 1.5f, 0}), plainPixel, 6))
+            << point.y << " " << point.z << ": " << std::hex << at(frame, point - Vec3{0, 1.5f, 0}) << " against "
+            << plainPixel;
+    }
+}
+
 // A strip of soldiers, one for each two pumps of the fade from standing to running; the last wades. With fullBlend,
 // every vertex goes through the blend of four bones, even where its weights name one. The raiders' skin is of the kind
 // that blends several bones a corner, which each of the three ways of drawing handles.
