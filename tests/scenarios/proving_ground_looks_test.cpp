@@ -98,6 +98,31 @@ TEST_F(ProvingGround, TheFuelTankCatchesTheSkyInItsWeldedPlates)
     EXPECT_LT(std::abs(::redOf(shell) - ::greenOf(shell)), 40) << "steel, not a colour of its own";
 }
 
+TEST_F(ProvingGround, TheGeneratorsFanTurnsBehindItsGuard)
+{
+    const WorldObject& generator = exhibit(kGenerator);
+    const ModelMaterial* fan = materialNamed(*generator.model, "genfan.tga");
+    ASSERT_TRUE(fan);
+
+    const Frame before = photograph(generator, "generator_fan", 0);
+    game.wait(500);
+    const Frame after = photograph(generator, "generator_fan_turned", 0);
+    // The fan, below the middle of the picture, and the rest.
+    const int middle = before.width / 2;
+    const gpu::Rect fanArea{middle - 70, before.height / 2 + 40, middle + 70, before.height / 2 + 180};
+    const auto changedIn = [&](const gpu::Rect& area) {
+        int changed = 0;
+        for (int y = area.top; y < area.bottom; ++y) {
+            for (int x = area.left; x < area.right; ++x)
+                changed += colorDistance(before.at(x, y), after.at(x, y)) > 8;
+        }
+        return changed;
+    };
+    const int changed = changedIn(fanArea);
+    EXPECT_GT(changed, 2000) << "the blades turned";
+    EXPECT_GT(changed, countDifferences(before, after, 8) * 3 / 4) << "and little else changed";
+}
+
 TEST_F(ProvingGround, RangersBendAtTheirJointsBetweenTwoBones)
 {
     const WorldObject& ranger = exhibit(kRangerRifleman);

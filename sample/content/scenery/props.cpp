@@ -4,8 +4,12 @@
 #include "sample/data_set.h"
 #include "sample/formats/tga.h"
 #include "sample/kit/draft.h"
+#include "sample/kit/mesh.h"
 #include "sample/kit/palette.h"
 #include "sample/kit/picture.h"
+
+#include <cmath>
+#include <numbers>
 
 namespace sample {
 namespace {
@@ -113,6 +117,29 @@ void addCrate(DataSet& data)
     splinters(1.1f).addTo(data, "cratex");
 }
 
+// The engine's cooling fan behind a round guard, on a plate of the housing's paint, so that the picture can turn
+// about its centre without its corners showing.
+Picture fanPicture()
+{
+    constexpr int kBlades = 4;
+    // A turned corner wraps round to the far side of the picture, which must be housing there too.
+    constexpr float kGuard = 0.58f;
+    return Picture::generate(64, 64, [=](float u, float v) {
+        const float x = 2 * u - 1, y = 2 * v - 1, reach = std::hypot(x, y);
+        if (reach > kGuard)
+            return kOlive;
+        if (reach > kGuard - 0.06f || reach < 0.08f)
+            return kGunmetal;
+        const float angle = std::atan2(y, x) * kBlades / (2 * std::numbers::pi_v<float>);
+        const bool blade = angle - std::floor(angle) < 0.3f;
+        return blade ? shade(kSteel, 1.1f - 0.4f * reach) : shade(kGunmetal, 0.5f);
+    });
+}
+
+// A material channel that turns the picture about its centre, at this many 1/256 turns a second.
+constexpr std::uint8_t kTurnAboutCentre = 0x20;
+constexpr std::uint16_t kFanRate = 320;
+
 void addGenerator(DataSet& data)
 {
     Draft generator(SurfaceType::Metal);
@@ -122,7 +149,23 @@ void addGenerator(DataSet& data)
         .trim(boxAt({0.55f, 0, 0.8f}, {0.4f, 1.03f, 0.35f}), kSteel);
     for (const float height : {0.5f, 0.65f, 0.8f, 0.95f})
         generator.trim(boxAt({-0.3f, 0, height}, {0.9f, 1.03f, 0.06f}), kRubber);
-    generator.addTo(data, "genset");
+    data.add("genfan.tga", writeTga(fanPicture()));
+    Mesh genset("genset");
+    generator.into(genset);
+    const Paint fan = genset.texture("genfan.tga");
+    genset.material(fan).channelU = {{.kind = kTurnAboutCentre, .rate = kFanRate}};
+    genset.material(fan).channelV = {{.kind = kTurnAboutCentre, .rate = kFanRate}};
+    // At each end of the housing.
+    constexpr float kEnd = 0.96f, kHalf = 0.42f, kZ = 0.72f;
+    for (const float end : {-kEnd, kEnd}) {
+        const float right = end > 0 ? 1 : -1; // Counter-clockwise as seen from outside.
+        genset.add(panel({{end, -right * kHalf, kZ - kHalf},
+                          {end, right * kHalf, kZ - kHalf},
+                          {end, right * kHalf, kZ + kHalf},
+                          {end, -right * kHalf, kZ + kHalf}}),
+                   fan);
+    }
+    genset.addTo(data);
     addBurningHusk(data, "gensetx", generator.turned(turn(8, 0, 9)), {{0, 0, 1.22f}});
 }
 
