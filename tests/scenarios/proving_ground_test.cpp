@@ -14,6 +14,7 @@
 #include "world/explosions.h"
 #include "world/item_display.h"
 #include "world/item_ids.h"
+#include "world/segment_collision.h"
 #include "world/unit_state.h"
 #include "world/world_markers.h"
 
@@ -237,6 +238,29 @@ TEST_F(ProvingGround, TheTallPineIsMeasuredAtItsTypesScale)
     const Fixed margin = fixed_FromFloat(0.25);
     EXPECT_NEAR(ratio(tall.radius - margin, pine.radius - margin), 1.8, 0.01);
     photograph(tall, "tall_pine", 200);
+}
+
+TEST_F(ProvingGround, ALineOfFireMeetsTheTallPineAtItsGrownHeight)
+{
+    const WorldObject& pine = exhibit(kPineTree);
+    const WorldObject& tall = exhibit(kTallPine);
+    // Level lines across each tree, through its trunk, at heights given as fractions of the plain pine's centre.
+    const auto hitAt = [](const WorldObject& tree, double heightInCentres,
+                          const WorldObject& plain) -> const WorldObject* {
+        const Fixed height = fixed_FromFloat(fixed_ToFloat(plain.centre.z) * heightInCentres);
+        const FixedVec3 across = geo_Along(tree.pose.heading + kQuarterTurn, fixed_FromUnits(4));
+        SegmentRay ray = los_BuildRay(geo_Raised(tree.pose.position + across, height),
+                                      geo_Raised(tree.pose.position - across, height));
+        return collide_RayWorld(ray).object;
+    };
+    const struct {
+        double height;
+        bool hitsPine, hitsTallPine;
+    } cases[] = {{1, true, true}, {3, false, true}, {4.5, false, false}};
+    for (const auto& [height, hitsPine, hitsTallPine] : cases) {
+        EXPECT_EQ(hitAt(pine, height, pine) == &pine, hitsPine) << height;
+        EXPECT_EQ(hitAt(tall, height, pine) == &tall, hitsTallPine) << height;
+    }
 }
 
 TEST_F(ProvingGround, TheChimneyLosesItsSectionsFromAboveAndDiesWithTheLast)
