@@ -7,6 +7,7 @@
 #include "mission/cinematic/cinematic.h"
 #include "mission/cinematic/timeline.h"
 #include "mission/frame_render.h"
+#include "models/dynamic_light_table.h"
 #include "render/environment/env_settings.h"
 #include "render/environment/env_transitions.h"
 #include "render/environment/water_cover.h"
@@ -174,6 +175,21 @@ TEST_F(Outdoors, AtDuskTheCloudsGlowOverheadAndOnTheSea)
     const std::uint32_t sea =
         averageColor(photographFrom(atSea(76, 2.5f), atSea(60, 2.5f), "outdoors_dusk_sea"), {100, 400, 900, 700});
     EXPECT_GT(redOf(sea), blueOf(sea)) << "the glow in the waves";
+}
+
+TEST_F(Outdoors, UnderTheMoonTheGroundIsCooledAndLightsOnItAreRaisedToMakeUp)
+{
+    ASSERT_NO_FATAL_FAILURE(start(sample::kNightEnvironment));
+    const FixedVec3 eye = geo_Raised(island::kLanding.at(0, -5), fixed_FromUnits(2));
+    const FixedVec3 ahead = geo_Raised(island::kLanding.at(0, 3), 0);
+    const std::uint32_t ground =
+        averageColor(photographFrom(eye, ahead, "outdoors_moonlit_ground"), {100, 500, 900, 700});
+    const platform::Vec3 scale = dynlight_TerrainColorScale();
+    EXPECT_GT(blueOf(ground), redOf(ground) * 13 / 10) << "cooled";
+    // The tint's reciprocal: 32640 / 170, / 180 and / 220, of 128.
+    EXPECT_NEAR(scale.x, 192 / 128.0, 0.001);
+    EXPECT_NEAR(scale.y, 181 / 128.0, 0.001);
+    EXPECT_NEAR(scale.z, 148 / 128.0, 0.001);
 }
 
 class Sights : public Outdoors, public testing::WithParamInterface<bool> {
