@@ -120,10 +120,17 @@ void addFurniture(Mesh& house)
     }
 }
 
+// A texture channel that adds a sine wave to its coordinate, at this many 1/256 swings a second, over this many 1/256
+// of the picture to each side.
+constexpr std::uint8_t kSwayingCoordinate = 0x42;
+constexpr std::uint16_t kSwayRate = 128;
+constexpr std::int16_t kSwayReach = 16;
+
 // The back room has no sun of its own, so a lamp over the cots lights it and casts a pool of light on them. The shade
-// carries the pool's picture.
+// carries the pool's picture, which sways as the lamp does in the draught from the door.
 void addCeilingLamp(Mesh& house, Paint shade)
 {
+    house.material(shade).channelU = {{.kind = kSwayingCoordinate, .rate = kSwayRate}, -kSwayReach, kSwayReach};
     constexpr Vec3 kBulb{3, -0.3f, kCeiling - 0.45f};
     constexpr float kReach = 5;
     constexpr float kPool = 2.5f;

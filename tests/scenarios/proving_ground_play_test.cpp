@@ -20,6 +20,8 @@
 #include "world/mission_header.h"
 #include "world/unit_state.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace sample;
@@ -339,6 +341,36 @@ TEST_F(InPlay, TheLampOfTheGuardhouseLightsItsBackRoomAndCastsAPoolBelowIt)
 
     const std::uint32_t shade = averageColor(pool, {590, 68, 606, 80});
     EXPECT_GT(greenOf(shade), blueOf(shade) + 40) << "the shade's olive picture";
+}
+
+TEST_F(InPlay, ThePoolOfTheGuardhouseLampSwaysWithIt)
+{
+    const WorldObject& house = exhibit(kGuardhouse);
+    const auto lookAtTheCots = [&](const std::string& name) {
+        const FixedVec3 eye = pointOf(house, 0.7, 3, 2);
+        const FixedVec3 cots = pointOf(house, 4.5, -1.2, 0.4);
+        cam_State.mode = CameraMode::Still;
+        cam_State.pose = {eye, geo_Bearing(eye, cots), geo_Elevation(eye, cots)};
+        for (int frame = 0; frame < 2; ++frame)
+            gameloop_RenderWorld();
+        return captureFrame(name);
+    };
+    // A quarter and a half of a swing later: one of the two lies well away from the first whatever its phase.
+    const Frame first = lookAtTheCots("play_lamp_sway_first");
+    game.wait(500);
+    const Frame quarter = lookAtTheCots("play_lamp_sway_quarter");
+    game.wait(500);
+    const Frame half = lookAtTheCots("play_lamp_sway_half");
+    const gpu::Rect floor{400, 450, 1024, 768};
+    const auto movedIn = [&](const Frame& later) {
+        int moved = 0;
+        for (int y = floor.top; y < floor.bottom; ++y) {
+            for (int x = floor.left; x < floor.right; ++x)
+                moved += colorDistance(first.at(x, y), later.at(x, y)) > 6;
+        }
+        return moved;
+    };
+    EXPECT_GT(std::max(movedIn(quarter), movedIn(half)), 5000) << "the pool on the floor moved";
 }
 
 TEST_F(InPlay, TheLiftTakesThePlayerToTheTowerAndGoesDownWithoutHim)
