@@ -126,6 +126,10 @@ constexpr std::uint8_t kSwayingCoordinate = 0x42;
 constexpr std::uint16_t kSwayRate = 128;
 constexpr std::int16_t kSwayReach = 16;
 
+// The bulb's light wavers a little with the camp's generator, along a smooth random wave.
+constexpr std::uint8_t kSmoothRandomWave = 0x37;
+constexpr ColorWave kWaveringBulb{{.kind = kSmoothRandomWave, .rate = 3 * 256}, 0xD8D0C0, 0xFFFFF4};
+
 // The back room has no sun of its own, so a lamp over the cots lights it and casts a pool of light on them. The shade
 // carries the pool's picture, which sways as the lamp does in the draught from the door.
 void addCeilingLamp(Mesh& house, Paint shade)
@@ -139,7 +143,7 @@ void addCeilingLamp(Mesh& house, Paint shade)
     house.add(cylinder(kBulb + Vec3{0, 0, 0.05f}, kBulb + Vec3{0, 0, 0.2f}, 0.28f, 0.06f, 10), shade, kBackRoom)
         .detail();
     house.add(ellipsoid(kBulb, {0.08f, 0.08f, 0.08f}, 6, 4), house.lamp(palette::kFlash), kBackRoom).detail();
-    house.light(kBulb, kReach);
+    house.light(kBulb, kReach, kWaveringBulb);
     house.castLight(shade, kBulb, kPool);
 }
 

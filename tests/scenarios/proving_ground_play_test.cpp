@@ -8,6 +8,7 @@
 #include "core/input/message_lines.h"
 #include "mission/script/script_sound.h"
 #include "mission/script/store.h"
+#include "models/dynamic_light_table.h"
 #include "models/dynamic_lights.h"
 #include "render/environment/env_settings.h"
 #include "render/terrain/terrain_query.h"
@@ -341,6 +342,28 @@ TEST_F(InPlay, TheLampOfTheGuardhouseLightsItsBackRoomAndCastsAPoolBelowIt)
 
     const std::uint32_t shade = averageColor(pool, {590, 68, 606, 80});
     EXPECT_GT(greenOf(shade), blueOf(shade) + 40) << "the shade's olive picture";
+}
+
+TEST_F(InPlay, TheGuardhouseBulbWaversWithinItsColours)
+{
+    const WorldObject& house = exhibit(kGuardhouse);
+    const FixedVec3 bulb = pointOf(house, 3, -0.3, 2.65);
+    const FixedVec3 reach{kFixedHalf, kFixedHalf, kFixedHalf};
+    const std::span<const DynLightHandle> found = dynlight_FindInBox(bulb - reach, bulb + reach);
+    ASSERT_EQ(found.size(), 1u);
+    const DynLight* lamp = dynlight_Find(found.front());
+    ASSERT_TRUE(lamp);
+    float dimmest = 1, brightest = 0;
+    for (int sample = 0; sample < 20; ++sample) {
+        game.wait(100);
+        const float red = dynlight_CurrentColor(*lamp).x;
+        dimmest = std::min(dimmest, red);
+        brightest = std::max(brightest, red);
+    }
+    // White, between 0xD8 and 0xFF of its red.
+    EXPECT_GE(dimmest, 0xD8 / 255.0f - 0.01f);
+    EXPECT_LE(brightest, 1.0f);
+    EXPECT_GT(brightest - dimmest, 0.03f) << "it wavered";
 }
 
 TEST_F(InPlay, ThePoolOfTheGuardhouseLampSwaysWithIt)
