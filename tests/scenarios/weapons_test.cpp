@@ -460,6 +460,11 @@ TEST_F(Weapons, TheUseKeyMansAGunThatTurnsWithinItsArc)
     EXPECT_NEAR(round.pose.heading, player().pose.heading, angle_FromDegrees(1));
     EXPECT_NEAR(round.pose.pitch, angle_FromDegrees(10), angle_FromDegrees(1));
 
+    ASSERT_TRUE(game->waitUntil([] { return player().weaponSlot->currentAction == WeaponAction::Idle; }));
+    game->press('M');
+    simulate(3);
+    EXPECT_EQ(player().weaponSlot->currentAction, WeaponAction::Idle) << "no pause to change a magazine";
+
     game->press('U');
     game->wait(1300);
     EXPECT_EQ(gun.user, nullptr);
