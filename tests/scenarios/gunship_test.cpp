@@ -532,6 +532,28 @@ TEST_F(Gunship, DecoysAHeatSeekerWithFlares)
     EXPECT_TRUE(game.waitUntil([&] { return seeker.inList && !seeker.round.guidance.target; }, 2000));
 }
 
+TEST_F(Gunship, ALauncherThatAHeatSeekerClosesOnDropsFlaresOnTheGround)
+{
+    constexpr int kGroundFlare = 4608;
+    obj_KillGroup(kHelicopters);
+    obj_KillGroup(kConvoy);
+    takeOff();
+    hoverBefore(firstOf(kLaunchers), 200);
+    game.press('3');
+    game.press('V');
+    const WorldObject* target = heli_LockedTarget(heli());
+    ASSERT_TRUE(target && target->group == kLaunchers);
+
+    game.setFrameTime(48);
+    game.press(VirtualKey::Enter);
+    ASSERT_TRUE(game.waitUntil([] { return roundInFlight(kGroundFlare) != nullptr; }, 8000));
+    const WorldObject& flare = *roundInFlight(kGroundFlare);
+    EXPECT_LT(geo_Length(flare.pose.position - target->pose.position), units(10));
+    EXPECT_GT(flare.heatSignature, 0);
+    game.wait(300);
+    captureFrame("gunship_ground_flares");
+}
+
 TEST_F(Gunship, FeelsAHitAndWarnsOfItsEngines)
 {
     obj_KillGroup(kHelicopters);
