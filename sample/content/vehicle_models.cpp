@@ -322,7 +322,7 @@ void addBoat(DataSet& data)
         mesh.point("FX01", {3.2f, 1.1f * side, 0.1f}, kLeft * side);
     mesh.point("TARGET", {0, 0, 1.3f});
     mesh.point("LOOK", {0, 0, 3});
-    mesh.point(kDeckTurretMount, {-3.9f, 0, 1.5f}, kUp);
+    mesh.point(kDeckTurretMount, {-3.9f, 0, 1.5f}, kForward); // A gun carried here faces the bow.
     mesh.addTo(data);
     addHusk(data, "gunboat", body, {{deckGun(kConcrete).moved(kGunPivot), kGunPivot}, {mast, {-1.6f, 0, 3.5f}}},
             {-3.5f, 0, 1.5f});

@@ -4,6 +4,7 @@
 #include "core/input/command_queue.h"
 #include "core/input/force_feedback.h"
 #include "core/input/joystick.h"
+#include "effects/debris.h"
 #include "frontend/player_info.h"
 #include "hud/hud.h"
 #include "mission/cinematic/cinematic.h"
@@ -27,6 +28,7 @@
 #include "weapons/gunship/farp_menu.h"
 #include "weapons/gunship/gunship.h"
 #include "weapons/gunship/net_state.h"
+#include "weapons/gunship/stations.h"
 #include "weapons/rounds.h"
 #include "world/camera.h"
 #include "world/geometry.h"
@@ -329,6 +331,54 @@ TEST_F(Gunship, IsDamagedByAHardLandingAndMadeWholeOnThePad)
     EXPECT_EQ(stationsHolding(HeliWeapon::Stinger), 1);
 }
 
+// The arming point takes every store off, takes the wings off and fits them again, and hangs missiles on them; in
+// flight the wings are thrown off whole, and fall away in two pieces.
+TEST_F(Gunship, TheArmingPointFitsWingsThatCanBeThrownOffInFlight)
+{
+    const auto hellfiresOnWings = [] {
+        return std::ranges::count_if(std::span(gunship().stations).subspan(kBayStations), [](std::uint8_t station) {
+            return station_Kind(station) == HeliWeapon::Hellfire && station_Rounds(station) > 0;
+        });
+    };
+    game.press('I');
+    ASSERT_TRUE(game.waitUntil([] { return farp_Menu.open; }));
+    game.press(VirtualKey::Backspace);
+    EXPECT_EQ(std::ranges::count(gunship().stations, 0), int(gunship().stations.size()));
+    ASSERT_TRUE(is(HeliFlag::EfamWings)) << "they come with the gunship";
+    game.press('5');
+    game.press('5');
+    EXPECT_FALSE(is(HeliFlag::EfamWings));
+    game.press('5');
+    ASSERT_TRUE(is(HeliFlag::EfamWings));
+    game.press('4');
+    for (int press = 0; press < 8; ++press)
+        game.press('4');
+    const auto loaded = hellfiresOnWings();
+    EXPECT_GT(loaded, 0);
+    game.press(VirtualKey::Left);
+    EXPECT_LT(hellfiresOnWings(), loaded);
+    captureFrame("gunship_arming_wings");
+    game.press(VirtualKey::Space);
+    ASSERT_FALSE(farp_Menu.open);
+    EXPECT_TRUE(is(HeliFlag::EfamWings)) << "the wings are flown";
+
+    takeOff();
+    const auto pieces = [] {
+        return std::ranges::count_if(debris_Pieces(), [](const DebrisPiece& piece) { return piece.model; });
+    };
+    ASSERT_EQ(pieces(), 0);
+    const FixedVec3 centre = heli().pose.position;
+    const FixedVec3 eye = geo_Raised(centre + geo_Along(heli().pose.heading + kQuarterTurn, units(16)), units(-1));
+    cam_State.mode = CameraMode::Still;
+    cam_State.pose = {eye, geo_Bearing(eye, centre), geo_Elevation(eye, centre)};
+    game.press(VirtualKey::Backslash);
+    EXPECT_FALSE(is(HeliFlag::EfamWings));
+    EXPECT_EQ(hellfiresOnWings(), 0);
+    EXPECT_EQ(pieces(), 2);
+    game.wait(100);
+    captureFrame("gunship_wings_thrown_off");
+}
+
 TEST_F(Gunship, AimsItsCannonAndFiresRocketsInBalance)
 {
     takeOff();
@@ -480,6 +530,28 @@ TEST_F(Gunship, DecoysAHeatSeekerWithFlares)
     game.keyDown('W');
     EXPECT_TRUE(game.waitUntil([] { return gunship().flareCount < kFullFlares - 1; }, 500)) << "they leave unasked";
     EXPECT_TRUE(game.waitUntil([&] { return seeker.inList && !seeker.round.guidance.target; }, 2000));
+}
+
+TEST_F(Gunship, ALauncherThatAHeatSeekerClosesOnDropsFlaresOnTheGround)
+{
+    constexpr int kGroundFlare = 4608;
+    obj_KillGroup(kHelicopters);
+    obj_KillGroup(kConvoy);
+    takeOff();
+    hoverBefore(firstOf(kLaunchers), 200);
+    game.press('3');
+    game.press('V');
+    const WorldObject* target = heli_LockedTarget(heli());
+    ASSERT_TRUE(target && target->group == kLaunchers);
+
+    game.setFrameTime(48);
+    game.press(VirtualKey::Enter);
+    ASSERT_TRUE(game.waitUntil([] { return roundInFlight(kGroundFlare) != nullptr; }, 8000));
+    const WorldObject& flare = *roundInFlight(kGroundFlare);
+    EXPECT_LT(geo_Length(flare.pose.position - target->pose.position), units(10));
+    EXPECT_GT(flare.heatSignature, 0);
+    game.wait(300);
+    captureFrame("gunship_ground_flares");
 }
 
 TEST_F(Gunship, FeelsAHitAndWarnsOfItsEngines)

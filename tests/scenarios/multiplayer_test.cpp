@@ -324,6 +324,53 @@ TEST(Multiplayer, AGuestCallsOutDropsHisRifleAndCannotGiveTheHostOrders)
     EXPECT_TRUE(cleo.run([](Scenario& game) { return game.stateName() == "Game Loop"; }));
 }
 
+// A grenadier's throw is aimed for him, on his machine and on the host's alike: though he looks down the road, the
+// grenade goes up in a high arc and far down the road. The aiming takes no account of the ground, only of what
+// stands on it and of the sea.
+TEST(Multiplayer, AGrenadiersGrenadeIsLobbedHighAndFar)
+{
+    constexpr int kGrenadier = 2;
+    Match match;
+    Machine& ada = match.host("Ada");
+    Machine& ben = match.join("Ben");
+    ASSERT_FALSE(HasFailure());
+    ada.run([] { server_Seats()[1].characterClass = characterNamed("Ben")->kindValue = kGrenadier; });
+    ben.run([] { ownCharacter().kindValue = kGrenadier; });
+    ben.run([](Scenario& game) { game.press('5'); });
+    match.wait(2000);
+    ASSERT_TRUE(ben.run([] { return player_CurrentWeapon()->name.view() == "WPN_GRENADEFB"; }));
+
+    const FixedVec3 road = ben.run([] {
+        const FixedVec3 spot{fixed_FromUnits(352 + 35), fixed_FromUnits(-520), 0};
+        return geo_Raised(spot, terrain_GetHeight(spot.x, spot.y));
+    });
+    ben.run([road] { standBefore(road, 35); });
+    match.wait(500);
+    const FixedVec3 start = ben.run([] { return ownCharacter().pose.position; });
+    const Angle looking = ben.run([] { return ownCharacter().pose.pitch; });
+    ASSERT_LT(looking, 0);
+    const auto thrown = [] {
+        const auto rounds = rounds_GetTable();
+        const auto round = std::ranges::find_if(
+            rounds, [](const WorldObject& round) { return round.inList && round.owner == characterNamed("Ben"); });
+        return round != rounds.end() ? &*round : nullptr;
+    };
+    ben.run([](Scenario& game) { game.click(); });
+    ASSERT_TRUE(match.waitUntil(ada, [=] { return thrown() != nullptr; }));
+    for (Machine* machine : {&ada, &ben})
+        EXPECT_GT(machine->run([=] { return thrown() ? thrown()->pose.pitch : looking; }),
+                  looking + angle_FromDegrees(30));
+
+    const auto landed = [=] {
+        const WorldObject* round = thrown();
+        const FixedVec3& at = round ? round->pose.position : FixedVec3{};
+        return !round || at.z < terrain_GetHeight(at.x, at.y) + kFixedHalf;
+    };
+    ASSERT_TRUE(match.waitUntil(ada, landed, 5000));
+    const FixedVec3 down = ada.run([=] { return thrown() ? thrown()->pose.position : FixedVec3{}; });
+    EXPECT_GT(down.x - start.x, fixed_FromUnits(45)) << "beyond the spot looked at";
+}
+
 TEST(Multiplayer, TeammatesShareWaypointsOrdersAndArtillery)
 {
     Match match;

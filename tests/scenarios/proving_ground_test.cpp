@@ -12,6 +12,7 @@
 #include "sample/content/maps.h"
 #include "sample/content/vehicles.h"
 #include "world/explosions.h"
+#include "world/geometry.h"
 #include "world/item_display.h"
 #include "world/item_ids.h"
 #include "world/segment_collision.h"
@@ -121,6 +122,27 @@ TEST_F(ProvingGround, TheWarningLampOnTheCraneBlinksOnceASecond)
     const std::uint32_t third = lampColour("proving_crane_lamp_again");
     EXPECT_GT(std::abs(::redOf(first) - ::redOf(second)), 80);
     EXPECT_LT(std::abs(::redOf(first) - ::redOf(third)), 8);
+}
+
+TEST_F(ProvingGround, TheGunOnThePatrolBoatStaysOnItsAfterDeckAsTheBoatSails)
+{
+    constexpr int kMountedGun = 4630;
+    const WorldObject& boat = exhibit(kPatrolBoat);
+    const auto guns = all(kMountedGun);
+    const auto aboard = std::ranges::find(guns, &boat, &WorldObject::supportObject);
+    ASSERT_NE(aboard, guns.end());
+    const WorldObject& gun = **aboard;
+
+    const FixedVec3 setOff = boat.pose.position;
+    simulate(8);
+    ASSERT_GT(geo_Length(boat.pose.position - setOff), fixed_FromUnits(10)) << "under way";
+    const FixedVec3 offset = gun.pose.position - boat.pose.position;
+    EXPECT_NEAR(fixed_ToFloat(geo_Length({offset.x, offset.y, 0})), 3.9, 0.3);
+    EXPECT_NEAR(fixed_ToFloat(offset.z), 1.5, 0.3);
+    EXPECT_LT(geo_Dot(offset, geo_Along(boat.pose.heading, kFixedOne)), 0) << "astern";
+    EXPECT_NEAR(gun.pose.heading, boat.pose.heading, angle_FromDegrees(2));
+    EXPECT_GT(gun.matrix.rotation[2][2], kRotationOne * 9 / 10) << "upright";
+    photograph(boat, "boat_gun", 150);
 }
 
 TEST_F(ProvingGround, TheGuardhouseRoofIsPaintedFromItsCompressedPicture)

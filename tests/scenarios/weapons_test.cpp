@@ -2,6 +2,7 @@
 
 #include "characters/player.h"
 #include "mission/game_loop.h"
+#include "models/control_registers.h"
 #include "net/mission_tally.h"
 #include "net/server/seats.h"
 #include "net/server/weapon_handlers.h"
@@ -153,6 +154,44 @@ TEST_F(Weapons, EachShotIsOneRoundAndAnEmptyClipIsChanged)
     EXPECT_EQ(roundsFired(), 30);
     EXPECT_EQ(clip(), 30);
     EXPECT_EQ(weapon_GetAmmoPool(player_CurrentWeapon()->ammoClass, player()), 240);
+}
+
+// The pistol's shot throws its hammer register up, and it runs back down by itself; with nothing left to load, the
+// trigger only clicks.
+TEST_F(Weapons, APistolsHammerFallsBackAfterEachShotAndItClicksWhenDry)
+{
+    start();
+    choose('2');
+    ASSERT_EQ(weapon(), "WPN_colt45");
+    waitUntilLoaded();
+    const int ammoClass = player_CurrentWeapon()->ammoClass;
+    weapon_TakeAmmo(weapon_GetAmmoPool(ammoClass, player()), ammoClass, player());
+    const auto hammer = [] { return ctrlreg_Values[ControlRegister::WpnHammer]; };
+    ASSERT_EQ(hammer(), 0);
+
+    fire();
+    simulate(1);
+    EXPECT_GT(hammer(), 8191) << "thrown up, and falling";
+    simulate(20);
+    EXPECT_EQ(hammer(), 65535 - 7 * 8192) << "it stops one step short of 0";
+
+    player().pose.pitch = angle_FromDegrees(-10);
+    while (clip() > 0) {
+        fire();
+        ASSERT_TRUE(game->waitUntil([] {
+            const WeaponAction now = player().weaponSlot->currentAction;
+            return now == WeaponAction::Idle || now == WeaponAction::EmptyIdle;
+        }));
+    }
+    const auto isClicking = [] { return player().weaponSlot->currentAction == WeaponAction::Empty; };
+    bool clicked = false;
+    for (int press = 0; press < 5 && !clicked; ++press) {
+        game->click();
+        clicked = game->waitUntil(isClicking, 200);
+    }
+    ASSERT_TRUE(clicked);
+    EXPECT_TRUE(game->waitUntil([] { return player().weaponSlot->currentAction == WeaponAction::EmptyIdle; }));
+    EXPECT_EQ(clip(), 0);
 }
 
 TEST_F(Weapons, ABurstKillsWithCredit)
@@ -420,6 +459,11 @@ TEST_F(Weapons, TheUseKeyMansAGunThatTurnsWithinItsArc)
     const WorldObject& round = *std::ranges::find(rounds_GetTable(), &player(), &WorldObject::owner);
     EXPECT_NEAR(round.pose.heading, player().pose.heading, angle_FromDegrees(1));
     EXPECT_NEAR(round.pose.pitch, angle_FromDegrees(10), angle_FromDegrees(1));
+
+    ASSERT_TRUE(game->waitUntil([] { return player().weaponSlot->currentAction == WeaponAction::Idle; }));
+    game->press('M');
+    simulate(3);
+    EXPECT_EQ(player().weaponSlot->currentAction, WeaponAction::Idle) << "no pause to change a magazine";
 
     game->press('U');
     game->wait(1300);

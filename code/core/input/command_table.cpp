@@ -158,6 +158,7 @@ constexpr CommandDef kAddedRows[] = {
     {Id::LockTarget, "locktarget", "!Lock Target", In::Weapons, Guarded, 'V'},
     {Id::ClearTargetLock, "clearlock", "!Clear Target Lock", In::Weapons, Guarded, 'B'},
     {Id::Flares, "flares", "!Flares", In::Weapons, {Guarded, NotInCountdown}, 'H'},
+    {Id::JettisonWings, "jettison", "!Jettison Wings", In::Weapons, Guarded, Key::Backslash},
     {Id::WingmanMenu, "wingmanmenu", "!Wingman Menu", In::Communications, Guarded, 'O'},
 };
 // clang-format on
