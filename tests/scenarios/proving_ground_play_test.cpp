@@ -494,6 +494,33 @@ TEST_F(InPlay, BulletsFellATargetBreakAWindowAndSetOffTheBarrels)
     EXPECT_TRUE(game.waitUntil([] { return all(kBarrel).empty(); }, 2000)) << "one sets off the others";
 }
 
+TEST_F(InPlay, ASoldierShotDeadLosesThePartThatTheShotStruckAndItFliesOff)
+{
+    constexpr int kSquadRifleman = 5311;
+    WorldObject& soldier = exhibit(kSquadRifleman);
+    soldier.unit->route.mode = RouteMode::Stand;
+    const auto head = [&] { return pointOf(soldier, 0, 0, 1.74); };
+    standAt(pointOf(soldier, 7, 0), head());
+    const auto limbs = [&] {
+        std::vector<const WorldObject*> found;
+        for (const WorldObject* each : all(kSquadRifleman))
+            if (each != &soldier)
+                found.push_back(each);
+        return found;
+    };
+    EXPECT_TRUE(shootUntil(head(), [&] { return soldier.health < 1; }));
+    ASSERT_EQ(limbs().size(), 1u) << "what the last shot took off";
+    const WorldObject& limb = *limbs().front();
+    EXPECT_NE(soldier.hiddenNodes, 0u);
+    EXPECT_EQ(limb.hiddenNodes, ~soldier.hiddenNodes) << "shows only what the body lost";
+    EXPECT_EQ(limb.health, 0);
+    photograph(soldier, "shot_apart", 100);
+    const FixedVec3 fell = limb.pose.position;
+    game.wait(1500);
+    EXPECT_NE(limb.pose.position, fell) << "thrown by the shot";
+    photograph(soldier, "shot_apart_fallen", 100);
+}
+
 TEST_F(InPlay, RocketsWreckTheTruckTheTreeTheHutAndTheBoat)
 {
     const struct {
