@@ -62,7 +62,7 @@ void crowded_pump(benchmark::State& state)
     if (!game.startMission("crowd.bms"))
         return state.SkipWithError("the mission did not start");
     std::uint32_t frame = 0;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         state.PauseTiming();
         fillTheAir();
         state.ResumeTiming();

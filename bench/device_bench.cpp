@@ -105,7 +105,7 @@ void measure(benchmark::State& state, gpu::Device& device, DrawFrame drawFrame)
 {
     drawFrame();
     device.finish();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         drawFrame();
         device.finish();
     }

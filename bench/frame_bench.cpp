@@ -18,7 +18,7 @@ void mission_frame(benchmark::State& state)
         return state.SkipWithError("the mission did not start");
     game.keyDown('W');
     game.wait(30 * kFrameMilliseconds); // The first frames build shaders and fill caches.
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         game.wait(kFrameMilliseconds);
         Ghw.GetDevice()->finish();
     }

@@ -13,7 +13,7 @@ void mission_pump(benchmark::State& state, const char* missionFile)
     Scenario game;
     if (!game.startMission(missionFile))
         return state.SkipWithError("the mission did not start");
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         gameloop_Pump();
         for (int tick = 0; tick < kTicksPerPump; ++tick)
             gameloop_Tick();
@@ -26,7 +26,7 @@ BENCHMARK_CAPTURE(mission_pump, proving_ground, "proving.bms")->Unit(benchmark::
 void mission_load(benchmark::State& state)
 {
     Scenario game;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         if (!game.startMission("C04M01.bms"))
             state.SkipWithError("the mission did not start");
 }

@@ -19,7 +19,7 @@ void mixer_second(benchmark::State& state)
         audio_PlayOnChannelEx(sound, Pan(channel * 10), 200, 200, kNormalPitch / 2 + channel * 4000, channel);
 
     std::vector<std::int16_t> out(2 * kMixerRate);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         benchmark::DoNotOptimize(audiomgr_Mix(out));
 
     audio_FreeSound(sound);

@@ -30,7 +30,7 @@ void particle_tick(benchmark::State& state)
     for (int pump = 0; pump < 200; ++pump)
         ptclmgr_TickAll(*manager, 0.016f);
 
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         ptclmgr_TickAll(*manager, 0.016f);
 
     for (const auto& instance : manager->instances) {

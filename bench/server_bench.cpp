@@ -77,7 +77,7 @@ void host_update(benchmark::State& state)
     game.start();
     std::deque<Guest> guests(kMaxSeats - 1);
 
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         ++gameloop_State.frameCounter;
         for (Guest& guest : guests)
             guest.pump(gameloop_State.frameCounter);

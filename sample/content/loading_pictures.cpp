@@ -16,6 +16,7 @@ using namespace palette;
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kRidges = 5;
+constexpr int kOutlineStep = 32;
 
 void drawRidge(Picture& picture, int index, Color horizon)
 {
@@ -23,7 +24,8 @@ void drawRidge(Picture& picture, int index, Color horizon)
     const float base = 470 + 170 * nearness;
     const float height = 230 - 130 * nearness;
     std::vector<Point> outline = {{kWidth, kHeight}, {0, kHeight}};
-    for (float x = 0; x <= kWidth; x += 32) {
+    for (int column = 0; column <= kWidth; column += kOutlineStep) {
+        const float x = float(column);
         const float rise = fractalNoise(x / kWidth, 0.5f, 5 - index / 2, 3, 41 + index);
         outline.push_back({x, base - height * (rise - 0.3f)});
     }

@@ -4,6 +4,7 @@
 #include "render/terrain/terrain_query.h"
 #include "sample/kit/palette.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -15,6 +16,8 @@ constexpr float kWidestYard = 45;
 
 constexpr float kMapSize = kTerrainMapSize;
 constexpr float kSeaFloor = 2;
+// The height map counts 1/256 of a unit per step, from the ground at 0 up to this.
+constexpr float kHighest = 127.5f;
 constexpr float kTileUnits = 16;
 
 enum NoiseLayer : std::uint32_t { kLowland, kKnolls, kRidges, kWarpX, kWarpY, kPatches, kDryness, kPlants, kGrain };
@@ -213,7 +216,8 @@ std::vector<std::uint16_t> Landscape::heightMap() const
     samples.reserve(kTerrainMapSize * kTerrainMapSize);
     for (int row = 0; row < kTerrainMapSize; ++row) {
         for (int column = 0; column < kTerrainMapSize; ++column)
-            samples.push_back(std::uint16_t(std::min(heightAt(float(column), float(-row)), 127.5f) * 256 + 0.5f));
+            samples.push_back(
+                std::uint16_t(std::lround(std::clamp(heightAt(float(column), float(-row)), 0.0f, kHighest) * 256)));
     }
     return samples;
 }

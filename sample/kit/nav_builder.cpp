@@ -51,9 +51,13 @@ void NavBuilder::obstacle(const Spot& centre, double length, double width)
 
 void NavBuilder::fill(const Spot& corner, const Spot& opposite, double spacing)
 {
-    for (double y = std::min(corner.y, opposite.y); y <= std::max(corner.y, opposite.y); y += spacing)
-        for (double x = std::min(corner.x, opposite.x); x <= std::max(corner.x, opposite.x); x += spacing)
-            wanted.push_back({{x, y}, spacing});
+    const auto [west, east] = std::minmax(corner.x, opposite.x);
+    const auto [south, north] = std::minmax(corner.y, opposite.y);
+    const int columns = int(std::floor((east - west) / spacing));
+    const int rows = int(std::floor((north - south) / spacing));
+    for (int row = 0; row <= rows; ++row)
+        for (int column = 0; column <= columns; ++column)
+            wanted.push_back({{west + column * spacing, south + row * spacing}, spacing});
 }
 
 void NavBuilder::trail(std::initializer_list<Spot> spots, double spacing)
@@ -61,9 +65,10 @@ void NavBuilder::trail(std::initializer_list<Spot> spots, double spacing)
     for (const Spot* to = spots.begin() + 1; to < spots.end(); ++to) {
         const Spot& from = to[-1];
         const int steps = std::max(int(std::ceil(std::hypot(to->x - from.x, to->y - from.y) / spacing)), 1);
-        for (double step = 0; step <= steps; ++step)
-            wanted.push_back(
-                {{std::lerp(from.x, to->x, step / steps), std::lerp(from.y, to->y, step / steps)}, spacing});
+        for (int step = 0; step <= steps; ++step) {
+            const double share = double(step) / steps;
+            wanted.push_back({{std::lerp(from.x, to->x, share), std::lerp(from.y, to->y, share)}, spacing});
+        }
     }
 }
 
@@ -103,10 +108,11 @@ double NavBuilder::clearanceAt(Point at) const
 
 bool NavBuilder::isWalkable(Point from, Point to) const
 {
-    const double steps = std::ceil(std::hypot(to.x - from.x, to.y - from.y) / kProbeStep);
+    const int steps = int(std::ceil(std::hypot(to.x - from.x, to.y - from.y) / kProbeStep));
     double lastHeight = ground(from.x, from.y);
-    for (double step = 1; step <= steps; ++step) {
-        const Point at{std::lerp(from.x, to.x, step / steps), std::lerp(from.y, to.y, step / steps)};
+    for (int step = 1; step <= steps; ++step) {
+        const double share = double(step) / steps;
+        const Point at{std::lerp(from.x, to.x, share), std::lerp(from.y, to.y, share)};
         const double height = ground(at.x, at.y);
         if (clearanceAt(at) < kBodyRoom || height <= waterHeight ||
             std::abs(height - lastHeight) > kSteepest * kProbeStep)

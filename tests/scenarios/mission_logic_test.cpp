@@ -115,7 +115,8 @@ protected:
             soldier.flags = RecordFlag::Blind;
         }
         MissionRecord& house = mission.decoration(kGuardhouse, spot(-30, 0));
-        house.id = house.group = kHouseId;
+        house.id = kHouseId;
+        house.group = kHouseId;
         mission.item(kCrate, spot(-10, 0)).id = kCrateId;
         mission.route({spot(0, 40), spot(40, 40)});
         mission.teleportTarget(target, "Effect_SmokePuff");

@@ -101,7 +101,10 @@ Machine::Machine(const std::string& playerName, const Settings& settings)
 {
     int ends[2];
     std::fflush(nullptr);
-    if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0 || (process = fork()) < 0)
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0)
+        std::abort();
+    process = fork();
+    if (process < 0)
         std::abort();
     const bool isChild = process == 0;
     channel = ends[isChild];

@@ -5,6 +5,7 @@
 #include "render/terrain/terrain_maps.h"
 
 #include <algorithm>
+#include <cmath>
 
 TestTerrain::TestTerrain(float height) : TestTerrain([height](float, float) { return height; }) {}
 
@@ -24,7 +25,7 @@ TestTerrain::TestTerrain(FunctionRef<float(float x, float y)> heightAt)
     for (int row = -kSectorSize; row < kSectorSize; ++row) {
         for (int column = -kSectorSize; column < kSectorSize; ++column) {
             const float height = std::clamp(heightAt(float(column), float(-row)), 0.0f, 127.5f);
-            terrain_Maps.heights[terrain_SampleIndex(row, column)] = std::uint16_t(height * 256 + 0.5f);
+            terrain_Maps.heights[terrain_SampleIndex(row, column)] = std::uint16_t(std::lround(height * 256));
         }
     }
     terrain_BuildDepthMips();

@@ -173,7 +173,8 @@ void addGear(Mesh& mesh)
 void addBaysAndWings(Mesh& mesh)
 {
     for (const auto& [bay, wing, side] : {std::tuple{kLeftBay, kLeftWing, 1.0f}, {kRightBay, kRightWing, -1}}) {
-        const auto sided = [side](const Shape& left) { return side > 0 ? left : left.mirrored(); };
+        const bool mirrored = side < 0;
+        const auto sided = [mirrored](const Shape& left) { return mirrored ? left.mirrored() : left; };
         mesh.swing(bay, Axis::X, Reg::HeloBayDoors, 80 * side, 0);
         mesh.add(sided(box({-1.5f, 0.87f, -1.98f}, {1, 0.92f, -1.2f})), shade(kOlive, 1.1f), bay).ghost();
         mesh.add(sided(prism({{0.5f, 0.6f, -0.9f}, {-0.8f, 0.6f, -0.9f}, {-0.6f, 3.5f, -0.9f}, {0.2f, 3.5f, -0.9f}},

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace sample {
 namespace {
@@ -229,8 +230,8 @@ Bytes villageAtDusk()
     mission.decoration(kShed, from(square, -25, -13, kEast));
     mission.decoration(kWatchtower, from(square, 27, -5));
     mission.item(kParkedTruck, from(square, -2, -20, 20));
-    for (const double ahead : {-1.0, 0.6, 2.0})
-        mission.item(kCrate, from(square, ahead, 20, int(ahead * 15)));
+    for (const auto& [ahead, turn] : {std::pair{-1.0, -15}, {0.6, 9}, {2.0, 30}})
+        mission.item(kCrate, from(square, ahead, 20, turn));
     addPickUp(mission, kRocketLauncher, from(square, 12, 0));
     addPickUp(mission, kFirstAid, from(square, -12, -6));
     addHarbourLife(mission, square);

@@ -107,8 +107,10 @@ Draft barn(Plan plan)
                beam({plan.x + 0.15f, 1.9f, 0.4f}, {plan.x + 0.15f, 0.1f, 3.2f}, 0.1f, 0.16f))
                   .withMirror(),
               kWhitewash);
-    for (float x = -plan.x; x <= plan.x; x += plan.x / 2)
+    for (int post = -2; post <= 2; ++post) {
+        const float x = plan.x * float(post) / 2;
         building.trim(boxAt({x, plan.y, plan.eaves / 2}, {0.25f, 0.2f, plan.eaves}).withMirror(), kBark);
+    }
     return building;
 }
 
@@ -334,8 +336,8 @@ void addLiftTower(DataSet& data)
     for (const float side : {1.0f, -1.0f})
         frame.solid(boxAt({-1.55f, side * (kRailGap + 1.6f) / 2, 8.7f}, {0.08f, 1.6f - kRailGap, 1}), kOlive)
             .add(beam({kLadderX, side * 0.3f, 0}, {kLadderX, side * 0.3f, kLadderTop}, 0.06f, 0.06f), kGunmetal);
-    for (float rung = kRungSpacing; rung < kDeck; rung += kRungSpacing)
-        frame.add(boxAt({kLadderX, 0, rung}, {0.05f, 0.6f, 0.05f}), kGunmetal);
+    for (int rung = 1; float(rung) * kRungSpacing < kDeck; ++rung)
+        frame.add(boxAt({kLadderX, 0, float(rung) * kRungSpacing}, {0.05f, 0.6f, 0.05f}), kGunmetal);
     // What the tower has behind the glass would be reflected in front of it, so the glass stands at the deck's edge.
     constexpr float kFrameWidth = 0.08f;
     for (const float side : {1.0f, -1.0f})

@@ -74,8 +74,11 @@ void addRails(DataSet& data)
 {
     Draft track(SurfaceType::Railroad);
     track.add(boxAt({0, 0.72f, 0.14f}, {16, 0.09f, 0.12f}).withMirror(), kSteel);
-    for (float x = -7.5f; x < 8; ++x)
+    constexpr int kSleepers = 16;
+    for (int sleeper = 0; sleeper < kSleepers; ++sleeper) {
+        const float x = float(sleeper) - (kSleepers - 1) / 2.0f;
         track.add(boxAt({x, 0, 0}, {0.3f, 2.3f, 0.16f}), kBark);
+    }
     track.addTo(data, "rails");
 }
 
