@@ -19,6 +19,7 @@
 #include "world/contacts.h"
 #include "world/doors.h"
 #include "world/mission_header.h"
+#include "world/sides.h"
 #include "world/unit_state.h"
 
 #include <algorithm>
@@ -143,6 +144,34 @@ TEST_F(InPlay, RangeControlSpeaksOfTheChaseViewAndOfTheLorryAsItIsHit)
 
     lorry.health = std::int16_t(lorry.item->hp / 2 - 10);
     EXPECT_TRUE(game.waitUntil([&] { return said("Range control: the lorry is half gone."); }, 2000));
+}
+
+TEST_F(InPlay, TheCalledUpSquadStandsToAtTheFirstHitOnTheLorryAndDownWhenItIsHalfGone)
+{
+    const auto said = [](std::string_view words) {
+        return std::ranges::any_of(msg_Lists.messageHistory,
+                                   [&](const MessageLine& line) { return line.text.view() == words; });
+    };
+    constexpr int kCalledUpTeammate = 5311;
+    WorldObject& lorry = exhibit(kParkedTruck);
+    const WorldObject& teammate = exhibit(kCalledUpTeammate);
+    ASSERT_TRUE(side_Get(teammate.group));
+    const auto squadState = [&] { return side_Get(teammate.group)->state; };
+    game.wait(500);
+    EXPECT_EQ(squadState(), AlertLevel::Green);
+
+    standAt(pointOf(lorry, 0, -14), pointOf(lorry, 0, 0, 1.2));
+    EXPECT_TRUE(shootUntil(pointOf(lorry, 0, 0, 1.2), [&] { return lorry.health < lorry.item->hp; }));
+    EXPECT_TRUE(game.waitUntil([&] { return said("Range control: squad, stand to."); }, 1000));
+    EXPECT_EQ(squadState(), AlertLevel::Yellow);
+    EXPECT_EQ(teammate.unit->alert, AlertLevel::Yellow);
+    EXPECT_FALSE(said("Range control: squad, stand down."));
+
+    lorry.health = std::int16_t(lorry.item->hp / 2 - 10);
+    EXPECT_TRUE(game.waitUntil([&] { return said("Range control: squad, stand down."); }, 2000));
+    EXPECT_EQ(squadState(), AlertLevel::Green);
+    EXPECT_EQ(teammate.unit->alert, AlertLevel::Green);
+    captureFrame("play_squad_stands_down");
 }
 
 TEST_F(InPlay, TheGuardhouseDoorOpensAndLetsThePlayerIn)

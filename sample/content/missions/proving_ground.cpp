@@ -9,6 +9,7 @@
 #include "sample/formats/wave.h"
 #include "sample/kit/synth.h"
 #include "world/item_ids.h"
+#include "world/object_effects.h"
 
 namespace sample {
 namespace {
@@ -20,6 +21,7 @@ enum Group : std::int8_t { kTrainGroup = 10, kFlockGroup, kGuardhouseGroup, kCal
 constexpr std::int8_t kFiringPointMarker = 1;
 // Triggers can name it.
 constexpr int kRangeLorry = 20;
+constexpr int kHalfTheLorry = 1000;
 // Shared by the escort boat and the turret on its deck.
 constexpr std::uint8_t kEscortTurretLink = 1;
 
@@ -122,7 +124,6 @@ void addRangeControl(MissionBuilder& mission)
 {
     enum Text { kChaseView = 1, kLorryHit, kLorryHalfGone };
     constexpr int kChaseViewAction = 27;
-    constexpr int kHalfTheLorry = 1000;
     const auto lorry = [](TrigTest test, int value = 0) {
         return TrigCondition{
             .flags = {}, .category = TrigCategory::Object, .test = test, .argument1 = kRangeLorry, .argument2 = value};
@@ -138,6 +139,38 @@ void addRangeControl(MissionBuilder& mission)
         kChaseView);
     say({lorry(TrigTest::LostAtLeast, 1)}, kLorryHit);
     say({lorry(TrigTest::LostAtLeast, kHalfTheLorry), lorry(TrigTest::HasAtLeast, 1)}, kLorryHalfGone);
+}
+
+// The called-up squad stands to at the first hit on the lorry, and stands down once it is half gone; range control
+// reports each change of the squad's state, so the second report waits for the first.
+void addSquadStandTo(MissionBuilder& mission)
+{
+    enum Text { kStandTo = 4, kStandDown };
+    const auto squad = [](ObjectEffect alert) {
+        return TrigAction{.kind = TrigActionKind::AffectGroup, .subKind = int(alert), .argument1 = kCalledUpGroup};
+    };
+    const auto lorryLost = [](int hitPoints) {
+        return TrigCondition{.flags = {},
+                             .category = TrigCategory::Object,
+                             .test = TrigTest::LostAtLeast,
+                             .argument1 = kRangeLorry,
+                             .argument2 = hitPoints};
+    };
+    const auto squadOnYellow = [](Flags<TrigConditionFlag> flags) {
+        return TrigCondition{.flags = flags,
+                             .category = TrigCategory::Group,
+                             .test = TrigTest::YellowAlert,
+                             .argument1 = kCalledUpGroup};
+    };
+    const auto say = [](Text text) { return TrigAction{.kind = TrigActionKind::ShowText, .argument1 = text}; };
+    mission.event({{lorryLost(1)}, {squad(ObjectEffect::AlertYellow)}, {}});
+    mission.event({{lorryLost(kHalfTheLorry)}, {squad(ObjectEffect::AlertGreen)}, {}});
+    const int stoodTo = int(mission.file.events.size());
+    mission.event({{squadOnYellow({})}, {say(kStandTo)}, {}});
+    mission.event({{{.flags = {}, .category = TrigCategory::EventFired, .test = {}, .argument1 = stoodTo},
+                    squadOnYellow(TrigConditionFlag::Invert)},
+                   {say(kStandDown)},
+                   {}});
 }
 
 // Beside the range: a gun to man, and one of everything that can be picked up.
@@ -278,6 +311,7 @@ void addProvingGround(DataSet& data)
     addHangar(mission);
     addThingsToShoot(mission);
     addRangeControl(mission);
+    addSquadStandTo(mission);
     addArmoury(mission);
     addMinefield(mission);
     addCamp(mission);
