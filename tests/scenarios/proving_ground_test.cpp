@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <map>
+#include <span>
 
 namespace {
 
@@ -394,6 +395,31 @@ TEST_F(ProvingGround, ForFiveMinutesTheTrainShuttlesTheLightSweepsAndTheAnimalsR
         obj_KillById(gull->id);
     simulate(120);
     EXPECT_EQ(linesSaying("Gulls cry over the harbour."), cries);
+}
+
+TEST_F(ProvingGround, RangeControlHasAWordWhenTheLastGullIsShot)
+{
+    const auto said = [] {
+        return std::ranges::count_if(msg_Lists.messageHistory, [](const MessageLine& line) {
+            return line.text.view() == "Range control: that was the last of the gulls.";
+        });
+    };
+    const std::vector<WorldObject*> gulls = all(kGull);
+    ASSERT_GT(gulls.size(), 1u);
+    simulate(3);
+    EXPECT_EQ(said(), 0);
+
+    for (const WorldObject* gull : std::span(gulls).subspan(1))
+        obj_KillById(gull->id);
+    simulate(3);
+    EXPECT_EQ(said(), 0) << "one gull still flies";
+
+    obj_KillById(gulls.front()->id);
+    simulate(3);
+    EXPECT_EQ(said(), 1);
+    simulate(3);
+    EXPECT_EQ(said(), 1) << "once";
+    photograph(*gulls.front(), "last_gull_shot");
 }
 
 } // namespace
