@@ -36,6 +36,7 @@
 #include "world/object_net_state.h"
 #include "world/object_ops.h"
 #include "world/object_search.h"
+#include "world/sides.h"
 #include "world/unit_state.h"
 
 #include <SDL.h>
@@ -593,6 +594,24 @@ TEST_F(Gunship, TheRaidersSetDownOnceTheirFuelBurns)
     heli().pose.position.z = raiders().front()->pose.position.z + units(6);
     game.wait(160);
     captureFrame("gunship_raider_landed");
+}
+
+TEST_F(Gunship, TheRaidersBreakOffTheirPatrolWhenTheirBaseLosesALauncher)
+{
+    ASSERT_EQ(raiders().size(), 2u);
+    for (const WorldObject* raider : raiders()) {
+        EXPECT_EQ(raider->aiBlock->state, AIState::HeloFollowWp);
+        EXPECT_EQ(raider->aiBlock->alert, AlertLevel::Green);
+    }
+
+    obj_KillById(firstOf(kLaunchers).id);
+    ASSERT_TRUE(game.waitUntil([] { return allRaidersAre(AIState::HeloEvade); }, 2000));
+    for (const WorldObject* raider : raiders())
+        EXPECT_EQ(raider->aiBlock->alert, AlertLevel::Red);
+    EXPECT_EQ(side_Get(kHelicopters)->state, AlertLevel::Red);
+    game.wait(3000);
+    hoverBefore(*raiders().front(), 40);
+    captureFrame("gunship_raider_evades");
 }
 
 TEST_F(Gunship, TheConvoyClosesUpWhenItLosesATruckAndPullsOverOnceTheDepotBurns)

@@ -122,6 +122,17 @@ void addEvents(MissionBuilder& mission)
     mission.event({{lostATruck}, {order(kConvoy, AIOrder::Formation)}, {}});
     mission.event({{allDead[kBurnDepot - 1]}, {order(kConvoy, AIOrder::Park)}, {}, kPause});
 
+    // The hunters are alarmed when their base loses a launcher, and break off their patrol to evade.
+    const TrigCondition lostALauncher{.flags = {},
+                                      .category = TrigCategory::Group,
+                                      .test = TrigTest::LostAtLeast,
+                                      .argument1 = kLaunchers,
+                                      .argument2 = 1};
+    mission.event(
+        {{lostALauncher},
+         {{.kind = TrigActionKind::AffectGroup, .subKind = int(ObjectEffect::AlertRed), .argument1 = kHelicopters}},
+         {}});
+
     MissionHeader& header = mission.file.header;
     header.winConditions = {kStopConvoy, kBurnDepot, kClearSky};
     header.winScores = {5, 5, 10};
