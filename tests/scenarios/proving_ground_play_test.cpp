@@ -95,6 +95,28 @@ protected:
         }
         return object.has(ObjectFlag::Dead);
     }
+    // The guardhouse's one lamp, found by its bulb in the back room.
+    DynLightHandle guardhouseLamp()
+    {
+        const FixedVec3 bulb = pointOf(exhibit(kGuardhouse), 3, -0.3, 2.65);
+        const FixedVec3 reach{kFixedHalf, kFixedHalf, kFixedHalf};
+        const std::span<const DynLightHandle> found = dynlight_FindInBox(bulb - reach, bulb + reach);
+        EXPECT_EQ(found.size(), 1u);
+        return found.empty() ? DynLightHandle{} : found.front();
+    }
+
+    // A still view from the guardhouse's door over its back room to the cots.
+    Frame lookIntoTheBackRoom(const std::string& name)
+    {
+        const WorldObject& house = exhibit(kGuardhouse);
+        const FixedVec3 eye = pointOf(house, 0.7, 3, 2);
+        const FixedVec3 cots = pointOf(house, 4.5, -1.2, 0.4);
+        cam_State.mode = CameraMode::Still;
+        cam_State.pose = {eye, geo_Bearing(eye, cots), geo_Elevation(eye, cots)};
+        for (int frame = 0; frame < 2; ++frame)
+            gameloop_RenderWorld();
+        return captureFrame(name);
+    }
 };
 
 TEST_F(InPlay, AWallStopsThePlayerAndHoldsTheChaseCameraOut)
@@ -341,26 +363,11 @@ TEST_F(InPlay, TheGuardhouseRingsLikeASmallRoomAndTheRangeOutsideHardlyAtAll)
 // The lamp's light reaches the whole room, and the pool that it casts lies on the floor below it.
 TEST_F(InPlay, TheLampOfTheGuardhouseLightsItsBackRoomAndCastsAPoolBelowIt)
 {
-    const WorldObject& house = exhibit(kGuardhouse);
-    const FixedVec3 bulb = pointOf(house, 3, -0.3, 2.65);
-    const FixedVec3 reach{kFixedHalf, kFixedHalf, kFixedHalf};
-    const std::span<const DynLightHandle> found = dynlight_FindInBox(bulb - reach, bulb + reach);
-    ASSERT_EQ(found.size(), 1u);
-    const DynLightHandle lamp = found.front();
-
-    const auto lookIntoTheRoom = [&](const std::string& name) {
-        const FixedVec3 eye = pointOf(house, 0.7, 3, 2);
-        const FixedVec3 cots = pointOf(house, 4.5, -1.2, 0.4);
-        cam_State.mode = CameraMode::Still;
-        cam_State.pose = {eye, geo_Bearing(eye, cots), geo_Elevation(eye, cots)};
-        for (int frame = 0; frame < 2; ++frame)
-            gameloop_RenderWorld();
-        return captureFrame(name);
-    };
+    const DynLightHandle lamp = guardhouseLamp();
     const gpu::Rect whole{0, 0, 1024, 768};
-    const Frame lit = lookIntoTheRoom("play_lamp_lit");
+    const Frame lit = lookIntoTheBackRoom("play_lamp_lit");
     dynlight_SetIntensity(lamp, 0);
-    const Frame pool = lookIntoTheRoom("play_lamp_pool_only");
+    const Frame pool = lookIntoTheBackRoom("play_lamp_pool_only");
     dynlight_SetIntensity(lamp, 1);
     EXPECT_GT(redOf(averageColor(lit, whole)), redOf(averageColor(pool, whole)) + 10);
     EXPECT_GT(greenOf(averageColor(lit, whole)), greenOf(averageColor(pool, whole)) + 10);
@@ -375,12 +382,7 @@ TEST_F(InPlay, TheLampOfTheGuardhouseLightsItsBackRoomAndCastsAPoolBelowIt)
 
 TEST_F(InPlay, TheGuardhouseBulbWaversWithinItsColours)
 {
-    const WorldObject& house = exhibit(kGuardhouse);
-    const FixedVec3 bulb = pointOf(house, 3, -0.3, 2.65);
-    const FixedVec3 reach{kFixedHalf, kFixedHalf, kFixedHalf};
-    const std::span<const DynLightHandle> found = dynlight_FindInBox(bulb - reach, bulb + reach);
-    ASSERT_EQ(found.size(), 1u);
-    const DynLight* lamp = dynlight_Find(found.front());
+    const DynLight* lamp = dynlight_Find(guardhouseLamp());
     ASSERT_TRUE(lamp);
     float dimmest = 1, brightest = 0;
     for (int sample = 0; sample < 20; ++sample) {
@@ -397,22 +399,12 @@ TEST_F(InPlay, TheGuardhouseBulbWaversWithinItsColours)
 
 TEST_F(InPlay, ThePoolOfTheGuardhouseLampSwaysWithIt)
 {
-    const WorldObject& house = exhibit(kGuardhouse);
-    const auto lookAtTheCots = [&](const std::string& name) {
-        const FixedVec3 eye = pointOf(house, 0.7, 3, 2);
-        const FixedVec3 cots = pointOf(house, 4.5, -1.2, 0.4);
-        cam_State.mode = CameraMode::Still;
-        cam_State.pose = {eye, geo_Bearing(eye, cots), geo_Elevation(eye, cots)};
-        for (int frame = 0; frame < 2; ++frame)
-            gameloop_RenderWorld();
-        return captureFrame(name);
-    };
     // A quarter and a half of a swing later: one of the two lies well away from the first whatever its phase.
-    const Frame first = lookAtTheCots("play_lamp_sway_first");
+    const Frame first = lookIntoTheBackRoom("play_lamp_sway_first");
     game.wait(500);
-    const Frame quarter = lookAtTheCots("play_lamp_sway_quarter");
+    const Frame quarter = lookIntoTheBackRoom("play_lamp_sway_quarter");
     game.wait(500);
-    const Frame half = lookAtTheCots("play_lamp_sway_half");
+    const Frame half = lookIntoTheBackRoom("play_lamp_sway_half");
     const gpu::Rect floor{400, 450, 1024, 768};
     const auto movedIn = [&](const Frame& later) {
         int moved = 0;
