@@ -206,8 +206,10 @@ void addSoldierModels(DataSet& data)
 {
     for (const Uniform* uniform : {&kRanger, &kRaider})
         data.add(uniform->picture, writeTga(camouflage(*uniform)));
-    // The rangers' joints bend between two bones each, so that both kinds of skin are seen in the field.
-    SoldierMesh("ranger", kRanger, Mesh::Skin::TwoBones).withRifle().addTo(data);
+    SoldierMesh("ranger", kRanger).withRifle().addTo(data);
+    // The teammates' joints bend between two bones each, so that both kinds of skin are seen in the field. Only the
+    // proving ground has them: such a soldier is drawn in many more batches, which the campaign's frame cannot spare.
+    SoldierMesh("ranger2", kRanger, Mesh::Skin::TwoBones).withRifle().addTo(data);
     SoldierMesh("raider", kRaider).withRifle().addTo(data);
     SoldierMesh("player1", kRanger).addTo(data);
     SoldierMesh("player2", kRaider).addTo(data);

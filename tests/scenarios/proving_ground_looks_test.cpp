@@ -15,7 +15,6 @@ namespace {
 
 using namespace sample;
 
-constexpr int kRangerRifleman = 5310;
 constexpr int kRangerTeammate = 5311;
 
 // The live effects of that name, and of that owner when one is given.
@@ -123,9 +122,9 @@ TEST_F(ProvingGround, TheGeneratorsFanTurnsBehindItsGuard)
     EXPECT_GT(changed, countDifferences(before, after, 8) * 3 / 4) << "and little else changed";
 }
 
-TEST_F(ProvingGround, RangersBendAtTheirJointsBetweenTwoBones)
+TEST_F(ProvingGround, TeammatesBendAtTheirJointsBetweenTwoBones)
 {
-    const WorldObject& ranger = exhibit(kRangerRifleman);
+    const WorldObject& ranger = exhibit(kRangerTeammate);
     EXPECT_EQ(ranger.model->vertexKind, VertexKind::TwoBone);
     const Frame shown = photograph(ranger, "ranger_two_bones", 0);
     model_ToggleSkinnedDraw();
