@@ -5,8 +5,6 @@
 #include "platform/gpu/program.h"
 #include "platform/gpu/shader_key.h"
 
-#include <deque>
-#include <string>
 #include <unordered_map>
 
 struct SDL_Window;
@@ -74,7 +72,6 @@ struct Context {
     void createBackBuffer();
     void destroyBackBuffer();
     void forget(const Resource& resource); // It is about to be destroyed.
-    void forgetPortions();
 
     SDL_Window* window = nullptr;
     void* glContext = nullptr;
@@ -89,8 +86,6 @@ struct Context {
     UniformVersions versions{};
 
     std::unordered_map<ShaderKey, Program, ShaderKeyHash> programs;
-    std::unordered_map<std::string, LinkedProgram> vertexStages; // By their text, where stages are linked apart.
-    std::unordered_map<std::string, LinkedProgram> fragmentStages;
     ShaderKey programKey;
     Program* program = nullptr;
     std::unordered_map<uint32_t, GLuint> samplers;
@@ -100,7 +95,6 @@ struct Context {
     GLuint boundIndices = 0;
     Batch batch;
     int unsubmittedPrimitives = 0;
-    std::deque<GLsync> portionsAhead; // Handed to the renderer, and perhaps not yet drawn.
 
     BackBuffer backBuffer;
     GLuint targetFramebuffer = 0;

@@ -135,7 +135,6 @@ Device::~Device()
     activeContext = nullptr;
     // When the window has gone first, it has taken the current context with it.
     if (SDL_GL_GetCurrentContext() == context->glContext) {
-        context->forgetPortions();
         collectGlErrors();
         SDL_GL_MakeCurrent(context->window, nullptr);
     }

@@ -189,24 +189,13 @@ bool prepareBufferDraw(Context& context)
 // A software renderer's threads stand idle until they are handed work. Given the frame in portions, they fill in one
 // while this thread sets up the next. Small portions keep them busy from early in the frame and leave little for the
 // frame's end to wait on: a portion of a few thousand triangles still costs far less to hand over than to fill.
-//
-// Setting up runs ahead of filling, and every portion waiting to be filled holds its sorted commands, megabytes in all
-// by the end of a busy frame, that the renderer keeps for later frames. One portion queued behind the one being filled
-// keeps the threads as busy, and the frame waits for the last of them in any case.
 void submitInPortions(Context& context, int primitives)
 {
     constexpr int kPortion = 4'000;
-    constexpr size_t kPortionsAhead = 1;
     context.unsubmittedPrimitives += primitives;
-    if (context.unsubmittedPrimitives < kPortion)
-        return;
-    context.unsubmittedPrimitives = 0;
-    context.portionsAhead.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
-    glFlush();
-    if (context.portionsAhead.size() > kPortionsAhead) {
-        glClientWaitSync(context.portionsAhead.front(), 0, GL_TIMEOUT_IGNORED);
-        glDeleteSync(context.portionsAhead.front());
-        context.portionsAhead.pop_front();
+    if (context.unsubmittedPrimitives >= kPortion) {
+        context.unsubmittedPrimitives = 0;
+        glFlush();
     }
 }
 

@@ -235,20 +235,12 @@ Image Device::readWindow()
     return image;
 }
 
-void Context::forgetPortions()
-{
-    for (const GLsync portion : portionsAhead)
-        glDeleteSync(portion);
-    portionsAhead.clear();
-}
-
 bool Device::present()
 {
     if (context->status != DeviceStatus::Ready)
         return false;
     drawIntoWindow(*context);
     SDL_GL_SwapWindow(context->window);
-    context->forgetPortions();
     context->bindTarget();
     return true;
 }

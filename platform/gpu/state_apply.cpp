@@ -85,36 +85,18 @@ void applyViewport(const PipelineState& state)
         glDepthRange(viewport.minZ, viewport.maxZ);
 }
 
-LinkedProgram& stageOf(std::unordered_map<std::string, LinkedProgram>& stages, GLenum kind, std::string source)
-{
-    auto found = stages.find(source);
-    if (found == stages.end()) {
-        const GLuint program = linkStage(kind, source);
-        found = stages.try_emplace(std::move(source), program).first;
-    }
-    return found->second;
-}
-
-Program& programFor(Context& context, const ShaderKey& key)
-{
-    if (const auto found = context.programs.find(key); found != context.programs.end())
-        return found->second;
-    if (!hasSeparateStages())
-        return context.programs.try_emplace(key, vertexShaderSource(key), fragmentShaderSource(key)).first->second;
-    LinkedProgram& vertex = stageOf(context.vertexStages, GL_VERTEX_SHADER, vertexShaderSource(key));
-    LinkedProgram& fragment = stageOf(context.fragmentStages, GL_FRAGMENT_SHADER, fragmentShaderSource(key));
-    return context.programs.try_emplace(key, vertex, fragment).first->second;
-}
-
 void selectProgram(Context& context)
 {
     const ShaderKey key = makeShaderKey(context.state);
     if (context.program && key == context.programKey)
         return;
-    context.program = &programFor(context, key);
+    auto found = context.programs.find(key);
+    if (found == context.programs.end())
+        found = context.programs.try_emplace(key, vertexShaderSource(key), fragmentShaderSource(key)).first;
     context.programKey = key;
+    context.program = &found->second;
     context.stale |= kStaleTextures;
-    context.program->use();
+    glUseProgram(context.program->glName());
 }
 
 GLuint samplerFor(Context& context, const Stage& stage)
@@ -183,7 +165,7 @@ bool Context::applyState()
         applyViewport(state);
     stale = 0;
 
-    if (!program->usable())
+    if (!program->glName())
         return false;
     program->updateUniforms(state, versions);
     return true;
