@@ -152,6 +152,25 @@ protected:
         game.wait(1500);
     }
 
+    // Takes off, hovers before the group's first member with the weapon on the key chosen, and locks on.
+    const WorldObject* lockOnto(Group group, char weaponKey)
+    {
+        takeOff();
+        if (HasFatalFailure())
+            return nullptr;
+        hoverBefore(firstOf(group), 200);
+        game.press(weaponKey);
+        game.press('V');
+        return heli_LockedTarget(heli());
+    }
+
+    // In short frames, so that the round's flight is followed closely.
+    void fire()
+    {
+        game.setFrameTime(48);
+        game.press(VirtualKey::Enter);
+    }
+
     Fixed height() const { return heli().pose.position.z - pad.z; }
 
     Scenario game;
@@ -447,14 +466,10 @@ TEST_F(Gunship, CallsArtilleryDownOnItsTarget)
 {
     obj_KillGroup(kLaunchers);
     obj_KillGroup(kHelicopters);
-    takeOff();
-    hoverBefore(firstOf(kConvoy), 200);
+    lockOnto(kConvoy, '5');
     const int missions = heli_RoundsLeft(heli(), HeliWeapon::Artillery);
     ASSERT_GT(missions, 0);
-    game.press('5');
-    game.press('V');
-    game.setFrameTime(48);
-    game.press(VirtualKey::Enter);
+    fire();
 
     game.setFrameTime(320);
     const std::size_t scorches = terrain_GetMarks().size();
@@ -468,15 +483,10 @@ TEST_F(Gunship, SendsALockedMissileOverAnArc)
     constexpr int kGuidedMissile = 4605;
     obj_KillGroup(kLaunchers);
     obj_KillGroup(kHelicopters);
-    takeOff();
-    hoverBefore(firstOf(kConvoy), 200);
-    game.press('4');
-    game.press('V');
-    const WorldObject* target = heli_LockedTarget(heli());
+    const WorldObject* target = lockOnto(kConvoy, '4');
     ASSERT_TRUE(target);
 
-    game.setFrameTime(48);
-    game.press(VirtualKey::Enter);
+    fire();
     const WorldObject* missile = roundInFlight(kGuidedMissile);
     ASSERT_TRUE(missile);
     EXPECT_TRUE(game.waitUntil([&] { return missile->pose.position.z > heli().pose.position.z + units(3); }, 2000));
@@ -538,15 +548,10 @@ TEST_F(Gunship, ALauncherThatAHeatSeekerClosesOnDropsFlaresOnTheGround)
     constexpr int kGroundFlare = 4608;
     obj_KillGroup(kHelicopters);
     obj_KillGroup(kConvoy);
-    takeOff();
-    hoverBefore(firstOf(kLaunchers), 200);
-    game.press('3');
-    game.press('V');
-    const WorldObject* target = heli_LockedTarget(heli());
+    const WorldObject* target = lockOnto(kLaunchers, '3');
     ASSERT_TRUE(target && target->group == kLaunchers);
 
-    game.setFrameTime(48);
-    game.press(VirtualKey::Enter);
+    fire();
     ASSERT_TRUE(game.waitUntil([] { return roundInFlight(kGroundFlare) != nullptr; }, 8000));
     const WorldObject& flare = *roundInFlight(kGroundFlare);
     EXPECT_LT(geo_Length(flare.pose.position - target->pose.position), units(10));
