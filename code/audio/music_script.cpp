@@ -220,9 +220,11 @@ void popArguments()
         script_WriteWord(frameAddress() + context.module->argumentOffset + i * kWordSize, pop());
 }
 
+// An entry starts afresh: no subroutine waits for it to come back.
 void goToEntry(std::uint32_t index)
 {
     const std::vector<std::uint32_t>& entries = context.module->entries;
+    context.returns.depth = 0;
     context.next = index < entries.size() && entries[index] != 0 ? entries[index] : fault();
     context.sliceEnded = true;
 }
@@ -371,8 +373,8 @@ bool script_RunSlice()
 {
     if (!context.module)
         return true;
+    // A slice may end inside a subroutine, which then returns in a later slice: the way back is kept.
     context.data.depth = 0;
-    context.returns.depth = 0;
     context.sliceEnded = false;
 
     for (int executed = 0; !context.sliceEnded && !context.faulted; ++executed) {

@@ -150,7 +150,6 @@ void addMenuMusic(DataSet& data)
             },
             MusicEncoding::Unsigned8));
 
-    // A slice that ends inside a subroutine loses its way back, so only the short paths call one.
     MusicAssembler script;
     script.label("start").get(kOutcome).switchOn({"", "otherwise", "back"}).play(Opening);
     script.play(Theme).play(Answer).jump("start");
@@ -180,7 +179,6 @@ void addMissionMusic(DataSet& data)
                                     Phrase({kBFlat, kGMinor}).plucks(),
                                 }));
 
-    // A slice that ends inside a subroutine loses its way back, so only the short paths call one.
     MusicAssembler script;
     const auto flags = [&script](std::string_view builtin) -> MusicAssembler& {
         return script.push(kFought).address(kFlags).call(builtin);

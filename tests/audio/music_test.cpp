@@ -170,6 +170,29 @@ TEST_F(Music, TheMachineComputes)
         EXPECT_EQ(evaluate(script), result) << what;
 }
 
+// A subroutine that outlasts a slice, and one that plays a track before it returns, both come back to their caller.
+TEST_F(Music, ASubroutineReturnsInALaterSlice)
+{
+    const auto comesBack = [](bool playsFirst) {
+        MusicAssembler script;
+        script.callSubroutine("long").push(7).set(0).label("idle").op(Yield).jump("idle");
+        script.label("long");
+        if (playsFirst)
+            script.play(0);
+        for (int statement = 0; statement < 40; ++statement)
+            script.push(1).set(1);
+        script.returnToCaller().push(9).set(0).jump("idle");
+        EXPECT_TRUE(start(script));
+        for (int step = 0; step < 400 && music_GetVariable(0) == 0; ++step) {
+            music_Update();
+            mix(kMixerRate / 50);
+        }
+        return music_GetVariable(0);
+    };
+    EXPECT_EQ(comesBack(false), 7) << "past the slice's length";
+    EXPECT_EQ(comesBack(true), 7) << "after a track";
+}
+
 TEST_F(Music, AFaultingScriptStopsTheMusic)
 {
     const struct {
