@@ -1,5 +1,7 @@
 #include "core/app/config.h"
 #include "core/app/shell.h"
+#include "core/app/switches.h"
+#include "core/base/error_log.h"
 #include "core/input/keyboard.h"
 #include "graphics/hud2d.h"
 #include "platform/files.h"
@@ -9,8 +11,12 @@
 #include "tests/support/scenario.h"
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -70,6 +76,47 @@ TEST(Startup, TwoSwitchesOnlyShowTheirBox)
         EXPECT_TRUE(boxShowed(text)) << word;
         EXPECT_TRUE(fileHas("zqldrs.flg", "RUNSTATE=0"));
     }
+}
+
+TEST(Startup, TheHelpNamesOnlySwitchesThatDoWhatItSays)
+{
+    Scenario game({"/?"});
+    ASSERT_EQ(game.quit(), 0);
+    ASSERT_FALSE(scripted::shownBoxes().empty());
+    const std::string help = scripted::shownBoxes().back().text;
+
+    const std::map<std::string, bool (*)(const char*)> effects = {
+        {"/d",
+         [](const char* word) {
+             return main_ParseSwitches(std::array{"korvane", word}) && main_Switches.development;
+         }},
+        {"/l",
+         [](const char* word) {
+             return main_ParseSwitches(std::array{"korvane", word}) && errlog_IsEnabled();
+         }},
+        {"/s",
+         [](const char* word) {
+             return main_ParseSwitches(std::array{"korvane", word}) && main_Switches.saveScores;
+         }},
+        {"/sys",
+         [](const char* word) {
+             return !main_ParseSwitches(std::array{"korvane", word});
+         }},
+        {"/?",
+         [](const char* word) {
+             return !main_ParseSwitches(std::array{"korvane", word});
+         }},
+    };
+    std::set<std::string> named;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string word = line.substr(0, line.find_first_of(" \t"));
+        EXPECT_TRUE(effects.contains(word) && effects.at(word)(word.c_str())) << line;
+        EXPECT_EQ(std::ranges::count(line, '/'), 1) << "one switch a line: " << line;
+        named.insert(word);
+    }
+    EXPECT_EQ(named.size(), effects.size());
+    errlog_Init(false);
 }
 
 TEST(StartupDeathTest, WithoutTheArchiveTheGameSaysSoAndFails)

@@ -73,12 +73,11 @@ bool main_ParseSwitches(std::span<const char* const> arguments)
 
 void main_ShowCommandLineHelp()
 {
+    // The game records and plays back no demos, so the box names no switch for them.
     platform::messageBox("/d             - Read resources form directory instead of pff.\n"
-                         "/r             - Record demo (single player only)\n"
-                         "/p filename    - Playback demo.\n"
                          "/l             - Turn on error log.\n"
                          "/s             - Turn on save scores mode.\n"
-                         "/vt\t\t\t- record tgas of playback./sys           - Get system information.\n"
+                         "/sys           - Get system information.\n"
                          "/?             - Show this list.",
                          "Command Line Parameters");
 }
