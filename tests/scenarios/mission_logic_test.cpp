@@ -295,6 +295,19 @@ TEST_F(MissionLogic, EveryScriptActionDoesItsWork)
     EXPECT_TRUE(runScript("dooropen 20"));
 }
 
+// Only the result says that nobody is near.
+TEST_F(MissionLogic, ThePlayersOwnWordIsHeardWithNobodyNear)
+{
+    music_SetVolume(0);
+    for (int id = kFirstSoldier; id <= kLastSoldier; ++id)
+        object(id).flags.set(ObjectFlag::Dead);
+    game->wait(3000);
+    const double quiet = loudnessOver(300);
+    EXPECT_EQ(runScript("mewave \"beep.wav\" 50"), 1);
+    EXPECT_FALSE(runScript("waveready"));
+    EXPECT_GT(loudnessOver(400), 2 * quiet + 20);
+}
+
 TEST_F(MissionLogic, ScriptsAndDialoguesAreHeard)
 {
     music_SetVolume(0);

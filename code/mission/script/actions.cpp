@@ -129,14 +129,14 @@ ScriptCell distantSound(Args a)
     return kDone;
 }
 
-// Even the player speaks only when there is somebody to hear it.
+// The result tells a script whether a character is near, even when the player is the one who speaks.
 ScriptCell waveFrom(const WorldObject* source, Args a)
 {
     const std::string* fileName = wac_Text(a[0]);
-    if (!wac_Store.nearest || !source || !fileName)
+    if (!source || !fileName)
         return kFailed;
     wac_StartSound(*fileName, *source, a[1]);
-    return kDone;
+    return wac_Store.nearest ? kDone : kFailed;
 }
 
 ScriptCell animateNearest(Args a)
