@@ -43,6 +43,13 @@ void settle(WorldObject& wreck)
     wreck_QueueBlast(wreck.pose.position, &wreck);
 }
 
+// Where the bottom of the husk meets the ground.
+Fixed restHeight(const WorldObject& wreck)
+{
+    const FixedVec3& position = wreck.pose.position;
+    return terrain_GetHeight(position.x, position.y) - fixed_Abs(wreck.huskModel->lowestHeight());
+}
+
 void wreck_UpdateGeneric(WorldObject& wreck)
 {
     FixedVec3& position = wreck.pose.position;
@@ -52,7 +59,7 @@ void wreck_UpdateGeneric(WorldObject& wreck)
     }
     wreck_TrackDeadEffects(wreck);
 
-    const Fixed rest = terrain_GetHeight(position.x, position.y) - fixed_Abs(wreck.huskModel->lowestHeight());
+    const Fixed rest = restHeight(wreck);
     if (position.z <= rest) {
         const bool sunk = wreck_IsUnderWater(position);
         position.z = rest;
@@ -68,22 +75,40 @@ void wreck_UpdateGeneric(WorldObject& wreck)
 
 void wreck_StartGeneric(WorldObject&) {}
 
+// A settled wreck lies at its rest height, and one that lies there and rises has just bounced: any other in the air
+// is taken to be on its first fall.
+bool wreck_ResumeGeneric(WorldObject& wreck)
+{
+    const FixedVec3& position = wreck.pose.position;
+    const Fixed rest = restHeight(wreck);
+    const bool justBounced = position.z == rest && wreck.velocity.z > 0 && !wreck_IsUnderWater(position);
+    wreck.bounceCount = justBounced ? 0 : 1;
+    return position.z > rest || justBounced;
+}
+
 struct DeathRow {
     int unitType;
     ObjectFlags flags;
     void (*start)(WorldObject& wreck);
     ThinkFn update;
+    bool (*resume)(WorldObject& wreck);
 };
 
 constexpr DeathRow kDeaths[] = {
-    {5, ObjectFlag::Dead, wreck_StartType5, wreck_UpdateType5},
-    {6, kDestroyed, wreck_StartType6, wreck_UpdateType6},
-    {7, kDestroyed, wreck_StartType7, wreck_UpdateType7},
-    {8, kDestroyed, wreck_StartType8, wreck_UpdateType8},
-    {1, kDestroyed, wreck_StartGeneric, wreck_UpdateGeneric},
-    {2, kDestroyed, wreck_StartGeneric, wreck_UpdateGeneric},
-    {10, kDestroyed, wreck_StartGeneric, wreck_UpdateGeneric},
+    {5, ObjectFlag::Dead, wreck_StartType5, wreck_UpdateType5, wreck_ResumeType5},
+    {6, kDestroyed, wreck_StartType6, wreck_UpdateType6, wreck_ResumeType6},
+    {7, kDestroyed, wreck_StartType7, wreck_UpdateType7, wreck_ResumeType7},
+    {8, kDestroyed, wreck_StartType8, wreck_UpdateType8, wreck_ResumeType8},
+    {1, kDestroyed, wreck_StartGeneric, wreck_UpdateGeneric, wreck_ResumeGeneric},
+    {2, kDestroyed, wreck_StartGeneric, wreck_UpdateGeneric, wreck_ResumeGeneric},
+    {10, kDestroyed, wreck_StartGeneric, wreck_UpdateGeneric, wreck_ResumeGeneric},
 };
+
+// The update that moves the wreck, wherever it is kept.
+ThinkFn runningUpdate(const WorldObject& wreck)
+{
+    return wreck.think == ai_TurretThink && wreck.aiBlock ? wreck.aiBlock->carriedThink : wreck.think;
+}
 
 // A wreck that carries turrets keeps the think that carries them, and moves through the slot it keeps: left behind,
 // its dead turrets would hang where it died, keep the speed they had, and never come to rest.
@@ -214,6 +239,26 @@ void wreck_TrackDeadEffects(WorldObject& object)
         trackSmoke(object, "OTHER", n, slots.otherEffects[n]);
         trackFire(object, n, slots.fireEffects[n]);
     }
+}
+
+void wreck_KeepListInTurnRates(WorldObject& copy)
+{
+    const ThinkFn update = runningUpdate(copy);
+    if (update == wreck_UpdateType6 || update == wreck_UpdateType7 || update == wreck_UpdateType8)
+        copy.turnRates = {copy.wreck.listRate, copy.wreck.pitchAcceleration, copy.wreck.listTarget};
+}
+
+void wreck_Resume(WorldObject& object)
+{
+    if (!object.item || !object.huskModel || !object.has(ObjectFlag::Husk))
+        return;
+    const auto row = std::ranges::find(kDeaths, object.item->unitType, &DeathRow::unitType);
+    const ThinkFn update = row != std::end(kDeaths) && row->resume(object) ? row->update : nullptr;
+    if (object.think == ai_TurretThink && object.aiBlock)
+        object.aiBlock->carriedThink = update; // The wreck still holds its dead turrets on their mounts.
+    else
+        object.think = update;
+    object.subStepThink = nullptr;
 }
 
 void wreck_StopObject(WorldObject& object)

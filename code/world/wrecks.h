@@ -19,3 +19,9 @@ void wreck_TrackDeadEffects(WorldObject& object);
 
 // The wreck has come to rest.
 void wreck_StopObject(WorldObject& object);
+
+// A saved game keeps no think and no wreck words. A sinking ship's list goes into the turn rates of its copy for the
+// save, which its wreck does not use, and a restored wreck takes up its update where the saved state leaves it, or
+// rests.
+void wreck_KeepListInTurnRates(WorldObject& copy);
+void wreck_Resume(WorldObject& object);

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -125,9 +126,61 @@ TEST(SavedGames, EveryKindOfRuinStaysAsItWas)
         EXPECT_TRUE(loaded->has(ObjectFlag::Husk)) << "item " << ruin.item->id;
         EXPECT_TRUE(isNear(loaded->pose.position, ruin.pose.position, 1)) << "item " << ruin.item->id;
         if (ruin.item->category == ItemCategory::Vehicle) { // A listing wreck must not right itself.
-            EXPECT_LT(geo_AngleSize(loaded->pose.roll - ruin.pose.roll), std::uint32_t(angle_FromDegrees(1)))
+            EXPECT_GT(geo_AngleSize(loaded->pose.roll) + std::uint32_t(angle_FromDegrees(1)),
+                      geo_AngleSize(ruin.pose.roll))
                 << "item " << ruin.item->id;
         }
+    }
+}
+
+// Each wreck is saved while the truck's husk is still in the air and the ships list; after the load every one of them
+// goes the way that it went on without the load.
+TEST(SavedGames, AWreckGoesOnFromWhereItWasSaved)
+{
+    Scenario game;
+    ASSERT_TRUE(game.startMission("proving.bms"));
+    pump(1);
+    player_State.object->holdWord = 1;
+    std::vector<int> wrecks, kinds;
+    for (const ObjectArray& array : {obj_Store.characters, obj_Store.items, obj_Store.decorations}) {
+        for (const WorldObject& object : array) {
+            if (!save_IsRecorded(object) || !object.huskModel || object.item->unitType == 0)
+                continue;
+            wrecks.push_back(object.id);
+            kinds.push_back(object.item->unitType);
+        }
+    }
+    EXPECT_EQ(std::set(kinds.begin(), kinds.end()), (std::set<int>{1, 5, 6, 7, 8}));
+    for (const int id : wrecks)
+        obj_KillById(id);
+    const int truck = wrecks[std::ranges::find(kinds, 1) - kinds.begin()];
+    for (int count = 0; count < 10 * kPumpsPerSecond && !obj_FindById(truck)->has(ObjectFlag::Husk); ++count)
+        gameloop_Pump();
+    for (int count = 0; count < 6; ++count)
+        gameloop_Pump();
+
+    const auto poses = [&wrecks] {
+        std::vector<PosAngles> all;
+        for (const int id : wrecks)
+            all.push_back(obj_FindById(id) ? obj_FindById(id)->pose : PosAngles{});
+        return all;
+    };
+    const std::vector<PosAngles> saved = poses();
+    ASSERT_TRUE(save_WriteGame("wrecks.bmx", ""));
+    pump(20);
+    const std::vector<PosAngles> expected = poses();
+    ASSERT_TRUE(save_ReadGame("wrecks.bmx"));
+    pump(20);
+    const std::vector<PosAngles> loaded = poses();
+
+    for (std::size_t n = 0; n < wrecks.size(); ++n) {
+        const int kind = kinds[n];
+        EXPECT_FALSE(isNear(expected[n].position, saved[n].position, 0.1) && expected[n].roll == saved[n].roll)
+            << "kind " << kind << " was still on its way";
+        EXPECT_TRUE(isNear(loaded[n].position, expected[n].position, 0.1)) << "kind " << kind;
+        for (const auto angle : {&PosAngles::roll, &PosAngles::pitch})
+            EXPECT_LT(geo_AngleSize(loaded[n].*angle - expected[n].*angle), std::uint32_t(angle_FromDegrees(2)))
+                << "kind " << kind;
     }
 }
 

@@ -75,15 +75,16 @@ bool isUnderWater(const WorldObject& wreck)
     return env_Settings.waterHeight != 0 && wreck.pose.position.z < env_Settings.waterHeight;
 }
 
-// The mission's restart gave the vehicle its living movement, which would float a sunk boat back up. The wreck lies as
-// it was saved, and a carrier still holds its dead turrets on their mounts.
-void stayWrecked(WorldObject& wreck, AIBlock& pilot)
+// An aircraft that has struck the ground lies in its crater, and turns to the lie of the ground until it rests.
+ThinkFn resumeCrash(WorldObject& wreck)
 {
-    if (wreck.think == ai_TurretThink)
-        pilot.carriedThink = nullptr;
-    else
-        wreck.think = nullptr;
-    wreck.subStepThink = nullptr;
+    if (isUnderWater(wreck) || wreck.pose.position.z > ai_GetFloorHeight(wreck, 0))
+        return crash_FallStep;
+    const GroundPose ground = obj_GetGroundPose(wreck, Supports::All);
+    if (wreck.pose.position.z > ground.height - kCraterDepth || wreck.pose.pitch == ground.pitch)
+        return nullptr;
+    wreck.wreck.restPitch = ground.pitch;
+    return crash_SettleStep;
 }
 
 } // namespace
@@ -116,10 +117,13 @@ void crash_Resume(WorldObject& wreck)
     const bool flies = ai_GetProfileKind(pilot) == AIProfileKind::Helicopter;
     pilot.state = pilot.nextState = flies ? AIState::HeloDead : AIState::GroundDead;
     pilot.alert = pilot.requestedAlert = AlertLevel::Red;
-    if (flies)
-        wreck.think = wreck.pose.position.z > ai_GetFloorHeight(wreck, 0) ? crash_FallStep : nullptr;
-    else
-        stayWrecked(wreck, pilot);
+    // The mission's restart gave the vehicle its living movement, which would float a sunk boat back up.
+    if (flies) {
+        wreck.think = resumeCrash(wreck);
+        wreck.subStepThink = nullptr;
+    } else {
+        wreck_Resume(wreck);
+    }
 }
 
 void crash_FallStep(WorldObject& wreck)

@@ -9,11 +9,13 @@
 #include "world/behaviour_tables.h"
 #include "world/item_ids.h"
 #include "world/movement.h"
+#include "world/object_classes.h"
 #include "world/object_ops.h"
 #include "world/object_store.h"
 #include "world/object_update.h"
 #include "world/routes.h"
 #include "world/sides.h"
+#include "world/wrecks.h"
 
 #include <algorithm>
 
@@ -154,6 +156,7 @@ SaveObjectRecord save_CaptureObject(const WorldObject& object)
     record.object.destructionTime = pumpsSince(object.destructionTime);
     if (object.aiBlock) // Or an aircraft in flight would have to start again from the ground.
         record.object.gunship.rotorSpeed = std::uint32_t(object.vehicle.rotorSpeed);
+    wreck_KeepListInTurnRates(record.object);
     if (object.has(ObjectFlag::PlayerControlled) && object.carriedObject)
         record.carriedId = object.carriedObject->id;
     if (object.unit) {
@@ -207,6 +210,8 @@ void save_RestoreObject(const SaveObjectRecord& record, WorldObject* object)
         object->destructionTime = std::min(int(gameloop_State.frameCounter) - object->destructionTime, -1);
     if (object->aiBlock)
         resumeVehicle(*object);
+    else if (object->periodicHook == objtype_GnrcPeriodic) // The one class without a pilot that leaves a wreck.
+        wreck_Resume(*object);
     object->previous = object->pose;
     object->matrix = obj_BuildMatrix(*object);
     if (object->unit)

@@ -283,6 +283,20 @@ void blowUpSection(const FixedVec3& point, Fixed height)
     wreck_QueueBlast(geo_Raised(point, height), nullptr);
 }
 
+// The list comes back from the turn rates that held it in the save. The stage's timed sounds went with the load and
+// start again; of the sounds played once, those that the ship's state shows to have played stay played.
+void takeList(WorldObject& ship)
+{
+    WreckState& state = ship.wreck;
+    state.listRate = ship.turnRates.heading;
+    state.pitchAcceleration = ship.turnRates.pitch;
+    state.listTarget = ship.turnRates.roll;
+    ship.turnRates = {};
+    state.sounds = {};
+    state.sounds.set(WreckSound::Heel, state.pitchAcceleration != 0);
+    state.sounds.set(WreckSound::LastHeel, ship.pose.position.z < seaBed(ship));
+}
+
 } // namespace
 
 void wreck_StartType5(WorldObject& boat)
@@ -403,4 +417,29 @@ void wreck_UpdateType8(WorldObject& ship)
     } else {
         comeToRest(ship);
     }
+}
+
+// A boat never rests: it sinks until it is removed.
+bool wreck_ResumeType5(WorldObject&)
+{
+    return true;
+}
+
+// In shallow water the ship comes to rest on the bottom; in deep water it sinks until it is removed.
+bool wreck_ResumeType6(WorldObject& ship)
+{
+    takeList(ship);
+    return inDeepWater(ship) || ship.pose.position.z > seaBed(ship);
+}
+
+bool wreck_ResumeType7(WorldObject& ship)
+{
+    takeList(ship);
+    return inDeepWater(ship) || ship.pose.position.z >= seaBed(ship);
+}
+
+bool wreck_ResumeType8(WorldObject& ship)
+{
+    takeList(ship);
+    return isListing(ship) || ship.velocity.x != 0 || ship.velocity.y != 0;
 }

@@ -39,6 +39,12 @@ void wreck_UpdateType6(WorldObject& ship);
 void wreck_UpdateType7(WorldObject& ship);
 void wreck_UpdateType8(WorldObject& ship);
 
+// For a wreck that a saved game brings back: what the save does not hold is worked out, and false means it lay still.
+bool wreck_ResumeType5(WorldObject& boat);
+bool wreck_ResumeType6(WorldObject& ship);
+bool wreck_ResumeType7(WorldObject& ship);
+bool wreck_ResumeType8(WorldObject& ship);
+
 // The smoke and the later explosions of a large ship's parts. One that sinks is heard to burn, and spills burning oil.
 enum class ShipFate { Sinks, StaysAfloat };
 void wreck_UpdatePartSmoke(WorldObject& ship, ShipFate fate);
