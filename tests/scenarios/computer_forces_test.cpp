@@ -1,4 +1,5 @@
 #include "characters/ai/ai_block.h"
+#include "characters/ai/crashes.h"
 #include "characters/ai/state_machine.h"
 #include "characters/nav_nodes.h"
 #include "characters/orders.h"
@@ -348,6 +349,28 @@ TEST_F(ComputerForces, ALoadLeavesAircraftInTheAirAndWrecksWhereTheyLie)
         EXPECT_TRUE(wreck.aiBlock->state == HeloDead || wreck.aiBlock->state == GroundDead) << which;
         EXPECT_TRUE(geo_WithinCube(wreck.pose.position, places[which], fixed_FromUnits(3))) << which;
     }
+}
+
+// Saved while it turns to the lie of the ground in its crater, a helicopter's wreck goes on turning after the load.
+TEST_F(ComputerForces, ALoadedCrashSettlesAsItWouldHave)
+{
+    const MissionRecord& victim = addHelicopter();
+    start(spot(0, -60));
+    hidePlayer(true);
+    play(40);
+    obj_KillById(victim.id);
+    ASSERT_TRUE(playUntil(30, [&] { return objectOf(victim).think == crash_SettleStep; }));
+    gameloop_Pump();
+    const Angle saved = objectOf(victim).pose.pitch;
+    ASSERT_TRUE(save_WriteGame("crash.bmx", ""));
+    play(3);
+    const Angle settled = objectOf(victim).pose.pitch;
+    EXPECT_NE(saved, settled);
+
+    ASSERT_TRUE(save_ReadGame("crash.bmx"));
+    play(3);
+    EXPECT_EQ(objectOf(victim).pose.pitch, settled);
+    EXPECT_EQ(objectOf(victim).think, nullptr);
 }
 
 TEST_F(ComputerForces, VehiclesFollowTheirRoutes)
