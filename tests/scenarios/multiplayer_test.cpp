@@ -24,6 +24,8 @@
 #include "world/item_ids.h"
 #include "world/unit_state.h"
 
+#include <array>
+
 namespace {
 
 constexpr int kGuardhouse = 1550;
@@ -273,27 +275,33 @@ TEST(Multiplayer, AFallenPlayersWeaponIsTakenUpByAnother)
 TEST(Multiplayer, AGuestCallsOutDropsHisRifleAndCannotGiveTheHostOrders)
 {
     Match match;
-    Machine& ada = match.host("Ada");
+    Machine& ada = match.host("Ada", {{"music_volume", "0"}});
     Machine& ben = match.join("Ben");
     Machine& cleo = match.join("Cleo", {{"music_volume", "0"}});
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(match.waitUntil(cleo, [] { return characterNamed("Ben") != nullptr; }));
     ben.run([] { standBefore(onTheRoad(0), 1); });
     cleo.run([] { standBefore(onTheRoad(-1), 5); });
+    ada.run([] { standBefore(onTheRoad(0) + FixedVec3{0, fixed_FromUnits(6), 0}, 1); });
     match.wait(3000);
 
-    const auto cleoHearsInTheNextSecond = [&] {
-        cleo.run([] { takeMixedSound(); });
+    // The host who plays hears the calls as a guest does.
+    const auto hearInTheNextSecond = [&] {
+        for (Machine* listener : {&ada, &cleo})
+            listener->run([] { takeMixedSound(); });
         match.wait(1000);
-        return cleo.run([] { return loudness(takeMixedSound()); });
+        return std::array{ada.run([] { return loudness(takeMixedSound()); }),
+                          cleo.run([] { return loudness(takeMixedSound()); })};
     };
-    const double quiet = cleoHearsInTheNextSecond();
+    const auto quiet = hearInTheNextSecond();
     ben.run([] { cmd_Queue({CommandId::AudioMacros}); });
     match.wait(200);
     EXPECT_TRUE(ben.run([] { return cmd_Switches.audioMacros; }));
     match.photograph(ben, "multiplayer_audio_macros");
     ben.run([](Scenario& game) { game.press('3'); });
-    EXPECT_GT(cleoHearsInTheNextSecond(), 2 * quiet + 1);
+    const auto called = hearInTheNextSecond();
+    EXPECT_GT(called[0], 2 * quiet[0] + 1) << "the host";
+    EXPECT_GT(called[1], 2 * quiet[1] + 1) << "a guest";
     EXPECT_FALSE(ben.run([] { return cmd_Switches.audioMacros; })) << "a choice closes the list";
 
     // A living player gives his weapon up; a fallen one leaves it lying for the others.
