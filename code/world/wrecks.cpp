@@ -250,10 +250,11 @@ void wreck_KeepListInTurnRates(WorldObject& copy)
 
 void wreck_Resume(WorldObject& object)
 {
-    if (!object.item || !object.huskModel || !object.has(ObjectFlag::Husk))
+    if (!object.item || !object.has(ObjectFlag::Husk))
         return;
     const auto row = std::ranges::find(kDeaths, object.item->unitType, &DeathRow::unitType);
-    const ThinkFn update = row != std::end(kDeaths) && row->resume(object) ? row->update : nullptr;
+    const bool moves = object.huskModel && row != std::end(kDeaths) && row->resume(object);
+    const ThinkFn update = moves ? row->update : nullptr;
     if (object.think == ai_TurretThink && object.aiBlock)
         object.aiBlock->carriedThink = update; // The wreck still holds its dead turrets on their mounts.
     else

@@ -210,8 +210,8 @@ void save_RestoreObject(const SaveObjectRecord& record, WorldObject* object)
         object->destructionTime = std::min(int(gameloop_State.frameCounter) - object->destructionTime, -1);
     if (object->aiBlock)
         resumeVehicle(*object);
-    else if (object->periodicHook == objtype_GnrcPeriodic) // The one class without a pilot that leaves a wreck.
-        wreck_Resume(*object);
+    else if (object->periodicHook == objtype_GnrcPeriodic && object->huskModel)
+        wreck_Resume(*object); // Of the classes without a pilot, only this one leaves a wreck that moves.
     object->previous = object->pose;
     object->matrix = obj_BuildMatrix(*object);
     if (object->unit)
