@@ -85,33 +85,22 @@ TEST(Startup, TheHelpNamesOnlySwitchesThatDoWhatItSays)
     ASSERT_FALSE(scripted::shownBoxes().empty());
     const std::string help = scripted::shownBoxes().back().text;
 
-    const std::map<std::string, bool (*)(const char*)> effects = {
-        {"/d",
-         [](const char* word) {
-             return main_ParseSwitches(std::array{"korvane", word}) && main_Switches.development;
-         }},
-        {"/l",
-         [](const char* word) {
-             return main_ParseSwitches(std::array{"korvane", word}) && errlog_IsEnabled();
-         }},
-        {"/s",
-         [](const char* word) {
-             return main_ParseSwitches(std::array{"korvane", word}) && main_Switches.saveScores;
-         }},
-        {"/sys",
-         [](const char* word) {
-             return !main_ParseSwitches(std::array{"korvane", word});
-         }},
-        {"/?",
-         [](const char* word) {
-             return !main_ParseSwitches(std::array{"korvane", word});
-         }},
+    // What each switch does: a flag that it sets, or none when it only shows a box and ends the start.
+    const std::map<std::string, bool (*)()> effects = {
+        {"/d", [] { return main_Switches.development; }},
+        {"/l", errlog_IsEnabled},
+        {"/s", [] { return main_Switches.saveScores; }},
+        {"/sys", nullptr},
+        {"/?", nullptr},
     };
     std::set<std::string> named;
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);) {
         const std::string word = line.substr(0, line.find_first_of(" \t"));
-        EXPECT_TRUE(effects.contains(word) && effects.at(word)(word.c_str())) << line;
+        ASSERT_TRUE(effects.contains(word)) << line;
+        const bool startGoesOn = main_ParseSwitches(std::array{"korvane", word.c_str()});
+        const auto effect = effects.at(word);
+        EXPECT_TRUE(effect ? startGoesOn && effect() : !startGoesOn) << line;
         EXPECT_EQ(std::ranges::count(line, '/'), 1) << "one switch a line: " << line;
         named.insert(word);
     }
