@@ -5,6 +5,7 @@
 #include "platform/gpu/program.h"
 #include "platform/gpu/shader_key.h"
 
+#include <string>
 #include <unordered_map>
 
 struct SDL_Window;
@@ -86,6 +87,8 @@ struct Context {
     UniformVersions versions{};
 
     std::unordered_map<ShaderKey, Program, ShaderKeyHash> programs;
+    std::unordered_map<std::string, LinkedProgram> vertexStages; // By their text, where stages are linked apart.
+    std::unordered_map<std::string, LinkedProgram> fragmentStages;
     ShaderKey programKey;
     Program* program = nullptr;
     std::unordered_map<uint32_t, GLuint> samplers;

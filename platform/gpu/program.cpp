@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
+#include <span>
 #include <string>
 
 namespace gpu {
@@ -9,26 +11,14 @@ namespace {
 
 using platform::multiply;
 
-constexpr std::string_view kVersionLine = "#version 330 core\n";
-
-GLuint attachShader(GLuint program, GLenum kind, std::string_view source)
+// What goes before every shader. Stages that are linked apart find each other's inputs and outputs by location.
+std::string_view preamble()
 {
-    const GLuint shader = glCreateShader(kind);
-    const GLchar* texts[] = {kVersionLine.data(), source.data()};
-    const GLint lengths[] = {GLint(kVersionLine.size()), GLint(source.size())};
-    glShaderSource(shader, 2, texts, lengths);
-    glCompileShader(shader);
-
-    GLint compiled = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (!compiled) {
-        char log[2048] = "";
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::fprintf(stderr, "A shader does not compile:\n%s\n", log);
-    }
-    glAttachShader(program, shader);
-    glDeleteShader(shader);
-    return shader;
+    static const std::string_view text =
+        hasSeparateStages() ? "#version 330 core\n#extension GL_ARB_separate_shader_objects : require\n"
+                              "#define AT_LOCATION(n) layout(location = n)\n"
+                            : "#version 330 core\n#define AT_LOCATION(n)\n";
+    return text;
 }
 
 void loadMatrices(GLint location, const Mat4* matrices, int count = 1)
@@ -61,15 +51,33 @@ std::array<Vec3, 3> normalMatrixOf(const Mat4& matrix)
     return {cross(y, z) * scale, cross(z, x) * scale, cross(x, y) * scale};
 }
 
-} // namespace
-
-GLuint linkShaders(std::string_view vertexSource, std::string_view fragmentSource)
+GLuint compileShader(GLenum kind, std::string_view source)
 {
-    const GLuint program = glCreateProgram();
-    const GLuint shaders[] = {attachShader(program, GL_VERTEX_SHADER, vertexSource),
-                              attachShader(program, GL_FRAGMENT_SHADER, fragmentSource)};
+    const GLuint shader = glCreateShader(kind);
+    const std::string_view start = preamble();
+    const GLchar* texts[] = {start.data(), source.data()};
+    const GLint lengths[] = {GLint(start.size()), GLint(source.size())};
+    glShaderSource(shader, 2, texts, lengths);
+    glCompileShader(shader);
+
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (!compiled) {
+        char log[2048] = "";
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        std::fprintf(stderr, "A shader does not compile:\n%s\n", log);
+    }
+    return shader;
+}
+
+// Takes the shaders, which are deleted and, once linked, detached: a deleted shader lives on until then.
+GLuint linkProgram(GLuint program, std::span<const GLuint> shaders)
+{
+    for (const GLuint shader : shaders) {
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
     glLinkProgram(program);
-    // The linked program needs its shaders no more, and a shader that was deleted lives on until it is detached.
     for (const GLuint shader : shaders)
         glDetachShader(program, shader);
 
@@ -78,7 +86,7 @@ GLuint linkShaders(std::string_view vertexSource, std::string_view fragmentSourc
     if (!linked) {
         char log[2048] = "";
         glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        std::fprintf(stderr, "A pair of shaders does not link:\n%s\n", log);
+        std::fprintf(stderr, "A shader does not link:\n%s\n", log);
         glDeleteProgram(program);
         countError();
         return 0;
@@ -90,8 +98,30 @@ GLuint linkShaders(std::string_view vertexSource, std::string_view fragmentSourc
     return program;
 }
 
-Program::Program(std::string_view vertexSource, std::string_view fragmentSource)
-    : name(linkShaders(vertexSource, fragmentSource))
+} // namespace
+
+GLuint linkShaders(std::string_view vertexSource, std::string_view fragmentSource)
+{
+    const GLuint shaders[] = {compileShader(GL_VERTEX_SHADER, vertexSource),
+                              compileShader(GL_FRAGMENT_SHADER, fragmentSource)};
+    return linkProgram(glCreateProgram(), shaders);
+}
+
+GLuint linkStage(GLenum kind, std::string_view source)
+{
+    const GLuint program = glCreateProgram();
+    glProgramParameteri(program, GL_PROGRAM_SEPARABLE, GL_TRUE);
+    const GLuint shaders[] = {compileShader(kind, source)};
+    return linkProgram(program, shaders);
+}
+
+bool hasSeparateStages()
+{
+    static const bool has = epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_separate_shader_objects");
+    return has;
+}
+
+LinkedProgram::LinkedProgram(GLuint program) : name(program)
 {
     const auto find = [this](const char* uniform) { return name ? glGetUniformLocation(name, uniform) : -1; };
     viewport = find("uViewport");
@@ -112,18 +142,88 @@ Program::Program(std::string_view vertexSource, std::string_view fragmentSource)
     alphaRef = find("uAlphaRef");
     vertexConstants = find("c");
     pixelConstants = find("k");
+
+    // A group that the program lacks would load nothing, and a stage of a pipeline lacks most.
+    const auto any = [](std::initializer_list<GLint> locations) {
+        return std::ranges::any_of(locations, [](GLint location) { return location >= 0; });
+    };
+    const bool used[] = {
+        any({viewport}),
+        any({clip, worldView, normalMatrix, palette, projection}),
+        std::ranges::any_of(coordMatrices, [](GLint location) { return location >= 0; }),
+        any({material}),
+        any({ambient}), // The lights load nothing without it.
+        any({fogRange}),
+        any({factor, fogColor, alphaRef}),
+        any({vertexConstants}),
+        any({pixelConstants}),
+    };
+    static_assert(std::size(used) == size_t(UniformGroup::Count));
+    for (size_t group = 0; group < std::size(used); ++group)
+        usedGroups |= uint32_t(used[group]) << group;
+}
+
+bool LinkedProgram::isStale(const UniformVersions& current) const
+{
+    for (size_t group = 0; group < current.size(); ++group) {
+        if (uses(UniformGroup(group)) && loaded[group] != current[group])
+            return true;
+    }
+    return false;
+}
+
+Program::Program(std::string_view vertexSource, std::string_view fragmentSource)
+    : whole(std::in_place, linkShaders(vertexSource, fragmentSource))
+{
+}
+
+Program::Program(LinkedProgram& vertex, LinkedProgram& fragment) : vertexStage(&vertex), fragmentStage(&fragment)
+{
+    glGenProgramPipelines(1, &pipeline);
+    glUseProgramStages(pipeline, GL_VERTEX_SHADER_BIT, vertex.glName());
+    glUseProgramStages(pipeline, GL_FRAGMENT_SHADER_BIT, fragment.glName());
+}
+
+bool Program::usable() const
+{
+    return whole ? whole->glName() != 0 : vertexStage->glName() && fragmentStage->glName();
+}
+
+void Program::use() const
+{
+    if (whole) {
+        glUseProgram(whole->glName());
+        return;
+    }
+    // A program in use would hide the pipeline.
+    glUseProgram(0);
+    glBindProgramPipeline(pipeline);
 }
 
 void Program::updateUniforms(const PipelineState& state, const UniformVersions& current)
 {
+    if (whole) {
+        whole->updateUniforms(state, current);
+        return;
+    }
+    for (LinkedProgram* stage : {vertexStage, fragmentStage}) {
+        if (stage->isStale(current)) {
+            glActiveShaderProgram(pipeline, stage->glName());
+            stage->updateUniforms(state, current);
+        }
+    }
+}
+
+void LinkedProgram::updateUniforms(const PipelineState& state, const UniformVersions& current)
+{
     for (size_t group = 0; group < current.size(); ++group) {
-        if (loaded[group] != current[group])
+        if (uses(UniformGroup(group)) && loaded[group] != current[group])
             load(UniformGroup(group), state);
     }
     loaded = current;
 }
 
-void Program::load(UniformGroup group, const PipelineState& state) const
+void LinkedProgram::load(UniformGroup group, const PipelineState& state) const
 {
     switch (group) {
     case UniformGroup::Viewport:
@@ -166,7 +266,7 @@ void Program::load(UniformGroup group, const PipelineState& state) const
     }
 }
 
-void Program::loadTransforms(const PipelineState& state) const
+void LinkedProgram::loadTransforms(const PipelineState& state) const
 {
     if (clip >= 0) {
         const Mat4 columns = transpose(multiply(state.worlds[0], multiply(state.view, state.projection)));
@@ -186,7 +286,7 @@ void Program::loadTransforms(const PipelineState& state) const
     }
 }
 
-void Program::loadLights(const PipelineState& state) const
+void LinkedProgram::loadLights(const PipelineState& state) const
 {
     if (ambient < 0)
         return;

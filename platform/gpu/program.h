@@ -1,10 +1,11 @@
-// A linked pair of shaders, and the copying of the device's state into its uniforms. Private to the device.
+// Linked shaders, and the copying of the device's state into their uniforms. Private to the device.
 #pragma once
 
 #include "platform/gpu/pipeline_state.h"
 
 #include <epoxy/gl.h>
 
+#include <optional>
 #include <string_view>
 
 namespace gpu {
@@ -29,26 +30,57 @@ using UniformVersions = std::array<uint64_t, size_t(UniformGroup::Count)>;
 // 0, after a report on standard error, when the shaders do not build. Samplers named uStageN read texture unit N.
 GLuint linkShaders(std::string_view vertexSource, std::string_view fragmentSource);
 
+// One shader linked on its own, for a pipeline of separate stages. 0 as above.
+GLuint linkStage(GLenum kind, std::string_view source);
+
+// Whether the driver joins separately linked stages.
+bool hasSeparateStages();
+
 void countError();
 
-class Program {
+// A linked program and where its uniforms are. It holds both stages, or one stage that pipelines share.
+class LinkedProgram {
 public:
-    Program(std::string_view vertexSource, std::string_view fragmentSource);
+    explicit LinkedProgram(GLuint program);
 
     GLuint glName() const { return name; }
-    void updateUniforms(const PipelineState& state, const UniformVersions& current); // While it is in use.
+    bool isStale(const UniformVersions& current) const;
+    void updateUniforms(const PipelineState& state, const UniformVersions& current); // While it takes glUniform.
 
 private:
     void load(UniformGroup group, const PipelineState& state) const;
     void loadTransforms(const PipelineState& state) const;
     void loadLights(const PipelineState& state) const;
 
+    bool uses(UniformGroup group) const { return usedGroups >> size_t(group) & 1; }
+
     GLuint name;
+    uint32_t usedGroups = 0; // Bit n for UniformGroup n: the groups with a uniform in the program.
     UniformVersions loaded{};
     GLint viewport, clip, worldView, projection, normalMatrix, palette;
     std::array<GLint, kTextureStages> coordMatrices;
     GLint material, ambient, pointLightCount, directionalLights, pointLights;
     GLint fogRange, factor, fogColor, alphaRef, vertexConstants, pixelConstants;
+};
+
+// What one shader key draws with: a program of its own, or a pipeline of two shared stages. A software renderer keeps
+// hundreds of kilobytes for every linked fragment shader, whatever its size, and many keys differ in one stage only.
+class Program {
+public:
+    Program(std::string_view vertexSource, std::string_view fragmentSource);
+    Program(LinkedProgram& vertexStage, LinkedProgram& fragmentStage);
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    bool usable() const;
+    void use() const;
+    void updateUniforms(const PipelineState& state, const UniformVersions& current); // While it is in use.
+
+private:
+    std::optional<LinkedProgram> whole;
+    LinkedProgram* vertexStage = nullptr;
+    LinkedProgram* fragmentStage = nullptr;
+    GLuint pipeline = 0;
 };
 
 } // namespace gpu

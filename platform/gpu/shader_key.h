@@ -52,8 +52,19 @@ struct ShaderKeyHash {
     size_t operator()(const ShaderKey& key) const;
 };
 
+// What passes from a vertex shader to a fragment shader. Each has a location of its own, so that any vertex shader
+// fits any fragment shader that reads some of what it writes.
+enum class Varying : uint8_t { Diffuse, Specular, Coord0, Coord1, Coord2, Coord3, Fog, Count };
+using VaryingSet = uint8_t; // Bit n for Varying n.
+constexpr VaryingSet kAllVaryings = (1 << int(Varying::Count)) - 1;
+
+struct FragmentShader {
+    std::string source;
+    VaryingSet inputs = 0; // What it reads, and all that it declares.
+};
+
 ShaderKey makeShaderKey(const PipelineState& state);
-std::string vertexShaderSource(const ShaderKey& key);
-std::string fragmentShaderSource(const ShaderKey& key);
+std::string vertexShaderSource(const ShaderKey& key, VaryingSet outputs); // Writes only the outputs.
+FragmentShader fragmentShader(const ShaderKey& key);
 
 } // namespace gpu

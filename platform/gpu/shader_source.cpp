@@ -7,11 +7,83 @@ namespace gpu {
 namespace {
 
 using std::string;
+using std::string_view;
 using std::to_string;
+
+struct VaryingDeclaration {
+    const char* type;
+    const char* name;
+};
+
+// One row for each Varying, in its order.
+constexpr VaryingDeclaration kVaryings[] = {
+    {"vec4", "vDiffuse"}, {"vec4", "vSpecular"}, {"vec4", "vCoord0"}, {"vec4", "vCoord1"},
+    {"vec4", "vCoord2"},  {"vec4", "vCoord3"},   {"float", "vFog"},
+};
+static_assert(std::size(kVaryings) == size_t(Varying::Count));
+
+constexpr VaryingSet bitOf(Varying varying)
+{
+    return VaryingSet(1 << int(varying));
+}
+
+constexpr Varying coordsOf(size_t stage)
+{
+    return Varying(int(Varying::Coord0) + int(stage));
+}
 
 string define(const char* name, int value)
 {
     return "#define " + string(name) + " " + to_string(value) + "\n";
+}
+
+bool isNamePart(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Whether the text uses the name, and not just a longer name that starts or ends with it.
+bool mentions(string_view text, string_view name)
+{
+    for (size_t at = text.find(name); at != string_view::npos; at = text.find(name, at + 1)) {
+        const size_t end = at + name.size();
+        if ((at == 0 || !isNamePart(text[at - 1])) && (end == text.size() || !isNamePart(text[end])))
+            return true;
+    }
+    return false;
+}
+
+// What the body of a fragment shader reads, itself or through the helpers that fetch a stage's texel at its own
+// coordinates and that perturb a vector by the coordinates of stages 1 and 2.
+VaryingSet varyingsRead(string_view body)
+{
+    VaryingSet read = 0;
+    for (size_t i = 0; i < std::size(kVaryings); ++i) {
+        if (mentions(body, kVaryings[i].name))
+            read |= bitOf(Varying(i));
+    }
+    for (size_t stage = 0; stage < kTextureStages; ++stage) {
+        if (mentions(body, "texel" + to_string(stage)))
+            read |= bitOf(coordsOf(stage));
+    }
+    if (mentions(body, "perturbed"))
+        read |= bitOf(Varying::Coord1) | bitOf(Varying::Coord2);
+    return read;
+}
+
+// AT_LOCATION comes from the text that the device puts before every shader. An output that is not wanted stays a plain
+// variable, which the compiler drops with all that goes into it.
+string declareVaryings(const char* direction, VaryingSet used, bool declareUnused)
+{
+    string text;
+    for (size_t i = 0; i < std::size(kVaryings); ++i) {
+        const string declaration = string(kVaryings[i].type) + " " + kVaryings[i].name + ";\n";
+        if (used & bitOf(Varying(i)))
+            text += "AT_LOCATION(" + to_string(i) + ") " + direction + " " + declaration;
+        else if (declareUnused)
+            text += declaration;
+    }
+    return text;
 }
 
 string placeVertex(const ShaderKey& key)
@@ -78,7 +150,7 @@ string fixedVertexShader(const ShaderKey& key)
     return text + "}\n";
 }
 
-string declareSampler(const StageKey& stage, const string& number)
+string declareSampler(const StageKey& stage, const string& number, bool readsCoords)
 {
     const string sampler = "uStage" + number;
     string text;
@@ -89,10 +161,13 @@ string declareSampler(const StageKey& stage, const string& number)
         text = "uniform " + string(type) + " " + sampler + ";\n";
         lookup = "texture(" + sampler + (flat ? ", at.xy)" : ", at)");
     }
+    text += "vec4 sample" + number + "(vec3 at) { return " + lookup + "; }\n";
+    if (!readsCoords)
+        return text;
     const string coords = "vCoord" + number;
     const bool divide = stage.projected && stage.sampler == SamplerKind::Flat;
-    return text + "vec4 sample" + number + "(vec3 at) { return " + lookup + "; }\n" + "vec4 texel" + number +
-           "() { return sample" + number + "(" + coords + ".xyz" + (divide ? " / " + coords + ".z" : "") + "); }\n";
+    return text + "vec4 texel" + number + "() { return sample" + number + "(" + coords + ".xyz" +
+           (divide ? " / " + coords + ".z" : "") + "); }\n";
 }
 
 string argumentText(uint8_t argument)
@@ -124,19 +199,26 @@ string operationText(Operation operation)
     }
 }
 
+// The current colour starts as the diffuse one, which is read only where a stage or the result takes it before a stage
+// has replaced it.
 string fixedPixelShader(const ShaderKey& key)
 {
-    string text = "vec4 shade() {\nvec4 current = vDiffuse, temp = vec4(0.0), texel;\n";
+    string steps;
+    bool replaced = false, startRead = false;
     for (size_t i = 0; i < key.stageCount; ++i) {
         const StageKey& stage = key.stages[i];
         if (stage.sampler != SamplerKind::None)
-            text += "texel = texel" + to_string(i) + "();\n";
-        text += string(stage.toTemp ? "temp" : "current") + " = vec4(" + operationText(stage.color) + ".rgb, " +
-                operationText(stage.alpha) + ".a);\n";
+            steps += "texel = texel" + to_string(i) + "();\n";
+        const string result = "vec4(" + operationText(stage.color) + ".rgb, " + operationText(stage.alpha) + ".a)";
+        startRead |= !replaced && mentions(result, "current");
+        replaced |= !stage.toTemp;
+        steps += string(stage.toTemp ? "temp" : "current") + " = " + result + ";\n";
     }
+    startRead |= !replaced;
     if (key.addSpecular)
-        text += "current.rgb = min(current.rgb + vSpecular.rgb, 1.0);\n";
-    return text + "return current;\n}\n";
+        steps += "current.rgb = min(current.rgb + vSpecular.rgb, 1.0);\n";
+    return "vec4 shade() {\nvec4 current" + string(startRead ? " = vDiffuse" : "") + ", temp = vec4(0.0), texel;\n" +
+           steps + "return current;\n}\n";
 }
 
 // The comparison is one of 8-bit values.
@@ -159,33 +241,41 @@ string alphaTest(Compare function)
 
 } // namespace
 
-std::string vertexShaderSource(const ShaderKey& key)
+std::string vertexShaderSource(const ShaderKey& key, VaryingSet outputs)
 {
     string text = define("WORLD_MATRICES", kWorldMatrices) + define("DIRECTIONAL_LIGHTS", kMaxDirectionalLights) +
                   define("POINT_LIGHTS", kMaxPointLights) + define("VERTEX_CONSTANTS", kVertexConstants);
     text += define("DIRECTIONAL_LIGHTS_ON", key.directionalLights) + define("POINT_LIGHTS_ON", key.pointLights);
     text += define("FIRST_BONE_ONLY", key.firstBoneOnly);
+    text += declareVaryings("out", outputs, true);
     text += kVertexCommonSource;
     if (key.vertexProgram == VertexProgram::None)
         return text.append(kFixedVertexSource) + fixedVertexShader(key);
     return text.append(kModelCommonSource).append(programSource(key.vertexProgram));
 }
 
-std::string fragmentShaderSource(const ShaderKey& key)
+FragmentShader fragmentShader(const ShaderKey& key)
 {
-    string text = define("PIXEL_CONSTANTS", kPixelConstants);
-    text += kPixelCommonSource;
-    for (size_t i = 0; i < kTextureStages; ++i)
-        text += declareSampler(key.stages[i], to_string(i));
-
+    string body;
     if (key.pixelProgram == PixelProgram::None)
-        text += fixedPixelShader(key) + "void main() {\nvec4 color = shade();\n";
+        body = fixedPixelShader(key) + "void main() {\nvec4 color = shade();\n";
     else
-        text.append(programSource(key.pixelProgram)) += "void main() {\nvec4 color = clamp(shade(), 0.0, 1.0);\n";
-    text += alphaTest(Compare(key.alphaFunc));
+        body.append(programSource(key.pixelProgram)) += "void main() {\nvec4 color = clamp(shade(), 0.0, 1.0);\n";
+    body += alphaTest(Compare(key.alphaFunc));
     if (key.fog != FogSource::Off)
-        text += "color.rgb = mix(uFogColor, color.rgb, vFog);\n";
-    return text + "fragment = color;\n}\n";
+        body += "color.rgb = mix(uFogColor, color.rgb, vFog);\n";
+    body += "fragment = color;\n}\n";
+
+    FragmentShader shader;
+    shader.inputs = varyingsRead(body);
+    const auto reads = [&](Varying varying) { return (shader.inputs & bitOf(varying)) != 0; };
+    shader.source = define("PIXEL_CONSTANTS", kPixelConstants) +
+                    define("READS_PERTURBED", reads(Varying::Coord1) && reads(Varying::Coord2)) +
+                    declareVaryings("in", shader.inputs, false) + string(kPixelCommonSource);
+    for (size_t i = 0; i < kTextureStages; ++i)
+        shader.source += declareSampler(key.stages[i], to_string(i), reads(coordsOf(i)));
+    shader.source += body;
+    return shader;
 }
 
 } // namespace gpu

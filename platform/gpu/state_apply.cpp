@@ -85,18 +85,38 @@ void applyViewport(const PipelineState& state)
         glDepthRange(viewport.minZ, viewport.maxZ);
 }
 
+LinkedProgram& stageOf(std::unordered_map<std::string, LinkedProgram>& stages, GLenum kind, std::string source)
+{
+    auto found = stages.find(source);
+    if (found == stages.end()) {
+        const GLuint program = linkStage(kind, source);
+        found = stages.try_emplace(std::move(source), program).first;
+    }
+    return found->second;
+}
+
+Program& programFor(Context& context, const ShaderKey& key)
+{
+    if (const auto found = context.programs.find(key); found != context.programs.end())
+        return found->second;
+    FragmentShader fragmentSource = fragmentShader(key);
+    std::string vertexSource = vertexShaderSource(key, fragmentSource.inputs);
+    if (!hasSeparateStages())
+        return context.programs.try_emplace(key, vertexSource, fragmentSource.source).first->second;
+    LinkedProgram& vertex = stageOf(context.vertexStages, GL_VERTEX_SHADER, std::move(vertexSource));
+    LinkedProgram& fragment = stageOf(context.fragmentStages, GL_FRAGMENT_SHADER, std::move(fragmentSource.source));
+    return context.programs.try_emplace(key, vertex, fragment).first->second;
+}
+
 void selectProgram(Context& context)
 {
     const ShaderKey key = makeShaderKey(context.state);
     if (context.program && key == context.programKey)
         return;
-    auto found = context.programs.find(key);
-    if (found == context.programs.end())
-        found = context.programs.try_emplace(key, vertexShaderSource(key), fragmentShaderSource(key)).first;
+    context.program = &programFor(context, key);
     context.programKey = key;
-    context.program = &found->second;
     context.stale |= kStaleTextures;
-    glUseProgram(context.program->glName());
+    context.program->use();
 }
 
 GLuint samplerFor(Context& context, const Stage& stage)
@@ -165,7 +185,7 @@ bool Context::applyState()
         applyViewport(state);
     stale = 0;
 
-    if (!program->glName())
+    if (!program->usable())
         return false;
     program->updateUniforms(state, versions);
     return true;

@@ -1,7 +1,6 @@
-// The start of every fragment shader, generated or hand-written. Each defines vec4 shade(). sample0() to sample3() look
-// up the stages' textures, of whatever kind they are, and texel0() to texel3() do so at the stage's own coordinates.
-in vec4 vDiffuse, vSpecular, vCoord0, vCoord1, vCoord2, vCoord3;
-in float vFog;
+// The start of every fragment shader, generated or hand-written, after the declarations of the inputs that it reads.
+// Each defines vec4 shade(). sample0() to sample3() look up the stages' textures, of whatever kind they are, and
+// texel0() to texel3() do so at the stage's own coordinates.
 out vec4 fragment;
 
 uniform vec4 uFactor;
@@ -24,8 +23,10 @@ float facing(vec4 a, vec4 b)
     return clamp(dot(asVector(a), asVector(b)), 0.0, 1.0);
 }
 
+#if READS_PERTURBED
 // The coordinates of stages 1 and 2 as the rows of a matrix, applied to a vector stored as a colour.
 vec3 perturbed(vec4 color)
 {
     return vec3(dot(vCoord1.xyz, asVector(color)), dot(vCoord2.xyz, asVector(color)), 0.0);
 }
+#endif

@@ -1,5 +1,6 @@
-// The start of every vertex shader, generated or hand-written. Each defines shade(), which calls emitPosition() and
-// fills the outputs that it cares about.
+// The start of every vertex shader, generated or hand-written, after the declarations of the outputs. Each defines
+// shade(), which calls emitPosition() and fills the outputs that it cares about. An output that the fragment shader
+// does not read is declared as a plain variable, so that nothing is spent on it.
 layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec3 aWeights;
 layout(location = 2) in vec4 aIndices;
@@ -11,8 +12,6 @@ layout(location = 7) in vec4 aCoord1;
 layout(location = 8) in vec4 aCoord2;
 layout(location = 9) in vec4 aCoord3;
 
-out vec4 vDiffuse, vSpecular, vCoord0, vCoord1, vCoord2, vCoord3;
-out float vFog;
 invariant gl_Position;
 
 uniform vec4 uViewport; // 1 / width, 1 / height, left, top
