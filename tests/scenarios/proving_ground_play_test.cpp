@@ -8,6 +8,7 @@
 #include "characters/player.h"
 #include "characters/soldier.h"
 #include "core/input/message_lines.h"
+#include "hud/command_map/widgets.h"
 #include "mission/script/script_sound.h"
 #include "mission/script/store.h"
 #include "models/dynamic_light_table.h"
@@ -18,6 +19,8 @@
 #include "tests/support/scripted_sound.h"
 #include "weapons/ammodef.h"
 #include "weapons/rounds.h"
+#include "weapons/weapon_def.h"
+#include "weapons/weapon_slot.h"
 #include "world/contacts.h"
 #include "world/doors.h"
 #include "world/item_ids.h"
@@ -251,6 +254,35 @@ TEST_F(InPlay, TheMannequinKneelsForAPlayerBesideItAndStandsWhenHeLeaves)
 
     standAt(pointOf(mannequin, 5, 0), pointOf(mannequin, 0, 0, 1));
     EXPECT_TRUE(game.waitUntil([&] { return mannequin.soldier.animation == AnimId::Idle; }, 2000));
+}
+
+TEST_F(InPlay, AtTheStoresThePlayerDrawsEveryWeaponThroughTheCommandMap)
+{
+    const auto carries = [](std::string_view weapon) {
+        return std::ranges::any_of(*player_State.slots, [&](const WeaponSlot& slot) {
+            return slot.weapon && slot.weapon->name.view() == weapon;
+        });
+    };
+    const auto press = [this](std::string_view label) {
+        const auto button = std::ranges::find_if(
+            cmap_Buttons(), [&](const CmapButton& each) { return each.used && each.label.view() == label; });
+        ASSERT_NE(button, cmap_Buttons().end()) << label;
+        game.clickAt(button->rect.x1 + 4, button->rect.y1 + 4);
+    };
+    const WorldObject& stores = exhibit(kStores);
+    EXPECT_FALSE(player().has(ObjectFlag::InArmory));
+    standAt(pointOf(stores, 0, 1.5), pointOf(stores, 0, 0, 1));
+    EXPECT_TRUE(player().has(ObjectFlag::InArmory));
+    EXPECT_FALSE(carries("WPN_ROCKET"));
+
+    game.press(VirtualKey::Tab);
+    ASSERT_TRUE(gameloop_State.commandMapOpen);
+    press("Weapons");
+    press("Request weapons");
+    captureFrame("play_armoury");
+    game.press(VirtualKey::Escape);
+    EXPECT_TRUE(carries("WPN_ROCKET"));
+    EXPECT_TRUE(carries("WPN_SEEKER"));
 }
 
 TEST_F(InPlay, TheGuardhouseDoorOpensAndLetsThePlayerIn)
