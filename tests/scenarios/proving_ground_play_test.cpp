@@ -219,15 +219,17 @@ TEST_F(InPlay, RangeControlSeesTheTeammateAtTheFiringPointAndTakesTheCampRiflema
     const AIBlock& truck = *obj_FindById(kMotorPoolTruckId)->aiBlock;
     EXPECT_EQ(rifleman.think, org_ControlOrg1);
     EXPECT_EQ(truck.ramps[0].value, 0);
+    photograph(*obj_FindById(kMotorPoolTruckId), "tailgate_up", 200);
     standAt(pointOf(lorry, 0, -14), pointOf(lorry, 0, 0, 1.2));
     EXPECT_TRUE(shootUntil(pointOf(lorry, 0, 0, 1.2), [&] { return lorry.health < lorry.item->hp; }));
     EXPECT_TRUE(game.waitUntil([&] { return rifleman.think == org_ControlOrg0; }, 1000));
-    EXPECT_TRUE(said("Range control: Pte. Lund, fall in with the squad."));
+    EXPECT_TRUE(said("Range control: Pte. Lund, fall in with the squad. The gun truck is open for you."));
     EXPECT_TRUE(game.waitUntil([&] { return truck.ramps[0].value > 0; }, 500));
-    EXPECT_LT(truck.ramps[0].value, kFixedOne) << "the ramp takes two seconds";
+    EXPECT_LT(truck.ramps[0].value, kFixedOne) << "the tailgate takes two seconds to come down";
     game.wait(2500);
     EXPECT_EQ(truck.ramps[0].value, kFixedOne);
     EXPECT_EQ(truck.ramps[0].direction, 0);
+    photograph(*obj_FindById(kMotorPoolTruckId), "tailgate_down", 200);
 }
 
 TEST_F(InPlay, RangeControlNoticesThePlayerTakingTheFlag)

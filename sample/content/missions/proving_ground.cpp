@@ -178,13 +178,12 @@ void addSquadStandTo(MissionBuilder& mission)
 }
 
 // Range control watches the called-up squad: it reports the teammate at the firing point, and hands the rifleman in
-// the camp to the player's squad once he stands to. Then the gun truck in the motor pool runs its first special
-// register up over two seconds; no part of the sample truck hangs on that register yet.
+// the camp to the player's squad once he stands to. Then the gun truck in the motor pool lowers its tailgate for him.
 void addRangeWatch(MissionBuilder& mission)
 {
     enum Text { kAtFiringPoint = 6, kFallIn, kFlagTaken };
-    constexpr int kFirstRamp = 1, kUpward = 1;
-    constexpr int kRampSeconds = 2 * kFixedOne; // 16.16 seconds
+    constexpr int kTailgate = 1, kLowering = 1;
+    constexpr int kTailgateSeconds = 2 * kFixedOne; // 16.16 seconds
     const auto say = [](Text text) { return TrigAction{.kind = TrigActionKind::ShowText, .argument1 = text}; };
     const auto object = [](int id, TrigTest test, int value = 0) {
         return TrigCondition{
@@ -198,13 +197,13 @@ void addRangeWatch(MissionBuilder& mission)
                                .subKind = int(ObjectEffect::SquadControl),
                                .argument1 = kCampRifleman,
                                .argument2 = 1};
-    const TrigAction runRamp{.kind = TrigActionKind::AffectObject,
-                             .subKind = int(ObjectEffect::StartRamp),
-                             .argument1 = kMotorPoolTruck,
-                             .argument2 = kFirstRamp,
-                             .argument3 = kUpward,
-                             .argument4 = kRampSeconds};
-    mission.event({{object(kCampRifleman, TrigTest::YellowAlert)}, {intoSquad, runRamp, say(kFallIn)}, {}});
+    const TrigAction lowerTailgate{.kind = TrigActionKind::AffectObject,
+                                   .subKind = int(ObjectEffect::StartRamp),
+                                   .argument1 = kMotorPoolTruck,
+                                   .argument2 = kTailgate,
+                                   .argument3 = kLowering,
+                                   .argument4 = kTailgateSeconds};
+    mission.event({{object(kCampRifleman, TrigTest::YellowAlert)}, {intoSquad, lowerTailgate, say(kFallIn)}, {}});
 
     mission.event({{{.flags = {},
                      .category = TrigCategory::Group,
