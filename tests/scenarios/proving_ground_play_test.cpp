@@ -247,15 +247,19 @@ TEST_F(InPlay, RangeControlNoticesThePlayerTakingTheFlag)
     EXPECT_TRUE(game.waitUntil(taken, 1000));
 }
 
-TEST_F(InPlay, TheMannequinKneelsForAPlayerBesideItAndStandsWhenHeLeaves)
+TEST_F(InPlay, TheCampRiflemanKneelsForAPlayerBesideHimAndStandsWhenHeLeaves)
 {
-    const WorldObject& mannequin = exhibit(kMannequin);
-    standAt(pointOf(mannequin, 2, 0), pointOf(mannequin, 0, 0, 1));
-    EXPECT_TRUE(game.waitUntil([&] { return mannequin.soldier.animation == AnimId::IdleCrouch; }, 2000));
-    photograph(mannequin, "mannequin_kneels", 20);
+    constexpr int kCampRiflemanId = 22;
+    const WorldObject& rifleman = *obj_FindById(kCampRiflemanId);
+    EXPECT_NE(rifleman.soldier.animation, AnimId::IdleCrouch);
+    standAt(pointOf(rifleman, 2, 0), pointOf(rifleman, 0, 0, 1));
+    EXPECT_TRUE(game.waitUntil([&] { return rifleman.soldier.animation == AnimId::IdleCrouch; }, 2000));
+    game.wait(1500);
+    EXPECT_EQ(rifleman.soldier.animation, AnimId::IdleCrouch) << "he stays down while the player is there";
+    photograph(rifleman, "rifleman_kneels", 20);
 
-    standAt(pointOf(mannequin, 5, 0), pointOf(mannequin, 0, 0, 1));
-    EXPECT_TRUE(game.waitUntil([&] { return mannequin.soldier.animation == AnimId::Idle; }, 2000));
+    standAt(pointOf(rifleman, 5, 0), pointOf(rifleman, 0, 0, 1));
+    EXPECT_TRUE(game.waitUntil([&] { return rifleman.soldier.animation == AnimId::Idle; }, 2000));
 }
 
 TEST_F(InPlay, AtTheStoresThePlayerDrawsEveryWeaponThroughTheCommandMap)

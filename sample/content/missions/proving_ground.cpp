@@ -21,8 +21,7 @@ enum Group : std::int8_t { kTrainGroup = 10, kFlockGroup, kGuardhouseGroup, kCal
 constexpr int kPlayersGroup = 1;
 constexpr std::int8_t kFiringPointMarker = 1;
 // Triggers can name these.
-constexpr int kRangeLorry = 20, kSquadRifleman = 21, kCampRifleman = 22, kMotorPoolTruck = 23,
-              kCampMannequin = 24; // Its script kneels it for a player beside it.
+constexpr int kRangeLorry = 20, kSquadRifleman = 21, kCampRifleman = 22, kMotorPoolTruck = 23;
 constexpr int kHalfTheLorry = 1000;
 // Shared by the escort boat and the turret on its deck.
 constexpr std::uint8_t kEscortTurretLink = 1;
@@ -246,7 +245,7 @@ void addCamp(MissionBuilder& mission)
     teammate.nameNumber = 2;
     teammate.id = kSquadRifleman;
     mission.marker(kItemTeleportMarker, inVillage(-49, -3, kWest)).node = kFiringPointMarker;
-    mission.soldier(kMannequin, inVillage(15, -7), 0).id = kCampMannequin;
+    mission.soldier(kMannequin, inVillage(15, -7), 0);
     mission.item(kItemNeutralFlag, inVillage(8, -6.5)).group = kFlagGroup;
     mission.item(kCisternStand, inVillage(19, -12, kNorth, kCisternHeight));
     mission.decoration(kLiftTower, inVillage(27, -13));
