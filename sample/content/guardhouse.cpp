@@ -255,6 +255,8 @@ void addStores(DataSet& data)
     stores.add(bevelledBox({-0.55f, 0, 0.61f}, {1.05f, 1.2f, 0.9f}, 0.04f), olive).solid();
     stores.add(bevelledBox({0.55f, 0, 0.61f}, {1.05f, 1.2f, 0.9f}, 0.04f), olive).solid();
     stores.add(bevelledBox({-0.3f, 0, 1.31f}, {1.2f, 0.8f, 0.5f}, 0.04f), khaki).solid();
+    // Whoever stands at the crates may draw weapons from them through the command map.
+    stores.volume(boxAt({0, 0, 0.9f}, {3.4f, 2.4f, 1.8f}), VolumeKind::Marked);
     stores.addTo(data);
 
     // The edge must be white, since it is stretched over the ground around.

@@ -264,6 +264,11 @@ void addTruck(DataSet& data)
     Mesh mesh("guntruck", "cveh");
     body.into(mesh);
     addGun(mesh, deckGun(kRaiderPaint), kGunPivot, 2.05f, VehicleGunYaw, VehicleGunPitch);
+    // The tailgate folds down about its foot as the first special register runs up.
+    constexpr Vec3 kTailgateFoot{-3.13f, 0, 1.2f};
+    const int tailgate = mesh.node(kTailgateFoot);
+    metal().add(box({-3.16f, -1.12f, 1.2f}, {-3.1f, 1.12f, 1.95f}), shade(kRaiderPaint, 0.7f)).into(mesh, tailgate);
+    mesh.swing(tailgate, Axis::Y, VehicleSpecial1, 0, -90);
     for (const Vec3& hub : kHubs) {
         const int node = mesh.node(hub);
         truckWheel(hub).into(mesh, node);

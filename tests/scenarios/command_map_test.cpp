@@ -2,8 +2,10 @@
 #include "hud/command_map/command_map.h"
 #include "hud/command_map/map_drawing.h"
 #include "hud/command_map/widgets.h"
+#include "mission/frame_render.h"
 #include "mission/game_loop.h"
 #include "net/client/requests.h"
+#include "net/session.h"
 #include "tests/support/hud_scenario.h"
 #include "world/unit_state.h"
 
@@ -168,6 +170,38 @@ TEST_P(CommandMap, EveryTabAnswers)
     press("Briefing");
     EXPECT_GT(count(shot("cmap_briefing"), {64, 216, 600, 300}, kMapText), 300);
     EXPECT_EQ(cmap_ExpandBriefing("{player} and {Teammate}{x}: {go"), "Rifleman and Rifleman: go");
+}
+
+// Alone or in cooperative play, the mission's waypoints are a route: the map joins each to the next.
+TEST(CommandMapRoute, JoinsTheStrikeMissionsWaypointsByLegs)
+{
+    Scenario game;
+    ASSERT_TRUE(game.startMission("gunship.bms"));
+    game.setFrameTime(64);
+    game.wait(1000);
+    ASSERT_GE(player_State.objectiveList().size(), 3u);
+    game.press(VirtualKey::Tab);
+    ASSERT_TRUE(gameloop_State.commandMapOpen);
+    const auto box = std::ranges::find_if(
+        cmap_Buttons(), [](const CmapButton& button) { return button.used && button.label.view() == "Waypoints"; });
+    ASSERT_NE(box, cmap_Buttons().end());
+    game.clickAt(box->rect.x1 + 4, box->rect.y1 + 4);
+    const auto mapFrame = [](const std::string& name) {
+        gameloop_RenderWorld();
+        return captureFrame(name);
+    };
+    const Frame withLegs = mapFrame("cmap_route_legs");
+    net_Session.gameType = GameType::Deathmatch;
+    const Frame without = mapFrame("cmap_route_without_legs");
+    net_Session.gameType = GameType::Cooperative;
+
+    int greener = 0;
+    for (int y = 0; y < withLegs.height; ++y)
+        for (int x = 0; x < withLegs.width; ++x)
+            if (colorDistance(withLegs.at(x, y), without.at(x, y)) > 40)
+                greener += greenOf(withLegs.at(x, y)) > greenOf(without.at(x, y));
+    EXPECT_GT(greener, 100) << "the legs are drawn in the map's green";
+    EXPECT_LT(greener, withLegs.width * withLegs.height / 50) << "as lines, not areas";
 }
 
 INSTANTIATE_TEST_SUITE_P(, CommandMap, testing::Values(kMode640x480, kMode1024x768), HudScenario::modeName);

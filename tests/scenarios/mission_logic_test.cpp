@@ -1,11 +1,15 @@
 // What a mission's triggers and its script can do to a running game.
 
 #include "audio/music.h"
+#include "characters/bearings.h"
 #include "characters/player.h"
 #include "core/base/format.h"
+#include "core/input/command_executor.h"
 #include "core/input/command_queue.h"
 #include "core/input/message_lines.h"
 #include "effects/particles/particle_manager.h"
+#include "effects/weather.h"
+#include "frontend/profiles.h"
 #include "hud/hud_defs.h"
 #include "mission/dialogue.h"
 #include "mission/event_bits.h"
@@ -31,6 +35,7 @@
 #include "world/doors.h"
 #include "world/object_effects.h"
 #include "world/object_ops.h"
+#include "world/routes.h"
 
 #include <optional>
 
@@ -344,6 +349,35 @@ TEST_F(MissionLogic, ScriptsAndDialoguesAreHeard)
         writeFile("damaged.dbf", damaged);
         EXPECT_FALSE(dlg_LoadDialogFile("damaged.dbf")) << countAt;
     }
+}
+
+TEST_F(MissionLogic, WithNodesTurnedOffAtTheConsoleASoldierHeadsStraightForHisRouteNode)
+{
+    game->press(VirtualKey::Grave);
+    game->type("nodes\r");
+    EXPECT_TRUE(cmd_Switches.nodesOff);
+    trig_ExecuteAction({GroupRoute, 0, 3, kRoute});
+    WorldObject& soldier = object(3);
+    const WorldObject& node = *route_GetMarker(kRoute, soldier.unit->route.node);
+    const Fixed before = geo_LevelLength(node.pose.position - soldier.pose.position);
+    game->wait(3000);
+    EXPECT_LT(geo_LevelLength(node.pose.position - soldier.pose.position), before - fixed_FromUnits(2));
+    const Angle offCourse = geo_Bearing(soldier.pose.position, node.pose.position) - soldier.desiredHeading;
+    EXPECT_LT(geo_AngleSize(offCourse), angle_FromDegrees(5));
+
+    game->press(VirtualKey::Grave);
+    game->type("nodes\r");
+    EXPECT_FALSE(cmd_Switches.nodesOff);
+}
+
+TEST(MissionLogicInFlight, TheStrikeMissionBringsRainAndARandomWindWhenTheProfileAsksForOne)
+{
+    constexpr int kRandomWind = 2, kRain = 1;
+    Scenario game;
+    profile_Current().game.wind = kRandomWind;
+    ASSERT_TRUE(game.startMission("gunship.bms"));
+    EXPECT_EQ(weather_State.precipitation, kRain);
+    EXPECT_NE(geo_LevelLength(weather_State.wind), 0) << "the mission's own wind is calm";
 }
 
 TEST(MissionLogicInFlight, ATriggerKnowsWhenTheGunshipIsServiced)

@@ -12,6 +12,9 @@
 #include "world/item_ids.h"
 #include "world/mission_header.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 constexpr int kBlue = 1, kRed = 2;
@@ -193,6 +196,36 @@ TEST(MultiplayerFlag, FallsWithItsCarrierAndIsReturnedByADefender)
     walkThrough(match, ada, dropped);
     EXPECT_TRUE(ben.run([] { return hasShown("Ada returned"); }));
     EXPECT_LT(geo_Length(positionOf(ben, kItemTeam1Flag) - home), kFixedHalf);
+}
+
+TEST(MultiplayerScores, AGuestStartedWithTheScoresSwitchWritesTheResultToTheScoreFile)
+{
+    struct Written {
+        bool exists = false;
+        bool namesTheGame = false;
+        bool ranksBenFirst = false;
+    };
+    const auto scoreFile = [] {
+        std::ifstream file("scores.txt");
+        const std::string text{std::istreambuf_iterator<char>(file), {}};
+        return Written{file.is_open(), text.find("  Game type: Deathmatch\n") != text.npos,
+                       text.find("     1                  Ben ") != text.npos};
+    };
+    Match match;
+    Machine& ada =
+        match.host("Ada", {{"mp_gametype", std::to_string(int(GameType::Deathmatch))}, {"max_kills", "1"}}, kSecondMap);
+    match.startNextWith({"/S"});
+    Machine& ben = match.join("Ben");
+    ASSERT_FALSE(HasFailure());
+    EXPECT_FALSE(ben.run(scoreFile).exists);
+    killTheHost(match, ben);
+    ASSERT_TRUE(match.waitUntil(ben, isOver));
+    match.wait(200);
+    const Written written = ben.run(scoreFile);
+    EXPECT_TRUE(written.exists);
+    EXPECT_TRUE(written.namesTheGame);
+    EXPECT_TRUE(written.ranksBenFirst);
+    EXPECT_FALSE(ada.run(scoreFile).exists) << "the host was started without the switch";
 }
 
 TEST(MultiplayerScores, TheListKeyStepsFromTheCornerToTheKillListAndAway)

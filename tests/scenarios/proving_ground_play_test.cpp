@@ -4,8 +4,11 @@
 #include "audio/game_sound.h"
 #include "audio/mixer.h"
 #include "audio/music.h"
+#include "characters/ai/ai_block.h"
 #include "characters/player.h"
+#include "characters/soldier.h"
 #include "core/input/message_lines.h"
+#include "hud/command_map/widgets.h"
 #include "mission/script/script_sound.h"
 #include "mission/script/store.h"
 #include "models/dynamic_light_table.h"
@@ -16,8 +19,11 @@
 #include "tests/support/scripted_sound.h"
 #include "weapons/ammodef.h"
 #include "weapons/rounds.h"
+#include "weapons/weapon_def.h"
+#include "weapons/weapon_slot.h"
 #include "world/contacts.h"
 #include "world/doors.h"
+#include "world/item_ids.h"
 #include "world/mission_header.h"
 #include "world/sides.h"
 #include "world/unit_state.h"
@@ -194,6 +200,95 @@ TEST_F(InPlay, TheCalledUpSquadStandsToAtTheFirstHitOnTheLorryAndDownWhenItIsHal
     EXPECT_EQ(squadState(), AlertLevel::Green);
     EXPECT_EQ(teammate.unit->alert, AlertLevel::Green);
     captureFrame("play_squad_stands_down");
+}
+
+TEST_F(InPlay, RangeControlSeesTheTeammateAtTheFiringPointAndTakesTheCampRiflemanIntoTheSquad)
+{
+    constexpr int kCampRiflemanId = 22, kMotorPoolTruckId = 23;
+    const auto said = [](std::string_view words) {
+        return std::ranges::any_of(msg_Lists.messageHistory,
+                                   [&](const MessageLine& line) { return line.text.view() == words; });
+    };
+    const auto atFiringPoint = [&] { return said("Range control: Sgt. Varga is at the firing point."); };
+    EXPECT_FALSE(atFiringPoint());
+    game.wait(30'000);
+    EXPECT_TRUE(game.waitUntil(atFiringPoint, 2000));
+
+    WorldObject& lorry = exhibit(kParkedTruck);
+    WorldObject& rifleman = *obj_FindById(kCampRiflemanId);
+    const AIBlock& truck = *obj_FindById(kMotorPoolTruckId)->aiBlock;
+    EXPECT_EQ(rifleman.think, org_ControlOrg1);
+    EXPECT_EQ(truck.ramps[0].value, 0);
+    photograph(*obj_FindById(kMotorPoolTruckId), "tailgate_up", 200);
+    standAt(pointOf(lorry, 0, -14), pointOf(lorry, 0, 0, 1.2));
+    EXPECT_TRUE(shootUntil(pointOf(lorry, 0, 0, 1.2), [&] { return lorry.health < lorry.item->hp; }));
+    EXPECT_TRUE(game.waitUntil([&] { return rifleman.think == org_ControlOrg0; }, 1000));
+    EXPECT_TRUE(said("Range control: Pte. Lund, fall in with the squad. The gun truck is open for you."));
+    EXPECT_TRUE(game.waitUntil([&] { return truck.ramps[0].value > 0; }, 500));
+    EXPECT_LT(truck.ramps[0].value, kFixedOne) << "the tailgate takes two seconds to come down";
+    game.wait(2500);
+    EXPECT_EQ(truck.ramps[0].value, kFixedOne);
+    EXPECT_EQ(truck.ramps[0].direction, 0);
+    photograph(*obj_FindById(kMotorPoolTruckId), "tailgate_down", 200);
+}
+
+TEST_F(InPlay, RangeControlNoticesThePlayerTakingTheFlag)
+{
+    const auto taken = [] {
+        return std::ranges::any_of(msg_Lists.messageHistory, [](const MessageLine& line) {
+            return line.text.view().starts_with("Range control: you have the flag.");
+        });
+    };
+    WorldObject& flag = exhibit(kItemNeutralFlag);
+    standAt(pointOf(flag, -2.5, 0), pointOf(flag, 0, 0, 1));
+    EXPECT_FALSE(taken());
+    game.hold('W', 2000);
+    EXPECT_EQ(player().carriedObject, &flag);
+    EXPECT_TRUE(game.waitUntil(taken, 1000));
+}
+
+TEST_F(InPlay, TheCampRiflemanKneelsForAPlayerBesideHimAndStandsWhenHeLeaves)
+{
+    constexpr int kCampRiflemanId = 22;
+    const WorldObject& rifleman = *obj_FindById(kCampRiflemanId);
+    EXPECT_NE(rifleman.soldier.animation, AnimId::IdleCrouch);
+    standAt(pointOf(rifleman, 2, 0), pointOf(rifleman, 0, 0, 1));
+    EXPECT_TRUE(game.waitUntil([&] { return rifleman.soldier.animation == AnimId::IdleCrouch; }, 2000));
+    game.wait(1500);
+    EXPECT_EQ(rifleman.soldier.animation, AnimId::IdleCrouch) << "he stays down while the player is there";
+    photograph(rifleman, "rifleman_kneels", 20);
+
+    standAt(pointOf(rifleman, 5, 0), pointOf(rifleman, 0, 0, 1));
+    EXPECT_TRUE(game.waitUntil([&] { return rifleman.soldier.animation == AnimId::Idle; }, 2000));
+}
+
+TEST_F(InPlay, AtTheStoresThePlayerDrawsEveryWeaponThroughTheCommandMap)
+{
+    const auto carries = [](std::string_view weapon) {
+        return std::ranges::any_of(*player_State.slots, [&](const WeaponSlot& slot) {
+            return slot.weapon && slot.weapon->name.view() == weapon;
+        });
+    };
+    const auto press = [this](std::string_view label) {
+        const auto button = std::ranges::find_if(
+            cmap_Buttons(), [&](const CmapButton& each) { return each.used && each.label.view() == label; });
+        ASSERT_NE(button, cmap_Buttons().end()) << label;
+        game.clickAt(button->rect.x1 + 4, button->rect.y1 + 4);
+    };
+    const WorldObject& stores = exhibit(kStores);
+    EXPECT_FALSE(player().has(ObjectFlag::InArmory));
+    standAt(pointOf(stores, 0, 1.5), pointOf(stores, 0, 0, 1));
+    EXPECT_TRUE(player().has(ObjectFlag::InArmory));
+    EXPECT_FALSE(carries("WPN_ROCKET"));
+
+    game.press(VirtualKey::Tab);
+    ASSERT_TRUE(gameloop_State.commandMapOpen);
+    press("Weapons");
+    press("Request weapons");
+    captureFrame("play_armoury");
+    game.press(VirtualKey::Escape);
+    EXPECT_TRUE(carries("WPN_ROCKET"));
+    EXPECT_TRUE(carries("WPN_SEEKER"));
 }
 
 TEST_F(InPlay, TheGuardhouseDoorOpensAndLetsThePlayerIn)

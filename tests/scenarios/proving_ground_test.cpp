@@ -3,10 +3,12 @@
 #include "characters/ai/ai_block.h"
 #include "characters/ai/profiles.h"
 #include "characters/ai/state_machine.h"
+#include "characters/bearings.h"
 #include "characters/player.h"
 #include "core/files/file.h"
 #include "core/input/message_lines.h"
 #include "effects/debris.h"
+#include "models/model_object.h"
 #include "render/environment/env_settings.h"
 #include "render/terrain/terrain_query.h"
 #include "sample/content/maps.h"
@@ -15,6 +17,8 @@
 #include "world/geometry.h"
 #include "world/item_display.h"
 #include "world/item_ids.h"
+#include "world/object_classes.h"
+#include "world/object_search.h"
 #include "world/segment_collision.h"
 #include "world/unit_state.h"
 #include "world/world_markers.h"
@@ -40,6 +44,30 @@ TEST_F(ProvingGround, EveryExhibitHasItsModelsAndSounds)
     }
     captureFrame("proving_start");
     photograph(exhibit(kItemNeutralFlag), "flag");
+}
+
+TEST_F(ProvingGround, TheBirdsongSettlesOnACornerOfATreeInTheGrove)
+{
+    const WorldObject& song =
+        *obj_FindFirst({&obj_Store.markers}, [](const WorldObject& marker) { return obj_ItemId(marker) == kBirdSong; });
+    const FixedVec3 placed = {fixed_FromFloat(island::kVillage.x + 20), fixed_FromFloat(island::kVillage.y - 30), 0};
+    const Fixed moved = geo_LevelLength(song.pose.position - placed);
+    EXPECT_GT(moved, 0);
+    EXPECT_LT(moved, fixed_FromUnits(16));
+
+    const WorldObject* perch = obj_FindFirst({&obj_Store.decorations, &obj_Store.items}, [&](const WorldObject& other) {
+        if (!other.model)
+            return false;
+        const FixedMatrix matrix = math_BuildObjectMatrix(other.pose);
+        for (const CollisionNode& node : other.model->collision.nodes)
+            for (const CollisionVertex& vertex : node.vertices)
+                if (math_TransformPoint(matrix, vertex.toFixed()) == song.pose.position)
+                    return true;
+        return false;
+    });
+    ASSERT_TRUE(perch);
+    EXPECT_EQ(perch->periodicHook, objtype_TreePeriodic) << perch->item->name.view();
+    photograph(*perch, "birdsong_perch");
 }
 
 TEST_F(ProvingGround, ATargetIsNamedByItsItemsText)

@@ -1,6 +1,7 @@
 // The weapons in the player's hands, on a range laid out at the island's landing.
 
 #include "characters/player.h"
+#include "frontend/profiles.h"
 #include "mission/game_loop.h"
 #include "models/control_registers.h"
 #include "net/mission_tally.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -33,6 +35,8 @@ constexpr int kShotgun = 4622;
 constexpr int kRocketLauncher = 4623;
 constexpr int kSeekerLauncher = 4624;
 constexpr int kSmokeGrenade = 4625;
+constexpr int kMachete = 4626;
+constexpr int kMedicsKit = 4627;
 constexpr int kMountedGun = 4630;
 
 class Weapons : public testing::Test {
@@ -57,11 +61,14 @@ protected:
         return dummy.id;
     }
 
-    void start()
+    // The class is the one chosen in the player's profile; 0 keeps the profile's own.
+    void start(int characterClass = 0)
     {
         installSampleData();
         writeFile("range.bms", range.write());
         game.emplace(std::vector<std::string>{"/D"});
+        if (characterClass != 0)
+            profile_Current().characterClass = characterClass;
         ASSERT_TRUE(game->startMission("range.bms"));
         game->wait(600);
     }
@@ -265,6 +272,66 @@ TEST_F(Weapons, TheKnifeKillsWithinArmsLengthAndNoFarther)
     player().pose.pitch = angle_FromDegrees(-35);
     game->wait(100);
     captureFrame("weapon_knifed");
+}
+
+TEST_F(Weapons, TheMacheteStrikesWhoeverIsInFrontOfItAndSparesThoseBeside)
+{
+    const int aheadId = placeDummy(ahead(1.3));
+    const int besideId = placeDummy(ahead(0, 1.3));
+    sample::Spot spot = ahead(0);
+    spot.aboveGround = 0.5;
+    range.item(kMachete, spot);
+    start();
+    for (int press = 0; press < 2; ++press)
+        choose('1');
+    ASSERT_EQ(weapon(), "WPN_MACHETE");
+    WorldObject& inFront = *obj_FindById(aheadId);
+    const WorldObject& beside = *obj_FindById(besideId);
+    const int unhurt = beside.health;
+    aimAt(geo_Raised(inFront.pose.position, kFixedOne / 4));
+    game->buttonDown();
+    EXPECT_TRUE(game->waitUntil([&] { return inFront.health < unhurt; }, 3000));
+    game->buttonUp();
+    game->wait(1000);
+    EXPECT_EQ(beside.health, unhurt);
+    captureFrame("weapon_machete");
+}
+
+// The kit only shows that it was used: the patient flinches and it is heard on him, and nobody is healed or hurt.
+TEST_F(Weapons, OnlyAMedicsKitReachesThePatient)
+{
+    constexpr int kMedic = 4, kRifleman = 5;
+    MissionRecord& patient = range.soldier(5310, ahead(1.3), 1);
+    patient.sightDistance = patient.attackRange = patient.closeDistance = 0;
+    const int patientId = patient.id;
+    sample::Spot spot = ahead(0);
+    spot.aboveGround = 0.5;
+    range.item(kMedicsKit, spot);
+    start(kMedic);
+    for (int press = 0; press < 2; ++press)
+        choose('1');
+    ASSERT_EQ(weapon(), "WPN_MEDIC");
+    WorldObject& hurt = *obj_FindById(patientId);
+    hurt.health = std::int16_t(hurt.health / 2);
+    const int health = hurt.health;
+    aimAt(geo_Raised(hurt.pose.position, kFixedOne / 4));
+
+    std::map<int, double> heard;
+    for (const int characterClass : {kMedic, kRifleman}) {
+        player().kindValue = characterClass;
+        hurt.soldier.damageFlash = 0;
+        game->wait(1000);
+        takeMixedSound();
+        game->buttonDown();
+        game->wait(800);
+        game->buttonUp();
+        heard[characterClass] = loudness(takeMixedSound());
+        EXPECT_EQ(hurt.soldier.damageFlash > 0, characterClass == kMedic) << characterClass;
+        EXPECT_EQ(hurt.health, health) << characterClass;
+        if (characterClass == kMedic)
+            captureFrame("weapon_medics_kit");
+    }
+    EXPECT_GT(heard[kMedic], 2 * heard[kRifleman]);
 }
 
 TEST_F(Weapons, TheBracketsStepThroughTheWeaponsCarried)

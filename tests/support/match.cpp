@@ -21,6 +21,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 #ifdef KORVANE_COVERAGE
 extern "C" void __gcov_dump();
@@ -97,7 +98,7 @@ bool isPlaying(const Scenario& game)
 
 } // namespace
 
-Machine::Machine(const std::string& playerName, const Settings& settings)
+Machine::Machine(const std::string& playerName, const Settings& settings, const std::vector<std::string>& switches)
 {
     int ends[2];
     std::fflush(nullptr);
@@ -110,15 +111,16 @@ Machine::Machine(const std::string& playerName, const Settings& settings)
     channel = ends[isChild];
     close(ends[!isChild]);
     if (isChild)
-        live(playerName, settings);
+        live(playerName, settings, switches);
 }
 
 // Nothing may unwind from here into this process's copy of the test.
-void Machine::live(const std::string& playerName, const Settings& settings) const noexcept
+void Machine::live(const std::string& playerName, const Settings& settings,
+                   const std::vector<std::string>& switches) const noexcept
 {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     moveIntoFolder(playerName, settings);
-    Scenario game;
+    Scenario game(switches);
     profile_Current().name = playerName.c_str();
     serve(game);
     const int exitCode = game.quit();
@@ -222,7 +224,7 @@ Machine& Match::host(const std::string& playerName, Settings settings, const cha
 {
     settings["mp_ServerGamePort"] = std::to_string(hostPort);
     settings["game_name"] = str_Format("\"%s\"", gameNameFor(hostPort));
-    Machine& machine = machines.emplace_back(playerName, settings);
+    Machine& machine = machines.emplace_back(playerName, settings, std::exchange(nextSwitches, {}));
     machine.run([missionFile](Scenario& game) {
         for (const char* button : {"bMultiplayer", "bMPHost"})
             clickButton(game, button);
@@ -239,7 +241,7 @@ Machine& Match::host(const std::string& playerName, Settings settings, const cha
 Machine& Match::knock(const std::string& playerName, Settings settings)
 {
     settings["mp_gameport"] = std::to_string(std::exchange(searchPort, hostPort));
-    Machine& machine = machines.emplace_back(playerName, settings);
+    Machine& machine = machines.emplace_back(playerName, settings, std::exchange(nextSwitches, {}));
     machine.run([now = now](Scenario& game) {
         scripted::advance(std::max(int(now - platform::tickCount()), 0));
         for (const char* button : {"bMultiplayer", "bMPSearch"})

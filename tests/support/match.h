@@ -20,6 +20,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <vector>
 
 using Settings = std::map<std::string, std::string>;
 
@@ -28,8 +29,9 @@ constexpr const char* kSecondMap = "tdmqz_04.bms";
 
 class Machine {
 public:
-    // The folder is made inside the current one, or taken over as an earlier machine of that name left it.
-    Machine(const std::string& playerName, const Settings& settings);
+    // The folder is made inside the current one, or taken over as an earlier machine of that name left it. The
+    // switches are the program's command line.
+    Machine(const std::string& playerName, const Settings& settings, const std::vector<std::string>& switches = {});
     Machine(const Machine&) = delete;
     ~Machine();
 
@@ -69,7 +71,8 @@ private:
     }
 
     void call(Task task, const void* closure, std::size_t closureSize, void* result, std::size_t resultSize);
-    [[noreturn]] void live(const std::string& playerName, const Settings& settings) const noexcept;
+    [[noreturn]] void live(const std::string& playerName, const Settings& settings,
+                           const std::vector<std::string>& switches) const noexcept;
     void serve(Scenario& game) const;
     int reap();
 
@@ -114,6 +117,8 @@ public:
 
     // The next guest joins through it.
     BadLine& addBadLine();
+    // The next machine to host or join starts with these on its command line.
+    void startNextWith(std::vector<std::string> switches) { nextSwitches = std::move(switches); }
 
     void wait(int milliseconds);
 
@@ -140,4 +145,5 @@ private:
     std::uint32_t now;
     std::deque<Machine> machines;
     std::optional<BadLine> badLine;
+    std::vector<std::string> nextSwitches;
 };

@@ -149,6 +149,10 @@ void addGunshipMission(DataSet& data)
     mission.file.header.environmentName = kDayEnvironment;
     mission.file.header.loadoutName = "strike";
     mission.file.header.fireMissions = kFireMissions;
+    // It rains over the highlands.
+    constexpr int kRain = 1;
+    mission.file.header.flags.set(MissionFlag::Weather);
+    mission.file.header.weatherType = kRain;
     addBase(mission);
     addConvoy(mission);
     addDepot(mission);

@@ -17,10 +17,11 @@ namespace {
 constexpr int kNorth = 0, kEast = 90, kSouth = 180, kWest = 270;
 constexpr int kPlayerTeam = 1, kEnemyTeam = 2;
 
-enum Group : std::int8_t { kTrainGroup = 10, kFlockGroup, kGuardhouseGroup, kCalledUpGroup };
+enum Group : std::int8_t { kTrainGroup = 10, kFlockGroup, kGuardhouseGroup, kCalledUpGroup, kFlagGroup };
+constexpr int kPlayersGroup = 1;
 constexpr std::int8_t kFiringPointMarker = 1;
-// Triggers can name it.
-constexpr int kRangeLorry = 20;
+// Triggers can name these.
+constexpr int kRangeLorry = 20, kSquadRifleman = 21, kCampRifleman = 22, kMotorPoolTruck = 23;
 constexpr int kHalfTheLorry = 1000;
 // Shared by the escort boat and the turret on its deck.
 constexpr std::uint8_t kEscortTurretLink = 1;
@@ -163,7 +164,9 @@ void addSquadStandTo(MissionBuilder& mission)
                              .argument1 = kCalledUpGroup};
     };
     const auto say = [](Text text) { return TrigAction{.kind = TrigActionKind::ShowText, .argument1 = text}; };
-    mission.event({{lorryLost(1)}, {squad(ObjectEffect::AlertYellow)}, {}});
+    const TrigAction campRiflemanStandsTo{
+        .kind = TrigActionKind::AffectObject, .subKind = int(ObjectEffect::AlertYellow), .argument1 = kCampRifleman};
+    mission.event({{lorryLost(1)}, {squad(ObjectEffect::AlertYellow), campRiflemanStandsTo}, {}});
     mission.event({{lorryLost(kHalfTheLorry)}, {squad(ObjectEffect::AlertGreen)}, {}});
     const int stoodTo = int(mission.file.events.size());
     mission.event({{squadOnYellow({})}, {say(kStandTo)}, {}});
@@ -173,10 +176,47 @@ void addSquadStandTo(MissionBuilder& mission)
                    {}});
 }
 
+// Range control watches the called-up squad: it reports the teammate at the firing point, and hands the rifleman in
+// the camp to the player's squad once he stands to. Then the gun truck in the motor pool lowers its tailgate for him.
+void addRangeWatch(MissionBuilder& mission)
+{
+    enum Text { kAtFiringPoint = 6, kFallIn, kFlagTaken };
+    constexpr int kTailgate = 1, kLowering = 1;
+    constexpr int kTailgateSeconds = 2 * kFixedOne; // 16.16 seconds
+    const auto say = [](Text text) { return TrigAction{.kind = TrigActionKind::ShowText, .argument1 = text}; };
+    const auto object = [](int id, TrigTest test, int value = 0) {
+        return TrigCondition{
+            .flags = {}, .category = TrigCategory::Object, .test = test, .argument1 = id, .argument2 = value};
+    };
+
+    const int firingPoint = mission.triggerArea(inVillage(-52, -6), inVillage(-46, 0));
+    mission.event({{object(kSquadRifleman, TrigTest::InArea, firingPoint)}, {say(kAtFiringPoint)}, {}});
+
+    const TrigAction intoSquad{.kind = TrigActionKind::AffectObject,
+                               .subKind = int(ObjectEffect::SquadControl),
+                               .argument1 = kCampRifleman,
+                               .argument2 = 1};
+    const TrigAction lowerTailgate{.kind = TrigActionKind::AffectObject,
+                                   .subKind = int(ObjectEffect::StartRamp),
+                                   .argument1 = kMotorPoolTruck,
+                                   .argument2 = kTailgate,
+                                   .argument3 = kLowering,
+                                   .argument4 = kTailgateSeconds};
+    mission.event({{object(kCampRifleman, TrigTest::YellowAlert)}, {intoSquad, lowerTailgate, say(kFallIn)}, {}});
+
+    mission.event({{{.flags = {},
+                     .category = TrigCategory::Group,
+                     .test = TrigTest::CarriesGroup,
+                     .argument1 = kPlayersGroup,
+                     .argument2 = kFlagGroup}},
+                   {say(kFlagTaken)},
+                   {}});
+}
+
 // Beside the range: a gun to man, and one of everything that can be picked up.
 void addArmoury(MissionBuilder& mission)
 {
-    constexpr int kFirstPickUp = 4620, kPickUps = 6, kMountedGun = 4630;
+    constexpr int kFirstPickUp = 4620, kPickUps = 8, kMountedGun = 4630;
     mission.item(kMountedGun, inVillage(-44, -7, kSouth));
     for (int i = 0; i < kPickUps; ++i)
         mission.item(kFirstPickUp + i, inVillage(-49 + 2 * i, 5, kEast, 0.5));
@@ -194,15 +234,19 @@ void addMinefield(MissionBuilder& mission)
 
 void addCamp(MissionBuilder& mission)
 {
-    constexpr int kRifleman = 5310, kSquadRifleman = 5311;
+    constexpr int kRifleman = 5310, kTeammate = 5311;
     mission.decoration(kTent, inVillage(11, -12, kWest));
     mission.decoration(kStores, inVillage(11, -17));
-    mission.soldier(kRifleman, inVillage(6.5, -9, kWest), kPlayerTeam).nameNumber = 1;
+    MissionRecord& rifleman = mission.soldier(kRifleman, inVillage(6.5, -9, kWest), kPlayerTeam);
+    rifleman.nameNumber = 1;
+    rifleman.id = kCampRifleman;
     // The script sends this one to the firing point at once, where the first teleport marker stands.
-    mission.soldier(kSquadRifleman, inVillage(6.5, -15, kWest), kPlayerTeam, kCalledUpGroup).nameNumber = 2;
+    MissionRecord& teammate = mission.soldier(kTeammate, inVillage(6.5, -15, kWest), kPlayerTeam, kCalledUpGroup);
+    teammate.nameNumber = 2;
+    teammate.id = kSquadRifleman;
     mission.marker(kItemTeleportMarker, inVillage(-49, -3, kWest)).node = kFiringPointMarker;
     mission.soldier(kMannequin, inVillage(15, -7), 0);
-    mission.item(kItemNeutralFlag, inVillage(8, -6.5));
+    mission.item(kItemNeutralFlag, inVillage(8, -6.5)).group = kFlagGroup;
     mission.item(kCisternStand, inVillage(19, -12, kNorth, kCisternHeight));
     mission.decoration(kLiftTower, inVillage(27, -13));
     mission.item(kLift, inVillage(27, -10));
@@ -244,7 +288,7 @@ void addHarbour(MissionBuilder& mission)
 void addMotorPool(MissionBuilder& mission)
 {
     mission.vehicle(kRaiderAeroplane, inVillage(-12, -50, kEast), kParkedProfile, kPlayerTeam);
-    mission.vehicle(kGunTruck, inVillage(52, 10), kConvoyProfile, kPlayerTeam);
+    mission.vehicle(kGunTruck, inVillage(52, 10), kConvoyProfile, kPlayerTeam).id = kMotorPoolTruck;
     mission.decoration(kRails, inVillage(54, -16));
     mission.vehicle(kSupplyTrain, inVillage(54, -16), kTrainProfile, kPlayerTeam);
     mission.vehicle(kWingmanHelicopter, inVillage(14, -50, kEast), kHunterProfile, kPlayerTeam).route =
@@ -312,6 +356,7 @@ void addProvingGround(DataSet& data)
     addThingsToShoot(mission);
     addRangeControl(mission);
     addSquadStandTo(mission);
+    addRangeWatch(mission);
     addArmoury(mission);
     addMinefield(mission);
     addCamp(mission);

@@ -182,6 +182,35 @@ Arm knife()
         {0.5f, 0, 0}};
 }
 
+// A long blade, broad toward its tip, on a plain grip.
+Arm machete()
+{
+    const auto edge = [](float z, float back, float front) {
+        return Outline{{back, -0.0025f, z}, {front, 0, z}, {back, 0.0025f, z}};
+    };
+    const Shape blade = loft({edge(0.062f, -0.016f, 0.02f), edge(0.3f, -0.018f, 0.03f), edge(0.4f, -0.016f, 0.032f),
+                              edge(0.45f, -0.008f, 0.004f)});
+    return {"machete",
+            {{cylinder({0, 0, -0.065f}, {0, 0, 0.058f}, 0.017f), kRubber},
+             {block(-0.022f, 0.026f, 0.055f, 0.064f, 0.02f), kFittings},
+             {blade, kSteel}},
+            {0.5f, 0, 0}};
+}
+
+// A canvas bag with a red cross on a white patch, held by its strap.
+Arm medicBag()
+{
+    const Shape patch = boxAt({0, 0.062f, 0.08f}, {0.1f, 0.004f, 0.1f});
+    const Shape cross =
+        boxAt({0, 0.065f, 0.08f}, {0.07f, 0.004f, 0.022f}) + boxAt({0, 0.065f, 0.08f}, {0.022f, 0.004f, 0.07f});
+    return {"medicbag",
+            {{bevelledBox({0, 0, 0.08f}, {0.2f, 0.12f, 0.16f}, 0.02f), kOlive},
+             {beam({-0.07f, 0, 0.16f}, {0.07f, 0, 0.16f}, 0.02f, 0.01f), kBark},
+             {patch.withMirror(), kSnow},
+             {cross.withMirror(), kTeamRed}},
+            {0.4f, 0, 0.08f}};
+}
+
 Arm grenade(std::string_view name, Color body, Color band)
 {
     return {
@@ -221,6 +250,8 @@ std::vector<Arm> handWeapons()
             shotgun(),
             pistol(),
             knife(),
+            machete(),
+            medicBag(),
             grenade("grenade", kOlive, kAccent),
             grenade("smoker", kSmoke, kSnow),
             launcher("bazooka", kOlive, kAccent),
