@@ -22,6 +22,18 @@ class ScratchFolderPerTest : public testing::EmptyTestEventListener {
 
 } // namespace
 
+#ifdef KORVANE_SANITIZE
+// The sanitizer runtime records each dynamic thread-local block it sees, and when a block starts 16 bytes past a page
+// it takes the 16 bytes in front for a header giving the block's bounds. Under its own allocator those bytes are the
+// heap's chunk header, so now and then the leak check at exit scans from a small number taken for an address and dies
+// ("Tracer caught signal 11"). Without the record nothing is lost: the blocks come from the dynamic loader, whose
+// allocations the leak check already counts as reachable and scans.
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     isolateFromDesktop();
