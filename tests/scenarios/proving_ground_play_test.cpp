@@ -14,6 +14,8 @@
 #include "models/dynamic_light_table.h"
 #include "models/dynamic_lights.h"
 #include "render/environment/env_settings.h"
+#include "render/environment/env_transitions.h"
+#include "render/object_lighting.h"
 #include "render/terrain/terrain_query.h"
 #include "tests/scenarios/proving_ground.h"
 #include "tests/support/scripted_sound.h"
@@ -510,6 +512,57 @@ TEST_F(InPlay, ThePoolOfTheGuardhouseLampSwaysWithIt)
         return moved;
     };
     EXPECT_GT(std::max(movedIn(quarter), movedIn(half)), 5000) << "the pool on the floor moved";
+}
+
+// An object in the back room takes its light from the level's indoor colours, one in the front room from the sun
+// that comes in through its door and windows.
+TEST_F(InPlay, ACrateInTheGuardhousesBackRoomIsLitByTheIndoorColoursAndOneInTheFrontRoomIsNot)
+{
+    const WorldObject& house = exhibit(kGuardhouse);
+    WorldObject& crate = exhibit(kCrate);
+    // Where the crate stands, and where it is seen from, in the house's axes.
+    struct View {
+        FixedVec3 spot;
+        FixedVec3 eye;
+    };
+    const View backRoom{pointOf(house, 1.6, 1.8), pointOf(house, 5.6, -1.3, 2.2)};
+    const View frontRoom{pointOf(house, -1.6, -1.8), pointOf(house, -5.6, 1.3, 2.2)};
+    const auto crateColour = [&](const View& view, const std::string& name) {
+        crate.pose.position = view.spot;
+        crate.pose.heading = house.pose.heading;
+        obj_RefreshStaticMatrix(crate);
+        obj_RebuildNeighbourLists();
+        game.wait(100);
+        obj_UpdateIndoorState(crate);
+        const FixedVec3 middle = geo_Raised(view.spot, fixed_FromUnits(0.5));
+        cam_State.mode = CameraMode::Still;
+        cam_State.pose = {view.eye, geo_Bearing(view.eye, middle), geo_Elevation(view.eye, middle)};
+        for (int frame = 0; frame < 2; ++frame)
+            gameloop_RenderWorld();
+        const Frame frame = captureFrame("play_crate_in_the_" + name);
+        return averageColor(frame,
+                            {frame.width / 2 - 30, frame.height / 2 - 20, frame.width / 2 + 30, frame.height / 2 + 20});
+    };
+
+    crateColour(backRoom, "back_room");
+    const ZoneRef room = crate.indoorRefs.front();
+    ASSERT_TRUE(room);
+    EXPECT_TRUE(objrender_IsInteriorLit(room));
+    crateColour(frontRoom, "front_room");
+    ASSERT_TRUE(crate.indoorRefs.front());
+    EXPECT_FALSE(objrender_IsInteriorLit(crate.indoorRefs.front()));
+
+    // A red ceiling colour reddens the crate in the back room only.
+    const std::uint32_t plainBack = crateColour(backRoom, "back_room");
+    const std::uint32_t plainFront = crateColour(frontRoom, "front_room");
+    EXPECT_GT(greenOf(plainBack), 20) << "lit, not black";
+    for (EnvChannel* indoors : {&env_State.ceiling, &env_State.floor})
+        indoors->target = indoors->current = 0xFFFF0000;
+    const std::uint32_t redBack = crateColour(backRoom, "back_room_under_red");
+    const std::uint32_t redFront = crateColour(frontRoom, "front_room_under_red");
+    EXPECT_GT(redOf(redBack), redOf(plainBack) + 25);
+    EXPECT_LT(greenOf(redBack), greenOf(plainBack));
+    EXPECT_LE(colorDistance(redFront, plainFront), 4);
 }
 
 TEST_F(InPlay, TheLiftTakesThePlayerToTheTowerAndGoesDownWithoutHim)
