@@ -151,7 +151,8 @@ void addPictures(DataSet& data)
     add("specks", specks());
     add("bubble", bubble());
     add("chip", piece({{8, 30}, {26, 52}, {55, 42}, {48, 16}, {24, 12}}));
-    add("leaf", piece({{32, 6}, {45, 28}, {32, 58}, {21, 38}, {20, 24}}));
+    // The game looks for each picture in its "tga" folder before the archive, and the leaf lies only there.
+    data.addLoose("tga/p_leaf.tga", writeTga(piece({{32, 6}, {45, 28}, {32, 58}, {21, 38}, {20, 24}})));
     add("shard", piece({{12, 10}, {34, 22}, {30, 57}, {17, 34}}, kBlack));
     add("sheet", piece({{14, 20}, {14, 8}, {26, 8}, {50, 8}, {50, 56}, {14, 56}}));
     add("shell", piece({{24, 56}, {24, 8}, {32, 8}, {40, 8}, {40, 56}}));

@@ -1,6 +1,9 @@
 #include "tests/scenarios/proving_ground.h"
 
+#include "core/files/file.h"
+#include "effects/effect.h"
 #include "effects/particles/effect_instance.h"
+#include "effects/particles/graphics_cache.h"
 #include "effects/particles/particle_defs.h"
 #include "effects/particles/particle_manager.h"
 #include "models/dynamic_lights.h"
@@ -174,6 +177,34 @@ TEST_F(ProvingGround, TheTeammateIsCalledUpToTheFiringPointAndArrivesInAShimmer)
     EXPECT_EQ(liveEffects("Effect_Spawn"), 1);
     simulate(0.3);
     photograph(teammate, "teammate_arrives", 0);
+}
+
+// The effects read their pictures from their own folder beside the archive before the archive, and the leaf lies only
+// there.
+TEST_F(ProvingGround, LeavesShotFromFoliageArePaintedFromTheirPictureBesideTheArchive)
+{
+    EXPECT_FALSE(file_Exists("p_leaf.tga")) << "the archive has no leaf";
+    const WorldObject& stores = exhibit(kStores);
+    const Frame before = photograph(stores, "foliage_before");
+    ASSERT_TRUE(ptcl_SpawnEffectByName(nullptr, nullptr, geo_Raised(stores.pose.position, fixed_FromUnits(1.6)),
+                                       "Effect_BullVFoliage"));
+    simulate(0.2);
+    const Frame after = photograph(stores, "foliage_leaves_flying");
+
+    const auto& graphics = ptcl_State.manager->graphics;
+    const auto leaf =
+        std::ranges::find_if(graphics, [](const auto& graphic) { return graphic->fileName.view() == "p_leaf.tga"; });
+    ASSERT_NE(leaf, graphics.end());
+    EXPECT_TRUE((*leaf)->page) << "on a particle page";
+    EXPECT_EQ((*leaf)->width, 64);
+
+    int leafy = 0;
+    for (std::size_t i = 0; i < after.pixels.size(); ++i) {
+        const std::uint32_t pixel = after.pixels[i];
+        leafy += colorDistance(pixel, before.pixels[i]) > 20 && ::greenOf(pixel) > ::redOf(pixel) + 10 &&
+                 ::greenOf(pixel) > ::blueOf(pixel) + 30;
+    }
+    EXPECT_GT(leafy, 40) << "green leaves fly about";
 }
 
 } // namespace
