@@ -16,6 +16,8 @@
 
 class ProvingGround : public testing::Test {
 protected:
+    explicit ProvingGround(std::vector<std::string> switches = {}) : game(std::move(switches)) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(game.startMission("proving.bms"));

@@ -6,6 +6,7 @@
 #include "effects/particles/graphics_cache.h"
 #include "effects/particles/particle_defs.h"
 #include "effects/particles/particle_manager.h"
+#include "graphics/brelk/ghw.h"
 #include "models/dynamic_lights.h"
 #include "models/model_draw.h"
 #include "models/model_materials.h"
@@ -39,6 +40,22 @@ const ModelMaterial* materialNamed(const ModelObject& model, std::string_view pi
         return material.texture && material.texture->colorName.view() == picture;
     });
     return found == materials.end() ? nullptr : &*found;
+}
+
+// The plates of the rack as the photograph of it from the front shows them, from its right to its left.
+enum RackPlate { kBluedPlate, kBrushedPlate, kWornPlate, kHammeredPlate };
+constexpr gpu::Rect kRackPlates[] = {
+    {270, 315, 365, 400}, {400, 315, 495, 400}, {530, 315, 625, 400}, {660, 315, 750, 400}};
+
+// How many pixels of the area are brighter than that in green.
+int brightIn(const Frame& frame, const gpu::Rect& area, int green)
+{
+    int bright = 0;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x)
+            bright += ::greenOf(frame.at(x, y)) > green;
+    }
+    return bright;
 }
 
 TEST_F(ProvingGround, TheCratesInTheCampAreLitThroughTheNormalMapsOfTheirPlanks)
@@ -98,6 +115,68 @@ TEST_F(ProvingGround, TheFuelTankCatchesTheSkyInItsWeldedPlates)
     EXPECT_GT(::greenOf(shell), 60) << "lit, not black";
     EXPECT_LT(::greenOf(shell), 240) << "not washed out";
     EXPECT_LT(std::abs(::redOf(shell) - ::greenOf(shell)), 40) << "steel, not a colour of its own";
+}
+
+// Each plate of the rack is finished in its own way: mirrored chrome, paint worn through to chrome, brushed steel
+// and steel blued by heat.
+TEST_F(ProvingGround, ThePlatesOnTheRackShowTheirFinishes)
+{
+    using gpu::VertexProgram;
+    const WorldObject& rack = exhibit(kPlateRack);
+    const struct {
+        const char* picture;
+        VertexProgram first;
+        VertexProgram second;
+    } plates[] = {
+        {"plate_hammer.tga", VertexProgram::BumpEnvReflect, VertexProgram::BumpEnvReflect},
+        {"plate_worn.tga", VertexProgram::BumpEnvReflect, VertexProgram::Dot3HemiB},
+        {"plate_brush.tga", VertexProgram::None, VertexProgram::None},
+        {"plate_blued.tga", VertexProgram::TangentHalfVector, VertexProgram::None},
+    };
+    for (const auto& [picture, first, second] : plates) {
+        const ModelMaterial* plate = materialNamed(*rack.model, picture);
+        ASSERT_TRUE(plate) << picture;
+        ASSERT_TRUE(plate->passSet) << picture;
+        const auto& passes = plate->passSet->passes;
+        EXPECT_TRUE(passes[0].material) << picture;
+        EXPECT_EQ(passes[0].program, first) << picture;
+        EXPECT_EQ(passes[1].program, second) << picture;
+    }
+    EXPECT_TRUE(Ghw.FindTexture("IllumMap_Aniso.tga:3")) << "the brushed plate's picture";
+
+    EXPECT_FALSE(Ghw.FindTexture("IllumMap_GrayGradient.tga:3")) << "only loose files hold it";
+
+    const Frame frame = photograph(rack, "plate_rack", 0);
+    const std::uint32_t worn = averageColor(frame, kRackPlates[kWornPlate]);
+    EXPECT_GT(::greenOf(worn), ::blueOf(worn) + 25) << "olive paint";
+    const int scratches = brightIn(frame, kRackPlates[kWornPlate], 150);
+    EXPECT_GT(scratches, 200) << "the chrome shows through";
+    EXPECT_LT(scratches, 3000) << "along scratches only";
+    const std::uint32_t brushed = averageColor(frame, kRackPlates[kBrushedPlate]);
+    EXPECT_GT(::greenOf(brushed), 100) << "lit";
+    EXPECT_LT(std::abs(::redOf(brushed) - ::blueOf(brushed)), 30) << "steel";
+    const std::uint32_t hammered = averageColor(frame, kRackPlates[kHammeredPlate]);
+    EXPECT_GT(::greenOf(hammered), 15) << "not black";
+    EXPECT_LT(::greenOf(hammered), ::greenOf(brushed) - 40) << "a dark mirror of the ground before it";
+    EXPECT_LT(std::abs(::redOf(hammered) - ::blueOf(hammered)), 15) << "steel";
+}
+
+class ProvingGroundInDevelopment : public ProvingGround {
+protected:
+    ProvingGroundInDevelopment() : ProvingGround({"/D"}) {}
+};
+
+// The grey gradient that lights the blued plate has too long a name for the archive, so it lies beside it, where the
+// game looks first in development mode.
+TEST_F(ProvingGroundInDevelopment, TheBluedPlateIsLitThroughItsGreyGradient)
+{
+    const WorldObject& rack = exhibit(kPlateRack);
+    EXPECT_TRUE(Ghw.FindTexture("IllumMap_GrayGradient.tga:3"));
+    const Frame frame = photograph(rack, "plate_rack_developing", 0);
+    const std::uint32_t blued = averageColor(frame, kRackPlates[kBluedPlate]);
+    EXPECT_GT(::greenOf(blued), 35) << "lit, not black";
+    EXPECT_LT(::greenOf(blued), 200) << "not washed out";
+    EXPECT_GT(::blueOf(blued), ::redOf(blued) + 12) << "blued";
 }
 
 TEST_F(ProvingGround, TheGeneratorsFanTurnsBehindItsGuard)

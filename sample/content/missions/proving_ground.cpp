@@ -118,6 +118,7 @@ void addThingsToShoot(MissionBuilder& mission)
     for (const Spot& spot : {inVillage(-28, -20), inVillage(-27, -20.6), inVillage(-26.6, -19.5)})
         mission.item(kBarrel, spot);
     mission.item(kFuelTank, inVillage(-14, -27, kEast));
+    mission.item(kPlateRack, inVillage(-6, -27, kWest));
 }
 
 // Range control speaks when the player first looks at himself, and when the lorry is first hit and half gone.

@@ -8,6 +8,7 @@
 #include "sample/kit/palette.h"
 #include "sample/kit/picture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -337,6 +338,97 @@ void addSpottingScope(DataSet& data)
     scope.addTo(data);
 }
 
+// Steel with the heights of its surface in the alpha channel: 255 is the top.
+template <class Height>
+Picture steelPlate(Color metal, std::uint32_t seed, Height heightAt)
+{
+    return Picture::generate(64, 64, [&](float u, float v) {
+        const Color colour = shade(metal, 0.8f + 0.2f * fractalNoise(u, v, 4, 3, seed));
+        return rgba(redOf(colour), greenOf(colour), blueOf(colour), std::clamp(int(255 * heightAt(u, v)), 0, 255));
+    });
+}
+
+// Round dents, hammered in.
+float hammered(float u, float v)
+{
+    const float cellU = u * 4 - std::floor(u * 4) - 0.5f;
+    const float cellV = v * 4 - std::floor(v * 4) - 0.5f;
+    return 0.6f + 0.4f * smoothStep(0.1f, 0.4f, std::hypot(cellU, cellV));
+}
+
+// Paint worn through along a few scratches, where the bare metal stands highest.
+Picture paintedPlate()
+{
+    Picture picture = Picture::generate(64, 64, [](float u, float v) {
+        const bool scratched =
+            std::abs(std::fmod(u * 3 + v * 1.3f + 0.3f * smoothNoise(u, v, 3, 71), 1.0f) - 0.5f) < 0.03f;
+        const Color paint = shade(kOlive, 0.85f + 0.15f * fractalNoise(u, v, 5, 3, 72));
+        return scratched ? rgba(200, 200, 196, 255) : withAlpha(paint, 0.25f);
+    });
+    return picture;
+}
+
+// Fine streaks along the plate, as a wire brush leaves them; the highlight runs across them.
+Picture brushedStreaks()
+{
+    return Picture::generate(64, 64, [](float u, float v) {
+        const float streak = whiteNoise(int(v * 64), 0, 73);
+        const float highlight = std::exp(-std::pow((u - 0.5f) * 4, 2.0f));
+        return grey(0.35f + 0.15f * streak + 0.45f * highlight);
+    });
+}
+
+// Across, from the light behind the surface to the light full on it; down, from the half vector away from the normal
+// to along it. The alpha is the highlight, which only a surface turned almost into the half vector catches.
+Picture greyGradient()
+{
+    return Picture::generate(
+        64, 64, [](float u, float v) { return withAlpha(grey(0.15f + 0.85f * u), 0.7f * std::pow(v, 12.0f)); });
+}
+
+// A steel stand with four trial plates of armour, each finished in its own way.
+void addPlateRack(DataSet& data)
+{
+    data.add("plate_hammer.tga", writeTga(steelPlate(kSteel, 74, hammered)));
+    data.add("plate_worn.tga", writeTga(paintedPlate()));
+    data.add("plate_brush.tga", writeTga(steelPlate(kSteel, 75, [](float, float v) {
+                 return 0.8f + 0.2f * whiteNoise(int(v * 64), 1, 73);
+             })));
+    data.add("plate_blued.tga", writeTga(steelPlate(mix(kSteel, kDeepWater, 0.5f), 76, [](float u, float v) {
+                 return 0.7f + 0.3f * smoothNoise(u, v, 4, 77);
+             })));
+    data.add("IllumMap_Aniso.tga", writeTga(brushedStreaks()));
+    // Too long a name for the archive, so it lies beside it.
+    data.addLoose("IllumMap_GrayGradient.tga", writeTga(greyGradient()));
+
+    constexpr float kSide = 0.9f;
+    constexpr float kCentre = 1;
+    constexpr float kSpacing = 1;
+    Mesh rack("platerack");
+    Draft(SurfaceType::Metal)
+        .add(boxAt({0, 0, 0.05f}, {0.6f, 4.3f, 0.1f}), kGunmetal)
+        .add(boxAt({-0.06f, 0, kCentre + kSide / 2 + 0.04f}, {0.08f, 4.1f, 0.08f}), kGunmetal)
+        .add(boxAt({-0.06f, 0, kCentre - kSide / 2 - 0.04f}, {0.08f, 4.1f, 0.08f}), kGunmetal)
+        .add(boxAt({-0.06f, 2.05f, 0.8f}, {0.08f, 0.08f, 1.6f}).withMirror(), kGunmetal)
+        .into(rack);
+    constexpr struct {
+        const char* picture;
+        ModelEffect finish;
+    } kPlates[] = {
+        {"plate_hammer.tga", ModelEffect::BumpChrome},
+        {"plate_worn.tga", ModelEffect::BumpChromeLayered},
+        {"plate_brush.tga", ModelEffect::Anisotropic},
+        {"plate_blued.tga", ModelEffect::IllumGradient},
+    };
+    for (int i = 0; const auto& [picture, finish] : kPlates) {
+        const Paint plate = rack.texture(picture, kSide);
+        rack.bump(plate, finish);
+        const float left = (1.5f - float(i++)) * kSpacing;
+        rack.add(boxAt({0, left, kCentre}, {0.04f, kSide, kSide}), plate).solid().surface(SurfaceType::HeavyMetal);
+    }
+    rack.addTo(data);
+}
+
 void addFlag(DataSet& data, std::string_view name, Color color)
 {
     Mesh flag(name);
@@ -375,6 +467,7 @@ void addPropModels(DataSet& data)
     addCistern(data);
     addDropCanister(data);
     addSpottingScope(data);
+    addPlateRack(data);
     addFlag(data, "flagblue", kTeamBlue);
     addFlag(data, "flagred", kTeamRed);
     addFlag(data, "flaggold", kAccent);
