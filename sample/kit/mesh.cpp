@@ -125,6 +125,15 @@ Paint Mesh::flare(std::string_view pictureFile)
     return paint;
 }
 
+Paint Mesh::flame(std::string_view colorPicture, std::string_view greyPicture)
+{
+    const Paint paint = cutout(colorPicture);
+    makeUnlit(material(paint), grey(0.5f));
+    looks.back().secondPicture = greyPicture;
+    looks.back().pictureFlags.set(ModelTextureFlag::AlphaFromSecondName);
+    return paint;
+}
+
 Paint Mesh::glass(Color color, float opacity)
 {
     const Paint paint = plain(color);

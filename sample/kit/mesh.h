@@ -70,6 +70,9 @@ public:
     Paint flare(std::string_view pictureFile);  // Unlit, two-sided and added to what is behind: flashes, glows.
     Paint glass(Color color, float opacity);
     Paint lamp(Color color); // Shines whatever the light.
+    // A cutout that shines whatever the light, for a colour picture without alpha: its alpha comes from the greys of
+    // the second picture. Flames.
+    Paint flame(std::string_view colorPicture, std::string_view greyPicture);
 
     // For whatever else a material can do: waves, effects, flip-books (whose frames are the paints made next).
     ModelMaterial& material(Paint paint) { return looks[paint.index].material; }
@@ -136,6 +139,7 @@ private:
         ModelMaterial material;
         std::string picture;
         std::string secondPicture;
+        Flags<ModelTextureFlag> pictureFlags;
         float tileSize = 0;
     };
 

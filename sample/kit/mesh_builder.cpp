@@ -104,6 +104,7 @@ private:
             ModelTexture& texture = model.textures.emplace_back();
             texture.colorName = look.picture;
             texture.secondName = look.secondPicture;
+            texture.flags = look.pictureFlags;
             texture.id = std::int16_t(model.textures.size());
             texture.width = texture.height = kNominalPictureSize;
         }

@@ -179,6 +179,43 @@ TEST_F(ProvingGroundInDevelopment, TheBluedPlateIsLitThroughItsGreyGradient)
     EXPECT_GT(::blueOf(blued), ::redOf(blued) + 12) << "blued";
 }
 
+// The flame's picture has no alpha of its own: it takes it from a grey picture. It turns about the upright to face
+// the camera, and so shows as broad from any side, and foreshortened from above.
+TEST_F(ProvingGround, TheCampfiresFlameFacesTheCameraFromEverySideAndStaysUpright)
+{
+    const WorldObject& fire = exhibit(kCampfire);
+    const ModelMaterial* flame = materialNamed(*fire.model, "cf_flame.pcx");
+    ASSERT_TRUE(flame);
+    EXPECT_EQ(flame->texture->secondName.view(), "cf_flama.pcx");
+    // Those of the middle of the picture, where the fire is.
+    const auto flamePixels = [](const Frame& frame) {
+        int flaming = 0;
+        for (int y = frame.height / 2 - 250; y < frame.height / 2 + 250; ++y) {
+            for (int x = frame.width / 2 - 200; x < frame.width / 2 + 200; ++x) {
+                const std::uint32_t pixel = frame.at(x, y);
+                flaming += ::redOf(pixel) > 200 && ::redOf(pixel) > ::blueOf(pixel) + 90 && ::greenOf(pixel) > 60;
+            }
+        }
+        return flaming;
+    };
+    const auto front = flamePixels(photograph(fire, "campfire_front", 0));
+    const auto side = flamePixels(photograph(fire, "campfire_side", 90));
+    EXPECT_GT(front, 3000);
+    EXPECT_GT(side, front * 2 / 3) << "turned to the camera";
+    EXPECT_LT(side, front * 3 / 2);
+
+    // From high above, as the flame is seen edge-on from the sky; where the ground shows through its clear parts the
+    // flame is not drawn as a square.
+    const FixedVec3 centre = geo_Raised(fire.pose.position, kFixedHalf);
+    const FixedVec3 eye = geo_Raised(centre + geo_Along(fire.pose.heading, fixed_FromUnits(1)), fixed_FromUnits(3));
+    cam_State.mode = CameraMode::Still;
+    cam_State.pose = {eye, geo_Bearing(eye, centre), geo_Elevation(eye, centre)};
+    for (int frame = 0; frame < 2; ++frame)
+        gameloop_RenderWorld();
+    const auto above = flamePixels(captureFrame("proving_campfire_above"));
+    EXPECT_LT(above, front / 2) << "upright, not turned up to the sky";
+}
+
 TEST_F(ProvingGround, TheGeneratorsFanTurnsBehindItsGuard)
 {
     const WorldObject& generator = exhibit(kGenerator);

@@ -238,6 +238,7 @@ void addCamp(MissionBuilder& mission)
     constexpr int kRifleman = 5310, kTeammate = 5311;
     mission.decoration(kTent, inVillage(11, -12, kWest));
     mission.decoration(kStores, inVillage(11, -17));
+    mission.item(kCampfire, inVillage(4.5, -19));
     MissionRecord& rifleman = mission.soldier(kRifleman, inVillage(6.5, -9, kWest), kPlayerTeam);
     rifleman.nameNumber = 1;
     rifleman.id = kCampRifleman;

@@ -2,6 +2,7 @@
 
 #include "sample/content/scenery.h"
 #include "sample/data_set.h"
+#include "sample/formats/pcx.h"
 #include "sample/formats/tga.h"
 #include "sample/kit/draft.h"
 #include "sample/kit/mesh.h"
@@ -429,6 +430,50 @@ void addPlateRack(DataSet& data)
     rack.addTo(data);
 }
 
+// The tongues of a flame, white hot at the root; x runs across and y up, both from 0 to 1.
+float flameCover(float x, float y)
+{
+    const float sway = (smoothNoise(x, y, 3, 81) - 0.5f) * 0.5f * y;
+    const float width = 0.42f * (1.05f - y) * (0.75f + 0.25f * std::cos(y * 9));
+    return smoothStep(1, 0.6f, std::abs(x - 0.5f + sway) / std::max(width, 0.01f)) * smoothStep(0.97f, 0.8f, y) *
+           smoothStep(0, 0.06f, y);
+}
+
+// A fire of logs in a ring of stones. Its flame turns about the upright to face whoever looks at it, so that it never
+// shows its edge nor leans back from the sky.
+void addCampfire(DataSet& data)
+{
+    data.add("cf_flame.pcx", writePcx(Picture::generate(64, 64, [](float u, float v) {
+                 const float height = 1 - v;
+                 const float heat = std::clamp(1.15f - height - 1.2f * std::abs(u - 0.5f), 0.0f, 1.0f);
+                 return heat < 0.55f ? mix(kEmber, kFlame, heat / 0.55f) : mix(kFlame, kWhite, (heat - 0.55f) * 1.4f);
+             })));
+    data.add("cf_flama.pcx",
+             writePcx(toGreys(Picture::generate(64, 64, [](float u, float v) { return grey(flameCover(u, 1 - v)); }))));
+
+    Mesh fire("campfire");
+    Draft stones(SurfaceType::Stone);
+    for (int i = 0; i < 9; ++i) {
+        const float angle = float(i) * 2 * std::numbers::pi_v<float> / 9;
+        stones.add(bevelledBox({0.5f * std::cos(angle), 0.5f * std::sin(angle), 0.08f}, {0.2f, 0.16f, 0.16f}, 0.04f)
+                       .turned(turn(angle * 180 / std::numbers::pi_v<float>),
+                               {0.5f * std::cos(angle), 0.5f * std::sin(angle), 0}),
+                   shade(kConcrete, 0.6f + 0.1f * float(i % 3)));
+    }
+    stones.add(cylinder({-0.35f, -0.2f, 0.08f}, {0.35f, 0.2f, 0.12f}, 0.06f), kBark)
+        .add(cylinder({-0.3f, 0.25f, 0.12f}, {0.3f, -0.25f, 0.08f}, 0.06f), kBark)
+        .add(cylinder({0, 0, 0.01f}, {0, 0, 0.02f}, 0.36f), kSoot)
+        .into(fire);
+    const int flameNode = fire.node();
+    fire.faceCamera(flameNode, true);
+    const Paint flame = fire.flame("cf_flame.pcx", "cf_flama.pcx");
+    constexpr float kHalfWidth = 0.4f, kBottom = 0.05f, kTop = 1.15f;
+    fire.add(
+        panel({{0, kHalfWidth, kBottom}, {0, -kHalfWidth, kBottom}, {0, -kHalfWidth, kTop}, {0, kHalfWidth, kTop}}),
+        flame, flameNode);
+    fire.addTo(data);
+}
+
 void addFlag(DataSet& data, std::string_view name, Color color)
 {
     Mesh flag(name);
@@ -468,6 +513,7 @@ void addPropModels(DataSet& data)
     addDropCanister(data);
     addSpottingScope(data);
     addPlateRack(data);
+    addCampfire(data);
     addFlag(data, "flagblue", kTeamBlue);
     addFlag(data, "flagred", kTeamRed);
     addFlag(data, "flaggold", kAccent);
