@@ -1,5 +1,6 @@
 #include "tests/scenarios/proving_ground.h"
 
+#include "core/app/config.h"
 #include "core/files/file.h"
 #include "effects/effect.h"
 #include "effects/particles/effect_instance.h"
@@ -214,6 +215,34 @@ TEST_F(ProvingGround, TheCampfiresFlameFacesTheCameraFromEverySideAndStaysUprigh
         gameloop_RenderWorld();
     const auto above = flamePixels(captureFrame("proving_campfire_above"));
     EXPECT_LT(above, front / 2) << "upright, not turned up to the sky";
+}
+
+class ProvingGroundInCoarseTextures : public ProvingGround {
+protected:
+    void SetUp() override
+    {
+        constexpr int kLowTextureResolution = 2;
+        config_Values.video.textureRes = kLowTextureResolution;
+        ProvingGround::SetUp();
+    }
+};
+
+// At the lowest texture resolution the models' pictures are kept at a quarter of their size, each texel the mean of
+// those that it stands for, so the crates keep their paint.
+TEST_F(ProvingGroundInCoarseTextures, TheCratesKeepTheirPaintInTexturesOfAQuarterOfTheSize)
+{
+    const WorldObject& stores = exhibit(kStores);
+    const ModelMaterial* planks = materialNamed(*stores.model, "crate_olive.tga");
+    ASSERT_TRUE(planks);
+    ASSERT_TRUE(planks->texture->firstLayer);
+    EXPECT_EQ(planks->texture->firstLayer->width(), 64 / 4);
+    EXPECT_EQ(planks->texture->firstLayer->height(), 64 / 4);
+
+    const Frame frame = photograph(stores, "crates_in_coarse_textures");
+    const std::uint32_t crate =
+        averageColor(frame, {frame.width / 2 - 40, frame.height / 2 - 20, frame.width / 2 + 40, frame.height / 2 + 40});
+    EXPECT_GT(::greenOf(crate), 40) << "lit, not black";
+    EXPECT_GT(::greenOf(crate), ::blueOf(crate) + 15) << "olive paint";
 }
 
 TEST_F(ProvingGround, TheGeneratorsFanTurnsBehindItsGuard)
