@@ -33,7 +33,8 @@ enum Decoration {
     kCraneBase, // Both go at the same spot.
     kCraneJib,
     kPopUpTarget,
-    kTent, // 5 by 4.
+    kTent,      // 5 by 4.
+    kSignalBox, // 3 by 3; it collapses, and its lamp glows on the heap.
 
     kFence = 1630, // 4 long.
     kSandbags,     // 3 wide, across the heading.

@@ -245,6 +245,46 @@ TEST_F(ProvingGroundInCoarseTextures, TheCratesKeepTheirPaintInTexturesOfAQuarte
     EXPECT_GT(::greenOf(crate), ::blueOf(crate) + 15) << "olive paint";
 }
 
+// The box's lamp lies lit on the heap, which shows beside the falling box for a while and then stands in its place.
+// The lamp glows while the two are seen together.
+TEST_F(ProvingGround, TheSignalBoxsLampGlowsOnTheHeapWhileTheBoxFalls)
+{
+    WorldObject& box = destroy(kSignalBox);
+    ASSERT_TRUE(box.secondHuskModel);
+    ModelObject& heap = *box.secondHuskModel;
+    const auto lamp = std::ranges::find(heap.points, "L", &ModelUserPoint::name);
+    ASSERT_NE(lamp, heap.points.end());
+    const FixedVec3 glow = math_TransformPoint(obj_BuildMatrix(box), lamp->position);
+    const FixedVec3 eye = geo_Raised(glow + geo_Along(box.pose.heading + angle_FromDegrees(60), fixed_FromUnits(2.5)),
+                                     fixed_FromUnits(0.6));
+    const auto lookAtTheLamp = [&](const std::string& name) {
+        cam_State.mode = CameraMode::Still;
+        cam_State.pose = {eye, geo_Bearing(eye, glow), geo_Elevation(eye, glow)};
+        for (int frame = 0; frame < 2; ++frame)
+            gameloop_RenderWorld();
+        return captureFrame("proving_signal_box_" + name);
+    };
+    // The light about the lamp.
+    const auto glowing = [](const Frame& frame) {
+        return ::greenOf(averageColor(
+            frame, {frame.width / 2 - 80, frame.height / 2 - 80, frame.width / 2 + 80, frame.height / 2 + 80}));
+    };
+
+    simulate(2);
+    const int withGlow = glowing(lookAtTheLamp("falling"));
+    ASSERT_TRUE(box.secondHuskModel) << "the heap is still shown beside the box";
+    // The same moment without the point that the glow is drawn at.
+    lamp->name = "unlit";
+    const int withoutGlow = glowing(lookAtTheLamp("falling_unlit"));
+    lamp->name = "L";
+    EXPECT_GT(withGlow, withoutGlow + 15);
+
+    simulate(4);
+    const int fallen = glowing(lookAtTheLamp("fallen"));
+    ASSERT_FALSE(box.secondHuskModel) << "the heap stands alone";
+    EXPECT_LT(fallen, withGlow - 15) << "the glow is the falling box's";
+}
+
 TEST_F(ProvingGround, TheGeneratorsFanTurnsBehindItsGuard)
 {
     const WorldObject& generator = exhibit(kGenerator);

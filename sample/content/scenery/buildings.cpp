@@ -172,13 +172,29 @@ Draft rubble(Plan plan, Color walling, Color roofing)
 
 // The game shows a husk named "...xa" while the destruction runs, and "...xb" from then on.
 // A standing building with a chimney smokes from its top.
+// A lamp that shines on the standing building and still does on its heap, where the game gives it a glow.
+struct Beacon {
+    Vec3 standing;
+    Vec3 fallen;
+};
+
+constexpr float kBeaconRadius = 0.14f;
+constexpr Color kBeaconRed = 0xFFFF3020;
+
+void addBeacon(Mesh& mesh, Vec3 place)
+{
+    mesh.add(ellipsoid(place, {kBeaconRadius, kBeaconRadius, kBeaconRadius}, 8, 5), mesh.lamp(kBeaconRed));
+}
+
 void addCollapsible(DataSet& data, const std::string& name, const Draft& building, const Draft& ruin,
-                    std::optional<Vec3> chimneyTop = {})
+                    std::optional<Vec3> chimneyTop = {}, std::optional<Beacon> beacon = {})
 {
     Mesh standing(name, "bldg");
     building.into(standing);
     if (chimneyTop)
         standing.point("pfx0", *chimneyTop, kUp);
+    if (beacon)
+        addBeacon(standing, beacon->standing);
     standing.addTo(data);
 
     Mesh falling(name + "xa", "bldg");
@@ -190,7 +206,25 @@ void addCollapsible(DataSet& data, const std::string& name, const Draft& buildin
     falling.point("DUST", {0, 0, 1}, kUp);
     falling.addTo(data);
 
-    ruin.addTo(data, name + "xb", "bldg");
+    Mesh heap(name + "xb", "bldg");
+    ruin.into(heap);
+    if (beacon) {
+        addBeacon(heap, beacon->fallen);
+        heap.point("L", beacon->fallen + Vec3{0, 0, kBeaconRadius});
+    }
+    heap.addTo(data);
+}
+
+// The range's signal box, with a red lamp on a mast above its roof that stays lit when the box falls.
+void addSignalBox(DataSet& data)
+{
+    constexpr Plan kPlan{1.6f, 1.4f, 2.4f};
+    constexpr Beacon kLamp{{0.9f, 0, kPlan.eaves + 2.6f}, {2.2f, 0.9f, 0.45f}};
+    Draft box = hut(kPlan).add(
+        Draft(SurfaceType::Metal).add(cylinder({0.9f, 0, kPlan.eaves}, kLamp.standing, 0.05f), kGunmetal));
+    Draft heap = rubble(kPlan, kWhitewash, kTeamRed);
+    heap.add(Draft(SurfaceType::Metal).add(cylinder({-0.4f, -0.5f, 0.3f}, kLamp.fallen, 0.05f), kGunmetal));
+    addCollapsible(data, "sigbox", box, heap, {}, kLamp);
 }
 
 // The game knows this model by name, and breaks the glass about each of its points.
@@ -376,6 +410,7 @@ void addBuildingModels(DataSet& data)
     shed(kShedPlan).addTo(data, "shed", "bldg");
     rubble(kShedPlan, kPlanks, kRust).addTo(data, "shedx", "bldg");
 
+    addSignalBox(data);
     addOffice(data);
     addChimney(data);
     addCrane(data);

@@ -51,6 +51,7 @@ void steerRoundScenery(NavBuilder& nav, const MissionBuilder& mission)
         {kGuardhouse, 13, 8}, {kHut, 6, 5},        {kHouse, 7, 10},          {kBarn, 14, 9},
         {kShed, 4, 3},        {kTent, 5, 4},       {kWatchtower, 3.5, 3.5},  {kFence, 4, 0.3},
         {kSandbags, 1, 3},    {kFuelTank, 6, 2.5}, {kParkedTruck, 6.5, 2.4}, {kCrate, 1.2, 1.2},
+        {kSignalBox, 3.4, 3},
     };
     for (const auto* records : {&mission.file.decorations, &mission.file.items})
         for (const MissionRecord& record : *records)
