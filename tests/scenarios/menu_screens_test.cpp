@@ -9,6 +9,7 @@
 #include "frontend/mnulib/trace.h"
 #include "frontend/profile_file.h"
 #include "mission/game_loop.h"
+#include "models/control_registers.h"
 #include "net/game_settings.h"
 #include "platform/files.h"
 #include "tests/support/game_files.h"
@@ -112,6 +113,25 @@ TEST(MenuScreens, TheModelBesideTheOptionsTurns)
     const Frame before = readFrame();
     game.wait(1500);
     EXPECT_GT(countDifferences(before, captureFrame("menu_options_model"), 8), 5000);
+}
+
+// A click on the options screen makes the radar's dish nod for a moment.
+TEST(MenuScreens, TheRadarBesideTheOptionsNodsAtAClick)
+{
+    Scenario game;
+    clickAll(game, {"bOptions"});
+    game.wait(1000);
+    const Fixed& nod = ctrlreg_Values[ControlRegister::Swing];
+    EXPECT_EQ(nod, 0);
+    captureFrame("menu_radar_level");
+
+    game.clickAt(536, 300);
+    EXPECT_TRUE(game.waitUntil([&] { return nod == kFixedOne; }, 300));
+    captureFrame("menu_radar_nodding");
+    EXPECT_TRUE(game.waitUntil([&] { return nod == 0; }, 1000));
+    game.wait(1000);
+    EXPECT_EQ(nod, 0) << "once";
+    captureFrame("menu_radar_level_again");
 }
 
 TEST(MenuScreens, TheCampaignOffersItsNextMissionAndStartsIt)

@@ -21,11 +21,16 @@ void addMenuModel(DataSet& data)
     radar.spin(head, Axis::Z, 0.15f);
     radar.add(bevelledBox({-0.12f, 0, 1.55f}, {0.75f, 0.6f, 0.45f}, 0.06f), kOlive, head);
     radar.add(beam({-0.3f, 0, 1.7f}, {0, 0, 2.2f}, 0.2f, 0.14f), kOlive, head);
-    radar.add(cylinder({-0.06f, 0, 2.17f}, {0.3f, 0, 2.31f}, 0.2f, 0.92f, 12), kKhaki, head);
-    radar.add(cylinder({0.3f, 0, 2.31f}, {0.31f, 0, 2.314f}, 0.8f, 0.8f, 12), kCanvas, head);
+
+    // The dish turns with the head, and nods once when the menu is clicked.
+    const int dish = radar.node({-0.06f, 0, 2.2f}, head);
+    radar.spin(dish, Axis::Z, 0.15f);
+    radar.swing(dish, Axis::Y, ControlRegister::Swing, 0, -25);
+    radar.add(cylinder({-0.06f, 0, 2.17f}, {0.3f, 0, 2.31f}, 0.2f, 0.92f, 12), kKhaki, dish);
+    radar.add(cylinder({0.3f, 0, 2.31f}, {0.31f, 0, 2.314f}, 0.8f, 0.8f, 12), kCanvas, dish);
     for (const Vec3 rim : {Vec3{0.02f, 0, 3.05f}, Vec3{0.45f, 0.7f, 1.95f}, Vec3{0.45f, -0.7f, 1.95f}})
-        radar.add(beam(rim, {1.0f, 0, 2.58f}, 0.035f, 0.035f), kSteel, head);
-    radar.add(cylinder({0.9f, 0, 2.54f}, {1.12f, 0, 2.63f}, 0.1f), radar.lamp(kAccent), head);
+        radar.add(beam(rim, {1.0f, 0, 2.58f}, 0.035f, 0.035f), kSteel, dish);
+    radar.add(cylinder({0.9f, 0, 2.54f}, {1.12f, 0, 2.63f}, 0.1f), radar.lamp(kAccent), dish);
     radar.addTo(data);
 }
 
