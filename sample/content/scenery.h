@@ -62,7 +62,7 @@ enum LooseObject {
     kCistern,
     kDropCanister, // Sinks from wherever it is put.
     kSpottingScope,
-    kPlateRack, // 4.2 wide, across the heading, which its plates face.
+    kPlateRack, // 4 wide, across the heading, which its plates face.
     kCampfire,
 
     kParkedTruck = 1660, // 6.5 by 2.4.

@@ -44,9 +44,20 @@ const ModelMaterial* materialNamed(const ModelObject& model, std::string_view pi
 }
 
 // The plates of the rack as the photograph of it from the front shows them, from its right to its left.
-enum RackPlate { kBluedPlate, kBrushedPlate, kWornPlate, kHammeredPlate };
+enum RackPlate {
+    kBluedPlate,
+    kBrushedPlate,
+    kWornPlate,
+    kHammeredPlate,
+    kDrabPlate,
+    kPolishedPlate,
+    kCastPlate,
+    kRivetedPlate
+};
 constexpr gpu::Rect kRackPlates[] = {
-    {270, 315, 365, 400}, {400, 315, 495, 400}, {530, 315, 625, 400}, {660, 315, 750, 400}};
+    {280, 285, 372, 370}, {405, 285, 495, 370}, {530, 285, 620, 370}, {652, 285, 745, 370},
+    {280, 398, 372, 480}, {405, 398, 495, 480}, {530, 398, 620, 480}, {652, 398, 745, 480},
+};
 
 // How many pixels of the area are brighter than that in green.
 int brightIn(const Frame& frame, const gpu::Rect& area, int green)
@@ -118,8 +129,8 @@ TEST_F(ProvingGround, TheFuelTankCatchesTheSkyInItsWeldedPlates)
     EXPECT_LT(std::abs(::redOf(shell) - ::greenOf(shell)), 40) << "steel, not a colour of its own";
 }
 
-// Each plate of the rack is finished in its own way: mirrored chrome, paint worn through to chrome, brushed steel
-// and steel blued by heat.
+// Each plate of the rack is finished in its own way: above, mirrored chrome, paint worn through to chrome, brushed
+// steel and steel blued by heat; below, riveted, cast and polished steel and olive drab, lit in the model's space.
 TEST_F(ProvingGround, ThePlatesOnTheRackShowTheirFinishes)
 {
     using gpu::VertexProgram;
@@ -133,6 +144,10 @@ TEST_F(ProvingGround, ThePlatesOnTheRackShowTheirFinishes)
         {"plate_worn.tga", VertexProgram::BumpEnvReflect, VertexProgram::Dot3HemiB},
         {"plate_brush.tga", VertexProgram::None, VertexProgram::None},
         {"plate_blued.tga", VertexProgram::TangentHalfVector, VertexProgram::None},
+        {"plate_rivet.tga", VertexProgram::ObjLight, VertexProgram::PointDot3},
+        {"plate_cast.tga", VertexProgram::ObjHalfVector, VertexProgram::None},
+        {"plate_polish.tga", VertexProgram::ObjHalfVector, VertexProgram::None},
+        {"plate_drab.tga", VertexProgram::ObjHalfVector, VertexProgram::None},
     };
     for (const auto& [picture, first, second] : plates) {
         const ModelMaterial* plate = materialNamed(*rack.model, picture);
@@ -160,6 +175,21 @@ TEST_F(ProvingGround, ThePlatesOnTheRackShowTheirFinishes)
     EXPECT_GT(::greenOf(hammered), 15) << "not black";
     EXPECT_LT(::greenOf(hammered), ::greenOf(brushed) - 40) << "a dark mirror of the ground before it";
     EXPECT_LT(std::abs(::redOf(hammered) - ::blueOf(hammered)), 15) << "steel";
+
+    // The row lit in the model's own space, through normals worked out beside the pictures.
+    const std::uint32_t drab = averageColor(frame, kRackPlates[kDrabPlate]);
+    EXPECT_GT(::greenOf(drab), 60) << "lit";
+    EXPECT_GT(::greenOf(drab), ::blueOf(drab) + 30) << "olive drab";
+    const std::uint32_t polished = averageColor(frame, kRackPlates[kPolishedPlate]);
+    EXPECT_GT(::greenOf(polished), 150) << "bright";
+    EXPECT_LT(std::abs(::redOf(polished) - ::blueOf(polished)), 15) << "steel";
+    const std::uint32_t cast = averageColor(frame, kRackPlates[kCastPlate]);
+    EXPECT_GT(::greenOf(cast), 60) << "lit";
+    EXPECT_LT(::greenOf(cast), ::greenOf(polished) - 30) << "duller than the polished plate";
+    const gpu::Rect& rivets = kRackPlates[kRivetedPlate];
+    const int shaded = (rivets.right - rivets.left) * (rivets.bottom - rivets.top) - brightIn(frame, rivets, 130);
+    EXPECT_GT(shaded, 150) << "the rivets' sides away from the sun";
+    EXPECT_GT(brightIn(frame, rivets, 130), 3000) << "on a bright plate";
 }
 
 class ProvingGroundInDevelopment : public ProvingGround {

@@ -1,5 +1,6 @@
 // Fences, stores, explosives and small machines.
 
+#include "core/base/format.h"
 #include "sample/content/scenery.h"
 #include "sample/data_set.h"
 #include "sample/formats/pcx.h"
@@ -8,6 +9,7 @@
 #include "sample/kit/mesh.h"
 #include "sample/kit/palette.h"
 #include "sample/kit/picture.h"
+#include "sample/kit/rotation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -387,7 +389,45 @@ Picture greyGradient()
         64, 64, [](float u, float v) { return withAlpha(grey(0.15f + 0.85f * u), 0.7f * std::pow(v, 12.0f)); });
 }
 
-// A steel stand with four trial plates of armour, each finished in its own way.
+// The normals of a plate's front, which faces the model's x, in the model's own axes and tilted by the slopes of the
+// heights in the picture's alpha channel. The finishes that light a surface in the model's space read these.
+Picture frontNormals(const Picture& heights)
+{
+    constexpr float kSlope = 2;
+    const int width = heights.width(), height = heights.height();
+    const auto heightAt = [&](int x, int y) {
+        return float(alphaOf(heights.at((x + width) % width, (y + height) % height))) / 255;
+    };
+    const auto channel = [](float n) { return std::clamp(int((n + 1) * 127.5f), 0, 255); };
+    Picture normals(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            // Seen from the front, the picture's right runs along -y and its down along -z.
+            const float across = heightAt(x + 1, y) - heightAt(x - 1, y);
+            const float down = heightAt(x, y + 1) - heightAt(x, y - 1);
+            const Vec3 normal = toDeviceAxes(normalize(Vec3{1, kSlope * across, kSlope * down}));
+            normals.at(x, y) = rgba(channel(normal.x), channel(normal.y), channel(normal.z));
+        }
+    }
+    return normals;
+}
+
+// A plate whose finish is lit in the model's space, with its normals worked out beforehand beside its picture.
+void addPlateWithNormals(DataSet& data, std::string_view name, const Picture& picture)
+{
+    data.add(str_Format("%s.tga", name), writeTga(picture));
+    data.add(str_Format("%s.mdt", name), writeTga(frontNormals(picture)));
+}
+
+// Round rivets in rows.
+float riveted(float u, float v)
+{
+    const float cellU = u * 4 - std::floor(u * 4) - 0.5f;
+    const float cellV = v * 4 - std::floor(v * 4) - 0.5f;
+    return 0.5f + 0.5f * smoothStep(0.16f, 0.08f, std::hypot(cellU, cellV));
+}
+
+// A steel stand with two rows of trial plates of armour, each finished in its own way.
 void addPlateRack(DataSet& data)
 {
     data.add("plate_hammer.tga", writeTga(steelPlate(kSteel, 74, hammered)));
@@ -398,34 +438,46 @@ void addPlateRack(DataSet& data)
     data.add("plate_blued.tga", writeTga(steelPlate(mix(kSteel, kDeepWater, 0.5f), 76, [](float u, float v) {
                  return 0.7f + 0.3f * smoothNoise(u, v, 4, 77);
              })));
+    addPlateWithNormals(data, "plate_rivet", steelPlate(kSteel, 78, riveted));
+    addPlateWithNormals(data, "plate_cast", steelPlate(shade(kSteel, 0.8f), 79, [](float u, float v) {
+                            return 0.5f + 0.5f * fractalNoise(u, v, 6, 3, 80);
+                        }));
+    addPlateWithNormals(data, "plate_polish", steelPlate(shade(kSteel, 1.15f), 82, [](float u, float) {
+                            return 0.9f + 0.1f * std::cos(u * 16 * std::numbers::pi_v<float>);
+                        }));
+    addPlateWithNormals(data, "plate_drab", steelPlate(kOlive, 83, [](float u, float v) {
+                            return 0.75f + 0.25f * smoothNoise(u, v, 3, 84);
+                        }));
     data.add("IllumMap_Aniso.tga", writeTga(brushedStreaks()));
     // Too long a name for the archive, so it lies beside it.
     data.addLoose("IllumMap_GrayGradient.tga", writeTga(greyGradient()));
 
-    constexpr float kSide = 0.9f;
-    constexpr float kCentre = 1;
-    constexpr float kSpacing = 1;
+    constexpr float kSide = 0.8f;
+    constexpr float kRows[] = {1.45f, 0.55f};
+    constexpr float kBar = 0.08f;
+    constexpr float kSpacing = 0.92f;
     Mesh rack("platerack");
-    Draft(SurfaceType::Metal)
-        .add(boxAt({0, 0, 0.05f}, {0.6f, 4.3f, 0.1f}), kGunmetal)
-        .add(boxAt({-0.06f, 0, kCentre + kSide / 2 + 0.04f}, {0.08f, 4.1f, 0.08f}), kGunmetal)
-        .add(boxAt({-0.06f, 0, kCentre - kSide / 2 - 0.04f}, {0.08f, 4.1f, 0.08f}), kGunmetal)
-        .add(boxAt({-0.06f, 2.05f, 0.8f}, {0.08f, 0.08f, 1.6f}).withMirror(), kGunmetal)
-        .into(rack);
+    Draft frame(SurfaceType::Metal);
+    frame.add(boxAt({0, 0, 0.05f}, {0.6f, 4, 0.1f}), kGunmetal)
+        .add(boxAt({-0.06f, 1.9f, 1}, {kBar, kBar, 2}).withMirror(), kGunmetal);
+    for (const float bar : {0.1f, 1.0f, 1.9f})
+        frame.add(boxAt({-0.06f, 0, bar}, {kBar, 3.8f, kBar}), kGunmetal);
+    frame.into(rack);
     constexpr struct {
         const char* picture;
         ModelEffect finish;
     } kPlates[] = {
-        {"plate_hammer.tga", ModelEffect::BumpChrome},
-        {"plate_worn.tga", ModelEffect::BumpChromeLayered},
-        {"plate_brush.tga", ModelEffect::Anisotropic},
-        {"plate_blued.tga", ModelEffect::IllumGradient},
+        {"plate_hammer.tga", ModelEffect::BumpChrome},     {"plate_worn.tga", ModelEffect::BumpChromeLayered},
+        {"plate_brush.tga", ModelEffect::Anisotropic},     {"plate_blued.tga", ModelEffect::IllumGradient},
+        {"plate_rivet.tga", ModelEffect::ObjectSpaceBump}, {"plate_cast.tga", ModelEffect::DiffuseSpecular},
+        {"plate_polish.tga", ModelEffect::Phong},          {"plate_drab.tga", ModelEffect::PhongTargets},
     };
     for (int i = 0; const auto& [picture, finish] : kPlates) {
         const Paint plate = rack.texture(picture, kSide);
         rack.bump(plate, finish);
-        const float left = (1.5f - float(i++)) * kSpacing;
-        rack.add(boxAt({0, left, kCentre}, {0.04f, kSide, kSide}), plate).solid().surface(SurfaceType::HeavyMetal);
+        const float left = (1.5f - float(i % 4)) * kSpacing;
+        rack.add(boxAt({0, left, kRows[i / 4]}, {0.04f, kSide, kSide}), plate).solid().surface(SurfaceType::HeavyMetal);
+        ++i;
     }
     rack.addTo(data);
 }
