@@ -1,8 +1,8 @@
 #include "platform/gpu/program.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
-#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -10,6 +10,8 @@ namespace gpu {
 namespace {
 
 using platform::multiply;
+
+constexpr int kSeparateStagesInCore = 41; // OpenGL 4.1, in the tens that epoxy counts versions in.
 
 // What goes before every shader. Stages that are linked apart find each other's inputs and outputs by location.
 std::string_view preamble()
@@ -49,6 +51,11 @@ std::array<Vec3, 3> normalMatrixOf(const Mat4& matrix)
     const float determinant = dot(x, cross(y, z));
     const float scale = determinant != 0 ? 1 / determinant : 0;
     return {cross(y, z) * scale, cross(z, x) * scale, cross(x, y) * scale};
+}
+
+bool anyFound(std::span<const GLint> locations)
+{
+    return std::ranges::any_of(locations, [](GLint location) { return location >= 0; });
 }
 
 GLuint compileShader(GLenum kind, std::string_view source)
@@ -117,7 +124,8 @@ GLuint linkStage(GLenum kind, std::string_view source)
 
 bool hasSeparateStages()
 {
-    static const bool has = epoxy_gl_version() >= 41 || epoxy_has_gl_extension("GL_ARB_separate_shader_objects");
+    static const bool has =
+        epoxy_gl_version() >= kSeparateStagesInCore || epoxy_has_gl_extension("GL_ARB_separate_shader_objects");
     return has;
 }
 
@@ -144,19 +152,16 @@ LinkedProgram::LinkedProgram(GLuint program) : name(program)
     pixelConstants = find("k");
 
     // A group that the program lacks would load nothing, and a stage of a pipeline lacks most.
-    const auto any = [](std::initializer_list<GLint> locations) {
-        return std::ranges::any_of(locations, [](GLint location) { return location >= 0; });
-    };
     const bool used[] = {
-        any({viewport}),
-        any({clip, worldView, normalMatrix, palette, projection}),
-        std::ranges::any_of(coordMatrices, [](GLint location) { return location >= 0; }),
-        any({material}),
-        any({ambient}), // The lights load nothing without it.
-        any({fogRange}),
-        any({factor, fogColor, alphaRef}),
-        any({vertexConstants}),
-        any({pixelConstants}),
+        anyFound(std::array{viewport}),
+        anyFound(std::array{clip, worldView, normalMatrix, palette, projection}),
+        anyFound(coordMatrices),
+        anyFound(std::array{material}),
+        anyFound(std::array{ambient}), // The lights load nothing without it.
+        anyFound(std::array{fogRange}),
+        anyFound(std::array{factor, fogColor, alphaRef}),
+        anyFound(std::array{vertexConstants}),
+        anyFound(std::array{pixelConstants}),
     };
     static_assert(std::size(used) == size_t(UniformGroup::Count));
     for (size_t group = 0; group < std::size(used); ++group)
@@ -166,7 +171,7 @@ LinkedProgram::LinkedProgram(GLuint program) : name(program)
 bool LinkedProgram::isStale(const UniformVersions& current) const
 {
     for (size_t group = 0; group < current.size(); ++group) {
-        if (uses(UniformGroup(group)) && loaded[group] != current[group])
+        if (groupIsStale(UniformGroup(group), current))
             return true;
     }
     return false;
@@ -217,7 +222,7 @@ void Program::updateUniforms(const PipelineState& state, const UniformVersions& 
 void LinkedProgram::updateUniforms(const PipelineState& state, const UniformVersions& current)
 {
     for (size_t group = 0; group < current.size(); ++group) {
-        if (uses(UniformGroup(group)) && loaded[group] != current[group])
+        if (groupIsStale(UniformGroup(group), current))
             load(UniformGroup(group), state);
     }
     loaded = current;

@@ -52,7 +52,11 @@ private:
     void loadTransforms(const PipelineState& state) const;
     void loadLights(const PipelineState& state) const;
 
-    bool uses(UniformGroup group) const { return usedGroups >> size_t(group) & 1; }
+    // A group that the program has and that changed since it was loaded.
+    bool groupIsStale(UniformGroup group, const UniformVersions& current) const
+    {
+        return (usedGroups >> size_t(group) & 1) && loaded[size_t(group)] != current[size_t(group)];
+    }
 
     GLuint name;
     uint32_t usedGroups = 0; // Bit n for UniformGroup n: the groups with a uniform in the program.
