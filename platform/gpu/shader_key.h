@@ -56,7 +56,6 @@ struct ShaderKeyHash {
 // fits any fragment shader that reads some of what it writes.
 enum class Varying : uint8_t { Diffuse, Specular, Coord0, Coord1, Coord2, Coord3, Fog, Count };
 using VaryingSet = uint8_t; // Bit n for Varying n.
-constexpr VaryingSet kAllVaryings = (1 << int(Varying::Count)) - 1;
 
 struct FragmentShader {
     std::string source;
