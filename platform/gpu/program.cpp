@@ -12,6 +12,7 @@ namespace {
 using platform::multiply;
 
 constexpr int kSeparateStagesInCore = 41; // OpenGL 4.1, in the tens that epoxy counts versions in.
+constexpr int kLogLength = 2048;          // Of a report that a shader does not build: longer ones are cut.
 
 // What goes before every shader. Stages that are linked apart find each other's inputs and outputs by location.
 std::string_view preamble()
@@ -70,7 +71,7 @@ GLuint compileShader(GLenum kind, std::string_view source)
     GLint compiled = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
     if (!compiled) {
-        char log[2048] = "";
+        char log[kLogLength] = "";
         glGetShaderInfoLog(shader, sizeof log, nullptr, log);
         std::fprintf(stderr, "A shader does not compile:\n%s\n", log);
     }
@@ -91,7 +92,7 @@ GLuint linkProgram(GLuint program, std::span<const GLuint> shaders)
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (!linked) {
-        char log[2048] = "";
+        char log[kLogLength] = "";
         glGetProgramInfoLog(program, sizeof log, nullptr, log);
         std::fprintf(stderr, "A shader does not link:\n%s\n", log);
         glDeleteProgram(program);
