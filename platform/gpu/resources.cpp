@@ -240,11 +240,19 @@ Image Texture::read(int level, int face) const
     return image;
 }
 
-void Texture::filterMipLevels()
+void Texture::filterMipLevels(std::span<const uint32_t> top)
 {
-    if (shape.levels == 1 || !deviceAlive())
+    if (shape.levels == 1 || shape.kind == TextureKind::Volume || !deviceAlive())
         return;
-    Image image = read();
+    // The pixels as level 0 holds them, which spares reading it back: that would wait for all drawing queued before.
+    Image image(shape.width, shape.height);
+    if (top.size() < image.pixels.size())
+        return;
+    std::copy_n(top.begin(), image.pixels.size(), image.pixels.begin());
+    if (!hasAlpha(shape.format)) {
+        for (uint32_t& pixel : image.pixels)
+            pixel |= kOpaque;
+    }
     for (int level = 1; level < shape.levels; ++level) {
         image = halve(image);
         write(image.pixels, level);

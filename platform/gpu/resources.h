@@ -122,8 +122,8 @@ public:
     bool write(std::span<const uint32_t> pixels, int level = 0, int face = 0);
     // A level of a flat or cube texture, also one that was drawn into; empty for a bad level or face.
     Image read(int level = 0, int face = 0) const;
-    // Fills the lower levels from the top one with the box filter.
-    void filterMipLevels();
+    // Fills the lower levels with the box filter from the pixels that level 0 was written with.
+    void filterMipLevels(std::span<const uint32_t> top);
 
 private:
     bool hasSurface(int level, int face) const;

@@ -203,7 +203,7 @@ bool GTexture::Upload(std::span<const std::uint32_t> pixels)
     if (!texture || !texture->write(pixels))
         return false;
     if (texture->levelCount() > 1)
-        texture->filterMipLevels();
+        texture->filterMipLevels(pixels);
     return true;
 }
 

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 WaterResources water_Resources;
 
@@ -36,7 +38,8 @@ struct Waves {
     GTexture* secondSky = nullptr;
     GTexture* colour = nullptr;
     GTexture* slopes = nullptr;
-    GMaterial* skyMarker = nullptr; // Exists while the two sky textures do.
+    GMaterial* skyMarker = nullptr;         // Exists while the two sky textures do.
+    std::optional<std::uint32_t> shownTime; // What the two wave textures hold.
 };
 
 Waves waves;
@@ -142,6 +145,7 @@ void water_Init()
     if (!waves.skyMarker)
         loadSkies();
     water_BuildNoise();
+    waves.shownTime.reset();
     waves.colour = Ghw.CreateTexture("w2a", waves.colourPixels, kWaveSize, kWaveSize, kWaveTextureFlags);
     waves.slopes = Ghw.CreateTexture("w2b", waves.colourPixels, kWaveSize, kWaveSize, kWaveTextureFlags);
 
@@ -163,6 +167,7 @@ void water_Free()
         Ghw.ReleaseTexture(*texture);
         *texture = nullptr;
     }
+    waves.shownTime.reset();
 }
 
 void water_CreateReflectionTarget()
@@ -205,7 +210,11 @@ void water_AnimateTextures()
 {
     const std::uint32_t pumps = obj_FrameCounter();
     water_Resources.wobblePhase = Angle(3 * pumps << 24);
-    std::ranges::transform(heightsAt(pumps / 2), waves.colourPixels.begin(), waveColour);
+    // The waves move on every second pump, and a frame may come more often than that.
+    const std::uint32_t time = pumps / 2;
+    if (std::exchange(waves.shownTime, time) == time)
+        return;
+    std::ranges::transform(heightsAt(time), waves.colourPixels.begin(), waveColour);
     Ghw.LoadTexturePixels(waves.colour, waves.colourPixels);
     deriveSlopes();
     Ghw.LoadTexturePixels(waves.slopes, waves.slopePixels);

@@ -60,6 +60,24 @@ TEST_F(Texture, AReducedTextureHoldsTheMeanOfItsPixels)
     EXPECT_EQ(pixelsOf(texture)[0], 0xFF007F00u);
 }
 
+TEST_F(Texture, NewPixelsReachTheSmallerLevels)
+{
+    // The top left 2 x 2 block is red, red, blue and clear. A smaller level rounds each channel's mean to the nearest:
+    // red (510 + 2) / 4, blue (255 + 2) / 4, alpha (765 + 2) / 4. The rest stays green.
+    constexpr int kSide = 16;
+    GTexture* texture = Ghw.CreateTexture("t", std::vector(kSide * kSide, kBlack), kSide, kSide, {});
+    ASSERT_GT(texture->deviceTexture()->levelCount(), 1);
+    std::vector pixels(kSide * kSide, kGreen);
+    pixels[0] = pixels[1] = kRed;
+    pixels[kSide] = kBlue;
+    pixels[kSide + 1] = 0;
+    Ghw.LoadTexturePixels(texture, pixels);
+    const std::vector<std::uint32_t> level = pixelsOf(texture, 1);
+    EXPECT_EQ(level[0], 0xBF800040u);
+    EXPECT_EQ(level[1], kGreen);
+    EXPECT_EQ(level.back(), kGreen);
+}
+
 TEST_F(Texture, TheNameIsTheKey)
 {
     GTexture* first = Ghw.CreateTexture("rock", {}, 4, 4, {});
