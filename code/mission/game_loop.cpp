@@ -243,10 +243,7 @@ void gameloop_Exit()
     ffb_Clear();
     Ghw.Log(kLogBreak);
     Ghw.Log("Vevuri_Clear()\n");
-    if (menusComeNext() && !gameloop_CriticalErrorsShown()) {
-        platform::returnFreeMemory();
-        loading_ShowReload();
-    }
+    const bool showReload = menusComeNext() && !gameloop_CriticalErrorsShown();
     rec_StopRecording();
     rec_StopPlayback();
     server_PumpPackets();
@@ -266,6 +263,10 @@ void gameloop_Exit()
     mouse_ReleaseClip();
     Ghw.SetDeviceCallbacks(nullptr, nullptr);
     platform::returnFreeMemory();
+
+    // Only once the level is gone, so that its picture takes none of the memory that the level held.
+    if (showReload)
+        loading_ShowReload();
 }
 
 void gameloop_ToggleCommandMap()
