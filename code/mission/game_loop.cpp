@@ -37,6 +37,7 @@
 #include "net/client/requests.h"
 #include "net/game_settings.h"
 #include "net/server/update.h"
+#include "platform/gpu/device.h"
 #include "platform/process.h"
 #include "render/environment/celestial.h"
 #include "render/scene.h"
@@ -262,6 +263,10 @@ void gameloop_Exit()
     mouse_SetHandler(nullptr);
     mouse_ReleaseClip();
     Ghw.SetDeviceCallbacks(nullptr, nullptr);
+    // The driver's code for the level's states is most of what a mission would leave behind, and it lies scattered
+    // through the heap among the level's freed data, where the next level would have to fit around it.
+    if (gpu::Device* device = Ghw.GetDevice())
+        device->dropPrograms();
     platform::returnFreeMemory();
 
     // Only once the level is gone, so that its picture takes none of the memory that the level held.
