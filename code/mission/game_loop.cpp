@@ -8,6 +8,7 @@
 #include "core/app/game_state.h"
 #include "core/app/shell.h"
 #include "core/base/format.h"
+#include "core/base/memory.h"
 #include "core/files/text_lookup.h"
 #include "core/input/command_queue.h"
 #include "core/input/force_feedback.h"
@@ -267,6 +268,7 @@ void gameloop_Exit()
     // through the heap among the level's freed data, where the next level would have to fit around it.
     if (gpu::Device* device = Ghw.GetDevice())
         device->dropPrograms();
+    mem_ReturnFreePages();
     platform::returnFreeMemory();
 
     // Only once the level is gone, so that its picture takes none of the memory that the level held.
