@@ -2,11 +2,13 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <malloc.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -91,6 +93,15 @@ void printError(std::string_view line)
 void returnFreeMemory()
 {
     malloc_trim(0);
+}
+
+void returnPages(void* start, std::size_t bytes)
+{
+    const auto pageSize = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = (std::uintptr_t(start) + pageSize - 1) & ~(pageSize - 1);
+    const std::uintptr_t end = (std::uintptr_t(start) + bytes) & ~(pageSize - 1);
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
 }
 
 } // namespace platform

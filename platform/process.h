@@ -2,6 +2,7 @@
 
 // This process and the programs it starts. No shell is ever involved.
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,5 +34,8 @@ void printError(std::string_view line);
 
 // Hands the pages that the heap holds free back to the system. Loading leaves many, and the frames reuse few of them.
 void returnFreeMemory();
+
+// Gives the system back the whole pages inside [start, start + bytes); each reads as zeros when next touched.
+void returnPages(void* start, std::size_t bytes);
 
 } // namespace platform

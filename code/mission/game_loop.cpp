@@ -8,6 +8,7 @@
 #include "core/app/game_state.h"
 #include "core/app/shell.h"
 #include "core/base/format.h"
+#include "core/base/memory.h"
 #include "core/files/text_lookup.h"
 #include "core/input/command_queue.h"
 #include "core/input/force_feedback.h"
@@ -37,6 +38,7 @@
 #include "net/client/requests.h"
 #include "net/game_settings.h"
 #include "net/server/update.h"
+#include "platform/gpu/device.h"
 #include "platform/process.h"
 #include "render/environment/celestial.h"
 #include "render/scene.h"
@@ -243,10 +245,7 @@ void gameloop_Exit()
     ffb_Clear();
     Ghw.Log(kLogBreak);
     Ghw.Log("Vevuri_Clear()\n");
-    if (menusComeNext() && !gameloop_CriticalErrorsShown()) {
-        platform::returnFreeMemory();
-        loading_ShowReload();
-    }
+    const bool showReload = menusComeNext() && !gameloop_CriticalErrorsShown();
     rec_StopRecording();
     rec_StopPlayback();
     server_PumpPackets();
@@ -265,7 +264,16 @@ void gameloop_Exit()
     mouse_SetHandler(nullptr);
     mouse_ReleaseClip();
     Ghw.SetDeviceCallbacks(nullptr, nullptr);
+    // The driver's code for the level's states is most of what a mission would leave behind, and it lies scattered
+    // through the heap among the level's freed data, where the next level would have to fit around it.
+    if (gpu::Device* device = Ghw.GetDevice())
+        device->dropPrograms();
+    mem_ReturnFreePages();
     platform::returnFreeMemory();
+
+    // Only once the level is gone, so that its picture takes none of the memory that the level held.
+    if (showReload)
+        loading_ShowReload();
 }
 
 void gameloop_ToggleCommandMap()

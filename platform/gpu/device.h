@@ -54,6 +54,10 @@ public:
     bool present();    // The back buffer keeps its picture.
     void setGammaRamp(const GammaRamp& ramp);
 
+    // Deletes the programs built from the states drawn so far, with all that the driver compiled for them. Each is
+    // built again when a draw next needs it.
+    void dropPrograms();
+
     // Each gives null for a size or format that the adapter does not support. Level count 0 is the complete chain.
     std::unique_ptr<VertexBuffer> createVertexBuffer(size_t bytes, Usage usage, Pool pool = Pool::Default);
     std::unique_ptr<IndexBuffer> createIndexBuffer(size_t bytes, Usage usage, Pool pool = Pool::Default);

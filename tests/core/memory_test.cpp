@@ -1,6 +1,7 @@
 #include "core/base/list_pool.h"
 #include "core/base/memory.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -104,6 +105,31 @@ TEST(MainHeap, ListsItsBlocksWithTheirNamesAndTags)
               "ptr      38, size =     400, end =     438, next =      10, id = 1000002\n"
               "\nMax Pointers used = 3. Total Memory used = 1029 bytes (0.00 megs)\n"
               "Bytes Wasted = 3 bytes (0.00k)\n");
+}
+
+TEST(MainHeap, ReturningFreePagesKeepsEveryLiveByte)
+{
+    constexpr std::size_t kBlock = 3 * 4096 + 100; // Blocks that straddle pages, with freed pages between them.
+    ASSERT_TRUE(mem_Init(1 << 20));
+    std::byte* blocks[5];
+    for (int i = 0; i < 5; ++i) {
+        blocks[i] = static_cast<std::byte*>(mem_GetMem(kBlock, 8));
+        ASSERT_TRUE(blocks[i]);
+        std::memset(blocks[i], 0x11 * (i + 1), kBlock);
+    }
+    mem_FreeMem(blocks[1]);
+    mem_FreeMem(blocks[3]);
+    mem_ReturnFreePages();
+
+    for (const int i : {0, 2, 4}) {
+        const auto differs = [&](std::byte b) { return b != std::byte(0x11 * (i + 1)); };
+        EXPECT_EQ(std::count_if(blocks[i], blocks[i] + kBlock, differs), 0) << "block " << i;
+    }
+    EXPECT_EQ(mem_GetStats().blocks, 4);
+    std::byte* again = static_cast<std::byte*>(mem_GetMem(kBlock, 8));
+    ASSERT_EQ(again, blocks[1]);
+    std::memset(again, 0x77, kBlock);
+    EXPECT_EQ(again[kBlock - 1], std::byte(0x77));
 }
 
 struct Letter : ListNode<Letter> {

@@ -318,6 +318,24 @@ TEST_F(GpuDevice, WaitingDrawsKeepTheTextureTheyWereGiven)
     EXPECT_EQ(pixel(9, 1), kBlue);
 }
 
+TEST_F(GpuDevice, DroppedProgramsAreBuiltAgainAndSpareTheWaitingDraws)
+{
+    auto map = texture(1, {kRed});
+    device->setTexture(0, map.get());
+    screenQuad({0, 0, 4, 4});
+    device->dropPrograms();
+    screenQuad({4, 0, 8, 4});
+    device->setTexture(0, nullptr);
+    screenQuad({8, 0, 12, 4}, kBlue);
+    device->dropPrograms();
+    device->dropPrograms();
+    screenQuad({12, 0, 16, 4}, kGreen);
+    EXPECT_EQ(pixel(1, 1), kRed);
+    EXPECT_EQ(pixel(5, 1), kRed);
+    EXPECT_EQ(pixel(9, 1), kBlue);
+    EXPECT_EQ(pixel(13, 1), kGreen);
+}
+
 TEST_F(GpuDevice, IndexedBlendingMixesTheNamedMatrices)
 {
     struct Blended {

@@ -3,6 +3,7 @@
 #include "core/base/errors.h"
 #include "core/base/format.h"
 #include "platform/files.h"
+#include "platform/process.h"
 
 #include <algorithm>
 #include <bit>
@@ -405,6 +406,22 @@ MemStats mem_GetStats()
         block = header.next;
     } while (block != kNoNext);
     return stats;
+}
+
+void mem_ReturnFreePages()
+{
+    const MemHeap& heap = heaps.main;
+    if (!heap.base)
+        return;
+    Offset block = kBaseBlock;
+    do {
+        const BlockHeader header = readHeader(heap, block);
+        const std::size_t freeFrom = block + kHeaderSize + header.size;
+        const std::size_t freeTo = header.next == kNoNext ? heap.size : header.next;
+        if (freeTo > freeFrom)
+            platform::returnPages(heap.base + freeFrom, freeTo - freeFrom);
+        block = header.next;
+    } while (block != kNoNext);
 }
 
 std::string module_CheckMem()

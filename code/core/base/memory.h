@@ -55,6 +55,10 @@ void mem_SetOwnerTag(void* block, std::uint32_t ownerTag);
 void mem_SetName(void* block, std::string_view name);
 MemStats mem_GetStats();
 
+// Hands the pages between the main heap's blocks back to the system, which a level's blocks would otherwise keep
+// resident after they are freed.
+void mem_ReturnFreePages();
+
 // Checks the main heap and lists its blocks.
 std::string module_CheckMem();
 void mem_DumpStatsToFile(std::string_view fileName);
