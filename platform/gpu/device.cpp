@@ -188,25 +188,11 @@ bool Device::endScene()
 void Device::dropPrograms()
 {
     context->flushBatch();
-    const bool pipelines = hasSeparateStages();
-    // A program shows its own objects only once it is in use.
-    for (const auto& [key, program] : context->programs) {
-        program.use();
-        GLint whole = 0;
-        glGetIntegerv(GL_CURRENT_PROGRAM, &whole);
-        GLint pipeline = 0;
-        if (!whole && pipelines)
-            glGetIntegerv(GL_PROGRAM_PIPELINE_BINDING, &pipeline);
-        if (whole)
-            glDeleteProgram(GLuint(whole));
-        if (pipeline) {
-            const auto name = GLuint(pipeline);
-            glDeleteProgramPipelines(1, &name);
-        }
-    }
     glUseProgram(0);
-    if (pipelines)
+    if (hasSeparateStages())
         glBindProgramPipeline(0);
+    for (auto& [key, program] : context->programs)
+        program.release();
     for (auto* stages : {&context->vertexStages, &context->fragmentStages}) {
         for (const auto& [source, stage] : *stages)
             glDeleteProgram(stage.glName());

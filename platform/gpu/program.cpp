@@ -206,6 +206,18 @@ void Program::use() const
     glBindProgramPipeline(pipeline);
 }
 
+void Program::release()
+{
+    if (whole) {
+        glDeleteProgram(whole->glName());
+        whole.reset();
+    }
+    if (pipeline) {
+        glDeleteProgramPipelines(1, &pipeline);
+        pipeline = 0;
+    }
+}
+
 void Program::updateUniforms(const PipelineState& state, const UniformVersions& current)
 {
     if (whole) {

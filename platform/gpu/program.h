@@ -79,6 +79,8 @@ public:
     bool usable() const;
     void use() const;
     void updateUniforms(const PipelineState& state, const UniformVersions& current); // While it is in use.
+    // Deletes its own program or pipeline; shared stages stay with their owner.
+    void release();
 
 private:
     std::optional<LinkedProgram> whole;
