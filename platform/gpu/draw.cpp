@@ -3,6 +3,7 @@
 #include "platform/gpu/context.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace gpu {
@@ -89,16 +90,25 @@ void bindVertices(Context& context, GLuint buffer, int stride)
 }
 
 // A line from one pixel centre to another lies on every tie of the rasteriser's rules, and drivers break those ties
-// differently. Moved a little off the centres, it covers the same pixels everywhere.
+// differently. Moved a little off the centres, it covers the same pixels everywhere. A level or upright line is moved
+// only along its length and stays on the centres of its row or column: a line that lies between two rows is lost
+// where a software renderer's tiles meet, and a box filled with lines shows a gap every 64 rows.
 void nudgeScreenLines(std::span<std::byte> vertices, size_t stride)
 {
     constexpr float kNudge = 1.0f / 16;
-    for (size_t offset = 0; offset < vertices.size(); offset += stride) {
-        float place[2];
-        std::memcpy(place, &vertices[offset], sizeof place);
-        place[0] += kNudge;
-        place[1] += kNudge;
-        std::memcpy(&vertices[offset], place, sizeof place);
+    const auto centre = [](float place) { return std::floor(place + kNudge + 0.5f); };
+    for (size_t offset = 0; offset + 2 * stride <= vertices.size(); offset += 2 * stride) {
+        float from[2], to[2];
+        std::memcpy(from, &vertices[offset], sizeof from);
+        std::memcpy(to, &vertices[offset + stride], sizeof to);
+        const bool level = from[1] == to[1];
+        const bool upright = from[0] == to[0];
+        for (float* end : {from, to}) {
+            end[0] = level || !upright ? end[0] + kNudge : centre(end[0]);
+            end[1] = upright || !level ? end[1] + kNudge : centre(end[1]);
+        }
+        std::memcpy(&vertices[offset], from, sizeof from);
+        std::memcpy(&vertices[offset + stride], to, sizeof to);
     }
 }
 

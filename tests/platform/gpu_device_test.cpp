@@ -103,6 +103,36 @@ TEST_F(GpuDevice, LinesCoverTheirFirstPixelButNotTheirLast)
     }
 }
 
+// Boxes are filled a row or a column at a time. A software renderer works in tiles of 64 pixels, and every row and
+// column must be covered across their edges too, with or without multisampling.
+TEST(GpuDeviceLines, FillABoxWithoutGapsOnEitherSideOfTheRenderersTiles)
+{
+    constexpr int kBox = 140, kMiddle = kBox / 2;
+    for (const int samples : {0, 2, 4}) {
+        TestDevice device{kBox, kBox, samples};
+        device->setRenderState(Lighting, false);
+        device->setVertexFormat(ScreenVertex::kFormat);
+        for (const bool level : {true, false}) {
+            device->clear(kClearTarget, kBlack, 1);
+            std::vector<ScreenVertex> lines;
+            for (int row = 0; row < kBox; ++row) {
+                const float across = float(row), end = float(kBox);
+                lines.push_back(level ? ScreenVertex{0, across} : ScreenVertex{across, 0});
+                lines.push_back(level ? ScreenVertex{end, across} : ScreenVertex{across, end});
+            }
+            EXPECT_TRUE(
+                device->drawUser(Primitive::LineList, kBox, std::as_bytes(std::span(lines)), sizeof(ScreenVertex)));
+            const Frame frame = readFrame();
+            std::vector<int> gaps;
+            for (int row = 0; row < kBox; ++row) {
+                if (frame.at(level ? kMiddle : row, level ? row : kMiddle) != kWhite)
+                    gaps.push_back(row);
+            }
+            EXPECT_EQ(gaps, std::vector<int>{}) << (level ? "rows, " : "columns, ") << samples << " samples";
+        }
+    }
+}
+
 TEST_F(GpuDevice, ClipDepthRunsFromZeroToOneThroughTheViewportsRange)
 {
     modelQuad(-0.1f);

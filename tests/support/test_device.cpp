@@ -14,8 +14,8 @@ TestWindow::~TestWindow()
     platform::destroyWindow();
 }
 
-TestDevice::TestDevice(int width, int height)
-    : window(width, height), device(gpu::Device::create({.width = width, .height = height}))
+TestDevice::TestDevice(int width, int height, int samples)
+    : window(width, height), device(gpu::Device::create({.width = width, .height = height, .samples = samples}))
 {
     if (!device)
         std::abort(); // The reason is on standard error.

@@ -19,7 +19,7 @@ public:
 // The device without the graphics library, in a window of the back buffer's size.
 class TestDevice {
 public:
-    TestDevice(int width, int height);
+    TestDevice(int width, int height, int samples = 0);
 
     gpu::Device& operator*() const { return *device; }
     gpu::Device* operator->() const { return device.get(); }
