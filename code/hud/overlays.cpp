@@ -159,9 +159,10 @@ void drawMissionLost(const Screen2D& screen)
     overlay_DrawCentred(font, drop + 108, overlay_Text("STROVER3"), kUiGreen);
     if (net_Session.multiplayer)
         return;
-    overlay_DrawCentred(gameloop_Fonts.small, drop + 136, overlay_Text("STROVER4"), kUiGreen);
+    // The smaller lines keep clear of the leave line above them and of the box's lower edge.
+    overlay_DrawCentred(gameloop_Fonts.small, drop + 142, overlay_Text("STROVER4"), kUiGreen);
     if (anySlotIsSaved())
-        overlay_DrawCentred(gameloop_Fonts.small, drop + 154, overlay_Text("STROVER_LOAD"), kUiGreen);
+        overlay_DrawCentred(gameloop_Fonts.small, drop + 159, overlay_Text("STROVER_LOAD"), kUiGreen);
 }
 
 void drawRoundEnd(const Screen2D& screen, const WorldObject* player)
