@@ -58,8 +58,41 @@ void bindCell(gpu::Device& device, const PlacedCell& cell, const CellDraw& mesh,
     device.setIndexBuffer(mesh.indices, mesh.baseVertex);
 }
 
+// A box can miss the view without lying beyond any one of its sides: beside the camera it may stick out past the
+// near end and past a side at once. The view's corners, brought into the box's space, then all lie beyond one face of
+// the box. False where the corners cannot be found.
+bool viewMissesBox(const Mat4& toClip, float wider, float deeper, const MeshBounds& box)
+{
+    constexpr float kRounding = 1e-4f;
+    const std::optional<Mat4> fromClip = platform::inverse(toClip);
+    if (!fromClip)
+        return false;
+    std::array<Vec3, 8> corners;
+    float reach = std::max({std::abs(box.low.x), std::abs(box.low.y), std::abs(box.low.z), std::abs(box.high.x),
+                            std::abs(box.high.y), std::abs(box.high.z)});
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 clip{i & 1 ? wider : -wider, i & 2 ? wider : -wider, i & 4 ? 1.0f : -deeper};
+        const Vec4 point = math_TransformVec4(*fromClip, clip);
+        if (!(point.w > 0))
+            return false;
+        corners[size_t(i)] = Vec3{point.x, point.y, point.z} / point.w;
+        reach = std::max(
+            {reach, std::abs(corners[size_t(i)].x), std::abs(corners[size_t(i)].y), std::abs(corners[size_t(i)].z)});
+    }
+    const float margin = kRounding * reach;
+    const auto allBelow = [&](float Vec3::*axis, float limit) {
+        return std::ranges::all_of(corners, [&](const Vec3& corner) { return corner.*axis < limit - margin; });
+    };
+    const auto allAbove = [&](float Vec3::*axis, float limit) {
+        return std::ranges::all_of(corners, [&](const Vec3& corner) { return corner.*axis > limit + margin; });
+    };
+    return allBelow(&Vec3::x, box.low.x) || allAbove(&Vec3::x, box.high.x) || allBelow(&Vec3::y, box.low.y) ||
+           allAbove(&Vec3::y, box.high.y) || allBelow(&Vec3::z, box.low.z) || allAbove(&Vec3::z, box.high.z);
+}
+
 // True when the camera sees none of the mesh: its box lies wholly beyond one side of the view, or beyond its near or
-// far end. The view is taken a little wider than it is, so that rounding never hides a triangle that shows.
+// far end, or wholly apart from the view in some other way. The view is taken a little wider than it is, so that
+// rounding never hides a triangle that shows.
 bool isOutOfView(const gpu::Device& device, const MeshBounds& box)
 {
     using gpu::Transform;
@@ -92,7 +125,7 @@ bool isOutOfView(const gpu::Device& device, const MeshBounds& box)
         if (inside < -kRounding * scale)
             return true;
     }
-    return false;
+    return viewMissesBox(toClip, kWider, kDeeper, box);
 }
 
 void drawMesh(gpu::Device& device, const CellDraw& mesh)
