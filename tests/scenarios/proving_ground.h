@@ -50,17 +50,24 @@ protected:
             gameloop_Pump();
     }
 
+    // A still camera at the eye, looking at the point; the frame is saved under the name. The camera stays there.
+    static Frame viewFrom(const FixedVec3& eye, const FixedVec3& point, const std::string& name)
+    {
+        cam_State.mode = CameraMode::Still;
+        cam_State.pose = {eye, geo_Bearing(eye, point), geo_Elevation(eye, point)};
+        for (int frame = 0; frame < 2; ++frame)
+            gameloop_RenderWorld();
+        return captureFrame(name);
+    }
+
     static Frame photograph(const WorldObject& object, const std::string& name, double bearing = 35)
     {
         const FixedVec3 centre = geo_Raised(object.pose.position, object.centre.z);
         const Fixed distance = std::max(object.boundingRadius * 2, kFixedOne);
         const FixedVec3 eye =
             geo_Raised(centre + geo_Along(object.pose.heading + angle_FromDegrees(bearing), distance), distance / 4);
-        const CameraMode mode = std::exchange(cam_State.mode, CameraMode::Still);
-        cam_State.pose = {eye, geo_Bearing(eye, centre), geo_Elevation(eye, centre)};
-        for (int frame = 0; frame < 2; ++frame)
-            gameloop_RenderWorld();
-        Frame frame = captureFrame("proving_" + name);
+        const CameraMode mode = cam_State.mode;
+        Frame frame = viewFrom(eye, centre, "proving_" + name);
         cam_State.mode = mode;
         return frame;
     }

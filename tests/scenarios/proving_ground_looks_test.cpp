@@ -239,11 +239,7 @@ TEST_F(ProvingGround, TheCampfiresFlameFacesTheCameraFromEverySideAndStaysUprigh
     // flame is not drawn as a square.
     const FixedVec3 centre = geo_Raised(fire.pose.position, kFixedHalf);
     const FixedVec3 eye = geo_Raised(centre + geo_Along(fire.pose.heading, fixed_FromUnits(1)), fixed_FromUnits(3));
-    cam_State.mode = CameraMode::Still;
-    cam_State.pose = {eye, geo_Bearing(eye, centre), geo_Elevation(eye, centre)};
-    for (int frame = 0; frame < 2; ++frame)
-        gameloop_RenderWorld();
-    const auto above = flamePixels(captureFrame("proving_campfire_above"));
+    const auto above = flamePixels(viewFrom(eye, centre, "proving_campfire_above"));
     EXPECT_LT(above, front / 2) << "upright, not turned up to the sky";
 }
 
@@ -288,11 +284,7 @@ TEST_F(ProvingGround, TheSignalBoxsLampGlowsOnTheHeapWhileTheBoxFalls)
     const FixedVec3 eye = geo_Raised(glow + geo_Along(box.pose.heading + angle_FromDegrees(60), fixed_FromUnits(2.5)),
                                      fixed_FromUnits(0.6));
     const auto lookAtTheLamp = [&](const std::string& name) {
-        cam_State.mode = CameraMode::Still;
-        cam_State.pose = {eye, geo_Bearing(eye, glow), geo_Elevation(eye, glow)};
-        for (int frame = 0; frame < 2; ++frame)
-            gameloop_RenderWorld();
-        return captureFrame("proving_signal_box_" + name);
+        return viewFrom(eye, glow, "proving_signal_box_" + name);
     };
     // The light about the lamp.
     const auto glowing = [](const Frame& frame) {

@@ -36,6 +36,9 @@ namespace {
 
 using namespace sample;
 
+// The mission's ids of the rifleman in the camp and of the gun truck in the motor pool, which its triggers name.
+constexpr int kCampRiflemanId = 22, kMotorPoolTruckId = 23;
+
 class InPlay : public ProvingGround {
 protected:
     void SetUp() override
@@ -45,6 +48,18 @@ protected:
     }
 
     static WorldObject& player() { return *player_State.object; }
+
+    // Whether a message line said just these words, or began with them.
+    static bool said(std::string_view words)
+    {
+        return std::ranges::any_of(msg_Lists.messageHistory,
+                                   [&](const MessageLine& line) { return line.text.view() == words; });
+    }
+    static bool saidFirst(std::string_view words)
+    {
+        return std::ranges::any_of(msg_Lists.messageHistory,
+                                   [&](const MessageLine& line) { return line.text.view().starts_with(words); });
+    }
 
     // In the object's own axes: ahead, to its left, and up.
     static FixedVec3 pointOf(const WorldObject& object, double x, double y, double z = 0)
@@ -118,12 +133,7 @@ protected:
     {
         const WorldObject& house = exhibit(kGuardhouse);
         const FixedVec3 eye = pointOf(house, 0.7, 3, 2);
-        const FixedVec3 cots = pointOf(house, 4.5, -1.2, 0.4);
-        cam_State.mode = CameraMode::Still;
-        cam_State.pose = {eye, geo_Bearing(eye, cots), geo_Elevation(eye, cots)};
-        for (int frame = 0; frame < 2; ++frame)
-            gameloop_RenderWorld();
-        return captureFrame(name);
+        return viewFrom(eye, pointOf(house, 4.5, -1.2, 0.4), name);
     }
 };
 
@@ -152,17 +162,13 @@ TEST_F(InPlay, AWallStopsThePlayerAndHoldsTheChaseCameraOut)
 
 TEST_F(InPlay, RangeControlSpeaksOfTheChaseViewAndOfTheLorryAsItIsHit)
 {
-    const auto said = [](std::string_view words) {
-        return std::ranges::any_of(msg_Lists.messageHistory,
-                                   [&](const MessageLine& line) { return line.text.view().starts_with(words); });
-    };
-    const auto lorrySaid = [&] { return said("Range control: hit on the lorry."); };
+    const auto lorrySaid = [&] { return saidFirst("Range control: hit on the lorry."); };
     WorldObject& lorry = exhibit(kParkedTruck);
     game.wait(500);
-    EXPECT_FALSE(said("Range control"));
+    EXPECT_FALSE(saidFirst("Range control"));
 
     game.press(VirtualKey::F3);
-    EXPECT_TRUE(game.waitUntil([&] { return said("Range control: that is you from behind."); }, 2000));
+    EXPECT_TRUE(game.waitUntil([&] { return saidFirst("Range control: that is you from behind."); }, 2000));
     game.press(VirtualKey::F1);
 
     standAt(pointOf(lorry, 0, -14), pointOf(lorry, 0, 0, 1.2));
@@ -170,18 +176,14 @@ TEST_F(InPlay, RangeControlSpeaksOfTheChaseViewAndOfTheLorryAsItIsHit)
     EXPECT_TRUE(shootUntil(pointOf(lorry, 0, 0, 1.2), [&] { return lorry.health < lorry.item->hp; }));
     EXPECT_TRUE(game.waitUntil(lorrySaid, 1000));
     captureFrame("play_range_control");
-    EXPECT_FALSE(said("Range control: the lorry is half gone."));
+    EXPECT_FALSE(saidFirst("Range control: the lorry is half gone."));
 
     lorry.health = std::int16_t(lorry.item->hp / 2 - 10);
-    EXPECT_TRUE(game.waitUntil([&] { return said("Range control: the lorry is half gone."); }, 2000));
+    EXPECT_TRUE(game.waitUntil([&] { return saidFirst("Range control: the lorry is half gone."); }, 2000));
 }
 
 TEST_F(InPlay, TheCalledUpSquadStandsToAtTheFirstHitOnTheLorryAndDownWhenItIsHalfGone)
 {
-    const auto said = [](std::string_view words) {
-        return std::ranges::any_of(msg_Lists.messageHistory,
-                                   [&](const MessageLine& line) { return line.text.view() == words; });
-    };
     constexpr int kCalledUpTeammate = 5311;
     WorldObject& lorry = exhibit(kParkedTruck);
     const WorldObject& teammate = exhibit(kCalledUpTeammate);
@@ -206,11 +208,6 @@ TEST_F(InPlay, TheCalledUpSquadStandsToAtTheFirstHitOnTheLorryAndDownWhenItIsHal
 
 TEST_F(InPlay, RangeControlSeesTheTeammateAtTheFiringPointAndTakesTheCampRiflemanIntoTheSquad)
 {
-    constexpr int kCampRiflemanId = 22, kMotorPoolTruckId = 23;
-    const auto said = [](std::string_view words) {
-        return std::ranges::any_of(msg_Lists.messageHistory,
-                                   [&](const MessageLine& line) { return line.text.view() == words; });
-    };
     const auto atFiringPoint = [&] { return said("Range control: Sgt. Varga is at the firing point."); };
     EXPECT_FALSE(atFiringPoint());
     game.wait(30'000);
@@ -236,11 +233,7 @@ TEST_F(InPlay, RangeControlSeesTheTeammateAtTheFiringPointAndTakesTheCampRiflema
 
 TEST_F(InPlay, RangeControlNoticesThePlayerTakingTheFlag)
 {
-    const auto taken = [] {
-        return std::ranges::any_of(msg_Lists.messageHistory, [](const MessageLine& line) {
-            return line.text.view().starts_with("Range control: you have the flag.");
-        });
-    };
+    const auto taken = [] { return saidFirst("Range control: you have the flag."); };
     WorldObject& flag = exhibit(kItemNeutralFlag);
     standAt(pointOf(flag, -2.5, 0), pointOf(flag, 0, 0, 1));
     EXPECT_FALSE(taken());
@@ -251,7 +244,6 @@ TEST_F(InPlay, RangeControlNoticesThePlayerTakingTheFlag)
 
 TEST_F(InPlay, TheCampRiflemanKneelsForAPlayerBesideHimAndStandsWhenHeLeaves)
 {
-    constexpr int kCampRiflemanId = 22;
     const WorldObject& rifleman = *obj_FindById(kCampRiflemanId);
     EXPECT_NE(rifleman.soldier.animation, AnimId::IdleCrouch);
     standAt(pointOf(rifleman, 2, 0), pointOf(rifleman, 0, 0, 1));
@@ -313,9 +305,7 @@ TEST_F(InPlay, TheGuardhouseDoorOpensAndLetsThePlayerIn)
     EXPECT_EQ(music_GetVariable(2), 1) << "the guardhouse's music";
     game.setFrameTime(500);
     EXPECT_TRUE(game.waitUntil([] { return music_CurrentTrack() == kIndoorTrack; }, 20'000));
-    EXPECT_TRUE(std::ranges::any_of(msg_Lists.messageHistory, [](const MessageLine& line) {
-        return line.text.view().starts_with("Guardhouse");
-    })) << "the script's word on coming in";
+    EXPECT_TRUE(saidFirst("Guardhouse")) << "the script's word on coming in";
 
     // Its script shuts the door ten seconds after the player has left, and the door is heard to shut.
     standAt(pointOf(house, -3, -8), pointOf(house, -3, 0, 1.5));
@@ -534,12 +524,8 @@ TEST_F(InPlay, ACrateInTheGuardhousesBackRoomIsLitByTheIndoorColoursAndOneInTheF
         obj_RebuildNeighbourLists();
         game.wait(100);
         obj_UpdateIndoorState(crate);
-        const FixedVec3 middle = geo_Raised(view.spot, fixed_FromUnits(0.5));
-        cam_State.mode = CameraMode::Still;
-        cam_State.pose = {view.eye, geo_Bearing(view.eye, middle), geo_Elevation(view.eye, middle)};
-        for (int frame = 0; frame < 2; ++frame)
-            gameloop_RenderWorld();
-        const Frame frame = captureFrame("play_crate_in_the_" + name);
+        const Frame frame =
+            viewFrom(view.eye, geo_Raised(view.spot, fixed_FromUnits(0.5)), "play_crate_in_the_" + name);
         return averageColor(frame,
                             {frame.width / 2 - 30, frame.height / 2 - 20, frame.width / 2 + 30, frame.height / 2 + 20});
     };

@@ -30,6 +30,7 @@
 namespace {
 
 constexpr int kRaider = 5320;
+constexpr int kFriendlyRifleman = 5310;
 constexpr int kFirstAid = 4620;
 constexpr int kShotgun = 4622;
 constexpr int kRocketLauncher = 4623;
@@ -87,16 +88,22 @@ protected:
 
     static int roundsFired() { return int(std::ranges::count(rounds_GetTable(), &player(), &WorldObject::owner)); }
 
-    // Starts on top of a weapon, and makes it ready.
-    void startWith(int pickUp, char category, std::string_view name)
+    // Starts on top of a weapon, of the class given (as start does), and takes it in hand.
+    void startHolding(int pickUp, char category, std::string_view name, int characterClass = 0)
     {
         sample::Spot spot = ahead(0);
         spot.aboveGround = 0.5;
         range.item(pickUp, spot);
-        start();
+        start(characterClass);
         choose(category);
         choose(category);
         ASSERT_EQ(weapon(), name);
+    }
+
+    // Starts on top of a weapon, and makes it ready.
+    void startWith(int pickUp, char category, std::string_view name)
+    {
+        startHolding(pickUp, category, name);
         waitUntilLoaded();
     }
 
@@ -278,13 +285,9 @@ TEST_F(Weapons, TheMacheteStrikesWhoeverIsInFrontOfItAndSparesThoseBeside)
 {
     const int aheadId = placeDummy(ahead(1.3));
     const int besideId = placeDummy(ahead(0, 1.3));
-    sample::Spot spot = ahead(0);
-    spot.aboveGround = 0.5;
-    range.item(kMachete, spot);
-    start();
-    for (int press = 0; press < 2; ++press)
-        choose('1');
-    ASSERT_EQ(weapon(), "WPN_MACHETE");
+    startHolding(kMachete, '1', "WPN_MACHETE");
+    if (HasFatalFailure())
+        return;
     WorldObject& inFront = *obj_FindById(aheadId);
     const WorldObject& beside = *obj_FindById(besideId);
     const int unhurt = beside.health;
@@ -301,16 +304,12 @@ TEST_F(Weapons, TheMacheteStrikesWhoeverIsInFrontOfItAndSparesThoseBeside)
 TEST_F(Weapons, OnlyAMedicsKitReachesThePatient)
 {
     constexpr int kMedic = 4, kRifleman = 5;
-    MissionRecord& patient = range.soldier(5310, ahead(1.3), 1);
+    MissionRecord& patient = range.soldier(kFriendlyRifleman, ahead(1.3), 1);
     patient.sightDistance = patient.attackRange = patient.closeDistance = 0;
     const int patientId = patient.id;
-    sample::Spot spot = ahead(0);
-    spot.aboveGround = 0.5;
-    range.item(kMedicsKit, spot);
-    start(kMedic);
-    for (int press = 0; press < 2; ++press)
-        choose('1');
-    ASSERT_EQ(weapon(), "WPN_MEDIC");
+    startHolding(kMedicsKit, '1', "WPN_MEDIC", kMedic);
+    if (HasFatalFailure())
+        return;
     WorldObject& hurt = *obj_FindById(patientId);
     hurt.health = std::int16_t(hurt.health / 2);
     const int health = hurt.health;

@@ -341,41 +341,52 @@ void addSpottingScope(DataSet& data)
     scope.addTo(data);
 }
 
+// The side of a plate's pictures; the brushed finish has one streak to a row of them.
+constexpr int kPlatePixels = 64;
+
 // Steel with the heights of its surface in the alpha channel: 255 is the top.
 template <class Height>
 Picture steelPlate(Color metal, std::uint32_t seed, Height heightAt)
 {
-    return Picture::generate(64, 64, [&](float u, float v) {
+    return Picture::generate(kPlatePixels, kPlatePixels, [&](float u, float v) {
         const Color colour = shade(metal, 0.8f + 0.2f * fractalNoise(u, v, 4, 3, seed));
         return rgba(redOf(colour), greenOf(colour), blueOf(colour), std::clamp(int(255 * heightAt(u, v)), 0, 255));
     });
 }
 
+// The plates' dents and rivets stand in rows of this many across and down.
+constexpr float kStudsAcross = 4;
+
+// How far a point lies from the middle of its cell of the rows, in cells.
+float fromStudMiddle(float u, float v)
+{
+    const float cellU = u * kStudsAcross - std::floor(u * kStudsAcross) - 0.5f;
+    const float cellV = v * kStudsAcross - std::floor(v * kStudsAcross) - 0.5f;
+    return std::hypot(cellU, cellV);
+}
+
 // Round dents, hammered in.
 float hammered(float u, float v)
 {
-    const float cellU = u * 4 - std::floor(u * 4) - 0.5f;
-    const float cellV = v * 4 - std::floor(v * 4) - 0.5f;
-    return 0.6f + 0.4f * smoothStep(0.1f, 0.4f, std::hypot(cellU, cellV));
+    return 0.6f + 0.4f * smoothStep(0.1f, 0.4f, fromStudMiddle(u, v));
 }
 
 // Paint worn through along a few scratches, where the bare metal stands highest.
 Picture paintedPlate()
 {
-    Picture picture = Picture::generate(64, 64, [](float u, float v) {
+    return Picture::generate(kPlatePixels, kPlatePixels, [](float u, float v) {
         const bool scratched =
             std::abs(std::fmod(u * 3 + v * 1.3f + 0.3f * smoothNoise(u, v, 3, 71), 1.0f) - 0.5f) < 0.03f;
         const Color paint = shade(kOlive, 0.85f + 0.15f * fractalNoise(u, v, 5, 3, 72));
         return scratched ? rgba(200, 200, 196, 255) : withAlpha(paint, 0.25f);
     });
-    return picture;
 }
 
 // Fine streaks along the plate, as a wire brush leaves them; the highlight runs across them.
 Picture brushedStreaks()
 {
-    return Picture::generate(64, 64, [](float u, float v) {
-        const float streak = whiteNoise(int(v * 64), 0, 73);
+    return Picture::generate(kPlatePixels, kPlatePixels, [](float u, float v) {
+        const float streak = whiteNoise(int(v * kPlatePixels), 0, 73);
         const float highlight = std::exp(-std::pow((u - 0.5f) * 4, 2.0f));
         return grey(0.35f + 0.15f * streak + 0.45f * highlight);
     });
@@ -385,8 +396,9 @@ Picture brushedStreaks()
 // to along it. The alpha is the highlight, which only a surface turned almost into the half vector catches.
 Picture greyGradient()
 {
-    return Picture::generate(
-        64, 64, [](float u, float v) { return withAlpha(grey(0.15f + 0.85f * u), 0.7f * std::pow(v, 12.0f)); });
+    return Picture::generate(kPlatePixels, kPlatePixels, [](float u, float v) {
+        return withAlpha(grey(0.15f + 0.85f * u), 0.7f * std::pow(v, 12.0f));
+    });
 }
 
 // The normals of a plate's front, which faces the model's x, in the model's own axes and tilted by the slopes of the
@@ -422,9 +434,7 @@ void addPlateWithNormals(DataSet& data, std::string_view name, const Picture& pi
 // Round rivets in rows.
 float riveted(float u, float v)
 {
-    const float cellU = u * 4 - std::floor(u * 4) - 0.5f;
-    const float cellV = v * 4 - std::floor(v * 4) - 0.5f;
-    return 0.5f + 0.5f * smoothStep(0.16f, 0.08f, std::hypot(cellU, cellV));
+    return 0.5f + 0.5f * smoothStep(0.16f, 0.08f, fromStudMiddle(u, v));
 }
 
 // A steel stand with two rows of trial plates of armour, each finished in its own way.
@@ -433,7 +443,7 @@ void addPlateRack(DataSet& data)
     data.add("plate_hammer.tga", writeTga(steelPlate(kSteel, 74, hammered)));
     data.add("plate_worn.tga", writeTga(paintedPlate()));
     data.add("plate_brush.tga", writeTga(steelPlate(kSteel, 75, [](float, float v) {
-                 return 0.8f + 0.2f * whiteNoise(int(v * 64), 1, 73);
+                 return 0.8f + 0.2f * whiteNoise(int(v * kPlatePixels), 1, 73);
              })));
     data.add("plate_blued.tga", writeTga(steelPlate(mix(kSteel, kDeepWater, 0.5f), 76, [](float u, float v) {
                  return 0.7f + 0.3f * smoothNoise(u, v, 4, 77);
