@@ -8,6 +8,7 @@
 #include "characters/player.h"
 #include "characters/soldier.h"
 #include "core/input/message_lines.h"
+#include "frontend/player_info.h"
 #include "hud/command_map/widgets.h"
 #include "mission/script/script_sound.h"
 #include "mission/script/store.h"
@@ -19,6 +20,7 @@
 #include "render/terrain/terrain_query.h"
 #include "tests/scenarios/proving_ground.h"
 #include "tests/support/scripted_sound.h"
+#include "weapons/ammo_pools.h"
 #include "weapons/ammodef.h"
 #include "weapons/rounds.h"
 #include "weapons/weapon_def.h"
@@ -38,6 +40,7 @@ using namespace sample;
 
 // The mission's ids of the rifleman in the camp and of the gun truck in the motor pool, which its triggers name.
 constexpr int kCampRiflemanId = 22, kMotorPoolTruckId = 23;
+constexpr int kRevolver = 4628;
 
 class InPlay : public ProvingGround {
 protected:
@@ -283,6 +286,76 @@ TEST_F(InPlay, AtTheStoresThePlayerDrawsEveryWeaponThroughTheCommandMap)
     game.press(VirtualKey::Escape);
     EXPECT_TRUE(carries("WPN_ROCKET"));
     EXPECT_TRUE(carries("WPN_SEEKER"));
+}
+
+TEST_F(InPlay, TheRevolverFromTheArmouryIsSeenInTheRightHandWithAFlashOnlyAsItFires)
+{
+    const auto holding = [] { return player_CurrentWeapon() && player_CurrentWeapon()->name.view() == "WPN_REVOLVER"; };
+    const WorldObject& pickUp = exhibit(kRevolver);
+    standAt(pickUp.pose.position, pointOf(pickUp, 0, 30, 1.6));
+    // The first press takes up the pistol, and the next the revolver.
+    for (int press = 0; press < 2 && !holding(); ++press) {
+        game.press('2');
+        game.wait(1500);
+    }
+    ASSERT_TRUE(game.waitUntil([&] {
+        return holding() && player_State.weaponLowering == 0 &&
+               player().weaponSlot->currentAction == WeaponAction::Idle &&
+               weapon_ClipCount(*player().weaponSlot, player()) > 0;
+    }));
+    ASSERT_EQ(player_CurrentWeapon()->animPlayer, nullptr) << "it has no animations to pose it";
+
+    const auto draw = [](const std::string& name) {
+        for (int frame = 0; frame < 2; ++frame)
+            gameloop_RenderWorld();
+        return captureFrame(name);
+    };
+    const Frame held = draw("play_revolver");
+    player().flags.set(ObjectFlag::PrimaryFlash);
+    gameloop_RenderWorld();
+    const Frame firing = captureFrame("play_revolver_flash");
+    player().flags.clear(ObjectFlag::PrimaryFlash);
+    WeaponDef& revolver = *weapon_FindByNameOrZero("WPN_REVOLVER");
+    ModelObject* const model = std::exchange(revolver.firstPersonModel, nullptr);
+    const Frame bare = draw("play_revolver_hidden");
+    revolver.firstPersonModel = model;
+    ASSERT_FALSE(held.pixels.empty());
+
+    // Where the two frames differ: how many pixels, how many of them brighter, and the highest and leftmost.
+    struct Changes {
+        int count = 0, brighter = 0, left = 1 << 30, top = 1 << 30;
+    };
+    const auto compare = [](const Frame& with, const Frame& without) {
+        Changes changes;
+        for (int y = 0; y < with.height; ++y) {
+            for (int x = 0; x < with.width; ++x) {
+                const std::uint32_t a = with.at(x, y), b = without.at(x, y);
+                if (colorDistance(a, b) <= 8)
+                    continue;
+                ++changes.count;
+                changes.brighter += redOf(a) + greenOf(a) > redOf(b) + greenOf(b);
+                changes.left = std::min(changes.left, x);
+                changes.top = std::min(changes.top, y);
+            }
+        }
+        return changes;
+    };
+    const int width = held.width, height = held.height;
+    const Changes gun = compare(held, bare);
+    EXPECT_GT(gun.count, width * height / 100) << "the revolver and the fist that holds it";
+    EXPECT_GT(gun.left, width / 2) << "it is held to the right";
+    EXPECT_GT(gun.top, height / 2) << "and below the eye";
+
+    const Changes flash = compare(firing, held);
+    EXPECT_GT(flash.count, 20);
+    EXPECT_GT(flash.brighter * 10, flash.count * 9);
+    EXPECT_GT(flash.left, width / 2);
+    EXPECT_LT(flash.top, gun.top) << "it shows at the muzzle, beyond the gun";
+
+    const int loaded = weapon_ClipCount(*player().weaponSlot, player());
+    game.click();
+    game.wait(500);
+    EXPECT_EQ(weapon_ClipCount(*player().weaponSlot, player()), loaded - 1);
 }
 
 TEST_F(InPlay, TheGuardhouseDoorOpensAndLetsThePlayerIn)

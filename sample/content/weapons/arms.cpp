@@ -167,6 +167,26 @@ Arm pistol()
             Vec3{0.005f, 0.004f, -0.055f}};
 }
 
+// A six-shot revolver, seen without the player's arms.
+Arm revolver()
+{
+    constexpr float kDrum = 0.07f, kBarrel = 0.078f;
+    return {
+        "revolver",
+        {{grip(), kWalnut},
+         {block(-0.03f, 0.075f, 0.042f, 0.058f, 0.022f) + triggerGuard() + block(-0.02f, 0.08f, 0.088f, 0.098f, 0.018f),
+          kSteel},
+         {tube(0.005f, 0.06f, 0.024f, kDrum), kFittings},
+         {tube(0.06f, 0.2f, 0.009f, kBarrel) + block(0.06f, 0.2f, 0.084f, 0.092f, 0.008f) +
+              block(0.185f, 0.197f, 0.09f, 0.1f, 0.005f),
+          kSteel},
+         {block(-0.04f, -0.022f, 0.078f, 0.102f, 0.008f) + notchSight(-0.02f, 0.096f, 0.008f), kFittings}},
+        {0.21f, 0, kBarrel},
+        {},
+        {},
+        true};
+}
+
 Arm knife()
 {
     const auto edge = [](float z, float back, float front) {
@@ -249,6 +269,7 @@ std::vector<Arm> handWeapons()
             marksmanRifle(),
             shotgun(),
             pistol(),
+            revolver(),
             knife(),
             machete(),
             medicBag(),

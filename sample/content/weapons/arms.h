@@ -26,6 +26,8 @@ struct Arm {
     Vec3 muzzle;
     std::optional<Vec3> leftHand = {}; // Where it is held from below.
     std::optional<Vec3> eyepiece = {};
+    // Seen in the player's view as one unanimated piece in a gloved fist, with a flash at the muzzle while it fires.
+    bool rigidView = false;
 };
 
 std::vector<Arm> handWeapons();

@@ -21,34 +21,56 @@ Shape finger(std::initializer_list<Vec3> joints)
     return shape;
 }
 
+// A model with arms has one node for each bone of its animations. A rigid one is drawn whole at the view pose,
+// except for node 1, which shows only while the weapon fires.
 class ViewModel {
 public:
-    explicit ViewModel(const Arm& arm) : mesh(std::string(arm.name) + "1"), sleeve(mesh.texture("camo_olive.tga", 0.3f))
+    explicit ViewModel(const Arm& arm)
+        : mesh(std::string(arm.name) + "1"), sleeve(mesh.texture("camo_olive.tga", 0.3f)), rigid(arm.rigidView)
     {
-        mesh.node({}, kViewRoot);
-        for (int bone = kMagazine; bone < kArmBoneCount; ++bone)
-            mesh.node({}, kBody);
+        if (rigid) {
+            addFlash(arm.muzzle);
+        } else {
+            mesh.node({}, kViewRoot);
+            for (int bone = kMagazine; bone < kArmBoneCount; ++bone)
+                mesh.node({}, kBody);
+        }
         for (const ArmPiece& piece : arm.pieces)
-            mesh.add(piece.shape, piece.color, piece.bone).ghost();
+            mesh.add(piece.shape, piece.color, nodeOf(piece.bone)).ghost();
         addRightHand();
         if (arm.leftHand)
             addLeftHand(*arm.leftHand);
-        mesh.point("MUZZLE", arm.muzzle, kForward, kBody);
-        mesh.point("EJECT", {0.08f, -0.03f, arm.muzzle.z}, -kLeft, kBody);
+        mesh.point("MUZZLE", arm.muzzle, kForward, nodeOf(kBody));
+        mesh.point("EJECT", {0.08f, -0.03f, arm.muzzle.z}, -kLeft, nodeOf(kBody));
     }
 
     void addTo(DataSet& data) const { mesh.addTo(data); }
 
 private:
-    void addFlesh(const Shape& shape, Color color, ArmBone bone) { mesh.add(shape, color, bone).smooth().ghost(); }
+    int nodeOf(ArmBone bone) const { return rigid ? 0 : bone; }
+
+    void addFlesh(const Shape& shape, Color color, ArmBone bone)
+    {
+        mesh.add(shape, color, nodeOf(bone)).smooth().ghost();
+    }
+
+    // An unlit star across the bore, since the player sees the flash from behind the gun.
+    void addFlash(Vec3 muzzle)
+    {
+        constexpr float kReach = 0.04f, kAhead = 0.02f;
+        const Shape square =
+            panel({{kAhead, -kReach, 0}, {kAhead, 0, kReach}, {kAhead, kReach, 0}, {kAhead, 0, -kReach}});
+        const Shape star = square + square.turned(turn(0, 0, 45));
+        mesh.add(star.moved(muzzle), mesh.lamp(mix(kFlash, kFlame, 0.35f)), mesh.node(muzzle)).ghost();
+    }
 
     void addForearm(Vec3 wrist, Vec3 elbow, ArmBone bone)
     {
         const auto along = [&](float share) { return wrist + (elbow - wrist) * share; };
         addFlesh(cylinder(along(-0.05f), along(0.05f), 0.027f, 0.028f), kGlove, bone);
         addFlesh(cylinder(along(0.05f), along(0.2f), 0.025f, 0.031f), kTan, bone);
-        mesh.add(cylinder(along(0.15f), along(0.23f), 0.04f, 0.042f), sleeve, bone).smooth().ghost();
-        mesh.add(cylinder(along(0.2f), along(1.4f), 0.036f, 0.065f), sleeve, bone).smooth().ghost();
+        mesh.add(cylinder(along(0.15f), along(0.23f), 0.04f, 0.042f), sleeve, nodeOf(bone)).smooth().ghost();
+        mesh.add(cylinder(along(0.2f), along(1.4f), 0.036f, 0.065f), sleeve, nodeOf(bone)).smooth().ghost();
     }
 
     // A fist around the grip.
@@ -82,6 +104,7 @@ private:
 
     Mesh mesh;
     Paint sleeve;
+    bool rigid;
 };
 
 // It is also what lies on the ground to be picked up.
