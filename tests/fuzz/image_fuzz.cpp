@@ -11,7 +11,7 @@ std::vector<Bytes> pictureSeeds()
 {
     sample::Picture picture(7, 5, 0x80204060);
     picture.disc({3, 2}, 2, 0xFFF0C020);
-    return {
+    std::vector<Bytes> seeds = {
         sample::writeTga(picture),
         sample::writePcx(picture),
         sample::writePcx(sample::toIndexed(picture)),
@@ -19,6 +19,10 @@ std::vector<Bytes> pictureSeeds()
         hex("00 01 01 0000 0200 18 0000 0000 0200 0100 08 00  010203 040506  01 00"),
         bytesOf("BM") + Bytes(16) + hex("04000000 02000000 0100 0400") + Bytes(16) + hex("02000000") + Bytes(16),
     };
+    // The normal maps that lie beside the models' pictures are read as pictures too.
+    for (Bytes& normals : fuzzSampleFiles("*.mdt"))
+        seeds.push_back(std::move(normals));
+    return seeds;
 }
 
 } // namespace
