@@ -8,14 +8,15 @@ namespace {
 
 constexpr int kCell = 32;
 
-// The game fills the box from this far in, so the border leaves that part clear.
+// The game fills the box from this far in.
 constexpr int kMarginX = 16;
 constexpr int kMarginY = 24;
 
 // Boxes are drawn at half size or less, where a thinner line would drop out.
 constexpr int kEdge = 4;
 
-constexpr Color kGlass = withAlpha(palette::kInk, 0.86f);
+// Solid, since a panel can stand over other text (the host's seat list, say), which must not read through it.
+constexpr Color kGlass = palette::kInk;
 
 // The frame fills three by three cells, and the row below holds the start, the middle and the end of a tab.
 Picture border()
@@ -23,8 +24,6 @@ Picture border()
     constexpr int kSide = 3 * kCell;
     Picture picture(4 * kCell, 4 * kCell, withAlpha(palette::kInk, 0));
     picture.clear({0, 0, kSide, kSide}, kGlass);
-    picture.clear({kMarginX, kMarginY, kSide - 2 * kMarginX, kSide - 2 * kMarginY}, withAlpha(kGlass, 0));
-    picture.clear({kCell, kCell, kCell, kCell}, kGlass);
     picture.frame({0, 0, kSide, kSide}, palette::kPanelEdge, kEdge);
     for (int x : {0, kSide - kMarginX})
         for (int y : {0, kSide - kEdge})

@@ -4,6 +4,8 @@
 #include "core/files/text_lookup.h"
 #include "core/input/command_queue.h"
 #include "frontend/pre_game.h"
+#include "graphics/brelk/screen_types.h"
+#include "graphics/hud2d.h"
 #include "mission/game_loop.h"
 #include "net/client/requests.h"
 #include "net/client/scores.h"
@@ -39,6 +41,21 @@ TEST(DedicatedHost, ShowsItsSeatsAndKeepsABannedPlayerOutAfterARestart)
     EXPECT_GT(host.run([] { return countColor(readFrame(), 0x00AFFF, 40); }), 20);
     host.run([](Scenario& game) { game.press('K'); });
     match.photograph(host, "dedicated_score_list");
+    // The list's box stands over the team tallies, which must not read through it.
+    EXPECT_EQ(host.run([] {
+        const Frame frame = readFrame();
+        GhwRect tallies{800, 110, 900, 300};
+        GhwPoint clear{880, 400};
+        hud2d_ToScreen(hud2d_Screen, tallies.x1, tallies.y1);
+        hud2d_ToScreen(hud2d_Screen, tallies.x2, tallies.y2);
+        hud2d_ToScreen(hud2d_Screen, clear.x, clear.y);
+        int showing = 0;
+        for (int y = tallies.y1; y < tallies.y2; ++y)
+            for (int x = tallies.x1; x < tallies.x2; ++x)
+                showing += colorDistance(frame.at(x, y), frame.at(clear.x, clear.y)) > 12;
+        return showing;
+    }),
+              0);
 
     typeLine(match, host, VirtualKey::Grave, "ban 1");
     EXPECT_TRUE(match.waitUntil([&] { return ben.run(isInTheMenus) && host.run([] { return !server_GetSeat(1); }); }));

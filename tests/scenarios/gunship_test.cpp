@@ -1,12 +1,17 @@
 #include "characters/ai/ai_block.h"
 #include "characters/ai/state_machine.h"
 #include "characters/player.h"
+#include "core/app/config.h"
+#include "core/app/display.h"
 #include "core/input/command_queue.h"
 #include "core/input/force_feedback.h"
 #include "core/input/joystick.h"
 #include "effects/debris.h"
 #include "frontend/player_info.h"
+#include "graphics/brelk/screen_types.h"
+#include "graphics/hud2d.h"
 #include "hud/hud.h"
+#include "hud/layout.h"
 #include "mission/cinematic/cinematic.h"
 #include "mission/cinematic/text_events.h"
 #include "mission/frame_render.h"
@@ -753,5 +758,50 @@ TEST_F(Gunship, SurvivesTheTripOverTheNetwork)
     EXPECT_EQ(copy.gunship.stations, loaded);
     EXPECT_EQ(copy.gunship.gunRounds, heli_FullCannonRounds()) << "no more rounds than a full cannon";
 }
+
+// The HUD's health bar and weapon plate lie over the lower corners of the view, so the cockpit's instrument board,
+// seen without the HUD, has to leave those corners to the canopy frame and the ground.
+class GunshipCockpit : public testing::TestWithParam<VideoMode> {};
+
+TEST_P(GunshipCockpit, TheInstrumentBoardLeavesTheHudsCornersClear)
+{
+    installSampleData();
+    presetSetting("game_res", std::to_string(GetParam()));
+    Scenario game({"/NOHUD"});
+    ASSERT_TRUE(game.startMission("gunship.bms"));
+    ASSERT_EQ(hud2d_Screen.width, main_ModeSize(GetParam()).width);
+    game.setFrameTime(160);
+    game.wait(1000);
+    const Frame bare = captureFrame("gunship_cockpit_bare_" + std::to_string(hud2d_Screen.width));
+
+    const auto pixelAt = [](int x, int y) {
+        hud2d_ToScreen(hud2d_Screen, x, y);
+        return GhwPoint{x, y};
+    };
+    const GhwPoint onBoard = pixelAt(512, 660); // Above the middle screen.
+    const std::uint32_t board = bare.at(onBoard.x, onBoard.y);
+    const auto boardPixels = [&](GhwRect area) {
+        const GhwPoint first = pixelAt(area.x1, area.y1);
+        const GhwPoint last = pixelAt(area.x2, area.y2);
+        int found = 0;
+        for (int y = first.y; y < last.y; ++y)
+            for (int x = first.x; x < last.x; ++x)
+                found += colorDistance(bare.at(x, y), board) <= 8;
+        return found;
+    };
+    const HudLayout& layout = hud_Layout;
+    const GhwRect health{layout.healthBar.x, layout.healthBar.y - 14, layout.healthBar.x + layout.healthBarSize.width,
+                         layout.healthBar.y + layout.healthBarSize.height};
+    const GhwRect plate{layout.plate.x, layout.plate.y, layout.miniMap.x2, kVirtualScreenHeight - 12};
+
+    EXPECT_GT(boardPixels({462, 655, 562, 665}), 100) << "the board itself";
+    EXPECT_LT(boardPixels(health), 20);
+    EXPECT_LT(boardPixels(plate), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(, GunshipCockpit, testing::Values(kMode640x480, kMode800x600, kMode1024x768),
+                         [](const testing::TestParamInfo<VideoMode>& mode) {
+                             return "at" + std::to_string(main_ModeSize(mode.param).width);
+                         });
 
 } // namespace

@@ -282,17 +282,18 @@ void addWreck(DataSet& data)
     mesh.addTo(data);
 }
 
+// The board stays between the HUD's health bar and its weapon plate, which lie over the lower corners of the view.
 void addInstruments(Mesh& mesh)
 {
     const Vec3 board = kPilot + Vec3{0.75f, 0, -0.4f};
-    mesh.add(bevelledBox(board, {0.2f, 0.86f, 0.26f}, 0.03f), kGunmetal).ghost();
-    mesh.add(boxAt(board + kUp * 0.135f, {0.26f, 0.8f, 0.015f}), kRubber).ghost();
-    for (const auto& [left, colour] : {std::pair{0.25f, kGood}, {0.0f, kSky}, {-0.25f, kAccent}}) {
+    mesh.add(bevelledBox(board, {0.2f, 0.52f, 0.26f}, 0.03f), kGunmetal).ghost();
+    mesh.add(boxAt(board + kUp * 0.135f, {0.26f, 0.48f, 0.015f}), kRubber).ghost();
+    for (const auto& [left, colour] : {std::pair{0.15f, kGood}, {0.0f, kSky}, {-0.15f, kAccent}}) {
         const Vec3 screen = board + Vec3{-0.1f, left, 0.03f};
-        mesh.add(boxAt(screen, {0.01f, 0.2f, 0.14f}), mesh.lamp(shade(colour, 0.25f))).ghost();
+        mesh.add(boxAt(screen, {0.01f, 0.12f, 0.14f}), mesh.lamp(shade(colour, 0.25f))).ghost();
         for (int line = 0; line < 3; ++line)
-            mesh.add(boxAt(screen + Vec3{0, 0.015f * float(line), 0.04f - 0.03f * float(line)},
-                           {0.014f, 0.15f - 0.03f * float(line), 0.006f}),
+            mesh.add(boxAt(screen + Vec3{0, 0.009f * float(line), 0.04f - 0.03f * float(line)},
+                           {0.014f, 0.09f - 0.018f * float(line), 0.006f}),
                      mesh.lamp(colour))
                 .ghost();
     }
