@@ -8,6 +8,7 @@
 #include "world/behaviour_tables.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace sample {
 namespace {
@@ -15,6 +16,7 @@ namespace {
 constexpr int kSwatchPixels = 8;
 constexpr std::uint8_t kCutoutAlpha = 0x60;
 constexpr std::uint8_t kSineWave = 0x30 | int(Waveform::Sine);
+constexpr std::uint8_t kRampWave = 0x30 | int(Waveform::RampUp);
 constexpr Color kRgbMask = 0xFFFFFF;
 
 // Turns in game axes run against the same turns in device axes.
@@ -204,6 +206,12 @@ void Mesh::spin(int node, Axis axis, float turnsPerSecond)
 {
     Vec3& rate = animate(node, AnimNodeFlag::Spin).spinRate;
     *std::array{&rate.x, &rate.y, &rate.z}[deviceAxis(axis)] = -turnsPerSecond;
+}
+
+void Mesh::turn(int node, Axis axis, float turnsPerSecond)
+{
+    const auto rate = std::uint16_t(std::lround(std::abs(turnsPerSecond) * 256));
+    rotationChannel(node, axis) = {{kRampWave, 0, rate}, 0, waveAngle(turnsPerSecond < 0 ? -360 : 360)};
 }
 
 void Mesh::swing(int node, Axis axis, ControlRegister input, float fromDegrees, float toDegrees)

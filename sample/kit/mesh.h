@@ -96,6 +96,9 @@ public:
     // Turns about Z, Y and X are a world object's heading, pitch and roll. A node follows its parent's pivot but not
     // its turn, so a barrel repeats the swing of its turret.
     void spin(int node, Axis axis, float turnsPerSecond);
+    // A steady turn like a spin, but made of a wave, so that it adds to the node's swings and sways; a spin on a
+    // node overrides them.
+    void turn(int node, Axis axis, float turnsPerSecond);
     void swing(int node, Axis axis, ControlRegister input, float fromDegrees, float toDegrees);
     void sway(int node, Axis axis, float degrees, float cyclesPerSecond);
     void stretch(int node, Axis axis, ControlRegister input, float fromScale, float toScale);

@@ -115,7 +115,39 @@ TEST(MenuScreens, TheModelBesideTheOptionsTurns)
     EXPECT_GT(countDifferences(before, captureFrame("menu_options_model"), 8), 5000);
 }
 
-// A click on the options screen makes the radar's dish nod for a moment.
+// Where the radar stands on the options screen, and the colour of the lamp at the tip of its dish, which is unlit.
+constexpr gpu::Rect kRadarArea{540, 130, 820, 420};
+constexpr uint32_t kDishLamp = 0xF2AE3C;
+
+struct LampSighting {
+    int pixels = 0;
+    double row = 0; // The lamp's mean row; rows run down the screen.
+};
+
+LampSighting sightLamp(const Frame& frame)
+{
+    LampSighting lamp;
+    for (int y = kRadarArea.top; y < kRadarArea.bottom; ++y)
+        for (int x = kRadarArea.left; x < kRadarArea.right; ++x)
+            if (isColor(frame.at(x, y), kDishLamp, 8)) {
+                ++lamp.pixels;
+                lamp.row += y;
+            }
+    lamp.row /= std::max(lamp.pixels, 1);
+    return lamp;
+}
+
+Frame radarOf(const Frame& frame)
+{
+    Frame area(kRadarArea.right - kRadarArea.left, kRadarArea.bottom - kRadarArea.top);
+    for (int y = 0; y < area.height; ++y)
+        for (int x = 0; x < area.width; ++x)
+            area.at(x, y) = frame.at(kRadarArea.left + x, kRadarArea.top + y);
+    return area;
+}
+
+// A click on the options screen makes the radar's dish nod for a moment, while the radar goes on turning. The click
+// is away from the radar, so that the pointer stays out of its picture.
 TEST(MenuScreens, TheRadarBesideTheOptionsNodsAtAClick)
 {
     Scenario game;
@@ -123,11 +155,22 @@ TEST(MenuScreens, TheRadarBesideTheOptionsNodsAtAClick)
     game.wait(1000);
     const Fixed& nod = ctrlreg_Values[ControlRegister::Swing];
     EXPECT_EQ(nod, 0);
-    captureFrame("menu_radar_level");
+    const Frame earlier = readFrame();
+    game.wait(100);
+    const Frame level = captureFrame("menu_radar_level");
+    const LampSighting lampLevel = sightLamp(level);
+    ASSERT_GT(lampLevel.pixels, 50) << "the dish faces the viewer";
 
-    game.clickAt(536, 300);
+    game.clickAt(480, 470);
     EXPECT_TRUE(game.waitUntil([&] { return nod == kFixedOne; }, 300));
-    captureFrame("menu_radar_nodding");
+    const Frame nodding = captureFrame("menu_radar_nodding");
+    const LampSighting lampNodding = sightLamp(nodding);
+    ASSERT_GT(lampNodding.pixels, 50);
+    EXPECT_GT(lampNodding.row, lampLevel.row + 30) << "the dish tips down";
+    EXPECT_GT(countDifferences(radarOf(level), radarOf(nodding), 8),
+              2 * countDifferences(radarOf(earlier), radarOf(level), 8))
+        << "more than a tenth of a second of turning alone";
+
     EXPECT_TRUE(game.waitUntil([&] { return nod == 0; }, 1000));
     game.wait(1000);
     EXPECT_EQ(nod, 0) << "once";

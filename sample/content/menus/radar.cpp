@@ -5,6 +5,11 @@
 #include "sample/kit/palette.h"
 
 namespace sample {
+namespace {
+
+constexpr float kTurnsPerSecond = 0.15f;
+
+} // namespace
 
 void addMenuModel(DataSet& data)
 {
@@ -18,13 +23,14 @@ void addMenuModel(DataSet& data)
     radar.add(cylinder({0, 0, 0.35f}, {0, 0, 1.35f}, 0.13f), kGunmetal);
 
     const int head = radar.node({0, 0, 1.35f});
-    radar.spin(head, Axis::Z, 0.15f);
+    radar.turn(head, Axis::Z, kTurnsPerSecond);
     radar.add(bevelledBox({-0.12f, 0, 1.55f}, {0.75f, 0.6f, 0.45f}, 0.06f), kOlive, head);
     radar.add(beam({-0.3f, 0, 1.7f}, {0, 0, 2.2f}, 0.2f, 0.14f), kOlive, head);
 
-    // The dish turns with the head, and nods once when the menu is clicked.
+    // A node does not follow its parent's turn, so the dish repeats the head's, and nods once when the menu is
+    // clicked. Both turns are waves of one clock, which keeps the two together.
     const int dish = radar.node({-0.06f, 0, 2.2f}, head);
-    radar.spin(dish, Axis::Z, 0.15f);
+    radar.turn(dish, Axis::Z, kTurnsPerSecond);
     radar.swing(dish, Axis::Y, ControlRegister::Swing, 0, -25);
     radar.add(cylinder({-0.06f, 0, 2.17f}, {0.3f, 0, 2.31f}, 0.2f, 0.92f, 12), kKhaki, dish);
     radar.add(cylinder({0.3f, 0, 2.31f}, {0.31f, 0, 2.314f}, 0.8f, 0.8f, 12), kCanvas, dish);
