@@ -59,6 +59,15 @@ bool anyFound(std::span<const GLint> locations)
     return std::ranges::any_of(locations, [](GLint location) { return location >= 0; });
 }
 
+// Prints the driver's report on a shader or program that failed to build.
+template <typename ReadLog>
+void reportFailure(ReadLog readLog, GLuint object, const char* step)
+{
+    char log[kLogLength] = "";
+    readLog(object, sizeof log, nullptr, log);
+    std::fprintf(stderr, "A shader does not %s:\n%s\n", step, log);
+}
+
 GLuint compileShader(GLenum kind, std::string_view source)
 {
     const GLuint shader = glCreateShader(kind);
@@ -70,11 +79,8 @@ GLuint compileShader(GLenum kind, std::string_view source)
 
     GLint compiled = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (!compiled) {
-        char log[kLogLength] = "";
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        std::fprintf(stderr, "A shader does not compile:\n%s\n", log);
-    }
+    if (!compiled)
+        reportFailure(glGetShaderInfoLog, shader, "compile");
     return shader;
 }
 
@@ -92,9 +98,7 @@ GLuint linkProgram(GLuint program, std::span<const GLuint> shaders)
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (!linked) {
-        char log[kLogLength] = "";
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        std::fprintf(stderr, "A shader does not link:\n%s\n", log);
+        reportFailure(glGetProgramInfoLog, program, "link");
         glDeleteProgram(program);
         countError();
         return 0;
