@@ -163,29 +163,42 @@ TEST_F(ProvingGround, ThePlatesOnTheRackShowTheirFinishes)
     EXPECT_FALSE(Ghw.FindTexture("IllumMap_GrayGradient.tga:3")) << "only loose files hold it";
 
     const Frame frame = photograph(rack, "plate_rack", 0);
-    const std::uint32_t worn = averageColor(frame, kRackPlates[kWornPlate]);
-    EXPECT_GT(::greenOf(worn), ::blueOf(worn) + 25) << "olive paint";
+    // Each finish as its plate's average colour shows it: at least so bright in green, and steel grey (red and blue
+    // within the tolerance) or olive (green above blue by the margin). The second row is lit in the model's own space,
+    // through normals worked out beside the pictures.
+    enum class Tint { Any, Steel, Olive };
+    const struct {
+        RackPlate plate;
+        int leastGreen;
+        Tint tint;
+        int tintBound;
+        const char* finish;
+    } finishes[] = {
+        {kWornPlate, 0, Tint::Olive, 25, "worn olive paint"},
+        {kBrushedPlate, 100, Tint::Steel, 30, "brushed steel, lit"},
+        {kHammeredPlate, 15, Tint::Steel, 15, "a steel mirror, not black"},
+        {kDrabPlate, 60, Tint::Olive, 30, "olive drab, lit"},
+        {kPolishedPlate, 150, Tint::Steel, 15, "bright polished steel"},
+        {kCastPlate, 60, Tint::Any, 0, "cast, lit"},
+    };
+    std::uint32_t colors[std::size(kRackPlates)] = {};
+    for (const auto& [plate, leastGreen, tint, tintBound, finish] : finishes) {
+        const std::uint32_t color = colors[plate] = averageColor(frame, kRackPlates[plate]);
+        EXPECT_GT(::greenOf(color), leastGreen) << finish;
+        if (tint == Tint::Steel) {
+            EXPECT_LT(std::abs(::redOf(color) - ::blueOf(color)), tintBound) << finish;
+        }
+        if (tint == Tint::Olive) {
+            EXPECT_GT(::greenOf(color), ::blueOf(color) + tintBound) << finish;
+        }
+    }
+    EXPECT_LT(::greenOf(colors[kHammeredPlate]), ::greenOf(colors[kBrushedPlate]) - 40)
+        << "a dark mirror of the ground before it";
+    EXPECT_LT(::greenOf(colors[kCastPlate]), ::greenOf(colors[kPolishedPlate]) - 30)
+        << "duller than the polished plate";
     const int scratches = brightIn(frame, kRackPlates[kWornPlate], 150);
     EXPECT_GT(scratches, 200) << "the chrome shows through";
     EXPECT_LT(scratches, 3000) << "along scratches only";
-    const std::uint32_t brushed = averageColor(frame, kRackPlates[kBrushedPlate]);
-    EXPECT_GT(::greenOf(brushed), 100) << "lit";
-    EXPECT_LT(std::abs(::redOf(brushed) - ::blueOf(brushed)), 30) << "steel";
-    const std::uint32_t hammered = averageColor(frame, kRackPlates[kHammeredPlate]);
-    EXPECT_GT(::greenOf(hammered), 15) << "not black";
-    EXPECT_LT(::greenOf(hammered), ::greenOf(brushed) - 40) << "a dark mirror of the ground before it";
-    EXPECT_LT(std::abs(::redOf(hammered) - ::blueOf(hammered)), 15) << "steel";
-
-    // The row lit in the model's own space, through normals worked out beside the pictures.
-    const std::uint32_t drab = averageColor(frame, kRackPlates[kDrabPlate]);
-    EXPECT_GT(::greenOf(drab), 60) << "lit";
-    EXPECT_GT(::greenOf(drab), ::blueOf(drab) + 30) << "olive drab";
-    const std::uint32_t polished = averageColor(frame, kRackPlates[kPolishedPlate]);
-    EXPECT_GT(::greenOf(polished), 150) << "bright";
-    EXPECT_LT(std::abs(::redOf(polished) - ::blueOf(polished)), 15) << "steel";
-    const std::uint32_t cast = averageColor(frame, kRackPlates[kCastPlate]);
-    EXPECT_GT(::greenOf(cast), 60) << "lit";
-    EXPECT_LT(::greenOf(cast), ::greenOf(polished) - 30) << "duller than the polished plate";
     const gpu::Rect& rivets = kRackPlates[kRivetedPlate];
     const int shaded = (rivets.right - rivets.left) * (rivets.bottom - rivets.top) - brightIn(frame, rivets, 130);
     EXPECT_GT(shaded, 150) << "the rivets' sides away from the sun";
