@@ -10,6 +10,7 @@
 #include "render/terrain/lod_cache.h"
 #include "render/terrain/terrain_textures.h"
 #include "render/terrain/tile_textures.h"
+#include "render/terrain/view_culling.h"
 
 #include <algorithm>
 #include <array>
@@ -58,74 +59,13 @@ void bindCell(gpu::Device& device, const PlacedCell& cell, const CellDraw& mesh,
     device.setIndexBuffer(mesh.indices, mesh.baseVertex);
 }
 
-// A box can miss the view without lying beyond any one of its sides: beside the camera it may stick out past the
-// near end and past a side at once. The view's corners, brought into the box's space, then all lie beyond one face of
-// the box. False where the corners cannot be found.
-bool viewMissesBox(const Mat4& toClip, float wider, float deeper, const MeshBounds& box)
-{
-    constexpr float kRounding = 1e-4f;
-    const std::optional<Mat4> fromClip = platform::inverse(toClip);
-    if (!fromClip)
-        return false;
-    std::array<Vec3, 8> corners;
-    float reach = std::max({std::abs(box.low.x), std::abs(box.low.y), std::abs(box.low.z), std::abs(box.high.x),
-                            std::abs(box.high.y), std::abs(box.high.z)});
-    for (int i = 0; i < 8; ++i) {
-        const Vec3 clip{i & 1 ? wider : -wider, i & 2 ? wider : -wider, i & 4 ? 1.0f : -deeper};
-        const Vec4 point = math_TransformVec4(*fromClip, clip);
-        if (!(point.w > 0))
-            return false;
-        corners[size_t(i)] = Vec3{point.x, point.y, point.z} / point.w;
-        reach = std::max(
-            {reach, std::abs(corners[size_t(i)].x), std::abs(corners[size_t(i)].y), std::abs(corners[size_t(i)].z)});
-    }
-    const float margin = kRounding * reach;
-    const auto allBelow = [&](float Vec3::*axis, float limit) {
-        return std::ranges::all_of(corners, [&](const Vec3& corner) { return corner.*axis < limit - margin; });
-    };
-    const auto allAbove = [&](float Vec3::*axis, float limit) {
-        return std::ranges::all_of(corners, [&](const Vec3& corner) { return corner.*axis > limit + margin; });
-    };
-    return allBelow(&Vec3::x, box.low.x) || allAbove(&Vec3::x, box.high.x) || allBelow(&Vec3::y, box.low.y) ||
-           allAbove(&Vec3::y, box.high.y) || allBelow(&Vec3::z, box.low.z) || allAbove(&Vec3::z, box.high.z);
-}
-
-// True when the camera sees none of the mesh: its box lies wholly beyond one side of the view, or beyond its near or
-// far end, or wholly apart from the view in some other way. The view is taken a little wider than it is, so that
-// rounding never hides a triangle that shows.
 bool isOutOfView(const gpu::Device& device, const MeshBounds& box)
 {
     using gpu::Transform;
-    constexpr float kWider = 1.01f;
-    constexpr float kDeeper = 0.01f;
-    constexpr float kRounding = 1e-5f;
-    const Mat4 toClip = platform::multiply(
-        device.transform(Transform::World),
-        platform::multiply(device.transform(Transform::View), device.transform(Transform::Projection)));
-    // A point's clip coordinate k is the dot product of (x, y, z, 1) with column k; it shows for -w <= x, y <= w and
-    // 0 <= z <= w.
-    const auto column = [&](int k) {
-        return std::array{toClip.m[0][k], toClip.m[1][k], toClip.m[2][k], toClip.m[3][k]};
-    };
-    const auto [x, y, z, w] = std::array{column(0), column(1), column(2), column(3)};
-    const auto plane = [](const std::array<float, 4>& a, float aScale, const std::array<float, 4>& b, float bScale) {
-        return std::array{a[0] * aScale + b[0] * bScale, a[1] * aScale + b[1] * bScale, a[2] * aScale + b[2] * bScale,
-                          a[3] * aScale + b[3] * bScale};
-    };
-    const std::array<float, 4> sides[] = {plane(x, 1, w, kWider),  plane(x, -1, w, kWider),
-                                          plane(y, 1, w, kWider),  plane(y, -1, w, kWider),
-                                          plane(z, 1, w, kDeeper), plane(z, -1, w, 1 + kDeeper)};
-    for (const std::array<float, 4>& side : sides) {
-        // The corner of the box that lies farthest inside this side.
-        const Vec3 corner{side[0] > 0 ? box.high.x : box.low.x, side[1] > 0 ? box.high.y : box.low.y,
-                          side[2] > 0 ? box.high.z : box.low.z};
-        const float inside = side[0] * corner.x + side[1] * corner.y + side[2] * corner.z + side[3];
-        const float scale = std::abs(side[0] * corner.x) + std::abs(side[1] * corner.y) + std::abs(side[2] * corner.z) +
-                            std::abs(side[3]);
-        if (inside < -kRounding * scale)
-            return true;
-    }
-    return viewMissesBox(toClip, kWider, kDeeper, box);
+    return terrain_IsOutOfView(platform::multiply(device.transform(Transform::World),
+                                                  platform::multiply(device.transform(Transform::View),
+                                                                     device.transform(Transform::Projection))),
+                               box);
 }
 
 void drawMesh(gpu::Device& device, const CellDraw& mesh)
