@@ -245,7 +245,8 @@ void gameloop_Exit()
     ffb_Clear();
     Ghw.Log(kLogBreak);
     Ghw.Log("Vevuri_Clear()\n");
-    const bool showReload = menusComeNext() && !gameloop_CriticalErrorsShown();
+    if (menusComeNext() && !gameloop_CriticalErrorsShown())
+        loading_ShowReload();
     rec_StopRecording();
     rec_StopPlayback();
     server_PumpPackets();
@@ -270,10 +271,6 @@ void gameloop_Exit()
         device->dropPrograms();
     mem_ReturnFreePages();
     platform::returnFreeMemory();
-
-    // Only once the level is gone, so that its picture takes none of the memory that the level held.
-    if (showReload)
-        loading_ShowReload();
 }
 
 void gameloop_ToggleCommandMap()
