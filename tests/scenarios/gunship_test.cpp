@@ -760,10 +760,11 @@ TEST_F(Gunship, SurvivesTheTripOverTheNetwork)
 }
 
 // The HUD's health bar and weapon plate lie over the lower corners of the view, so the cockpit's instrument board,
-// seen without the HUD, has to leave those corners to the canopy frame and the ground.
+// seen without the HUD, has to leave those corners to the canopy frame and the ground; the mini-map, above the plate,
+// shows only the ground through the canopy.
 class GunshipCockpit : public testing::TestWithParam<VideoMode> {};
 
-TEST_P(GunshipCockpit, TheInstrumentBoardLeavesTheHudsCornersClear)
+TEST_P(GunshipCockpit, TheInstrumentBoardAndTheCanopyFrameLeaveTheHudClear)
 {
     installSampleData();
     presetSetting("game_res", std::to_string(GetParam()));
@@ -797,6 +798,22 @@ TEST_P(GunshipCockpit, TheInstrumentBoardLeavesTheHudsCornersClear)
     EXPECT_GT(boardPixels({462, 655, 562, 665}), 100) << "the board itself";
     EXPECT_LT(boardPixels(health), 20);
     EXPECT_LT(boardPixels(plate), 20);
+
+    // The same view without the cockpit differs from it in the map's disc only where the cockpit lies across it.
+    profile_Options.viewFlags.clear(PlayerViewFlag::FirstPersonModels);
+    game.wait(200);
+    const Frame outside = captureFrame("gunship_cockpit_hidden_" + std::to_string(hud2d_Screen.width));
+    const GhwRect& map = layout.miniMap;
+    const GhwPoint centre = pixelAt((map.x1 + map.x2) / 2, (map.y1 + map.y2) / 2);
+    const int radius = pixelAt(map.x2, map.y2).x - centre.x;
+    int covered = 0;
+    for (int y = centre.y - radius; y <= centre.y + radius; ++y) {
+        for (int x = centre.x - radius; x <= centre.x + radius; ++x) {
+            const int dx = x - centre.x, dy = y - centre.y;
+            covered += dx * dx + dy * dy <= radius * radius && colorDistance(bare.at(x, y), outside.at(x, y)) > 16;
+        }
+    }
+    EXPECT_LT(covered, radius * radius / 100) << "pixels of the map that the cockpit hides";
 }
 
 INSTANTIATE_TEST_SUITE_P(, GunshipCockpit, testing::Values(kMode640x480, kMode800x600, kMode1024x768),

@@ -307,11 +307,14 @@ void addCockpit(DataSet& data)
     addRotor(mesh, slow, fast);
     addInstruments(mesh);
 
-    const Vec3 foot = kPilot + Vec3{0.8f, 0.46f, -0.34f};
+    // The posts of the windscreen rise from the corners of the board and the sills lie low, so that the HUD's
+    // mini-map, over the right of the view below the middle, looks out through clear canopy.
+    const Vec3 foot = kPilot + Vec3{0.8f, 0.25f, -0.27f};
+    const Vec3 sill = kPilot + Vec3{0.8f, 0.46f, -0.46f};
     const Vec3 top = kPilot + Vec3{0.35f, 0.42f, 0.3f};
     const Vec3 aft = kCopilot + Vec3{-0.5f, 0.46f, 0.3f};
     for (const Shape& bar :
-         {beam(foot, top, 0.03f, 0.03f), beam(top, aft, 0.03f, 0.03f), beam(foot, {aft.x, 0.52f, foot.z}, 0.1f, 0.1f)})
+         {beam(foot, top, 0.03f, 0.03f), beam(top, aft, 0.03f, 0.03f), beam(sill, {aft.x, 0.52f, sill.z}, 0.1f, 0.1f)})
         mesh.add(bar.withMirror(), shade(kOlive, 0.6f)).ghost();
     mesh.add(beam(top, onSide(top, -1), 0.03f, 0.03f), shade(kOlive, 0.6f)).ghost();
     mesh.add(loft({rib(1, -1.55f, 0.85f, 0.42f), rib(3.7f, -1.52f, 0.58f, 0.38f), rib(5.2f, -1.6f, 0.2f, 0.18f)}),
