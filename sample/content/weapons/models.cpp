@@ -54,7 +54,9 @@ private:
         mesh.add(shape, color, nodeOf(bone)).smooth().ghost();
     }
 
-    // An unlit star across the bore, since the player sees the flash from behind the gun.
+    // An unlit star across the bore, since the player sees the flash from behind the gun. It is solid: the weapon in
+    // view is drawn before the world, and a see-through part, which leaves the depth alone, would vanish wherever a
+    // building stands behind it.
     void addFlash(Vec3 muzzle)
     {
         constexpr float kReach = 0.04f, kAhead = 0.02f;
