@@ -43,8 +43,9 @@ constexpr int kStaggerPeriod = 60;
 constexpr Fixed kKeenAlertness = 19660;
 constexpr Fixed kNightPenalty = 9830;
 
-constexpr std::uint32_t kShadowTextureFlags = 0x40101;
-constexpr std::uint32_t kShadowMaterialCode = 0x420231;
+constexpr TextureFlags kShadowTextureFlags =
+    TextureFlags{TextureFlag::Clamp, TextureFlag::NoMipmaps} | kTextureInvertAlpha;
+constexpr MaterialCode kShadowMaterialCode = COLOR_ITERATED | ASRC_TEXTURE | AFUNC_BLEND | APPLYFOG | NOCULL;
 
 constexpr struct {
     std::uint32_t record;
@@ -254,8 +255,8 @@ void addShadow(WorldObject& object, ItemDef& item)
     if (item.shadow.texture.empty())
         return;
     if (!item.shadow.material)
-        if (GTexture* texture = gsys_LoadTextureCA(item.shadow.texture, 0, TextureFlags(kShadowTextureFlags)))
-            item.shadow.material = Ghw.CreateMaterial(texture, MaterialCode(kShadowMaterialCode));
+        if (GTexture* texture = gsys_LoadTextureCA(item.shadow.texture, 0, kShadowTextureFlags))
+            item.shadow.material = Ghw.CreateMaterial(texture, kShadowMaterialCode);
     if (item.shadow.material && object.shadowCaster == 0)
         object.shadowCaster = shadow_AddCaster(object, ShadowKind::Blob);
 }
