@@ -37,7 +37,6 @@ constexpr float kWeaponNearPlane = 0.05f;
 constexpr int kMaxRigidWeaponNodes = 48;
 constexpr int kFlashFrames = 3;
 
-constexpr MaterialCode kSightFlags = 0x700000; // Neither depth nor culling.
 constexpr std::uint32_t kSightColor = 0xFF808080;
 constexpr float kSightDepth = 0.1f;
 
@@ -195,7 +194,7 @@ void player_DrawScopeOverlay()
             continue;
         hud2d_ToScreen(hud2d_Screen, sight.left, sight.top);
         hud2d_ToScreen(hud2d_Screen, sight.right, sight.bottom);
-        Ghw.SetMaterial(sight.material, kSightFlags);
+        Ghw.SetMaterial(sight.material, kOverlayFlags);
         Ghw.SetDrawColor(kSightColor);
         Ghw.SetDrawDepth(kSightDepth);
         Ghw.DrawQuad({0, 0, 1, 1}, {float(sight.left), float(sight.top), float(sight.right), float(sight.bottom)});
