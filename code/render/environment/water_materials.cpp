@@ -24,7 +24,9 @@ constexpr int kWaveTexels = kWaveSize * kWaveSize;
 constexpr int kCalm = 128;
 constexpr int kWaveAmplitude = 64;
 constexpr int kRingVertices = 1000;
-constexpr TextureFlags kWaveTextureFlags{0x20140000u};
+constexpr std::uint32_t kWobblePerPump = 3u << 24; // Of a turn: 3/256.
+constexpr std::uint32_t kPumpsPerWaveStep = 2;
+constexpr TextureFlags kWaveTextureFlags{TextureFlag::NeedsAlpha, TextureFlag::NoMipmaps};
 
 using WaveField = std::array<std::uint8_t, kWaveTexels>;
 using WavePixels = std::array<std::uint32_t, kWaveTexels>;
@@ -209,9 +211,9 @@ void water_BuildNoise()
 void water_AnimateTextures()
 {
     const std::uint32_t pumps = obj_FrameCounter();
-    water_Resources.wobblePhase = Angle(3 * pumps << 24);
-    // The waves move on every second pump, and a frame may come more often than that.
-    const std::uint32_t time = pumps / 2;
+    water_Resources.wobblePhase = Angle(pumps * kWobblePerPump);
+    // A frame may come more often than the waves move.
+    const std::uint32_t time = pumps / kPumpsPerWaveStep;
     if (std::exchange(waves.shownTime, time) == time)
         return;
     std::ranges::transform(heightsAt(time), waves.colourPixels.begin(), waveColour);
