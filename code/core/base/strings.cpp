@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
-
 // Drops leading white space and one sign, and tells whether that was a minus.
 bool takeSign(std::string_view& text)
 {
@@ -65,10 +63,10 @@ bool str_EndsWithNoCase(std::string_view text, std::string_view suffix)
 
 std::string_view str_Trim(std::string_view text)
 {
-    const std::size_t first = text.find_first_not_of(kWhiteSpace);
+    const std::size_t first = text.find_first_not_of(kStrWhiteSpace);
     if (first == std::string_view::npos)
         return {};
-    return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
+    return text.substr(first, text.find_last_not_of(kStrWhiteSpace) - first + 1);
 }
 
 std::int32_t str_ToInt(std::string_view text)
@@ -101,13 +99,13 @@ std::string str_WithExtension(std::string_view fileName, std::string_view extens
     return std::string(str_WithoutExtension(fileName)).append(".").append(extension);
 }
 
-std::vector<std::string> str_SplitWords(std::string_view line)
+std::vector<std::string> str_SplitWords(std::string_view line, std::string_view separators)
 {
     std::vector<std::string> words;
     bool inWord = false;
     bool quoted = false;
     for (char c : line) {
-        if (c == ' ' && !quoted) {
+        if (!quoted && separators.find(c) != std::string_view::npos) {
             inWord = false;
             continue;
         }

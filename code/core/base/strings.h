@@ -30,8 +30,10 @@ int str_CompareNoCase(std::string_view a, std::string_view b);
 // Without blanks, tabs and line ends at either end.
 std::string_view str_Trim(std::string_view text);
 
-// Blanks separate words, except between double quotes, which are dropped.
-std::vector<std::string> str_SplitWords(std::string_view line);
+// Any of the separators, blanks unless others are given, separates words, except between double quotes, which are
+// dropped.
+constexpr std::string_view kStrWhiteSpace = " \t\r\n\v\f";
+std::vector<std::string> str_SplitWords(std::string_view line, std::string_view separators = " ");
 
 // The number at the start of a text, or 0 when there is none. An integer wraps to 32 bits.
 std::int32_t str_ToInt(std::string_view text);

@@ -32,27 +32,6 @@ std::uint32_t exchangeLowBits(Bytes& payload, std::uint32_t word)
     return displaced;
 }
 
-std::vector<std::string> splitWords(std::string_view line)
-{
-    std::vector<std::string> words;
-    bool quoted = false;
-    bool inWord = false;
-    for (char c : line) {
-        if (!quoted && str_Trim({&c, 1}).empty()) {
-            inWord = false;
-            continue;
-        }
-        if (!inWord)
-            words.emplace_back();
-        inWord = true;
-        if (c == '"')
-            quoted = !quoted;
-        else
-            words.back() += c;
-    }
-    return words;
-}
-
 std::optional<std::uint32_t> parseDigits(std::string_view digits, int base)
 {
     std::uint32_t value = 0;
@@ -106,7 +85,7 @@ std::optional<std::string> gate_GetVar(std::string_view reply, std::string_view 
     while (!reply.empty()) {
         const std::string_view line = reply.substr(0, reply.find_first_of("\r\n"));
         reply.remove_prefix(std::min(line.size() + 1, reply.size()));
-        const std::vector<std::string> words = splitWords(line.substr(0, kLongestLine));
+        const std::vector<std::string> words = str_SplitWords(line.substr(0, kLongestLine), kStrWhiteSpace);
         if (words.size() >= 3 && str_EqualNoCase(words[0], "VAR") && str_EqualNoCase(words[1], name))
             return words[2];
     }
