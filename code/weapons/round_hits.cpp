@@ -208,11 +208,6 @@ bool simulationHits(std::span<WorldObject> objects, RoundTrace& trace, ModelRule
 
 } // namespace
 
-FixedVec3 RoundTrace::pointAt(Fixed distance) const
-{
-    return start + geo_Scaled(direction, distance);
-}
-
 RoundTrace rounds_MakeTrace(const FixedVec3& start, const FixedVec3& velocity, Fixed speed, const WorldObject* skip)
 {
     const std::int64_t reciprocal = (std::int64_t(1) << 2 * kFixedShift) / speed;
@@ -250,8 +245,7 @@ bool rounds_SimAimHitModels(std::span<WorldObject> objects, RoundTrace& trace)
 
 bool rounds_SegmentHitsModels(std::span<WorldObject> objects, const FixedVec3& start, const FixedVec3& end)
 {
-    const SegmentRay ray = los_BuildRay(start, end);
-    RoundTrace trace{start, end, ray.direction, ray.length, ray.box};
+    RoundTrace trace{los_BuildRay(start, end)};
     trace.hitDistance = trace.length;
     return std::ranges::any_of(objects, [&trace](WorldObject& object) {
         return simulationHitsObject(object, trace, {.backFaces = BackFaces::Always, .anyHitWillDo = true});

@@ -3,6 +3,7 @@
 // What a segment of a round's flight hits: characters by their body parts, models by their triangles, and the water.
 
 #include "models/collision_model.h"
+#include "world/segment_collision.h"
 
 #include <span>
 
@@ -10,14 +11,7 @@ class ObjectSieve;
 enum class SurfaceType : std::uint8_t;
 struct WorldObject;
 
-struct RoundTrace {
-    FixedVec3 pointAt(Fixed distance) const;
-
-    FixedVec3 start;
-    FixedVec3 end;
-    FixedVec3 direction;
-    Fixed length = 0;
-    ModelBox box;
+struct RoundTrace : LineSegment {
     const WorldObject* skip = nullptr; // The shooter. What is linked to it is passed through too.
 
     // Of the nearest hit.

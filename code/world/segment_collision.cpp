@@ -190,7 +190,7 @@ int sightPastObjects(SegmentRay& ray)
 
 } // namespace
 
-FixedVec3 SegmentRay::pointAt(Fixed distance) const
+FixedVec3 LineSegment::pointAt(Fixed distance) const
 {
     return start + geo_Scaled(direction, distance);
 }

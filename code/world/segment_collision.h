@@ -23,7 +23,8 @@ struct RayHit {
     const CollisionPolygon* polygon = nullptr;
 };
 
-struct SegmentRay {
+// A straight line from start to end, with its unit direction, its length and the box around it.
+struct LineSegment {
     FixedVec3 pointAt(Fixed distance) const;
 
     FixedVec3 start;
@@ -31,7 +32,9 @@ struct SegmentRay {
     FixedVec3 direction;
     Fixed length = 0;
     ModelBox box;
+};
 
+struct SegmentRay : LineSegment {
     // The second is whatever the ray is aimed at. Cloth stops only a ray that is aimed at something.
     std::array<const WorldObject*, 4> ignored{};
     RayHit hit;
