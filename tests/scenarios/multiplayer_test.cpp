@@ -365,9 +365,12 @@ TEST(Multiplayer, AGrenadiersGrenadeIsLobbedHighAndFar)
     };
     ben.run([](Scenario& game) { game.click(); });
     ASSERT_TRUE(match.waitUntil(ada, [=] { return thrown() != nullptr; }));
+    const auto thrownPitch = [=] {
+        const WorldObject* round = thrown();
+        return round ? round->pose.pitch : looking;
+    };
     for (Machine* machine : {&ada, &ben})
-        EXPECT_GT(machine->run([=] { return thrown() ? thrown()->pose.pitch : looking; }),
-                  looking + angle_FromDegrees(30));
+        EXPECT_GT(machine->run(thrownPitch), looking + angle_FromDegrees(30));
 
     const auto landed = [=] {
         const WorldObject* round = thrown();
