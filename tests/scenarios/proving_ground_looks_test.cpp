@@ -291,7 +291,8 @@ TEST_F(ProvingGround, TheSignalBoxsLampGlowsOnTheHeapWhileTheBoxFalls)
     WorldObject& box = destroy(kSignalBox);
     ASSERT_TRUE(box.secondHuskModel);
     ModelObject& heap = *box.secondHuskModel;
-    const auto lamp = std::ranges::find(heap.points, "L", &ModelUserPoint::name);
+    const auto lamp =
+        std::ranges::find_if(heap.points, [](const ModelUserPoint& point) { return point.name.view() == "L"; });
     ASSERT_NE(lamp, heap.points.end());
     const FixedVec3 glow = math_TransformPoint(obj_BuildMatrix(box), lamp->position);
     const FixedVec3 eye = geo_Raised(glow + geo_Along(box.pose.heading + angle_FromDegrees(60), fixed_FromUnits(2.5)),
