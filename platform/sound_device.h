@@ -8,7 +8,7 @@
 
 namespace platform {
 
-// Six channels are front left, front right, centre, low frequency, rear left, rear right.
+// With six channels a frame runs: front left and right, centre, bass, rear left and right.
 bool openSoundDevice(int rate, int channels);
 void closeSoundDevice();
 void queueSound(std::span<const std::int16_t> samples);

@@ -1,6 +1,6 @@
 #pragma once
 
-// Which keys are held, and a queue of key presses with the characters they typed.
+// The keys that are down now, and the presses waiting to be read, each with the character it typed.
 
 #include "core/base/flags.h"
 #include "platform/virtual_keys.h"

@@ -23,7 +23,7 @@ struct RingLock {
 class GRing {
 public:
     bool Unlock();
-    // Also gives back the part of the last lock that was not used.
+    // Unlocks, and returns to the ring what the last lock took beyond `used`.
     bool UnlockUsed(int used);
 
     // The next lock starts again at the front.

@@ -1,6 +1,7 @@
 #pragma once
 
-// A texture that the device can draw into, usually with a depth buffer of its own. Made and used through Ghw.
+// An off-screen picture to draw into and then to draw with; most have a depth buffer to match. Made and used through
+// Ghw.
 
 #include "graphics/brelk/object_registry.h"
 #include "graphics/brelk/result.h"

@@ -1,7 +1,8 @@
 #pragma once
 
-// The mission script: rules of the form IF conditions THEN actions ELSE actions ENDIF, run about once a second. The
-// shared "game.wac" comes first, then the mission's own.
+// The mission script, checked about once a second. A rule takes the actions after THEN when the conditions between IF
+// and THEN hold, and those after an ELSE when they do not, up to its ENDIF. The shared "game.wac" comes first, then
+// the mission's own.
 
 // Compiles both sources and runs them once.
 void wac_Load();
