@@ -118,5 +118,6 @@ int sndtrig_PlaySetByName(std::string_view name, const SoundPlayParams& params, 
 // Chooses the layers that play, by their view and class flags. Returns the previous mask.
 Flags<LayerFlag> sndtrig_SetPlayMask(Flags<LayerFlag> mask);
 
-// The volume falls with the square of the distance and the reverb send linearly; neither exceeds the cap.
+// Both fall to nothing at the range: the volume as the square of the nearness, the reverb send in a straight line.
+// Neither passes the cap.
 SoundLevels sndtrig_Attenuate(Fixed distance, Fixed range, int volume, int cap);

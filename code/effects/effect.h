@@ -26,7 +26,7 @@ struct EffectSpawn {
     void* argument = nullptr;
 };
 
-// Handles count from 1 in the order in which names are first asked for. A name that no file defines gets a copy of
+// The first name asked for gets handle 1, the next new one 2, and so on. A name that no file defines gets a copy of
 // "stockeffect"; 0 when that is missing too, or particles are switched off.
 int ptcl_GetEffectIndex(std::string_view name);
 

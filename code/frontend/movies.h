@@ -1,6 +1,6 @@
 #pragma once
 
-// Plays the intro and the ending through the external movie player.
+// The intro and ending films, each shown by starting a separate player program and waiting for it.
 
 #include "frontend/mnulib/primitives.h"
 

@@ -63,7 +63,8 @@ void obj_ClearArrays();
 int obj_IndexOf(const WorldObject* object);
 WorldObject* obj_AtIndex(int index);
 
-// Copies a prepared record into the first free slot of its category's array. Null when there is no room.
+// Places a copy of the prepared object in the first unused slot of the array for its category. Null when that array
+// is full.
 WorldObject* obj_AddToList(const WorldObject& prepared);
 
 void obj_Delete(WorldObject* object);
