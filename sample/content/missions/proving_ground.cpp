@@ -348,7 +348,7 @@ Bytes rangeControlCall()
 
 void addProvingGround(DataSet& data)
 {
-    MissionBuilder mission("Proving Ground", island::kName,
+    MissionBuilder mission("Proving Ground", island::kDepthMapName,
                            [](double x, double y) { return island::map().heightAt(float(x), float(y)); });
     mission.file.header.environmentName = kDayEnvironment;
     mission.playerStart(inVillage(-54, 0, kEast));
