@@ -218,7 +218,7 @@ void addRangeWatch(MissionBuilder& mission)
 // Beside the range: a gun to man, and one of everything that can be picked up.
 void addArmoury(MissionBuilder& mission)
 {
-    constexpr int kFirstPickUp = 4620, kPickUps = 9, kMountedGun = 4630;
+    constexpr int kFirstPickUp = 4620, kPickUps = 10, kMountedGun = 4630;
     mission.item(kMountedGun, inVillage(-44, -7, kSouth));
     for (int i = 0; i < kPickUps; ++i)
         mission.item(kFirstPickUp + i, inVillage(-49 + 2 * i, 5, kEast, 0.5));
