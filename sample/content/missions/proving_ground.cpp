@@ -119,6 +119,7 @@ void addThingsToShoot(MissionBuilder& mission)
         mission.item(kBarrel, spot);
     mission.item(kFuelTank, inVillage(-14, -27, kEast));
     mission.item(kPlateRack, inVillage(-6, -27, kWest));
+    mission.item(kHangingTarget, inVillage(-6, -32.5, kWest));
     mission.decoration(kSignalBox, inVillage(2, -31, kNorth));
 }
 
