@@ -25,7 +25,7 @@ Vec3 at(float right, float down, float depth = 0)
 void addMenuPointer(DataSet& data)
 {
     using namespace palette;
-    constexpr float kThickness = 3;
+    constexpr float kThickness = 3; // Menu pixels.
     Mesh pointer("mn_pointer");
     const int arrow = pointer.node();
     pointer.sway(arrow, Axis::Z, 35, 0.4f);

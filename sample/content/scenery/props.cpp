@@ -493,7 +493,7 @@ void addPlateRack(DataSet& data)
 }
 
 // The canvas of the hanging target: woven threads, every one of them a ridge, and black rings painted on, which
-// stand a little above the weave. The sheet is as wide as it is high, and its picture is one of its two halves.
+// stand a little above the weave. The sheet is as wide as it is high, and each of its two halves has a picture.
 constexpr int kSheetPixels = 128;
 constexpr float kThreadsAcross = 48;
 
