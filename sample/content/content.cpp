@@ -37,6 +37,7 @@ void addContent(DataSet& data)
     addMenuBackdrop(data);
     addMenuControls(data);
     addMenuModel(data);
+    addMenuPointer(data);
     addGameFonts(data);
 }
 

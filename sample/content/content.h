@@ -15,6 +15,7 @@ void addCommandMapPictures(DataSet& data);
 void addMenuBackdrop(DataSet& data);
 void addMenuControls(DataSet& data);
 void addMenuModel(DataSet& data);
+void addMenuPointer(DataSet& data);
 
 void addMissionSounds(DataSet& data);
 void addLoadingPictures(DataSet& data);

@@ -17,6 +17,13 @@ void addMap(DataSet& data, const Landscape& map)
     data.add(name + ".til", writeTileFile(map.tiles()));
 }
 
+// The heights as a depth map, and a stream of cells without heights of its own, which would replace the map's.
+void addDepthMap(DataSet& data, const Landscape& map, std::string_view name)
+{
+    data.add(std::string(name) + ".raw", writeDepthMap(map.heightMap()));
+    data.add(std::string(name) + ".cpt", writeLodStream());
+}
+
 } // namespace
 
 const Landscape& island::map()
@@ -102,6 +109,7 @@ const Landscape& highland::map()
 void addMaps(DataSet& data)
 {
     addMap(data, island::map());
+    addDepthMap(data, island::map(), island::kDepthMapName);
     addMap(data, highland::map());
     addLandscapePictures(data);
     addLandscapeModels(data);

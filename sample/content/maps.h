@@ -21,6 +21,10 @@ namespace island {
 constexpr std::string_view kName = "island";
 constexpr float kWaterHeight = 10;
 
+// The same island, drawn from a map of its heights in half units, which the game smooths. Only the proving ground is
+// laid out on it.
+constexpr std::string_view kDepthMapName = "island_d";
+
 constexpr Place kLanding{248, -728, 20, 11.5f}; // A beach, with the sea to the south-west.
 constexpr Place kCamp{248, -616, 34, 15};       // Has a helipad 16 units west of its middle.
 constexpr Place kVillage{488, -552, 60, 17};    // Around the fork in the road.

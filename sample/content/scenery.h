@@ -64,6 +64,7 @@ enum LooseObject {
     kSpottingScope,
     kPlateRack, // 4 wide, across the heading, which its plates face.
     kCampfire,
+    kHangingTarget, // 2 wide, across the heading, which its sheet faces.
 
     kParkedTruck = 1660, // 6.5 by 2.4.
     kMooredBoat,         // 7 long. Vessels go at the water's height.

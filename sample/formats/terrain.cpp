@@ -183,6 +183,15 @@ Bytes writeLodStream(std::span<const std::uint16_t> heights)
     return out.take();
 }
 
+Bytes writeDepthMap(std::span<const std::uint16_t> heights, int heightScale)
+{
+    Bytes depths(heights.size());
+    std::ranges::transform(heights, depths.begin(), [&](std::uint16_t height) {
+        return std::byte(std::min((height + heightScale / 2) / heightScale, 255));
+    });
+    return depths;
+}
+
 Bytes writeTileFile(std::span<const TileRecord> tiles)
 {
     ByteWriter out;

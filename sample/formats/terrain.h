@@ -11,6 +11,10 @@ namespace sample {
 // unit, unless there are none.
 Bytes writeLodStream(std::span<const std::uint16_t> heights = {});
 
+// A depth map: the same heights as one byte each, in units of 1/256 of the height scale, which the game takes as 128
+// unless the terrain file says otherwise. Heights are rounded to the nearest step and kept below 256 steps.
+Bytes writeDepthMap(std::span<const std::uint16_t> heights, int heightScale = 128);
+
 Bytes writeTileFile(std::span<const TileRecord> tiles);
 
 } // namespace sample

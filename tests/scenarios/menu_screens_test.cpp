@@ -6,6 +6,7 @@
 #include "frontend/menu_frame.h"
 #include "frontend/menu_list.h"
 #include "frontend/mnulib/library.h"
+#include "frontend/mnulib/screens.h"
 #include "frontend/mnulib/trace.h"
 #include "frontend/profile_file.h"
 #include "mission/game_loop.h"
@@ -175,6 +176,50 @@ TEST(MenuScreens, TheRadarBesideTheOptionsNodsAtAClick)
     game.wait(1000);
     EXPECT_EQ(nod, 0) << "once";
     captureFrame("menu_radar_level_again");
+}
+
+// Where two frames differ.
+struct Difference {
+    int pixels = 0;
+    gpu::Rect box{1 << 30, 1 << 30, -1, -1};
+};
+
+Difference differenceOf(const Frame& a, const Frame& b)
+{
+    Difference difference;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (colorDistance(a.at(x, y), b.at(x, y)) > 8) {
+                ++difference.pixels;
+                difference.box = {std::min(difference.box.left, x), std::min(difference.box.top, y),
+                                  std::max(difference.box.right, x + 1), std::max(difference.box.bottom, y + 1)};
+            }
+    return difference;
+}
+
+// On the controls screen, where the mouse is set up, the pointer is a model: an arrow that swings about its upright
+// edge, below and to the right of the point of the mouse, and goes where the mouse goes.
+TEST(MenuScreens, TheControlsScreenPointsWithASwingingModel)
+{
+    Scenario game;
+    clickAll(game, {"bOptions", "bControlsOptions"});
+    EXPECT_EQ(menu_GetCursor()->name.view(), "POINTER_CURSOR");
+    const auto swingAt = [&](MenuPoint place, const std::string& frameName) {
+        const MenuPoint at = menu_ToScreen(place);
+        game.moveMouseTo(at.x, at.y);
+        game.wait(100);
+        const Frame earlier = readFrame();
+        game.wait(600);
+        const Difference swing = differenceOf(earlier, captureFrame(frameName));
+        EXPECT_GT(swing.pixels, 60) << frameName;
+        EXPECT_GE(swing.box.left, at.x - 4) << frameName;
+        EXPECT_GE(swing.box.top, at.y - 4) << frameName;
+        EXPECT_LT(swing.box.right, at.x + 40) << frameName;
+        EXPECT_LT(swing.box.bottom, at.y + 40) << frameName;
+        return swing;
+    };
+    swingAt({300, 420}, "menu_pointer_left");
+    swingAt({560, 460}, "menu_pointer_right");
 }
 
 TEST(MenuScreens, TheCampaignOffersItsNextMissionAndStartsIt)

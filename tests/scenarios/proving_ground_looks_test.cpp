@@ -205,6 +205,26 @@ TEST_F(ProvingGround, ThePlatesOnTheRackShowTheirFinishes)
     EXPECT_GT(brightIn(frame, rivets, 130), 3000) << "on a bright plate";
 }
 
+// The sheet of the hanging target is skinned to two bones that sway, and its front, a picture of its own on each,
+// is lit in the model's space through the normals of its weave, worked out beside the pictures.
+TEST_F(ProvingGround, TheHangingTargetsSheetSwaysAndIsLitThroughItsWeave)
+{
+    using gpu::VertexProgram;
+    const WorldObject& target = exhibit(kHangingTarget);
+    EXPECT_EQ(target.model->vertexKind, VertexKind::Palette);
+    for (const char* picture : {"tg_upper.tga", "tg_lower.tga"}) {
+        const ModelMaterial* sheet = materialNamed(*target.model, picture);
+        ASSERT_TRUE(sheet && sheet->passSet) << picture;
+        const auto& passes = sheet->passSet->passes;
+        EXPECT_EQ(passes[0].program, VertexProgram::SkinObjLight) << picture;
+        EXPECT_EQ(passes[1].program, VertexProgram::SkinUnlit) << picture;
+    }
+    const Frame frame = photograph(target, "hanging_target", 0);
+    game.wait(1200);
+    const Frame later = photograph(target, "hanging_target_later", 0);
+    EXPECT_GT(countDifferences(frame, later, 8), 500) << "the sheet swayed";
+}
+
 class ProvingGroundInDevelopment : public ProvingGround {
 protected:
     ProvingGroundInDevelopment() : ProvingGround({"/D"}) {}

@@ -40,7 +40,7 @@ using namespace sample;
 
 // The mission's ids of the rifleman in the camp and of the gun truck in the motor pool, which its triggers name.
 constexpr int kCampRiflemanId = 22, kMotorPoolTruckId = 23;
-constexpr int kRevolver = 4628;
+constexpr int kRevolver = 4628, kRocketTube = 4629;
 
 class InPlay : public ProvingGround {
 protected:
@@ -288,44 +288,16 @@ TEST_F(InPlay, AtTheStoresThePlayerDrawsEveryWeaponThroughTheCommandMap)
     EXPECT_TRUE(carries("WPN_SEEKER"));
 }
 
-TEST_F(InPlay, TheRevolverFromTheArmouryIsSeenInTheRightHandWithAFlashOnlyAsItFires)
-{
-    const auto holding = [] { return player_CurrentWeapon() && player_CurrentWeapon()->name.view() == "WPN_REVOLVER"; };
-    const WorldObject& pickUp = exhibit(kRevolver);
-    standAt(pickUp.pose.position, pointOf(pickUp, 0, 30, 1.6));
-    // The first press takes up the pistol, and the next the revolver.
-    for (int press = 0; press < 2 && !holding(); ++press) {
-        game.press('2');
-        game.wait(1500);
-    }
-    ASSERT_TRUE(game.waitUntil([&] {
-        return holding() && player_State.weaponLowering == 0 &&
-               player().weaponSlot->currentAction == WeaponAction::Idle &&
-               weapon_ClipCount(*player().weaponSlot, player()) > 0;
-    }));
-    ASSERT_EQ(player_CurrentWeapon()->animPlayer, nullptr) << "it has no animations to pose it";
-
-    const auto draw = [](const std::string& name) {
-        for (int frame = 0; frame < 2; ++frame)
-            gameloop_RenderWorld();
-        return captureFrame(name);
-    };
-    const Frame held = draw("play_revolver");
-    player().flags.set(ObjectFlag::PrimaryFlash);
-    gameloop_RenderWorld();
-    const Frame firing = captureFrame("play_revolver_flash");
-    player().flags.clear(ObjectFlag::PrimaryFlash);
-    WeaponDef& revolver = *weapon_FindByNameOrZero("WPN_REVOLVER");
-    ModelObject* const model = std::exchange(revolver.firstPersonModel, nullptr);
-    const Frame bare = draw("play_revolver_hidden");
-    revolver.firstPersonModel = model;
-    ASSERT_FALSE(held.pixels.empty());
-
-    // Where the two frames differ: how many pixels, how many of them brighter, and the highest and leftmost.
+// A weapon from the armoury without animations, taken up with its key and seen as it is.
+class RigidWeapon : public InPlay {
+protected:
+    // Where two frames differ: how many pixels, how many of them brighter, and the highest and leftmost.
     struct Changes {
         int count = 0, brighter = 0, left = 1 << 30, top = 1 << 30;
     };
-    const auto compare = [](const Frame& with, const Frame& without) {
+
+    static Changes compare(const Frame& with, const Frame& without)
+    {
         Changes changes;
         for (int y = 0; y < with.height; ++y) {
             for (int x = 0; x < with.width; ++x) {
@@ -339,7 +311,70 @@ TEST_F(InPlay, TheRevolverFromTheArmouryIsSeenInTheRightHandWithAFlashOnlyAsItFi
             }
         }
         return changes;
-    };
+    }
+
+    static Frame draw(const std::string& name)
+    {
+        for (int frame = 0; frame < 2; ++frame)
+            gameloop_RenderWorld();
+        return captureFrame(name);
+    }
+
+    // The frame while the player's flag is set, for one drawn frame.
+    static Frame drawWith(ObjectFlag flash, const std::string& name)
+    {
+        player().flags.set(flash);
+        gameloop_RenderWorld();
+        player().flags.clear(flash);
+        return captureFrame(name);
+    }
+
+    // Picks the weapon up and presses its key until it is in hand, loaded and still.
+    void takeUp(int pickUpId, std::string_view weapon, char key)
+    {
+        const auto holding = [&] { return player_CurrentWeapon() && player_CurrentWeapon()->name.view() == weapon; };
+        const WorldObject& pickUp = exhibit(pickUpId);
+        standAt(pickUp.pose.position, pointOf(pickUp, 0, 30, 1.6));
+        for (int press = 0; press < 3 && !holding(); ++press) {
+            game.press(key);
+            game.wait(1500);
+        }
+        ASSERT_TRUE(game.waitUntil([&] {
+            return holding() && player_State.weaponLowering == 0 &&
+                   player().weaponSlot->currentAction == WeaponAction::Idle &&
+                   weapon_ClipCount(*player().weaponSlot, player()) > 0;
+        }));
+        ASSERT_EQ(player_CurrentWeapon()->animPlayer, nullptr) << "it has no animations to pose it";
+    }
+
+    // The frame without the weapon's model.
+    static Frame drawBare(std::string_view weapon, const std::string& name)
+    {
+        WeaponDef& def = *weapon_FindByNameOrZero(weapon);
+        ModelObject* const model = std::exchange(def.firstPersonModel, nullptr);
+        const Frame bare = draw(name);
+        def.firstPersonModel = model;
+        return bare;
+    }
+
+    void firesOnce()
+    {
+        const int loaded = weapon_ClipCount(*player().weaponSlot, player());
+        game.click();
+        game.wait(500);
+        EXPECT_EQ(weapon_ClipCount(*player().weaponSlot, player()), loaded - 1);
+    }
+};
+
+TEST_F(RigidWeapon, TheRevolverFromTheArmouryIsSeenInTheRightHandWithAFlashOnlyAsItFires)
+{
+    // The first press takes up the pistol, and the next the revolver.
+    takeUp(kRevolver, "WPN_REVOLVER", '2');
+    const Frame held = draw("play_revolver");
+    const Frame firing = drawWith(ObjectFlag::PrimaryFlash, "play_revolver_flash");
+    const Frame bare = drawBare("WPN_REVOLVER", "play_revolver_hidden");
+    ASSERT_FALSE(held.pixels.empty());
+
     const int width = held.width, height = held.height;
     const Changes gun = compare(held, bare);
     EXPECT_GT(gun.count, width * height / 100) << "the revolver and the fist that holds it";
@@ -351,11 +386,35 @@ TEST_F(InPlay, TheRevolverFromTheArmouryIsSeenInTheRightHandWithAFlashOnlyAsItFi
     EXPECT_GT(flash.brighter * 10, flash.count * 9);
     EXPECT_GT(flash.left, width / 2);
     EXPECT_LT(flash.top, gun.top) << "it shows at the muzzle, beyond the gun";
+    firesOnce();
+}
 
-    const int loaded = weapon_ClipCount(*player().weaponSlot, player());
+// Its rocket lights the second muzzle's flash, which is the model's second flash node; the first stays dark.
+TEST_F(RigidWeapon, TheRocketTubeFromTheArmouryFlashesItsSecondMuzzleAsItFires)
+{
+    takeUp(kRocketTube, "WPN_TUBE", '4');
+    const Frame held = draw("play_rocket_tube");
+    const Frame firstFlash = drawWith(ObjectFlag::PrimaryFlash, "play_rocket_tube_first_flash");
+    const Frame secondFlash = drawWith(ObjectFlag::SecondaryFlash, "play_rocket_tube_second_flash");
+    const Frame bare = drawBare("WPN_TUBE", "play_rocket_tube_hidden");
+    ASSERT_FALSE(held.pixels.empty());
+
+    const int width = held.width, height = held.height;
+    const Changes tube = compare(held, bare);
+    EXPECT_GT(tube.count, width * height / 50) << "the tube on the shoulder";
+    EXPECT_GT(tube.left, width / 2);
+    EXPECT_LT(compare(firstFlash, held).count, 5);
+
+    const Changes flash = compare(secondFlash, held);
+    EXPECT_GT(flash.count, 100);
+    EXPECT_GT(flash.brighter * 10, flash.count * 9);
+    EXPECT_GT(flash.left, width / 2);
+    EXPECT_LT(flash.top, tube.top + height / 20) << "at the mouth of the tube, ahead of the shoulder";
+    EXPECT_LT(flash.top, height / 2 + height / 10);
+
     game.click();
-    game.wait(500);
-    EXPECT_EQ(weapon_ClipCount(*player().weaponSlot, player()), loaded - 1);
+    EXPECT_TRUE(game.waitUntil([&] { return player().weaponSlot->currentAction == WeaponAction::Reload; }, 1000))
+        << "its one round is fired";
 }
 
 TEST_F(InPlay, TheGuardhouseDoorOpensAndLetsThePlayerIn)

@@ -46,6 +46,31 @@ TEST_F(ProvingGround, EveryExhibitHasItsModelsAndSounds)
     photograph(exhibit(kItemNeutralFlag), "flag");
 }
 
+// The ground comes from a map of one byte a sample, in half units, which the game smooths except along the edges of
+// its four quadrants of 512 samples: there, the first two and the last twelve samples keep their whole half units.
+// Either way it stays within a rounding of the island's own heights.
+TEST_F(ProvingGround, TheGroundIsAMapOfHalfUnitsSmoothedAwayFromTheEdgesOfItsQuadrants)
+{
+    constexpr struct {
+        float x;
+        bool smoothed;
+    } kColumns[] = {{300, true}, {505, false}, {513, false}, {700, true}};
+    for (const auto& [x, smoothed] : kColumns) {
+        int betweenHalves = 0;
+        for (float y = -900; y < -200; y += 2) {
+            const float height = fixed_ToFloat(terrain_GetSampleHeight(fixed_FromFloat(x), fixed_FromFloat(y)));
+            betweenHalves += std::fmod(height * 2, 1.0f) != 0;
+            ASSERT_NEAR(height, island::map().heightAt(x, y), 0.26) << x << ", " << y;
+        }
+        if (smoothed)
+            EXPECT_GT(betweenHalves, 50) << x;
+        else
+            EXPECT_EQ(betweenHalves, 0) << x;
+    }
+    viewFrom(geo_Raised(island::kLookout.at(0, -60), fixed_FromUnits(20)), island::kVillage.at(),
+             "proving_ground_hills");
+}
+
 TEST_F(ProvingGround, TheBirdsongSettlesOnACornerOfATreeInTheGrove)
 {
     const WorldObject& song =

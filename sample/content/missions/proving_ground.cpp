@@ -119,6 +119,7 @@ void addThingsToShoot(MissionBuilder& mission)
         mission.item(kBarrel, spot);
     mission.item(kFuelTank, inVillage(-14, -27, kEast));
     mission.item(kPlateRack, inVillage(-6, -27, kWest));
+    mission.item(kHangingTarget, inVillage(-6, -32.5, kWest));
     mission.decoration(kSignalBox, inVillage(2, -31, kNorth));
 }
 
@@ -218,7 +219,7 @@ void addRangeWatch(MissionBuilder& mission)
 // Beside the range: a gun to man, and one of everything that can be picked up.
 void addArmoury(MissionBuilder& mission)
 {
-    constexpr int kFirstPickUp = 4620, kPickUps = 9, kMountedGun = 4630;
+    constexpr int kFirstPickUp = 4620, kPickUps = 10, kMountedGun = 4630;
     mission.item(kMountedGun, inVillage(-44, -7, kSouth));
     for (int i = 0; i < kPickUps; ++i)
         mission.item(kFirstPickUp + i, inVillage(-49 + 2 * i, 5, kEast, 0.5));
@@ -348,7 +349,7 @@ Bytes rangeControlCall()
 
 void addProvingGround(DataSet& data)
 {
-    MissionBuilder mission("Proving Ground", island::kName,
+    MissionBuilder mission("Proving Ground", island::kDepthMapName,
                            [](double x, double y) { return island::map().heightAt(float(x), float(y)); });
     mission.file.header.environmentName = kDayEnvironment;
     mission.playerStart(inVillage(-54, 0, kEast));

@@ -492,6 +492,61 @@ void addPlateRack(DataSet& data)
     rack.addTo(data);
 }
 
+// The canvas of the hanging target: woven threads, every one of them a ridge, and black rings painted on, which
+// stand a little above the weave. The sheet is as wide as it is high, and each of its two halves has a picture.
+constexpr int kSheetPixels = 128;
+constexpr float kThreadsAcross = 48;
+
+Picture sheetHalf(bool lower)
+{
+    return Picture::generate(kSheetPixels, kSheetPixels / 2, [&](float u, float v) {
+        const float down = (v + (lower ? 1 : 0)) / 2; // Down the whole sheet, from 0 to 1.
+        const float ringDistance = std::hypot(u - 0.5f, down - 0.5f) * 10;
+        const bool painted = ringDistance < 0.6f || (ringDistance < 4.4f && std::fmod(ringDistance, 1.2f) < 0.45f);
+        const float warp = std::abs(std::sin(u * kThreadsAcross * std::numbers::pi_v<float>));
+        const float weft = std::abs(std::sin(down * kThreadsAcross * std::numbers::pi_v<float>));
+        const float height = 0.35f + 0.3f * std::max(warp, weft) + (painted ? 0.3f : 0);
+        const Color colour = painted ? kInk : shade(kCanvas, 1.05f + 0.1f * (warp - weft));
+        return rgba(redOf(colour), greenOf(colour), blueOf(colour), std::clamp(int(255 * height), 0, 255));
+    });
+}
+
+// A canvas target hung from a bar between two posts. The sheet is skinned to two bones, which sway in the wind, and
+// bends where they meet; its front is lit in the model's space through the normals of its weave.
+void addHangingTarget(DataSet& data)
+{
+    constexpr float kHalfWidth = 0.7f, kTop = 2.1f, kBottom = 0.7f, kThickness = 0.02f;
+    constexpr float kJoint = (kTop + kBottom) / 2;
+    Mesh target("tgsheet");
+    target.setSkinned();
+    Draft(SurfaceType::Wood)
+        .add(boxAt({0, kHalfWidth + 0.15f, 1.15f}, {0.1f, 0.1f, 2.3f}).withMirror(), kBark)
+        .add(boxAt({0, 0, kTop + 0.1f}, {0.12f, 2 * kHalfWidth + 0.4f, 0.1f}), kBark)
+        .into(target);
+    const int upper = target.node({0, 0, kTop});
+    const int lower = target.node({0, 0, kJoint}, upper);
+    target.sway(upper, Axis::Y, 4, 0.35f);
+    target.sway(lower, Axis::Y, 10, 0.35f);
+    for (const auto& [node, from, to, half] :
+         {std::tuple(upper, kJoint, kTop, "tg_upper"), std::tuple(lower, kBottom, kJoint, "tg_lower")}) {
+        const std::string picture = std::string(half) + ".tga";
+        addPlateWithNormals(data, half, sheetHalf(node == lower));
+        const Paint front = target.texture(picture);
+        target.bump(front, ModelEffect::ObjectSpaceBump);
+        target
+            .add(panel({{0, -kHalfWidth, from}, {0, kHalfWidth, from}, {0, kHalfWidth, to}, {0, -kHalfWidth, to}}),
+                 front, node)
+            .surface(SurfaceType::Cloth)
+            .bend(0.12f);
+        target
+            .add(boxAt({-kThickness / 2 - 0.003f, 0, (from + to) / 2}, {kThickness, 2 * kHalfWidth, to - from}),
+                 shade(kCanvas, 0.9f), node)
+            .surface(SurfaceType::Cloth)
+            .bend(0.12f);
+    }
+    target.addTo(data);
+}
+
 // The tongues of a flame, white hot at the root; x runs across and y up, both from 0 to 1.
 float flameCover(float x, float y)
 {
@@ -575,6 +630,7 @@ void addPropModels(DataSet& data)
     addDropCanister(data);
     addSpottingScope(data);
     addPlateRack(data);
+    addHangingTarget(data);
     addCampfire(data);
     addFlag(data, "flagblue", kTeamBlue);
     addFlag(data, "flagred", kTeamRed);

@@ -260,6 +260,17 @@ Arm launcher(std::string_view name, Color body, Color band)
             Vec3{0.26f, 0, 0.066f}};
 }
 
+// A rocket tube thrown away once fired, seen without animations. Its rocket flashes the second muzzle, so its view
+// model's flash is node 2.
+Arm rocketTube()
+{
+    Arm tube = launcher("rtube", kSand, kTeamRed);
+    tube.rigidView = true;
+    tube.flashNode = 2;
+    tube.flashReach = 0.09f;
+    return tube;
+}
+
 } // namespace
 
 std::vector<Arm> handWeapons()
@@ -276,7 +287,8 @@ std::vector<Arm> handWeapons()
             grenade("grenade", kOlive, kAccent),
             grenade("smoker", kSmoke, kSnow),
             launcher("bazooka", kOlive, kAccent),
-            launcher("seeker", kKhaki, kTeamRed)};
+            launcher("seeker", kKhaki, kTeamRed),
+            rocketTube()};
 }
 
 } // namespace sample

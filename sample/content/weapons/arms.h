@@ -28,6 +28,10 @@ struct Arm {
     std::optional<Vec3> eyepiece = {};
     // Seen in the player's view as one unanimated piece in a gloved fist, with a flash at the muzzle while it fires.
     bool rigidView = false;
+    // Which of the two flashes of a rigid view its rounds light: the first muzzle's, or the second's. The other node
+    // stays empty.
+    int flashNode = 1;
+    float flashReach = 0.04f;
 };
 
 std::vector<Arm> handWeapons();

@@ -22,14 +22,16 @@ Shape finger(std::initializer_list<Vec3> joints)
 }
 
 // A model with arms has one node for each bone of its animations. A rigid one is drawn whole at the view pose,
-// except for node 1, which shows only while the weapon fires.
+// except for nodes 1 and 2, which show only while the weapon fires rounds that flash the first or the second muzzle.
 class ViewModel {
 public:
     explicit ViewModel(const Arm& arm)
         : mesh(std::string(arm.name) + "1"), sleeve(mesh.texture("camo_olive.tga", 0.3f)), rigid(arm.rigidView)
     {
         if (rigid) {
-            addFlash(arm.muzzle);
+            for (int flash = 1; flash <= arm.flashNode; ++flash)
+                mesh.node(arm.muzzle);
+            addFlash(arm.muzzle, arm.flashReach, arm.flashNode);
         } else {
             mesh.node({}, kViewRoot);
             for (int bone = kMagazine; bone < kArmBoneCount; ++bone)
@@ -57,13 +59,12 @@ private:
     // An unlit star across the bore, since the player sees the flash from behind the gun. It is solid: the weapon in
     // view is drawn before the world, and a see-through part, which leaves the depth alone, would vanish wherever a
     // building stands behind it.
-    void addFlash(Vec3 muzzle)
+    void addFlash(Vec3 muzzle, float reach, int node)
     {
-        constexpr float kReach = 0.04f, kAhead = 0.02f;
-        const Shape square =
-            panel({{kAhead, -kReach, 0}, {kAhead, 0, kReach}, {kAhead, kReach, 0}, {kAhead, 0, -kReach}});
+        constexpr float kAhead = 0.02f;
+        const Shape square = panel({{kAhead, -reach, 0}, {kAhead, 0, reach}, {kAhead, reach, 0}, {kAhead, 0, -reach}});
         const Shape star = square + square.turned(turn(0, 0, 45));
-        mesh.add(star.moved(muzzle), mesh.lamp(mix(kFlash, kFlame, 0.35f)), mesh.node(muzzle)).ghost();
+        mesh.add(star.moved(muzzle), mesh.lamp(mix(kFlash, kFlame, 0.35f)), node).ghost();
     }
 
     void addForearm(Vec3 wrist, Vec3 elbow, ArmBone bone)
