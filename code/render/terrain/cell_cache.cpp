@@ -84,7 +84,7 @@ MeshHeights heightsOf(std::span<const std::byte> vertices, std::size_t stride, c
 
 } // namespace
 
-void CellCache::create(int wantedSlots, int verticesPerSlot, int vertexStride, int indicesPerSlot)
+void CellCache::create(int wantedSlots, int verticesPerSlot, int vertexStride, int indicesPerSlot, CellIndices indices)
 {
     *this = {};
     gpu::Device* device = Ghw.GetDevice();
@@ -93,6 +93,7 @@ void CellCache::create(int wantedSlots, int verticesPerSlot, int vertexStride, i
     slotVertices = verticesPerSlot;
     slotIndices = indicesPerSlot;
     stride = vertexStride;
+    sharing = indices;
 
     const bool dynamic = !gsys_Caps.notNvidia011x;
     // The cells are only ever written, so a static cache need not keep its own copy of them.
@@ -100,7 +101,8 @@ void CellCache::create(int wantedSlots, int verticesPerSlot, int vertexStride, i
     lockFlags = dynamic ? gpu::kLockNoOverwrite : 0;
 
     const auto count = std::size_t(std::min(wantedSlots, kMostVertices / verticesPerSlot));
-    indexBuffer = device->createIndexBuffer(count * std::size_t(slotIndices) * sizeof(std::uint16_t), usage);
+    const std::size_t indexSlots = sharing == CellIndices::Shared ? 1 : count;
+    indexBuffer = device->createIndexBuffer(indexSlots * std::size_t(slotIndices) * sizeof(std::uint16_t), usage);
     vertexBuffer = device->createVertexBuffer(count * std::size_t(slotVertices * stride), usage);
     if (indexBuffer && vertexBuffer)
         slots.resize(count);
@@ -136,9 +138,15 @@ void CellCache::fillOldestSlot(CellKey key, Fill fill)
     slot->bounds.clear();
     slot->heights.clear();
 
+    const bool shared = sharing == CellIndices::Shared;
+    if (shared) {
+        sharedIndices.resize(indexCount);
+        slot->meshes = sharedMeshes;
+    }
     const Contents contents{vertexBuffer->lock(number * vertexBytes, vertexBytes, lockFlags),
-                            indexBuffer->lockAs<std::uint16_t>(number * indexCount, indexCount, lockFlags),
-                            slot->meshes};
+                            shared ? std::span(sharedIndices)
+                                   : indexBuffer->lockAs<std::uint16_t>(number * indexCount, indexCount, lockFlags),
+                            slot->meshes, !sharedMeshes.empty()};
     if (!contents.vertexBytes.empty() && !contents.indices.empty())
         fill(key, contents);
     std::span<const std::uint16_t> meshIndices = contents.indices;
@@ -150,7 +158,20 @@ void CellCache::fillOldestSlot(CellKey key, Fill fill)
         meshIndices = meshIndices.subspan(count);
     }
     vertexBuffer->unlock();
+    if (!shared)
+        indexBuffer->unlock();
+    else if (sharedMeshes.empty())
+        keepSharedMeshes(*slot);
+}
+
+void CellCache::keepSharedMeshes(const Slot& slot)
+{
+    const std::span<std::uint16_t> indices = indexBuffer->lockAs<std::uint16_t>(0, sharedIndices.size(), lockFlags);
+    if (indices.empty())
+        return;
+    std::ranges::copy(sharedIndices, indices.begin());
     indexBuffer->unlock();
+    sharedMeshes = slot.meshes;
 }
 
 std::optional<CellDraw> CellCache::find(CellKey key, int fraction) const
@@ -166,7 +187,7 @@ std::optional<CellDraw> CellCache::find(CellKey key, int fraction) const
                   indexBuffer.get(),
                   stride,
                   number * slotVertices,
-                  number * slotIndices,
+                  sharing == CellIndices::Shared ? 0 : number * slotIndices,
                   slot->meshes[mesh],
                   slot->bounds[std::size_t(mesh)],
                   &slot->heights[std::size_t(mesh)]};

@@ -1,7 +1,8 @@
 #pragma once
 
 // Keeps the geometry of recently used cells in equal slots of one vertex buffer and one index buffer. The ground has
-// one of these for each level of detail, and the foliage one for each layer.
+// one of these for each level of detail, and the foliage one for each layer. Where every cell is made from the same
+// meshes, their indices are kept once and serve every slot.
 
 #include "core/base/function_ref.h"
 #include "platform/gpu/resources.h"
@@ -41,13 +42,18 @@ struct CellDraw {
     const MeshHeights* heights = nullptr;
 };
 
+// Whether each slot has indices of its own, or all share the first fill's.
+enum class CellIndices { PerSlot, Shared };
+
 class CellCache {
 public:
-    // The room of one slot while it is being filled. Its meshes' indices lie one after another.
+    // The room of one slot while it is being filled. Its meshes' indices lie one after another. Once the shared
+    // meshes are made, a fill finds them in place and writes only the vertices.
     struct Contents {
         std::span<std::byte> vertexBytes;
         std::span<std::uint16_t> indices;
         std::vector<LodStrip>& meshes;
+        bool sharedMeshesMade = false;
 
         template <typename Vertex>
         std::span<Vertex> vertices() const
@@ -60,7 +66,8 @@ public:
 
     // Makes as many of the wanted slots as 16-bit indices can reach. Every vertex begins with its position, three
     // floats.
-    void create(int wantedSlots, int verticesPerSlot, int vertexStride, int indicesPerSlot);
+    void create(int wantedSlots, int verticesPerSlot, int vertexStride, int indicesPerSlot,
+                CellIndices indices = CellIndices::PerSlot);
     int slotCount() const { return int(slots.size()); }
 
     // Fills the slots used longest ago with the first `most` of the keys that are missing. Returns how many those were.
@@ -79,6 +86,7 @@ private:
     };
 
     void fillOldestSlot(CellKey key, Fill fill);
+    void keepSharedMeshes(const Slot& slot);
 
     std::unique_ptr<gpu::VertexBuffer> vertexBuffer;
     std::unique_ptr<gpu::IndexBuffer> indexBuffer;
@@ -86,6 +94,9 @@ private:
     int slotVertices = 0;
     int slotIndices = 0;
     int stride = 0;
+    CellIndices sharing = CellIndices::PerSlot;
+    std::vector<std::uint16_t> sharedIndices; // Read again for each slot's bounds.
+    std::vector<LodStrip> sharedMeshes;       // Empty until the first fill.
     gpu::LockFlags lockFlags = 0;
     std::uint32_t loadCount = 0;
 };

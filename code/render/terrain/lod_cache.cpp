@@ -23,13 +23,15 @@ void lod_InitGeometry(CellCache& cache, int level)
     const int budget = 12 + int(32 * geometry.detailFraction);
     const int threeOfEveryCell = 3 << (2 * level);
     cache.create(std::min(threeOfEveryCell, budget), lod_GetMaxVertices(level), sizeof(TerrainVertex),
-                 lod_GetMaxIndices(level));
+                 lod_GetMaxIndices(level), lod_LevelShared(level) ? CellIndices::Shared : CellIndices::PerSlot);
 }
 
 int lod_LoadCells(int level, std::span<const CellKey> keys, int most)
 {
     return geometry.levels[level].load(keys, most, [level](CellKey key, const CellCache::Contents& slot) {
         lod_DecodeCellVertices(level, key, slot.vertices<TerrainVertex>());
+        if (slot.sharedMeshesMade)
+            return;
         std::span<std::uint16_t> room = slot.indices;
         for (int left = lod_BeginCellStrips(level, key); left > 0; --left) {
             slot.meshes.push_back(lod_ReadStrip(room));

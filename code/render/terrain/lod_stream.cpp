@@ -248,6 +248,11 @@ int lod_GetMaxIndices(int level)
     return storage.levels[std::size_t(level)].maxIndices;
 }
 
+bool lod_LevelShared(int level)
+{
+    return lod_LevelPresent(level) && storage.levels[std::size_t(level)].cells.back().shared;
+}
+
 int lod_DecodeCellVertices(int level, CellKey key, std::span<TerrainVertex> vertices)
 {
     const CellRecord& cell = findCell(level, key);

@@ -74,6 +74,9 @@ bool lod_LevelPresent(int level);
 int lod_GetMaxVertices(int level);
 int lod_GetMaxIndices(int level);
 
+// Every cell of the level is made from one record, and so has the same meshes.
+bool lod_LevelShared(int level);
+
 // The level must be present, and the outputs as large as its largest cell. Returns the number of vertices.
 int lod_DecodeCellVertices(int level, CellKey key, std::span<TerrainVertex> vertices);
 
