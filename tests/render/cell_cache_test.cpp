@@ -6,34 +6,59 @@
 
 namespace {
 
-// A cell of three vertices, placed along x by the cell's column.
-void fillTriangle(CellKey key, const CellCache::Contents& slot, int& meshesMade)
+// A cell of one to four triangles of their own, placed along x by the cell's column: column / 64 % 4 + 1 of them.
+void fillTriangles(CellKey key, const CellCache::Contents& slot, int& meshesMade)
 {
     const auto x = float(cell_Column(key));
+    const int triangles = cell_Column(key) / 64 % 4 + 1;
     const std::span<platform::Vec3> vertices = slot.vertices<platform::Vec3>();
-    vertices[0] = {x, 0, 0};
-    vertices[1] = {x + 1, 2, 0};
-    vertices[2] = {x, 1, 1};
+    for (int triangle = 0; triangle < triangles; ++triangle) {
+        const auto up = float(triangle);
+        vertices[std::size_t(3 * triangle)] = {x, up, 0};
+        vertices[std::size_t(3 * triangle + 1)] = {x + 1, up + 2, 0};
+        vertices[std::size_t(3 * triangle + 2)] = {x, up + 1, 1};
+    }
     if (slot.sharedMeshesMade)
         return;
     ++meshesMade;
-    std::ranges::copy(std::initializer_list<std::uint16_t>{0, 1, 2}, slot.indices.begin());
-    slot.meshes.push_back({.indexCount = 3, .vertexSpan = 3});
+    for (int index = 0; index < 3 * triangles; ++index)
+        slot.indices[std::size_t(index)] = std::uint16_t(index);
+    slot.meshes.push_back({.indexCount = 3 * triangles, .vertexSpan = 3 * triangles});
+}
+
+// No two draws from one buffer share vertices or indices.
+void expectApart(std::span<const CellDraw> draws)
+{
+    for (const CellDraw& one : draws) {
+        ASSERT_TRUE(one.vertices && one.indices);
+        EXPECT_EQ(one.vertices, draws.front().vertices) << "small cells share one buffer";
+        for (const CellDraw& other : draws) {
+            if (&one == &other)
+                continue;
+            EXPECT_TRUE(one.baseVertex + one.strip.vertexSpan <= other.baseVertex ||
+                        other.baseVertex + other.strip.vertexSpan <= one.baseVertex);
+            EXPECT_TRUE(one.firstIndex + one.strip.indexCount <= other.firstIndex ||
+                        other.firstIndex + other.strip.indexCount <= one.firstIndex);
+        }
+    }
+}
+
+CellKey keyOfColumn(int column)
+{
+    return cell_Key(0, column);
 }
 
 TEST(CellCache, ASharedIndexListServesEverySlotWithItsOwnVertices)
 {
     GraphicsSystem graphics;
-    const CellKey keys[] = {cell_Key(0, 0), cell_Key(0, 64), cell_Key(64, 128)};
-    for (const CellIndices sharing : {CellIndices::PerSlot, CellIndices::Shared}) {
-        const bool shared = sharing == CellIndices::Shared;
+    const CellKey keys[] = {keyOfColumn(0), keyOfColumn(256), keyOfColumn(512)}; // One triangle each.
+    for (const CellLayout layout : {CellLayout::Slots, CellLayout::SharedIndices}) {
+        const bool shared = layout == CellLayout::SharedIndices;
         CellCache cache;
-        cache.create(4, 3, sizeof(platform::Vec3), 3, sharing);
+        cache.create(4, 3, sizeof(platform::Vec3), 3, layout);
         int meshesMade = 0;
-        ASSERT_EQ(
-            cache.load(keys, 3,
-                       [&](CellKey key, const CellCache::Contents& slot) { fillTriangle(key, slot, meshesMade); }),
-            3);
+        const auto fill = [&](CellKey key, const CellCache::Contents& slot) { fillTriangles(key, slot, meshesMade); };
+        ASSERT_EQ(cache.load(keys, 3, fill), 3);
         EXPECT_EQ(meshesMade, shared ? 1 : 3);
 
         for (int slot = 0; slot < 3; ++slot) {
@@ -42,12 +67,71 @@ TEST(CellCache, ASharedIndexListServesEverySlotWithItsOwnVertices)
             EXPECT_EQ(draw->baseVertex, 3 * slot);
             EXPECT_EQ(draw->firstIndex, shared ? 0 : 3 * slot);
             EXPECT_EQ(draw->strip.indexCount, 3);
-            const float x = float(64 * slot);
+            const float x = float(256 * slot);
             EXPECT_EQ(draw->bounds.low.x, x) << slot;
             EXPECT_EQ(draw->bounds.high.x, x + 1) << slot;
             EXPECT_EQ(draw->bounds.high.y, 2) << slot;
         }
     }
+}
+
+TEST(CellCache, PackedCellsTakeTheRoomTheyFillAndNeverOverlap)
+{
+    GraphicsSystem graphics;
+    constexpr int kSlots = 6;
+    CellCache cache;
+    cache.create(kSlots, 12, sizeof(platform::Vec3), 12, CellLayout::Packed);
+    ASSERT_EQ(cache.slotCount(), kSlots);
+    int meshesMade = 0;
+    const auto fill = [&](CellKey key, const CellCache::Contents& slot) { fillTriangles(key, slot, meshesMade); };
+
+    // Cells of every size come and go, so that the freed rooms are taken again by cells of other sizes.
+    for (int round = 0; round < 12; ++round) {
+        const CellKey keys[] = {keyOfColumn(64 * (3 * round % 13)), keyOfColumn(64 * ((3 * round + 1) % 13)),
+                                keyOfColumn(64 * ((3 * round + 2) % 13))};
+        cache.load(keys, 3, fill);
+    }
+    std::vector<CellDraw> draws;
+    for (int column = 0; column < 13 * 64; column += 64) {
+        if (const std::optional<CellDraw> draw = cache.find(keyOfColumn(column))) {
+            const int triangles = column / 64 % 4 + 1;
+            EXPECT_EQ(draw->strip.indexCount, 3 * triangles) << column;
+            EXPECT_EQ(draw->bounds.low.x, float(column)) << column;
+            EXPECT_EQ(draw->bounds.high.y, float(triangles + 1)) << column;
+            draws.push_back(*draw);
+        }
+    }
+    ASSERT_EQ(std::ssize(draws), kSlots);
+    expectApart(draws);
+}
+
+TEST(CellCache, APackedCacheTooBrokenUpForACellLaysItsCellsOutAfresh)
+{
+    GraphicsSystem graphics;
+    CellCache cache;
+    cache.create(6, 12, sizeof(platform::Vec3), 12, CellLayout::Packed); // Room for six of the largest.
+    int meshesMade = 0;
+    const auto fill = [&](CellKey key, const CellCache::Contents& slot) { fillTriangles(key, slot, meshesMade); };
+    const auto small = [](int row) { return cell_Key(row, 0); };
+    const auto large = [](int row) { return cell_Key(row, 192); };
+
+    const CellKey smallCells[] = {small(0), small(1), small(2), small(3), small(4), small(5)};
+    cache.load(smallCells, 6, fill);
+    const CellKey firstLarge[] = {small(1), small(3), small(5), large(0), large(1), large(2)};
+    cache.load(firstLarge, 6, fill);
+    // The three small cells leave three gaps, none of which holds a large one.
+    const CellKey lastLarge[] = {large(0), large(1), large(2), large(3), large(4), large(5)};
+    cache.load(lastLarge, 6, fill);
+
+    std::vector<CellDraw> draws;
+    for (const CellKey key : lastLarge) {
+        const std::optional<CellDraw> draw = cache.find(key);
+        ASSERT_TRUE(draw) << cell_Row(key);
+        EXPECT_EQ(draw->strip.indexCount, 12);
+        EXPECT_EQ(draw->bounds.high.y, 5);
+        draws.push_back(*draw);
+    }
+    expectApart(draws);
 }
 
 } // namespace

@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kMostVertices = 65534;
 constexpr int kFractionSteps = 16;
+// A packed cache's buffers are made this large, or as large as one slot when that is larger.
+constexpr int kChunkBytes = 128 * 1024;
 
 // Indices that lead out of the vertices are left out; the device refuses to draw those meshes.
 MeshBounds boundsOf(std::span<const std::byte> vertices, std::size_t stride, std::span<const std::uint16_t> indices)
@@ -82,9 +84,28 @@ MeshHeights heightsOf(std::span<const std::byte> vertices, std::size_t stride, c
     return heights;
 }
 
+// The vertices that the meshes reach, counted from the first.
+int verticesUsed(std::span<const LodStrip> meshes, std::span<const std::uint16_t> indices)
+{
+    int used = 0;
+    for (const LodStrip& mesh : meshes)
+        used = std::max(used, mesh.vertexSpan);
+    for (const std::uint16_t index : indices)
+        used = std::max(used, index + 1);
+    return used;
+}
+
+int indicesUsed(std::span<const LodStrip> meshes)
+{
+    int used = 0;
+    for (const LodStrip& mesh : meshes)
+        used += std::max(mesh.indexCount, 0);
+    return used;
+}
+
 } // namespace
 
-void CellCache::create(int wantedSlots, int verticesPerSlot, int vertexStride, int indicesPerSlot, CellIndices indices)
+void CellCache::create(int wantedSlots, int verticesPerSlot, int vertexStride, int indicesPerSlot, CellLayout wanted)
 {
     *this = {};
     gpu::Device* device = Ghw.GetDevice();
@@ -93,17 +114,31 @@ void CellCache::create(int wantedSlots, int verticesPerSlot, int vertexStride, i
     slotVertices = verticesPerSlot;
     slotIndices = indicesPerSlot;
     stride = vertexStride;
-    sharing = indices;
+    layout = wanted;
 
     const bool dynamic = !gsys_Caps.notNvidia011x;
     // The cells are only ever written, so a static cache need not keep its own copy of them.
-    const gpu::Usage usage = dynamic ? gpu::Usage::Dynamic : gpu::Usage::WriteOnly;
+    usage = dynamic ? gpu::Usage::Dynamic : gpu::Usage::WriteOnly;
     lockFlags = dynamic ? gpu::kLockNoOverwrite : 0;
 
     const auto count = std::size_t(std::min(wantedSlots, kMostVertices / verticesPerSlot));
-    const std::size_t indexSlots = sharing == CellIndices::Shared ? 1 : count;
+    if (count == 0)
+        return;
+    if (layout == CellLayout::Packed) {
+        chunkVertices = std::min(std::max(slotVertices, kChunkBytes / stride), int(count) * slotVertices);
+        chunkIndices = int((std::int64_t(slotIndices) * chunkVertices + slotVertices - 1) / slotVertices);
+        mostChunks =
+            int((count * std::size_t(slotVertices) + std::size_t(chunkVertices) - 1) / std::size_t(chunkVertices));
+        scratchVertices.resize(std::size_t(slotVertices * stride));
+        scratchIndices.resize(std::size_t(slotIndices));
+        slots.resize(count);
+        return;
+    }
+    const std::size_t indexSlots = layout == CellLayout::SharedIndices ? 1 : count;
     indexBuffer = device->createIndexBuffer(indexSlots * std::size_t(slotIndices) * sizeof(std::uint16_t), usage);
     vertexBuffer = device->createVertexBuffer(count * std::size_t(slotVertices * stride), usage);
+    if (layout == CellLayout::SharedIndices)
+        scratchIndices.resize(std::size_t(slotIndices));
     if (indexBuffer && vertexBuffer)
         slots.resize(count);
 }
@@ -128,50 +163,149 @@ int CellCache::load(std::span<const CellKey> keys, int most, Fill fill)
 
 void CellCache::fillOldestSlot(CellKey key, Fill fill)
 {
-    const auto slot = std::ranges::min_element(slots, {}, &Slot::lastUse);
-    const auto number = std::size_t(slot - slots.begin());
+    Slot& slot = *std::ranges::min_element(slots, {}, &Slot::lastUse);
+    slot.key = key;
+    slot.lastUse = loadCount;
+    slot.room = {};
+    if (fillSlot(slot, fill))
+        return;
+    // The packed buffers are too broken up to take the cell: the cells are laid out afresh.
+    chunks.clear();
+    for (Slot& other : slots)
+        other.room = {};
+    layingOut = true;
+    for (Slot& other : slots) {
+        if (&other != &slot && other.key != kNoCell)
+            fillSlot(other, fill);
+    }
+    fillSlot(slot, fill);
+    layingOut = false;
+}
+
+bool CellCache::fillSlot(Slot& slot, Fill fill)
+{
+    const auto number = std::size_t(&slot - slots.data());
     const auto vertexBytes = std::size_t(slotVertices * stride);
     const auto indexCount = std::size_t(slotIndices);
-    slot->key = key;
-    slot->lastUse = loadCount;
-    slot->meshes.clear();
-    slot->bounds.clear();
-    slot->heights.clear();
+    slot.meshes.clear();
+    slot.bounds.clear();
+    slot.heights.clear();
 
-    const bool shared = sharing == CellIndices::Shared;
-    if (shared) {
-        sharedIndices.resize(indexCount);
-        slot->meshes = sharedMeshes;
-    }
-    const Contents contents{vertexBuffer->lock(number * vertexBytes, vertexBytes, lockFlags),
-                            shared ? std::span(sharedIndices)
-                                   : indexBuffer->lockAs<std::uint16_t>(number * indexCount, indexCount, lockFlags),
-                            slot->meshes, !sharedMeshes.empty()};
+    if (layout == CellLayout::SharedIndices)
+        slot.meshes = sharedMeshes;
+    const Contents contents{
+        layout == CellLayout::Packed ? std::span(scratchVertices)
+                                     : vertexBuffer->lock(number * vertexBytes, vertexBytes, lockFlags),
+        layout == CellLayout::Slots ? indexBuffer->lockAs<std::uint16_t>(number * indexCount, indexCount, lockFlags)
+                                    : std::span(scratchIndices),
+        slot.meshes, !sharedMeshes.empty()};
     if (!contents.vertexBytes.empty() && !contents.indices.empty())
-        fill(key, contents);
+        fill(slot.key, contents);
     std::span<const std::uint16_t> meshIndices = contents.indices;
-    for (const LodStrip& mesh : slot->meshes) {
+    for (const LodStrip& mesh : slot.meshes) {
         const auto count = std::min(std::size_t(std::max(mesh.indexCount, 0)), meshIndices.size());
-        slot->bounds.push_back(boundsOf(contents.vertexBytes, std::size_t(stride), meshIndices.first(count)));
-        slot->heights.push_back(
-            heightsOf(contents.vertexBytes, std::size_t(stride), mesh, meshIndices.first(count), slot->bounds.back()));
+        slot.bounds.push_back(boundsOf(contents.vertexBytes, std::size_t(stride), meshIndices.first(count)));
+        slot.heights.push_back(
+            heightsOf(contents.vertexBytes, std::size_t(stride), mesh, meshIndices.first(count), slot.bounds.back()));
         meshIndices = meshIndices.subspan(count);
     }
-    vertexBuffer->unlock();
-    if (!shared)
+
+    switch (layout) {
+    case CellLayout::Slots:
+        vertexBuffer->unlock();
         indexBuffer->unlock();
-    else if (sharedMeshes.empty())
-        keepSharedMeshes(*slot);
+        return true;
+    case CellLayout::SharedIndices:
+        vertexBuffer->unlock();
+        if (sharedMeshes.empty())
+            keepSharedMeshes(slot);
+        return true;
+    case CellLayout::Packed: return packSlot(slot, contents.vertexBytes, contents.indices);
+    }
+    return true;
 }
 
 void CellCache::keepSharedMeshes(const Slot& slot)
 {
-    const std::span<std::uint16_t> indices = indexBuffer->lockAs<std::uint16_t>(0, sharedIndices.size(), lockFlags);
+    const std::span<std::uint16_t> indices = indexBuffer->lockAs<std::uint16_t>(0, scratchIndices.size(), lockFlags);
     if (indices.empty())
         return;
-    std::ranges::copy(sharedIndices, indices.begin());
+    std::ranges::copy(scratchIndices, indices.begin());
     indexBuffer->unlock();
     sharedMeshes = slot.meshes;
+}
+
+bool CellCache::packSlot(Slot& slot, std::span<const std::byte> vertices, std::span<const std::uint16_t> indices)
+{
+    const int indexCount = std::min(indicesUsed(slot.meshes), int(indices.size()));
+    const int vertexCount = std::min(verticesUsed(slot.meshes, indices.first(std::size_t(indexCount))), slotVertices);
+    if (indexCount == 0 || vertexCount == 0)
+        return true; // Nothing to draw, and so no room taken.
+
+    std::optional<Room> room = findRoom(vertexCount, indexCount);
+    if (!room) {
+        slot.meshes.clear();
+        return false;
+    }
+    const Chunk& chunk = chunks[std::size_t(room->chunk)];
+    const std::span<std::byte> vertexRoom =
+        chunk.vertices->lock(std::size_t(room->firstVertex * stride), std::size_t(vertexCount * stride), lockFlags);
+    const std::span<std::uint16_t> indexRoom =
+        chunk.indices->lockAs<std::uint16_t>(std::size_t(room->firstIndex), std::size_t(indexCount), lockFlags);
+    if (vertexRoom.empty() || indexRoom.empty()) {
+        slot.meshes.clear();
+        return true; // The device refuses its own buffers; the cell is not drawn.
+    }
+    std::ranges::copy(vertices.first(vertexRoom.size()), vertexRoom.begin());
+    std::ranges::copy(indices.first(indexRoom.size()), indexRoom.begin());
+    chunk.vertices->unlock();
+    chunk.indices->unlock();
+    slot.room = *room;
+    return true;
+}
+
+std::optional<CellCache::Room> CellCache::findRoom(int vertexCount, int indexCount)
+{
+    for (int chunk = 0; chunk < std::ssize(chunks); ++chunk) {
+        if (const std::optional<Room> room = findRoomIn(chunk, vertexCount, indexCount))
+            return room;
+    }
+    // Past the size of the plain slots the cells are laid out afresh instead.
+    gpu::Device* device = Ghw.GetDevice();
+    if (!device || (!layingOut && std::ssize(chunks) >= mostChunks))
+        return std::nullopt;
+    Chunk chunk{device->createVertexBuffer(std::size_t(chunkVertices * stride), usage),
+                device->createIndexBuffer(std::size_t(chunkIndices) * sizeof(std::uint16_t), usage)};
+    if (!chunk.vertices || !chunk.indices)
+        return std::nullopt;
+    chunks.push_back(std::move(chunk));
+    return findRoomIn(int(chunks.size()) - 1, vertexCount, indexCount);
+}
+
+// The lowest gap of each kind between the rooms that the chunk's cells take.
+std::optional<CellCache::Room> CellCache::findRoomIn(int chunk, int vertexCount, int indexCount) const
+{
+    std::vector<Room> taken;
+    for (const Slot& slot : slots) {
+        if (slot.room.chunk == chunk)
+            taken.push_back(slot.room);
+    }
+    const auto lowestGap = [&taken](int Room::*first, int Room::*count, int wanted, int size) -> std::optional<int> {
+        std::ranges::sort(taken, {}, first);
+        int free = 0;
+        for (const Room& room : taken) {
+            if (room.*first - free >= wanted)
+                return free;
+            free = std::max(free, room.*first + room.*count);
+        }
+        return size - free >= wanted ? std::optional(free) : std::nullopt;
+    };
+    const std::optional<int> firstVertex =
+        lowestGap(&Room::firstVertex, &Room::vertexCount, vertexCount, chunkVertices);
+    const std::optional<int> firstIndex = lowestGap(&Room::firstIndex, &Room::indexCount, indexCount, chunkIndices);
+    if (!firstVertex || !firstIndex)
+        return std::nullopt;
+    return Room{chunk, *firstVertex, vertexCount, *firstIndex, indexCount};
 }
 
 std::optional<CellDraw> CellCache::find(CellKey key, int fraction) const
@@ -187,10 +321,19 @@ std::optional<CellDraw> CellCache::find(CellKey key, int fraction) const
                   indexBuffer.get(),
                   stride,
                   number * slotVertices,
-                  sharing == CellIndices::Shared ? 0 : number * slotIndices,
+                  layout == CellLayout::Slots ? number * slotIndices : 0,
                   slot->meshes[mesh],
                   slot->bounds[std::size_t(mesh)],
                   &slot->heights[std::size_t(mesh)]};
+    if (layout == CellLayout::Packed) {
+        if (slot->room.chunk < 0)
+            return std::nullopt;
+        const Chunk& chunk = chunks[std::size_t(slot->room.chunk)];
+        draw.vertices = chunk.vertices.get();
+        draw.indices = chunk.indices.get();
+        draw.baseVertex = slot->room.firstVertex;
+        draw.firstIndex = slot->room.firstIndex;
+    }
     for (int earlier = 0; earlier < mesh; ++earlier)
         draw.firstIndex += slot->meshes[earlier].indexCount;
     return draw;

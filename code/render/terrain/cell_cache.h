@@ -1,8 +1,8 @@
 #pragma once
 
-// Keeps the geometry of recently used cells in equal slots of one vertex buffer and one index buffer. The ground has
-// one of these for each level of detail, and the foliage one for each layer. Where every cell is made from the same
-// meshes, their indices are kept once and serve every slot.
+// Keeps the geometry of recently used cells in slots of vertex and index buffers. The ground has one of these for
+// each level of detail, and the foliage one for each layer. Where every cell is made from the same meshes, their
+// indices are kept once and serve every slot; where cells differ much in size, each takes only the room it fills.
 
 #include "core/base/function_ref.h"
 #include "platform/gpu/resources.h"
@@ -42,13 +42,17 @@ struct CellDraw {
     const MeshHeights* heights = nullptr;
 };
 
-// Whether each slot has indices of its own, or all share the first fill's.
-enum class CellIndices { PerSlot, Shared };
+enum class CellLayout {
+    Slots,         // Each slot has room for the largest cell, in one vertex buffer and one index buffer.
+    SharedIndices, // The same, but the first fill's indices and meshes serve every slot.
+    Packed,        // Each cell takes the room it fills, in buffers that are made as they are needed.
+};
 
 class CellCache {
 public:
-    // The room of one slot while it is being filled. Its meshes' indices lie one after another. Once the shared
-    // meshes are made, a fill finds them in place and writes only the vertices.
+    // The room of one slot while it is being filled. Its meshes' indices lie one after another; in a packed cache a
+    // mesh's vertex span counts the vertices that it uses from the first. Once shared meshes are made, a fill finds
+    // them in place and writes only the vertices.
     struct Contents {
         std::span<std::byte> vertexBytes;
         std::span<std::uint16_t> indices;
@@ -67,7 +71,7 @@ public:
     // Makes as many of the wanted slots as 16-bit indices can reach. Every vertex begins with its position, three
     // floats.
     void create(int wantedSlots, int verticesPerSlot, int vertexStride, int indicesPerSlot,
-                CellIndices indices = CellIndices::PerSlot);
+                CellLayout layout = CellLayout::Slots);
     int slotCount() const { return int(slots.size()); }
 
     // Fills the slots used longest ago with the first `most` of the keys that are missing. Returns how many those were.
@@ -77,16 +81,35 @@ public:
     std::optional<CellDraw> find(CellKey key, int fraction = 0) const;
 
 private:
+    // Where a slot's cell lies in a packed cache.
+    struct Room {
+        int chunk = -1;
+        int firstVertex = 0;
+        int vertexCount = 0;
+        int firstIndex = 0;
+        int indexCount = 0;
+    };
+
     struct Slot {
         CellKey key = kNoCell;
         std::uint32_t lastUse = 0;
         std::vector<LodStrip> meshes;
         std::vector<MeshBounds> bounds; // One for each mesh.
         std::vector<MeshHeights> heights;
+        Room room;
+    };
+
+    struct Chunk {
+        std::unique_ptr<gpu::VertexBuffer> vertices;
+        std::unique_ptr<gpu::IndexBuffer> indices;
     };
 
     void fillOldestSlot(CellKey key, Fill fill);
+    bool fillSlot(Slot& slot, Fill fill); // False when a packed cache has no room left for the cell.
     void keepSharedMeshes(const Slot& slot);
+    bool packSlot(Slot& slot, std::span<const std::byte> vertices, std::span<const std::uint16_t> indices);
+    std::optional<Room> findRoom(int vertexCount, int indexCount);
+    std::optional<Room> findRoomIn(int chunk, int vertexCount, int indexCount) const;
 
     std::unique_ptr<gpu::VertexBuffer> vertexBuffer;
     std::unique_ptr<gpu::IndexBuffer> indexBuffer;
@@ -94,9 +117,20 @@ private:
     int slotVertices = 0;
     int slotIndices = 0;
     int stride = 0;
-    CellIndices sharing = CellIndices::PerSlot;
-    std::vector<std::uint16_t> sharedIndices; // Read again for each slot's bounds.
-    std::vector<LodStrip> sharedMeshes;       // Empty until the first fill.
+    CellLayout layout = CellLayout::Slots;
+    gpu::Usage usage = gpu::Usage::Static;
     gpu::LockFlags lockFlags = 0;
     std::uint32_t loadCount = 0;
+
+    // Filled in memory first when the slots do not lie in the buffers themselves. A shared list is read again for
+    // each slot's bounds.
+    std::vector<std::byte> scratchVertices;
+    std::vector<std::uint16_t> scratchIndices;
+    std::vector<LodStrip> sharedMeshes; // Empty until the first fill.
+
+    std::vector<Chunk> chunks;
+    int chunkVertices = 0;
+    int chunkIndices = 0;
+    int mostChunks = 0; // As much room as the plain slots would take.
+    bool layingOut = false;
 };

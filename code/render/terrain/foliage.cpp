@@ -64,7 +64,7 @@ void foliage_InitLayer(FoliageLayer& layer)
 {
     if (layer.batch) {
         layer.cache.create(kMaxSlots, int(layer.vertices.size()) * kPlantsPerCell, sizeof(FoliageVertex),
-                           int(layer.batch->indices.size()) * kPlantsPerCell);
+                           int(layer.batch->indices.size()) * kPlantsPerCell, CellLayout::Packed);
     }
 }
 

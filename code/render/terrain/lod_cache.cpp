@@ -23,7 +23,7 @@ void lod_InitGeometry(CellCache& cache, int level)
     const int budget = 12 + int(32 * geometry.detailFraction);
     const int threeOfEveryCell = 3 << (2 * level);
     cache.create(std::min(threeOfEveryCell, budget), lod_GetMaxVertices(level), sizeof(TerrainVertex),
-                 lod_GetMaxIndices(level), lod_LevelShared(level) ? CellIndices::Shared : CellIndices::PerSlot);
+                 lod_GetMaxIndices(level), lod_LevelShared(level) ? CellLayout::SharedIndices : CellLayout::Slots);
 }
 
 int lod_LoadCells(int level, std::span<const CellKey> keys, int most)
