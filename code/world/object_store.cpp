@@ -24,7 +24,11 @@
 #include "world/unit_state.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <new>
+#include <type_traits>
 
 ObjectStore obj_Store;
 
@@ -35,7 +39,19 @@ std::uint32_t additionCount = 0;
 constexpr Fixed kDefaultLookHeight = fixed_FromFloat(0.75);
 constexpr int kEasyHealthFactor = 3;
 
-std::unique_ptr<std::byte[]> storage;
+// A block this large comes straight from the system, in pages that read as zeros and take no memory until they are
+// written, and calloc leaves them so. The slots that no mission takes then cost nothing.
+struct FreeStorage {
+    void operator()(std::byte* bytes) const { std::free(bytes); }
+};
+std::unique_ptr<std::byte, FreeStorage> storage;
+
+// An empty slot holds only zeros: a free record whose matrix is not yet made.
+bool isBlank(const WorldObject& slot)
+{
+    const auto* bytes = reinterpret_cast<const std::byte*>(&slot);
+    return std::all_of(bytes, bytes + sizeof slot, [](std::byte value) { return value == std::byte(0); });
+}
 
 ObjectArray* arrayFor(ItemCategory category)
 {
@@ -120,9 +136,11 @@ void obj_AllocArrays()
     constexpr std::size_t kOffsetChoices = 16;
     static_assert(alignof(WorldObject) <= kOffsetStep);
     const std::size_t offset = (platform::tickCount() >> 2 & (kOffsetChoices - 1)) * kOffsetStep;
-    storage = std::make_unique<std::byte[]>(offset + kMaxObjects * sizeof(WorldObject));
+    static_assert(std::is_aggregate_v<WorldObject> && std::is_trivially_copyable_v<WorldObject>);
+    storage.reset(static_cast<std::byte*>(std::calloc(offset + kMaxObjects * sizeof(WorldObject), 1)));
+    if (!storage)
+        throw std::bad_alloc();
     auto* first = reinterpret_cast<WorldObject*>(storage.get() + offset);
-    std::uninitialized_value_construct_n(first, kMaxObjects);
 
     std::span<WorldObject> rest(first, kMaxObjects);
     const auto take = [&rest](int count) {
@@ -146,7 +164,11 @@ void obj_FreeArrays()
 
 void obj_ClearArrays()
 {
-    std::ranges::fill(obj_Store.block, WorldObject{});
+    // Only the slots that were written are written again, so that the others still take no memory.
+    for (WorldObject& slot : obj_Store.block) {
+        if (!isBlank(slot))
+            std::memset(static_cast<void*>(&slot), 0, sizeof slot);
+    }
     for (ObjectArray* array :
          {&obj_Store.characters, &obj_Store.items, &obj_Store.decorations, &obj_Store.markers, &obj_Store.special})
         array->count = 0;
