@@ -31,6 +31,26 @@ TEST_F(Objects, AddingTakesTheFirstFreeSlotOfTheCategory)
     EXPECT_EQ(obj_AddToList(person), nullptr);
 }
 
+TEST_F(Objects, ClearingEmptiesEveryWrittenSlotAndTheNextMissionStartsAtTheFront)
+{
+    WorldObject& person = placePerson({});
+    place(newItem(ItemCategory::Building), {fixed_FromUnits(5), 0, fixed_FromUnits(5)});
+    obj_Delete(&placePerson({}));
+    obj_Store.items[900].pose.position.x = fixed_FromUnits(3); // Written without being taken.
+    obj_ClearArrays();
+
+    for (const ObjectArray* array :
+         {&obj_Store.characters, &obj_Store.items, &obj_Store.decorations, &obj_Store.markers, &obj_Store.special})
+        EXPECT_EQ(array->count, 0);
+    for (const WorldObject& slot : obj_Store.block) {
+        ASSERT_FALSE(slot.inUse()) << obj_IndexOf(&slot);
+        ASSERT_EQ(slot.seat, 0) << obj_IndexOf(&slot);
+        ASSERT_EQ(slot.pose, PosAngles{}) << obj_IndexOf(&slot);
+        ASSERT_EQ(slot.unit, nullptr) << obj_IndexOf(&slot);
+    }
+    EXPECT_EQ(&placePerson({}), &person);
+}
+
 TEST_F(Objects, ACopyOwnsItsUnitStateOrIsNotMade)
 {
     WorldObject& original = placePerson({});
