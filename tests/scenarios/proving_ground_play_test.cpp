@@ -412,9 +412,22 @@ TEST_F(RigidWeapon, TheRocketTubeFromTheArmouryFlashesItsSecondMuzzleAsItFires)
     EXPECT_LT(flash.top, tube.top + height / 20) << "at the mouth of the tube, ahead of the shoulder";
     EXPECT_LT(flash.top, height / 2 + height / 10);
 
+    // Fired high over the armoury, the rocket spends one round of the stores that it shares with the other
+    // launchers, and the tube loads the next from them.
+    const WorldObject& pickUp = exhibit(kRocketTube);
+    face(pointOf(pickUp, 0, 10, 40));
+    const WeaponSlot& slot = *player().weaponSlot;
+    const auto carried = [&] {
+        return weapon_ClipCount(slot, player()) + weapon_GetAmmoPool(slot.weapon->ammoClass, player());
+    };
+    const int before = carried(), health = player().health;
     game.click();
-    EXPECT_TRUE(game.waitUntil([&] { return player().weaponSlot->currentAction == WeaponAction::Reload; }, 1000))
+    EXPECT_TRUE(game.waitUntil([&] { return slot.currentAction == WeaponAction::Reload; }, 1000))
         << "its one round is fired";
+    EXPECT_TRUE(game.waitUntil([&] { return slot.currentAction == WeaponAction::Idle; }, 4000));
+    EXPECT_EQ(weapon_ClipCount(slot, player()), 1);
+    EXPECT_EQ(carried(), before - 1);
+    EXPECT_EQ(player().health, health);
 }
 
 TEST_F(InPlay, TheGuardhouseDoorOpensAndLetsThePlayerIn)
