@@ -222,7 +222,15 @@ TEST_F(ProvingGround, TheHangingTargetsSheetSwaysAndIsLitThroughItsWeave)
     const Frame frame = photograph(target, "hanging_target", 0);
     game.wait(1200);
     const Frame later = photograph(target, "hanging_target_later", 0);
-    EXPECT_GT(countDifferences(frame, later, 8), 500) << "the sheet swayed";
+    // The sheet's lower half and the ground below it, between the posts: the trees behind sway too.
+    const int middle = frame.width / 2;
+    const gpu::Rect sheetArea{middle - 150, frame.height / 2 + 10, middle + 150, frame.height / 2 + 110};
+    int changed = 0;
+    for (int y = sheetArea.top; y < sheetArea.bottom; ++y) {
+        for (int x = sheetArea.left; x < sheetArea.right; ++x)
+            changed += colorDistance(frame.at(x, y), later.at(x, y)) > 8;
+    }
+    EXPECT_GT(changed, 3000) << "the sheet swayed";
 }
 
 class ProvingGroundInDevelopment : public ProvingGround {
