@@ -26,7 +26,7 @@ constexpr int kWaveAmplitude = 64;
 constexpr int kRingVertices = 1000;
 constexpr std::uint32_t kWobblePerPump = 3u << 24; // Of a turn: 3/256.
 constexpr std::uint32_t kPumpsPerWaveStep = 2;
-constexpr TextureFlags kWaveTextureFlags{TextureFlag::NeedsAlpha, TextureFlag::NoMipmaps};
+constexpr TextureFlags kWaveTextureFlags{TextureFlag::NeedsAlpha, TextureFlag::NoMipmaps, TextureFlag::WaveMark};
 
 using WaveField = std::array<std::uint8_t, kWaveTexels>;
 using WavePixels = std::array<std::uint32_t, kWaveTexels>;
