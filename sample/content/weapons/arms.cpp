@@ -260,8 +260,8 @@ Arm launcher(std::string_view name, Color body, Color band)
             Vec3{0.26f, 0, 0.066f}};
 }
 
-// A rocket tube thrown away once fired, seen without animations. Its rocket flashes the second muzzle, so its view
-// model's flash is node 2.
+// A rocket tube that holds one rocket at a time, seen without animations. Its rocket flashes the second muzzle, so its
+// view model's flash is node 2.
 Arm rocketTube()
 {
     Arm tube = launcher("rtube", kSand, kTeamRed);
