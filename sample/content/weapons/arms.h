@@ -31,7 +31,7 @@ struct Arm {
     // Which of the two flashes of a rigid view its rounds light: the first muzzle's, or the second's. The other node
     // stays empty.
     int flashNode = 1;
-    float flashReach = 0.04f;
+    float flashReach = 0.04f; // From the middle of the flash to its tips.
 };
 
 std::vector<Arm> handWeapons();
