@@ -37,6 +37,25 @@ TEST(GateWire, NumbersAndAddresses)
     EXPECT_EQ(gate_ParseAddress("1.2.3.4.5"), 0u);
 }
 
+// Words part at any white space, and a quoted run keeps its blanks; the first line that names the value gives it.
+TEST(GateWire, AReplysValuesAreFoundByNameAmongItsLines)
+{
+    const std::string_view reply = "// VAR Motd commented out\r\n"
+                                   "\r\n"
+                                   "var\tmotd \"Welcome  back\"\tand more\r\n"
+                                   "VAR MOTD second\n"
+                                   "VAR\vport\f17479\r"
+                                   "VAR short\n"
+                                   "VAR host a\"b c\"d";
+    const struct {
+        const char* name;
+        std::optional<std::string> value;
+    } cases[] = {{"MOTD", "Welcome  back"}, {"port", "17479"}, {"short", {}},
+                 {"host", "ab cd"},         {"VAR", {}},       {"Commented", {}}};
+    for (const auto& [name, value] : cases)
+        EXPECT_EQ(gate_GetVar(reply, name), value) << name;
+}
+
 TEST(GateQuery, RepeatsItsRequestUntilASoundReplyComes)
 {
     EXPECT_FALSE(qjgate_QueryPostServer()); // No host is set.
