@@ -226,6 +226,20 @@ bool Texture::write(std::span<const uint32_t> pixels, int level, int face)
     return true;
 }
 
+bool Texture::writeArea(std::span<const uint32_t> pixels, int rowLength, Rect area, int level)
+{
+    const int columns = area.right - area.left, rows = area.bottom - area.top;
+    if (shape.kind != TextureKind::Flat || !hasSurface(level, 0) || columns <= 0 || rows <= 0 || area.left < 0 ||
+        area.top < 0 || area.right > width(level) || area.bottom > height(level) || rowLength < columns ||
+        pixels.size() < size_t(rowLength) * size_t(rows - 1) + size_t(columns))
+        return false;
+    bindForTransfer(*this);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+    glTexSubImage2D(GL_TEXTURE_2D, level, area.left, area.top, columns, rows, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    return true;
+}
+
 Image Texture::read(int level, int face) const
 {
     if (!hasSurface(level, face) || shape.kind == TextureKind::Volume)

@@ -120,6 +120,10 @@ public:
 
     // Replaces a whole level (all slices of a volume). False for a bad level or face, or too few pixels.
     bool write(std::span<const uint32_t> pixels, int level = 0, int face = 0);
+    // Replaces a rectangle of a level of a flat texture and keeps the rest. The pixels begin at the rectangle's top
+    // left, with rowLength pixels from the start of one row to the next. False for a bad level, an empty rectangle or
+    // one outside the level, or too few pixels.
+    bool writeArea(std::span<const uint32_t> pixels, int rowLength, Rect area, int level = 0);
     // A level of a flat or cube texture, also one that was drawn into; empty for a bad level or face.
     Image read(int level = 0, int face = 0) const;
     // Fills the lower levels with the box filter from the pixels that level 0 was written with.

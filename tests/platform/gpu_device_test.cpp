@@ -470,4 +470,32 @@ TEST_F(GpuDevice, NewTexturesAreTransparentBlackOnEveryLevel)
     }
 }
 
+TEST_F(GpuDevice, AnAreaIsWrittenFromTheRowsOfALargerPicture)
+{
+    // Three rows of five, of which the area takes the middle three columns of the last two rows.
+    const std::vector<uint32_t> picture = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    const std::span<const uint32_t> corner = std::span(picture).subspan(6);
+    const auto made = device->createTexture(4, 4, 2, Format::A8R8G8B8);
+    ASSERT_TRUE(made->writeArea(corner, 5, {1, 2, 4, 4}));
+    EXPECT_EQ(made->read().pixels, (std::vector<uint32_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 8, 9, 0, 12, 13, 14}));
+
+    const struct {
+        const char* why;
+        int rowLength;
+        Rect area;
+        int level;
+    } refused[] = {
+        {"empty", 5, {1, 1, 1, 3}, 0},
+        {"beyond the right edge", 5, {2, 0, 5, 2}, 0},
+        {"above the top", 5, {0, -1, 3, 1}, 0},
+        {"beyond a smaller level", 5, {0, 0, 3, 2}, 1},
+        {"no such level", 5, {0, 0, 1, 1}, 2},
+        {"rows shorter than the area", 2, {0, 0, 3, 2}, 0},
+        {"more rows than the pixels hold", 5, {0, 0, 3, 3}, 0},
+    };
+    for (const auto& [why, rowLength, area, level] : refused)
+        EXPECT_FALSE(made->writeArea(corner, rowLength, area, level)) << why;
+    EXPECT_EQ(std::ranges::count(made->read().pixels, 0u), 10);
+}
+
 } // namespace

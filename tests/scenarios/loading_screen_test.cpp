@@ -60,7 +60,7 @@ TEST(LoadingScreen, BoxesDarkenWhatIsBehindThemAndAScreenshotShowsIt)
 {
     Scenario game;
     loading_ShowReload();
-    const Frame plain = readFrame();
+    const Frame plain = captureFrame("loading_reload");
     ui_CreateBoxes();
     Ghw.BeginScene();
     ui_DrawStdBox(hud2d_Screen, 700, 300, 900, 420, false);

@@ -4,6 +4,7 @@
 #include "graphics/brelk/clip2d.h"
 #include "graphics/brelk/front_end.h"
 #include "graphics/brelk/ghw.h"
+#include "graphics/brelk/texture.h"
 
 #include <algorithm>
 #include <bit>
@@ -23,6 +24,16 @@ std::vector<std::uint32_t> cutTile(std::span<const std::uint32_t> pixels, int im
     for (int y = 0; y < used.height; ++y)
         std::copy_n(&pixels[std::size_t(origin.y + y) * imageWidth + origin.x], used.width, &texels[y * tile.width]);
     return texels;
+}
+
+// A new texture is transparent black, so a tile that is used as it stands takes its part of the picture straight
+// from the picture's rows. One that is reduced or has smaller levels is made from a copy of the whole tile.
+void loadTile(GTexture& texture, std::span<const std::uint32_t> pixels, int imageWidth, GhwPoint origin, GhwSize used,
+              GhwSize tile)
+{
+    const std::span<const std::uint32_t> corner = pixels.subspan(std::size_t(origin.y) * imageWidth + origin.x);
+    if (!texture.LoadPixelsArea(corner, imageWidth, {0, 0, used.width, used.height}))
+        texture.LoadPixels(cutTile(pixels, imageWidth, origin, used, tile));
 }
 
 void drawClippedTriangle(const GhwScreenVertex& a, const GhwScreenVertex& b, const GhwScreenVertex& c)
@@ -61,9 +72,9 @@ GhwResult GImage::BuildTiles(std::span<const std::uint32_t> pixels, int width, i
     for (int y = 0; y < height; y += tileSize.height) {
         for (int x = 0; x < width; x += tileSize.width) {
             const GhwSize used{std::min(width - x, tileSize.width), std::min(height - y, tileSize.height)};
-            GTexture* texture = Ghw.CreateTexture(str_Format("GIMG:%08X:%ld", serial(), tiles.size()),
-                                                  cutTile(pixels, width, {x, y}, used, tileSize), tileSize.width,
-                                                  tileSize.height, flags | TextureFlag::Clamp);
+            GTexture* texture = Ghw.CreateTexture(str_Format("GIMG:%08X:%ld", serial(), tiles.size()), {},
+                                                  tileSize.width, tileSize.height, flags | TextureFlag::Clamp);
+            loadTile(*texture, pixels, width, {x, y}, used, tileSize);
             tiles.push_back({used, texture, Ghw.CreateMaterial(texture, code)});
         }
     }

@@ -257,6 +257,13 @@ bool GTexture::LoadPixels(std::span<const std::uint32_t> pixels)
     return Upload(pixels);
 }
 
+bool GTexture::LoadPixelsArea(std::span<const std::uint32_t> pixels, int rowLength, const GhwRect& area)
+{
+    if (!texture || size != sourceSize || texture->levelCount() > 1)
+        return false;
+    return texture->writeArea(pixels, rowLength, {area.x1, area.y1, area.x2, area.y2});
+}
+
 bool GTexture::CopyPixels(std::span<std::uint32_t> pixels, int level) const
 {
     if (!texture)

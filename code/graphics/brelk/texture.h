@@ -59,6 +59,9 @@ public:
 
     // Takes pixels of the texture's present size or, for one that was reduced, of the size it was made from.
     bool LoadPixels(std::span<const std::uint32_t> pixels);
+    // Writes a part of the top level straight from a larger picture, whose rows are rowLength pixels apart, and keeps
+    // the rest. Refused by a texture that was reduced or has smaller levels: those are made from whole pictures.
+    bool LoadPixelsArea(std::span<const std::uint32_t> pixels, int rowLength, const GhwRect& area);
     bool CopyPixels(std::span<std::uint32_t> pixels, int level) const;
 
     // Of the top level, after any reduction.

@@ -14,20 +14,32 @@ Frame pattern(int width, int height)
     return picture;
 }
 
+// A tile of one level is written straight from the picture's rows, one with smaller levels from a copy of the tile;
+// either way the part of a tile beyond the picture is transparent black.
 TEST(TiledImage, IsDrawnPixelForPixelAcrossItsTiles)
 {
     TestGraphics graphics(300, 200);
     const Frame picture = pattern(300, 200);
     GTexture::SetMaxSize(128, 128);
     GImage image;
-    ASSERT_EQ(image.BuildTiles(picture.pixels, 300, 200, COLOR_TEXTURE, TextureFlag::NoMipmaps), GhwResult::Ok);
-    EXPECT_EQ(GObject::LiveCount(GObjectType::Texture), 6);
-    EXPECT_EQ(countDifferences(graphics.render(kBlack,
-                                               [&] {
-                                                   image.DrawStretched({0, 0, 300, 200}, kWhite);
-                                               }),
-                               picture),
-              0);
+    for (const TextureFlags flags : {TextureFlags(TextureFlag::NoMipmaps), TextureFlags()}) {
+        ASSERT_EQ(image.BuildTiles(picture.pixels, 300, 200, COLOR_TEXTURE, flags), GhwResult::Ok);
+        EXPECT_EQ(GObject::LiveCount(GObjectType::Texture), 6);
+        EXPECT_EQ(countDifferences(graphics.render(kBlack,
+                                                   [&] {
+                                                       image.DrawStretched({0, 0, 300, 200}, kWhite);
+                                                   }),
+                                   picture),
+                  0);
+
+        const GTexture* corner = GTexture::FindByName(str_Format("GIMG:%08X:%ld", image.serial(), std::size_t(5)));
+        ASSERT_TRUE(corner);
+        std::vector<std::uint32_t> texels(128 * 128);
+        ASSERT_EQ(Ghw.GetTexturePixels(corner, texels), GhwResult::Ok);
+        EXPECT_EQ(texels[71 * 128 + 43], picture.at(299, 199));
+        EXPECT_EQ(texels[71 * 128 + 44], 0u) << "right of the picture";
+        EXPECT_EQ(texels[72 * 128], 0u) << "below the picture";
+    }
 
     GTexture::SetMaxSize(32, 32);
     EXPECT_EQ(image.BuildTiles(picture.pixels, 300, 200, COLOR_TEXTURE, {}), GhwResult::Failed) << "seventy tiles";
