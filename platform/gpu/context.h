@@ -98,6 +98,7 @@ struct Context {
     GLuint boundIndices = 0;
     Batch batch;
     int unsubmittedPrimitives = 0;
+    bool builtShaders = false; // Since the last present.
 
     BackBuffer backBuffer;
     GLuint targetFramebuffer = 0;

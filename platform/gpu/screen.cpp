@@ -116,6 +116,17 @@ Image readPixels(int width, int height)
     return image;
 }
 
+// The shader compiler keeps its library of built-in functions, several megabytes in a software renderer, until it is
+// told that no shaders are coming for a while. New shaders come in bursts, when a mission starts and as it shows what
+// it had not shown before, so it is told after each frame that built some, and builds the library again for the next.
+void releaseCompiler(Context& context)
+{
+    if (!context.builtShaders)
+        return;
+    context.builtShaders = false;
+    glReleaseShaderCompiler();
+}
+
 } // namespace
 
 void Context::createBackBuffer()
@@ -241,6 +252,7 @@ bool Device::present()
         return false;
     drawIntoWindow(*context);
     SDL_GL_SwapWindow(context->window);
+    releaseCompiler(*context);
     context->bindTarget();
     return true;
 }
