@@ -30,13 +30,23 @@ constexpr GLenum kBlendFactors[] = {
     GL_DST_COLOR, GL_ONE_MINUS_DST_COLOR,
 };
 
+// Multiplying the colour under a draw by it is asked for both ways round. A software renderer builds a shader for each
+// way, so the two are given to it as one.
+void setBlendFactors(GLenum source, GLenum dest)
+{
+    if (source == GL_DST_COLOR && dest == GL_ZERO)
+        glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+    else
+        glBlendFunc(source, dest);
+}
+
 void applyBlend(const PipelineState& state)
 {
     const bool blending = state.get(RenderState::AlphaBlend);
     setCapability(GL_BLEND, blending);
     if (blending) {
-        glBlendFunc(translate(state.get(RenderState::SourceBlend), kBlendFactors),
-                    translate(state.get(RenderState::DestBlend), kBlendFactors));
+        setBlendFactors(translate(state.get(RenderState::SourceBlend), kBlendFactors),
+                        translate(state.get(RenderState::DestBlend), kBlendFactors));
     }
     const uint32_t mask = state.get(RenderState::ColorWriteMask);
     glColorMask(mask & 1, mask >> 1 & 1, mask >> 2 & 1, mask >> 3 & 1);
