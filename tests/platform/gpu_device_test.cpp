@@ -309,6 +309,43 @@ TEST_F(GpuDevice, AlphaTestBlendStencilAndMasks)
     EXPECT_EQ(countColor(readFrame(), kBlue), 8);
 }
 
+TEST_F(GpuDevice, MultiplyingThePictureUnderADrawGivesOneResultEitherWayRound)
+{
+    clear(0xFF80FF40);
+    device->setRenderState(AlphaBlend, true);
+    const struct {
+        Blend source, dest;
+        Rect area;
+    } ways[] = {
+        {Blend::DestColor, Blend::Zero, {0, 0, 8, 16}},
+        {Blend::Zero, Blend::SourceColor, {8, 0, 16, 16}},
+    };
+    for (const auto& [source, dest, area] : ways) {
+        device->setRenderState(SourceBlend, source);
+        device->setRenderState(DestBlend, dest);
+        screenQuad(area, 0xFF8040FF);
+    }
+    EXPECT_TRUE(isColor(pixel(2, 2), 0x404040));
+    EXPECT_EQ(pixel(2, 2), pixel(12, 2));
+}
+
+TEST_F(GpuDevice, ShadersBuildAfterAPresentThatLetTheCompilerGo)
+{
+    fill(kBlue);
+    EXPECT_TRUE(device->present());
+    auto map = texture(1, {kRed});
+    device->setTexture(0, map.get());
+    screenQuad({0, 0, 8, 16});
+    EXPECT_TRUE(device->present());
+    device->setTexture(0, nullptr);
+    device->setRenderState(AlphaTest, true);
+    device->setRenderState(AlphaFunc, Compare::Greater);
+    screenQuad({8, 0, 16, 16}, kGreen);
+    EXPECT_EQ(pixel(2, 2), kRed);
+    EXPECT_EQ(pixel(12, 2), kGreen);
+    EXPECT_EQ(takeErrorCount(), 0);
+}
+
 TEST_F(GpuDevice, BuffersDrawWhatTheyHeldAtTheDraw)
 {
     for (const Usage usage : {Usage::Static, Usage::Dynamic, Usage::WriteOnly}) {
