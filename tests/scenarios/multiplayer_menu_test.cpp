@@ -7,6 +7,7 @@
 #include "frontend/front_end.h"
 #include "frontend/menu_list.h"
 #include "frontend/mnulib/library.h"
+#include "frontend/mnulib/primitives.h"
 #include "frontend/mnulib/screens.h"
 #include "frontend/pre_game.h"
 #include "frontend/profiles.h"
@@ -113,6 +114,8 @@ TEST(MultiplayerMenu, FindsAGameAsksForItsPasswordAndShowsTheRefusal)
     ASSERT_TRUE(waitForPeer(game, [] { return menu_FindButton("bSession0")->label == "Ridge Night"; }));
     EXPECT_EQ(frontend_List.rows[0].text.view(), "Capture the flag");
     EXPECT_EQ(menu_FindButton("bMPJoin")->state, MenuState::Disabled);
+    // Dots that count up follow the line while the search runs, so a full stop of its own would double.
+    EXPECT_FALSE(menu_GetString("MP_STATUS_SEARCHING").ends_with('.'));
     clickButton(game, "bSession0");
     captureFrame("multiplayer_search");
 
