@@ -11,8 +11,9 @@ namespace {
 
 using platform::multiply;
 
-constexpr int kSeparateStagesInCore = 41; // OpenGL 4.1, in the tens that epoxy counts versions in.
-constexpr int kLogLength = 2048;          // Of a report that a shader does not build: longer ones are cut.
+constexpr int kSeparateStagesInCore = 41;  // OpenGL 4.1, in the tens that epoxy counts versions in.
+constexpr int kReleaseCompilerInCore = 41; // The same version.
+constexpr int kLogLength = 2048;           // Of a report that a shader does not build: longer ones are cut.
 
 // What goes before every shader. Stages that are linked apart find each other's inputs and outputs by location.
 std::string_view preamble()
@@ -132,6 +133,13 @@ bool hasSeparateStages()
     static const bool has =
         epoxy_gl_version() >= kSeparateStagesInCore || epoxy_has_gl_extension("GL_ARB_separate_shader_objects");
     return has;
+}
+
+bool canReleaseCompiler()
+{
+    static const bool can =
+        epoxy_gl_version() >= kReleaseCompilerInCore || epoxy_has_gl_extension("GL_ARB_ES2_compatibility");
+    return can;
 }
 
 LinkedProgram::LinkedProgram(GLuint program) : name(program)

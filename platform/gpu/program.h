@@ -36,6 +36,9 @@ GLuint linkStage(GLenum kind, std::string_view source);
 // Whether the driver joins separately linked stages.
 bool hasSeparateStages();
 
+// Whether the driver can be told that no shaders are coming for a while. An OpenGL 3.3 driver may lack the call.
+bool canReleaseCompiler();
+
 void countError();
 
 // A linked program and where its uniforms are. It holds both stages, or one stage that pipelines share.

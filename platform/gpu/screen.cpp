@@ -124,7 +124,8 @@ void releaseCompiler(Context& context)
     if (!context.builtShaders)
         return;
     context.builtShaders = false;
-    glReleaseShaderCompiler();
+    if (canReleaseCompiler())
+        glReleaseShaderCompiler();
 }
 
 } // namespace
