@@ -309,9 +309,11 @@ TEST_F(GpuDevice, AlphaTestBlendStencilAndMasks)
     EXPECT_EQ(countColor(readFrame(), kBlue), 8);
 }
 
+// Into a target with alpha, so that the alpha each way leaves is seen, with and without writing alpha.
 TEST_F(GpuDevice, MultiplyingThePictureUnderADrawGivesOneResultEitherWayRound)
 {
-    clear(0xFF80FF40);
+    const auto target = device->createTargetTexture(kSide, kSide, Format::A8R8G8B8);
+    ASSERT_TRUE(device->setRenderTarget({target.get()}));
     device->setRenderState(AlphaBlend, true);
     const struct {
         Blend source, dest;
@@ -320,13 +322,24 @@ TEST_F(GpuDevice, MultiplyingThePictureUnderADrawGivesOneResultEitherWayRound)
         {Blend::DestColor, Blend::Zero, {0, 0, 8, 16}},
         {Blend::Zero, Blend::SourceColor, {8, 0, 16, 16}},
     };
-    for (const auto& [source, dest, area] : ways) {
-        device->setRenderState(SourceBlend, source);
-        device->setRenderState(DestBlend, dest);
-        screenQuad(area, 0xFF8040FF);
+    const struct {
+        uint32_t mask, alpha;
+    } masks[] = {{0xF, 0x20}, {0x7, 0x80}};
+    for (const auto& [mask, alpha] : masks) {
+        device->setRenderState(ColorWriteMask, 0xF);
+        clear(0x8080FF40);
+        device->setRenderState(ColorWriteMask, mask);
+        for (const auto& [source, dest, area] : ways) {
+            device->setRenderState(SourceBlend, source);
+            device->setRenderState(DestBlend, dest);
+            screenQuad(area, 0x408040FF);
+            EXPECT_EQ(device->renderState(SourceBlend), uint32_t(source));
+            EXPECT_EQ(device->renderState(DestBlend), uint32_t(dest));
+        }
+        EXPECT_TRUE(isColor(pixel(2, 2), 0x404040)) << mask;
+        EXPECT_EQ(pixel(2, 2) >> 24, alpha) << mask;
+        EXPECT_EQ(pixel(2, 2), pixel(12, 2)) << mask;
     }
-    EXPECT_TRUE(isColor(pixel(2, 2), 0x404040));
-    EXPECT_EQ(pixel(2, 2), pixel(12, 2));
 }
 
 TEST_F(GpuDevice, ShadersBuildAfterAPresentThatLetTheCompilerGo)
@@ -522,9 +535,11 @@ TEST_F(GpuDevice, AnAreaIsWrittenFromTheRowsOfALargerPicture)
         Rect area;
         int level;
     } refused[] = {
-        {"empty", 5, {1, 1, 1, 3}, 0},
+        {"no columns", 5, {1, 1, 1, 2}, 0},
         {"beyond the right edge", 5, {2, 0, 5, 2}, 0},
+        {"left of the left edge", 5, {-1, 0, 2, 1}, 0},
         {"above the top", 5, {0, -1, 3, 1}, 0},
+        {"below the bottom", 5, {0, 3, 3, 5}, 0},
         {"beyond a smaller level", 5, {0, 0, 3, 2}, 1},
         {"no such level", 5, {0, 0, 1, 1}, 2},
         {"rows shorter than the area", 2, {0, 0, 3, 2}, 0},
