@@ -31,10 +31,10 @@ void expectApart(std::span<const CellDraw> draws)
 {
     for (const CellDraw& one : draws) {
         ASSERT_TRUE(one.vertices && one.indices);
-        EXPECT_EQ(one.vertices, draws.front().vertices) << "small cells share one buffer";
         for (const CellDraw& other : draws) {
-            if (&one == &other)
+            if (&one == &other || one.vertices != other.vertices)
                 continue;
+            EXPECT_EQ(one.indices, other.indices);
             EXPECT_TRUE(one.baseVertex + one.strip.vertexSpan <= other.baseVertex ||
                         other.baseVertex + other.strip.vertexSpan <= one.baseVertex);
             EXPECT_TRUE(one.firstIndex + one.strip.indexCount <= other.firstIndex ||
@@ -105,7 +105,7 @@ TEST(CellCache, PackedCellsTakeTheRoomTheyFillAndNeverOverlap)
     expectApart(draws);
 }
 
-TEST(CellCache, APackedCacheTooBrokenUpForACellLaysItsCellsOutAfresh)
+TEST(CellCache, ACellThatFindsNoGapTakesAnotherBuffer)
 {
     GraphicsSystem graphics;
     CellCache cache;
@@ -132,6 +132,43 @@ TEST(CellCache, APackedCacheTooBrokenUpForACellLaysItsCellsOutAfresh)
         draws.push_back(*draw);
     }
     expectApart(draws);
+    EXPECT_NE(draws.front().vertices, draws.back().vertices);
+    EXPECT_EQ(meshesMade, 12) << "each cell is made once";
 }
 
 } // namespace
+
+// Cells of nearly the largest size, each a little larger or smaller than the one it replaces, fill two to a buffer:
+// the gap that one leaves seldom holds the next.
+TEST(CellCache, NearlyFullPackedCellsAreMadeOnceEachAsTheViewMovesOn)
+{
+    GraphicsSystem graphics;
+    constexpr int kLargest = 4998; // Two of these fill a buffer.
+    CellCache cache;
+    cache.create(13, kLargest, sizeof(platform::Vec3), kLargest, CellLayout::Packed);
+    ASSERT_EQ(cache.slotCount(), 13);
+    int fills = 0;
+    const auto fill = [&fills](CellKey key, const CellCache::Contents& slot) {
+        ++fills;
+        const int count = kLargest - 3 * int(key * 2654435761u >> 25); // Down to 5% smaller.
+        const std::span<platform::Vec3> vertices = slot.vertices<platform::Vec3>();
+        for (int index = 0; index < count; ++index) {
+            vertices[std::size_t(index)] = {float(cell_Column(key)), float(index), 0};
+            slot.indices[std::size_t(index)] = std::uint16_t(index);
+        }
+        slot.meshes.push_back({.indexCount = count, .vertexSpan = count});
+    };
+
+    int missing = 0;
+    for (int step = 0; step < 100; ++step) {
+        std::vector<CellKey> view;
+        for (int cell = step; cell < step + 12; ++cell)
+            view.push_back(cell_Key(16 * (cell / 64), 16 * (cell % 64)));
+        missing += cache.load(view, 12, fill);
+        const std::optional<CellDraw> newest = cache.find(view.back());
+        ASSERT_TRUE(newest) << step;
+        EXPECT_EQ(newest->bounds.low.x, float(16 * ((step + 11) % 64)));
+    }
+    EXPECT_EQ(missing, 111);
+    EXPECT_EQ(fills, missing) << "cells made again for a fresh layout";
+}

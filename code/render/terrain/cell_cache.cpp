@@ -127,8 +127,11 @@ void CellCache::create(int wantedSlots, int verticesPerSlot, int vertexStride, i
     if (layout == CellLayout::Packed) {
         chunkVertices = std::min(std::max(slotVertices, kChunkBytes / stride), int(count) * slotVertices);
         chunkIndices = int((std::int64_t(slotIndices) * chunkVertices + slotVertices - 1) / slotVertices);
-        mostChunks =
+        const int plainChunks =
             int((count * std::size_t(slotVertices) + std::size_t(chunkVertices) - 1) / std::size_t(chunkVertices));
+        // Cells of mixed sizes leave gaps that the next cell seldom fits, so the room of the plain slots is soon too
+        // little. Cells placed each in the lowest gap that fits need at most about twice the room that they fill.
+        mostChunks = 2 * plainChunks + 1;
         scratchVertices.resize(std::size_t(slotVertices * stride));
         scratchIndices.resize(std::size_t(slotIndices));
         slots.resize(count);
@@ -270,7 +273,7 @@ std::optional<CellCache::Room> CellCache::findRoom(int vertexCount, int indexCou
         if (const std::optional<Room> room = findRoomIn(chunk, vertexCount, indexCount))
             return room;
     }
-    // Past the size of the plain slots the cells are laid out afresh instead.
+    // Past the most buffers the cells are laid out afresh instead.
     gpu::Device* device = Ghw.GetDevice();
     if (!device || (!layingOut && std::ssize(chunks) >= mostChunks))
         return std::nullopt;

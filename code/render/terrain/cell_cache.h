@@ -131,6 +131,6 @@ private:
     std::vector<Chunk> chunks;
     int chunkVertices = 0;
     int chunkIndices = 0;
-    int mostChunks = 0; // As much room as the plain slots would take.
+    int mostChunks = 0; // Beyond these the cells are laid out afresh.
     bool layingOut = false;
 };
