@@ -46,6 +46,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -407,6 +408,12 @@ TEST_F(Gunship, TheArmingPointFitsWingsThatCanBeThrownOffInFlight)
 TEST_F(Gunship, AimsItsCannonAndFiresRocketsInBalance)
 {
     takeOff();
+    // Sideways the mouse turns a soldier, not the gunship: the keys turn it, and the mouse only raises the guns.
+    const Angle heading = heli().pose.heading;
+    game.moveMouseBy(120, 0);
+    game.wait(320);
+    EXPECT_LT(std::abs(heli().pose.heading - heading), angle_FromDegrees(1));
+    EXPECT_EQ(gunship().lookYaw, 0);
     game.moveMouseBy(0, 120);
     game.wait(320);
     ASSERT_NE(gunship().lookPitch, 0);
