@@ -86,17 +86,17 @@ bool isWantedWeapon(const WorldObject& dropped)
     return weapon && player_State.slots && !(*player_State.slots)[weapon->slotIndex()].weapon;
 }
 
-void hideUntilRespawn(WorldObject& powerUp, int seconds)
+} // namespace
+
+void powerup_Hide(WorldObject& powerUp, int pumps)
 {
-    powerUp.powerUp.respawnCountdown = seconds * kPumpsPerSecond;
+    powerUp.powerUp.respawnCountdown = pumps;
     powerUp.model = nullptr;
     if (powerUp.attachedEffect)
         ptcl_KillEffect(*powerUp.attachedEffect);
     dynlight_Delete(powerUp.lightHandle);
     powerUp.lightHandle = 0;
 }
-
-} // namespace
 
 void powerup_InitItemDef(ItemDef& item)
 {
@@ -152,7 +152,7 @@ void powerup_pickup(const ActionDef& action, WorldObject& powerUp, WorldObject& 
     giveAmmunition(gives->ammo, toucher);
     announce(action, toucher);
     if (gives->respawnTime != 0)
-        hideUntilRespawn(powerUp, gives->respawnTime);
+        powerup_Hide(powerUp, gives->respawnTime * kPumpsPerSecond);
     else
         obj_Delete(&powerUp);
 }

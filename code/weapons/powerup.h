@@ -38,6 +38,9 @@ void powerup_InitObject(WorldObject& object);
 
 void powerup_OnTouch(WorldObject& toucher, WorldObject& powerUp);
 
+// Takes a power-up out of sight and reach until it comes back, the given number of pumps from now.
+void powerup_Hide(WorldObject& powerUp, int pumps);
+
 // The think of a power-up.
 void powerup_RespawnTick(WorldObject& object);
 

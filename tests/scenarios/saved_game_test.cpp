@@ -10,6 +10,7 @@
 #include "tests/support/scenario.h"
 #include "tests/support/world_fixture.h"
 #include "weapons/ammo_pools.h"
+#include "weapons/powerup.h"
 #include "weapons/weapon_def.h"
 #include "world/behaviour_tables.h"
 #include "world/doors.h"
@@ -181,6 +182,66 @@ TEST(SavedGames, AWreckGoesOnFromWhereItWasSaved)
         for (const auto angle : {&PosAngles::roll, &PosAngles::pitch})
             EXPECT_LT(geo_AngleSize(loaded[n].*angle - expected[n].*angle), std::uint32_t(angle_FromDegrees(2)))
                 << "kind " << kind;
+    }
+}
+
+// Somebody who is hurt takes everything; a pick-up that comes back does so after its time, however often it is loaded.
+TEST(SavedGames, WhatWasPickedUpStaysGoneOrWaitsAsBefore)
+{
+    Scenario game;
+    ASSERT_TRUE(game.startMission("proving.bms"));
+    pump(1);
+    const struct {
+        const char* what;
+        int itemId;
+        bool comesBack;
+    } cases[] = {
+        {"first aid kit", 4620, true},   {"ammunition box", 4621, true},   {"shotgun", 4622, true},
+        {"rocket launcher", 4623, true}, {"missile launcher", 4624, true}, {"smoke grenade", 4625, false},
+        {"machete", 4626, true},         {"medic's kit", 4627, true},      {"revolver", 4628, true},
+        {"rocket tube", 4629, true},
+    };
+    constexpr int kTakenFor = 5, kRespawnTime = 30;
+    const auto takeOrTouch = [](WorldObject& pickUp) {
+        WorldObject& player = *player_State.object;
+        player.health = 1;
+        const int id = pickUp.id;
+        powerup_OnTouch(player, pickUp);
+        const WorldObject* left = obj_FindById(id);
+        return !left || left->powerUp.respawnCountdown == kRespawnTime * kPumpsPerSecond;
+    };
+    std::vector<int> ids;
+    for (const auto& [what, itemId, comesBack] : cases) {
+        WorldObject* pickUp =
+            obj_FindFirst({&obj_Store.items}, [&](const WorldObject& item) { return obj_ItemId(item) == itemId; });
+        ASSERT_NE(pickUp, nullptr) << what;
+        ids.push_back(pickUp->id);
+        EXPECT_TRUE(takeOrTouch(*pickUp)) << what;
+    }
+    pump(kTakenFor);
+
+    ASSERT_TRUE(save_WriteGame("taken.bmx", ""));
+    pump(kRespawnTime);
+    ASSERT_TRUE(save_ReadGame("taken.bmx"));
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        WorldObject* pickUp = obj_FindById(ids[n]);
+        if (!cases[n].comesBack) {
+            EXPECT_EQ(pickUp, nullptr) << cases[n].what;
+            continue;
+        }
+        ASSERT_NE(pickUp, nullptr) << cases[n].what;
+        EXPECT_EQ(pickUp->model, nullptr) << cases[n].what;
+        EXPECT_EQ(pickUp->powerUp.respawnCountdown, (kRespawnTime - kTakenFor) * kPumpsPerSecond) << cases[n].what;
+        EXPECT_FALSE(takeOrTouch(*pickUp)) << cases[n].what;
+    }
+
+    pump(kRespawnTime - kTakenFor + 1);
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        WorldObject* pickUp = obj_FindById(ids[n]);
+        if (cases[n].comesBack && pickUp) {
+            EXPECT_NE(pickUp->model, nullptr) << cases[n].what;
+            EXPECT_TRUE(takeOrTouch(*pickUp)) << cases[n].what;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "mission/game_loop.h"
 #include "models/anim_id.h"
 #include "net/payload.h"
+#include "weapons/powerup.h"
 #include "weapons/rounds.h"
 #include "world/behaviour_tables.h"
 #include "world/item_ids.h"
@@ -42,7 +43,8 @@ void objectFields(auto& io, WorldObject& object)
 
     GunshipState& gunship = object.gunship;
     io.template each<std::uint8_t>(gunship.stations).u16(gunship.gunRounds).u32(gunship.heliFlags);
-    io.i16(gunship.collective).u8(gunship.flareCount).u8(object.lift.motion).spare(4);
+    io.i16(gunship.collective).u8(gunship.flareCount).u8(object.lift.motion);
+    io.i32(object.powerUp.respawnCountdown); // 0 or less: a power-up lies there to be taken.
 
     io.i32(object.desiredHeading).i32(object.desiredPitch).i32(object.speed).i32(object.wantedSpeed).u32(object.input);
     io.u32(object.lostParts).u32(object.hiddenNodes).i32(object.destructionTime).i32(object.destroyDelay);
@@ -131,6 +133,15 @@ void relinkUnit(UnitState& unit, int targetId)
         unit.target = findById(obj_Store.characters.counted(), targetId);
 }
 
+// A power-up that was taken waits to come back for as long as it had left.
+void resumePowerUp(WorldObject& object, int liveCountdown)
+{
+    const int recorded = object.powerUp.respawnCountdown;
+    object.powerUp.respawnCountdown = liveCountdown;
+    if (recorded > 0 && obj_HasAttribute(object, ItemAttribute::PowerUp))
+        powerup_Hide(object, recorded);
+}
+
 void resumeVehicle(WorldObject& vehicle)
 {
     vehicle.vehicle.rotorSpeed = Angle(vehicle.gunship.rotorSpeed);
@@ -204,8 +215,10 @@ void save_RestoreObject(const SaveObjectRecord& record, WorldObject* object)
         object->item = item_Get(object->itemIndex);
     }
     const bool playerControlled = object->has(ObjectFlag::PlayerControlled);
+    const int respawnCountdown = object->powerUp.respawnCountdown;
     copyFields(record, *object);
     object->flags.set(ObjectFlag::PlayerControlled, playerControlled);
+    resumePowerUp(*object, respawnCountdown);
     if (object->destructionTime != 0)
         object->destructionTime = std::min(int(gameloop_State.frameCounter) - object->destructionTime, -1);
     if (object->aiBlock)
