@@ -10,6 +10,7 @@
 #include "core/input/prompt.h"
 #include "core/input/recording.h"
 #include "frontend/player_info.h"
+#include "mission/cinematic/timeline.h"
 #include "mission/game_loop.h"
 #include "net/game_settings.h"
 #include "tests/support/bytes.h"
@@ -156,6 +157,24 @@ TEST_F(Input, TheMouseLooksAndItsButtonsWorkWithoutMotion)
     EXPECT_TRUE(cmd_QueueMouseEvent(MouseEvent::LeftDown));
     EXPECT_FALSE(cmd_QueueMouseEvent(MouseEvent::WheelBack));
     EXPECT_EQ(frame(), (Commands{{Id::Attack}, {Id::Jump}}));
+}
+
+TEST_F(Input, ACutsceneKeepsTheMouseFromTurningTheSoldier)
+{
+    cine_State.active = true;
+    cine_State.primary.camera = 1;
+    gameloop_State.mouseX = 8;
+    gameloop_State.mouseY = 2;
+    EXPECT_EQ(frame(), Commands()) << "both mouse axes are held back";
+    kbd_OnKeyDown('S');
+    const Commands walked = frame();
+    ASSERT_EQ(walked.size(), 1u) << "the keys still walk";
+    EXPECT_EQ(walked[0].id, Id::MoveBack);
+    kbd_OnKeyUp('S');
+
+    cine_State.epilogue = true; // The epilogue steers the player with the same commands.
+    EXPECT_EQ(frame(), (Commands{{Id::LookPitch, -8}, {Id::TurnLeftAbsolute, 32}}));
+    cine_State = {};
 }
 
 TEST_F(Input, AJoystickGivesAxesButtonsAndHatDirections)

@@ -30,10 +30,12 @@ bool skipsCinematic(CommandId id)
     return id == CommandId::Escape || id == CommandId::Attack || id == CommandId::Jump;
 }
 
+// The mouse's sideways motion turns a soldier through the absolute turn rather than the look turn, since the
+// key map holds the absolute turn's row first; a cutscene holds back both, or the soldier ends it facing elsewhere.
 bool steersPlayer(CommandId id)
 {
-    return id == CommandId::LookPitch || id == CommandId::LookTurn || id == CommandId::ToggleEngine ||
-           (id >= CommandId::AltitudePreset1 && id <= CommandId::FreeLook);
+    return id == CommandId::LookPitch || id == CommandId::LookTurn || id == CommandId::TurnLeftAbsolute ||
+           id == CommandId::ToggleEngine || (id >= CommandId::AltitudePreset1 && id <= CommandId::FreeLook);
 }
 
 } // namespace
