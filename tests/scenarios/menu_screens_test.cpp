@@ -258,10 +258,14 @@ TEST(MenuScreens, AWonMissionMustBeChosenBeforeItStarts)
     Scenario game;
     profile_Current().highestMissionWon[0] = 1;
     clickAll(game, {"bCampaign"});
+    captureFrame("menu_campaign_won");
+    EXPECT_EQ(shownText("tCAMP_MisBrief"), menu_GetString("SELECT_CAMPAIGN")) << "the box says what to do";
+    EXPECT_EQ(menu_FindButton("bCampaign0")->state, MenuState::Normal) << "the won mission is still offered";
     game.press(VirtualKey::Enter);
     EXPECT_EQ(game.stateName(), "MainMenu");
     EXPECT_EQ(menu_FindButton("bCampaignStart")->state, MenuState::Disabled);
     clickAll(game, {"bCampaign0"});
+    captureFrame("menu_campaign_won_chosen");
     EXPECT_EQ(menu_FindButton("bCampaignStart")->state, MenuState::Normal);
 }
 
