@@ -128,6 +128,37 @@ TEST_F(Client, IgnoresWhatLiesOutsideItsTables)
     EXPECT_EQ(client_State.joinAnswer, JoinResult::Pending);
 }
 
+// A host that names a slot still taken here gets the object it describes, and nothing of the one that was there.
+TEST_F(Client, ANewObjectInATakenSlotKeepsNothingOfTheOldOne)
+{
+    ItemDef& tankType = newItem(ItemCategory::Vehicle, ItemAttribute::AiData);
+    tankType.id = 904;
+    ItemDef& rifleType = newItem(ItemCategory::Object);
+    rifleType.id = 905;
+    WorldObject& tank = place(tankType, at(3, 0, 0));
+    tank.id = 77;
+    tank.hiddenNodes = 0x6;
+    tank.removalCountdown = 40;
+    WorldObject& gunner = placePerson(at(0, 0, 0));
+    ASSERT_NE(tank.unit, nullptr);
+    gunner.unit->target = &tank;
+
+    const int slot = obj_IndexOf(&tank);
+    receive(to_client::NewObject{.object = slot, .itemId = 905, .pose = {at(4, 0, 0), 0x4000000}, .weapon = 2});
+    EXPECT_EQ(tank.item, &rifleType);
+    EXPECT_TRUE(isNear(tank.pose.position, at(4, 0, 0)));
+    EXPECT_EQ(tank.currentWeapon, 2);
+    EXPECT_EQ(tank.unit, nullptr);
+    EXPECT_EQ(tank.id, 0);
+    EXPECT_EQ(tank.hiddenNodes, 0u);
+    EXPECT_EQ(tank.removalCountdown, 0);
+    EXPECT_EQ(gunner.unit->target, nullptr);
+
+    receive(to_client::NewObject{.object = slot, .itemId = 999});
+    EXPECT_EQ(tank.item, &rifleType) << "an unknown item leaves the slot as it was";
+    EXPECT_TRUE(isNear(tank.pose.position, at(4, 0, 0)));
+}
+
 TEST_F(Client, LeavesAServerThatNamesAFileOutsideTheFolder)
 {
     for (const char* name : {"../up.bms", "sub/x.bms", "sub\\x.bms"}) {

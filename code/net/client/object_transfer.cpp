@@ -239,8 +239,13 @@ void onNewObject(const to_client::NewObject& record)
 {
     WorldObject* object = obj_AtIndex(record.object);
     const int index = object ? obj_Store.items.indexOf(*object) : -1;
-    if (index < 0 || record.weapon >= kWeaponListEntries || !giveItem(*object, record.itemId))
+    if (index < 0 || record.weapon >= kWeaponListEntries || item_FindById(record.itemId) == 0)
         return;
+    // A slot that the host thinks free may still hold an object here, whose light, effect, mind, mission id and the
+    // others' references to it would otherwise pass to the new one.
+    if (object->inUse())
+        obj_Delete(object);
+    giveItem(*object, record.itemId);
 
     item_GiveModelsAndCondition(*object, *object->item);
     if (object->model)
