@@ -35,6 +35,7 @@ std::unique_ptr<SavedGame> smallGame()
     player.itemIndex = 4;
     game->playerObject.targetId = kSaveNoTarget;
     game->objects.resize(2);
+    game->objects[0].object.powerUp.respawnCountdown = 1234; // A power-up that was taken and waits to come back.
 
     TriggerState& triggers = game->triggers;
     triggers.winMask = 0x6;
@@ -132,6 +133,8 @@ TEST(SaveLayout, SectionsAndFieldsLieAtTheirOffsets)
         {2440 + 76, 99},
         {2440 + 192, 0xFFFFFFFF},
         {2440 + 232, 4},
+        {2440 + 104, 0},
+        {2440 + 236 + 104, 1234},
         // A bit of each kind of set, the tables and the thrown charge.
         {4684 + 24, 0x20},
         {9804, 1},
@@ -154,6 +157,7 @@ TEST(SaveLayout, SectionsAndFieldsLieAtTheirOffsets)
     EXPECT_EQ(read->triggers.events[1].fireDelay, 100);
     EXPECT_EQ(read->thrown.at(0).itemId, 4133);
     EXPECT_EQ(read->sides.at(63).timer, 55);
+    EXPECT_EQ(read->objects.at(0).object.powerUp.respawnCountdown, 1234);
 }
 
 } // namespace
