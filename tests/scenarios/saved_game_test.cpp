@@ -243,6 +243,24 @@ TEST(SavedGames, WhatWasPickedUpStaysGoneOrWaitsAsBefore)
             EXPECT_TRUE(takeOrTouch(*pickUp)) << cases[n].what;
         }
     }
+
+    // Games saved before the time was kept hold 0 there, and lay out every pick-up that the mission has.
+    const std::unique_ptr<SavedGame> older = save_Decode(file_LoadLoose("taken.bmx").bytes());
+    ASSERT_NE(older, nullptr);
+    for (SaveObjectRecord& record : older->objects)
+        record.object.powerUp.respawnCountdown = 0;
+    ASSERT_TRUE(file_Save("older.bmx", save_Encode(*older)));
+    ASSERT_TRUE(save_ReadGame("older.bmx"));
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        WorldObject* pickUp = obj_FindById(ids[n]);
+        if (!cases[n].comesBack) {
+            EXPECT_EQ(pickUp, nullptr) << cases[n].what;
+            continue;
+        }
+        ASSERT_NE(pickUp, nullptr) << cases[n].what;
+        EXPECT_NE(pickUp->model, nullptr) << cases[n].what;
+        EXPECT_TRUE(takeOrTouch(*pickUp)) << cases[n].what;
+    }
 }
 
 // Whatever passes the checks must be safe to play and to draw.
