@@ -210,12 +210,15 @@ TEST(SavedGames, WhatWasPickedUpStaysGoneOrWaitsAsBefore)
         const WorldObject* left = obj_FindById(id);
         return !left || left->powerUp.respawnCountdown == kRespawnTime * kPumpsPerSecond;
     };
+    const auto glows = [](const WorldObject& pickUp) { return pickUp.attachedEffect || pickUp.lightHandle != 0; };
     std::vector<int> ids;
+    std::vector<bool> glowed;
     for (const auto& [what, itemId, comesBack] : cases) {
         WorldObject* pickUp =
             obj_FindFirst({&obj_Store.items}, [&](const WorldObject& item) { return obj_ItemId(item) == itemId; });
         ASSERT_NE(pickUp, nullptr) << what;
         ids.push_back(pickUp->id);
+        glowed.push_back(glows(*pickUp));
         EXPECT_TRUE(takeOrTouch(*pickUp)) << what;
     }
     pump(kTakenFor);
@@ -234,12 +237,19 @@ TEST(SavedGames, WhatWasPickedUpStaysGoneOrWaitsAsBefore)
         EXPECT_EQ(pickUp->powerUp.respawnCountdown, (kRespawnTime - kTakenFor) * kPumpsPerSecond) << cases[n].what;
         EXPECT_FALSE(takeOrTouch(*pickUp)) << cases[n].what;
     }
+    ASSERT_NE(std::ranges::count(glowed, true), 0);
+    gameloop_Pump();
+    for (std::size_t n = 0; n < std::size(cases); ++n) {
+        const WorldObject* pickUp = obj_FindById(ids[n]);
+        EXPECT_FALSE(pickUp && glows(*pickUp)) << cases[n].what;
+    }
 
     pump(kRespawnTime - kTakenFor + 1);
     for (std::size_t n = 0; n < std::size(cases); ++n) {
         WorldObject* pickUp = obj_FindById(ids[n]);
         if (cases[n].comesBack && pickUp) {
             EXPECT_NE(pickUp->model, nullptr) << cases[n].what;
+            EXPECT_EQ(glows(*pickUp), glowed[n]) << cases[n].what;
             EXPECT_TRUE(takeOrTouch(*pickUp)) << cases[n].what;
         }
     }
