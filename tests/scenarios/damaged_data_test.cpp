@@ -53,12 +53,33 @@ const char* nameOf(Damage damage)
     return damage == Damage::Missing ? "missing" : damage == Damage::Empty ? "empty" : "halved";
 }
 
-// What the menus, the campaign mission and a saved game read; archive entries and loose files alike.
-constexpr std::array kSampleFiles = {
-    "zqldemo.mnu", "C04M01.bms", "C04M01.wac", "weapon.def", "arial12b.fnt", "island_c.tga", "mpdmmn.SBF",
+// Where a damaged file is met: on the way through the menus into the campaign mission, in the proving ground, on the
+// controls screen, or in loading a saved game.
+enum class Path { MenusAndMission, ProvingGround, ControlsScreen, SavedGame };
+
+struct SampleFile {
+    std::string_view name;
+    Path path = Path::MenusAndMission;
 };
+
+// A sample of the data; archive entries and loose files alike. The proving ground's terrain is a depth map, its
+// hanging target a skinned model lit through a normal map, and the controls screen points with a model.
+constexpr SampleFile kSampleFiles[] = {
+    {"zqldemo.mnu"},
+    {"C04M01.bms"},
+    {"C04M01.wac"},
+    {"weapon.def"},
+    {"arial12b.fnt"},
+    {"island_c.tga"},
+    {"mpdmmn.SBF"},
+    {"island_d.raw", Path::ProvingGround},
+    {"tg_upper.mdt", Path::ProvingGround},
+    {"mn_pointer.3di", Path::ControlsScreen},
+};
+constexpr std::string_view kProvingGround = "proving.bms";
 constexpr std::string_view kVideoTestRecord = "_VIDTEST.TXT";
 constexpr int kFrameTime = 100;
+constexpr int kScreenChangeTime = 300;
 
 // The player's own files, as a run leaves them.
 using PlayerFiles = std::map<std::string, std::optional<Bytes>>;
@@ -150,8 +171,6 @@ void damageFile(const std::string& folder, std::string_view name, Damage damage)
     writeFile(archivePath, sample::writeArchive(entries));
 }
 
-enum class Path { MenusAndMission, SavedGame };
-
 // In the child: plays the path, and answers whether the game went on or at least said why it did not.
 [[noreturn]] void playAndExit(Path path)
 {
@@ -160,14 +179,29 @@ enum class Path { MenusAndMission, SavedGame };
         Scenario game;
         game.setFrameTime(kFrameTime);
         if (game.stateName() == "MainMenu") {
-            if (path == Path::SavedGame) {
+            switch (path) {
+            case Path::SavedGame:
                 for (const std::string_view button : {"bSavedGames", "bSaved0", "bSavedLoad"})
                     clickButton(game, button);
                 game.wait(kPlayedMilliseconds);
                 wentOn = true;
-            } else if (game.startMission(kMission)) {
+                break;
+            case Path::ControlsScreen:
+                for (const std::string_view button : {"bOptions", "bControlsOptions"}) {
+                    clickButton(game, button);
+                    game.wait(kScreenChangeTime);
+                }
+                game.moveMouseBy(40, 30);
                 game.wait(kPlayedMilliseconds);
                 wentOn = true;
+                break;
+            case Path::MenusAndMission:
+            case Path::ProvingGround:
+                if (game.startMission(path == Path::ProvingGround ? kProvingGround : kMission)) {
+                    game.wait(kPlayedMilliseconds);
+                    wentOn = true;
+                }
+                break;
             }
         }
         // A mission that cannot be played lists its errors on the loading screen and goes back to the menus.
@@ -288,12 +322,15 @@ protected:
 
 TEST_F(DamagedData, EachFileMissingEmptyOrHalved)
 {
-    std::vector<std::string> names(kSampleFiles.begin(), kSampleFiles.end());
+    std::vector<std::pair<std::string, Path>> files;
+    for (const auto& [name, path] : kSampleFiles)
+        files.emplace_back(name, path);
     if (std::getenv("DAMAGED_DATA_ALL")) {
-        names.clear();
-        for (const fs::directory_entry& entry : fs::directory_iterator(sampleDataFolder())) {
-            if (const std::string name = entry.path().filename();
-                name != kArchiveName && name != kVideoTestRecord && !isPlayerFile(name))
+        std::vector<std::string> names;
+        // Loose files lie in folders of their own too.
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(sampleDataFolder())) {
+            if (const std::string name = fs::relative(entry.path(), sampleDataFolder()).generic_string();
+                entry.is_regular_file() && name != kArchiveName && name != kVideoTestRecord && !isPlayerFile(name))
                 names.push_back(name);
         }
         fs::copy("clean", "listed", fs::copy_options::recursive);
@@ -315,17 +352,20 @@ TEST_F(DamagedData, EachFileMissingEmptyOrHalved)
             if (std::ranges::find(names, name) == names.end())
                 names.push_back(name);
         }
+        files.clear();
+        for (const std::string& name : names)
+            files.emplace_back(name, Path::MenusAndMission);
     }
     int shard = 1;
     int shards = 1;
     if (const char* all = std::getenv("DAMAGED_DATA_ALL"))
         std::sscanf(all, "%d/%d", &shard, &shards);
     shards = std::max(shards, 1);
-    for (std::size_t index = 0; index < names.size(); ++index) {
+    for (std::size_t index = 0; index < files.size(); ++index) {
         if (int(index % std::size_t(shards)) != shard - 1)
             continue;
         for (const Damage damage : kDamages)
-            check(names[index], damage);
+            check(files[index].first, damage, files[index].second);
     }
 }
 
