@@ -57,7 +57,8 @@ TEST_F(ProvingGround, TheGroundIsAMapOfHalfUnitsSmoothedAwayFromTheEdgesOfItsQua
     } kColumns[] = {{300, true}, {505, false}, {513, false}, {700, true}};
     for (const auto& [x, smoothed] : kColumns) {
         int betweenHalves = 0;
-        for (float y = -900; y < -200; y += 2) {
+        for (int row = -900; row < -200; row += 2) {
+            const auto y = float(row);
             const float height = fixed_ToFloat(terrain_GetSampleHeight(fixed_FromFloat(x), fixed_FromFloat(y)));
             betweenHalves += std::fmod(height * 2, 1.0f) != 0;
             ASSERT_NEAR(height, island::map().heightAt(x, y), 0.26) << x << ", " << y;
