@@ -225,18 +225,22 @@ TEST(SavedGames, WhatWasPickedUpStaysGoneOrWaitsAsBefore)
 
     ASSERT_TRUE(save_WriteGame("taken.bmx", ""));
     pump(kRespawnTime);
-    ASSERT_TRUE(save_ReadGame("taken.bmx"));
-    for (std::size_t n = 0; n < std::size(cases); ++n) {
+    // After a load: the pick-ups that come back are there, the others are gone.
+    const auto laidOut = [&](std::size_t n) -> WorldObject* {
         WorldObject* pickUp = obj_FindById(ids[n]);
-        if (!cases[n].comesBack) {
+        if (cases[n].comesBack)
+            EXPECT_NE(pickUp, nullptr) << cases[n].what;
+        else
             EXPECT_EQ(pickUp, nullptr) << cases[n].what;
-            continue;
+        return cases[n].comesBack ? pickUp : nullptr;
+    };
+    ASSERT_TRUE(save_ReadGame("taken.bmx"));
+    for (std::size_t n = 0; n < std::size(cases); ++n)
+        if (WorldObject* pickUp = laidOut(n)) {
+            EXPECT_EQ(pickUp->model, nullptr) << cases[n].what;
+            EXPECT_EQ(pickUp->powerUp.respawnCountdown, (kRespawnTime - kTakenFor) * kPumpsPerSecond) << cases[n].what;
+            EXPECT_FALSE(takeOrTouch(*pickUp)) << cases[n].what;
         }
-        ASSERT_NE(pickUp, nullptr) << cases[n].what;
-        EXPECT_EQ(pickUp->model, nullptr) << cases[n].what;
-        EXPECT_EQ(pickUp->powerUp.respawnCountdown, (kRespawnTime - kTakenFor) * kPumpsPerSecond) << cases[n].what;
-        EXPECT_FALSE(takeOrTouch(*pickUp)) << cases[n].what;
-    }
     ASSERT_NE(std::ranges::count(glowed, true), 0);
     gameloop_Pump();
     for (std::size_t n = 0; n < std::size(cases); ++n) {
@@ -261,16 +265,11 @@ TEST(SavedGames, WhatWasPickedUpStaysGoneOrWaitsAsBefore)
         record.object.powerUp.respawnCountdown = 0;
     ASSERT_TRUE(file_Save("older.bmx", save_Encode(*older)));
     ASSERT_TRUE(save_ReadGame("older.bmx"));
-    for (std::size_t n = 0; n < std::size(cases); ++n) {
-        WorldObject* pickUp = obj_FindById(ids[n]);
-        if (!cases[n].comesBack) {
-            EXPECT_EQ(pickUp, nullptr) << cases[n].what;
-            continue;
+    for (std::size_t n = 0; n < std::size(cases); ++n)
+        if (WorldObject* pickUp = laidOut(n)) {
+            EXPECT_NE(pickUp->model, nullptr) << cases[n].what;
+            EXPECT_TRUE(takeOrTouch(*pickUp)) << cases[n].what;
         }
-        ASSERT_NE(pickUp, nullptr) << cases[n].what;
-        EXPECT_NE(pickUp->model, nullptr) << cases[n].what;
-        EXPECT_TRUE(takeOrTouch(*pickUp)) << cases[n].what;
-    }
 }
 
 // Whatever passes the checks must be safe to play and to draw.
