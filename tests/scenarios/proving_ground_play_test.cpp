@@ -357,6 +357,28 @@ protected:
         return bare;
     }
 
+    // What the weapon's model adds to the held frame: at least one part in shareOfPicture of it, right of its middle.
+    static Changes seenInHand(const Frame& held, std::string_view weapon, const std::string& bareName,
+                              int shareOfPicture)
+    {
+        const Frame bare = drawBare(weapon, bareName);
+        EXPECT_FALSE(held.pixels.empty()) << weapon;
+        const Changes model = compare(held, bare);
+        EXPECT_GT(model.count, held.width * held.height / shareOfPicture) << weapon;
+        EXPECT_GT(model.left, held.width / 2) << weapon << " is held to the right";
+        return model;
+    }
+
+    // A muzzle flash: at least leastPixels changed, nearly all of them brighter, right of the picture's middle.
+    static Changes flashOver(const Frame& flashed, const Frame& held, int leastPixels)
+    {
+        const Changes flash = compare(flashed, held);
+        EXPECT_GT(flash.count, leastPixels);
+        EXPECT_GT(flash.brighter * 10, flash.count * 9) << "a flash brightens what it covers";
+        EXPECT_GT(flash.left, held.width / 2);
+        return flash;
+    }
+
     void firesOnce()
     {
         const int loaded = weapon_ClipCount(*player().weaponSlot, player());
@@ -372,19 +394,10 @@ TEST_F(RigidWeapon, TheRevolverFromTheArmouryIsSeenInTheRightHandWithAFlashOnlyA
     takeUp(kRevolver, "WPN_REVOLVER", '2');
     const Frame held = draw("play_revolver");
     const Frame firing = drawWith(ObjectFlag::PrimaryFlash, "play_revolver_flash");
-    const Frame bare = drawBare("WPN_REVOLVER", "play_revolver_hidden");
-    ASSERT_FALSE(held.pixels.empty());
+    const Changes gun = seenInHand(held, "WPN_REVOLVER", "play_revolver_hidden", 100);
+    EXPECT_GT(gun.top, held.height / 2) << "the revolver and its fist lie below the eye";
 
-    const int width = held.width, height = held.height;
-    const Changes gun = compare(held, bare);
-    EXPECT_GT(gun.count, width * height / 100) << "the revolver and the fist that holds it";
-    EXPECT_GT(gun.left, width / 2) << "it is held to the right";
-    EXPECT_GT(gun.top, height / 2) << "and below the eye";
-
-    const Changes flash = compare(firing, held);
-    EXPECT_GT(flash.count, 20);
-    EXPECT_GT(flash.brighter * 10, flash.count * 9);
-    EXPECT_GT(flash.left, width / 2);
+    const Changes flash = flashOver(firing, held, 20);
     EXPECT_LT(flash.top, gun.top) << "it shows at the muzzle, beyond the gun";
     firesOnce();
 }
@@ -396,19 +409,11 @@ TEST_F(RigidWeapon, TheRocketTubeFromTheArmouryFlashesItsSecondMuzzleAsItFires)
     const Frame held = draw("play_rocket_tube");
     const Frame firstFlash = drawWith(ObjectFlag::PrimaryFlash, "play_rocket_tube_first_flash");
     const Frame secondFlash = drawWith(ObjectFlag::SecondaryFlash, "play_rocket_tube_second_flash");
-    const Frame bare = drawBare("WPN_TUBE", "play_rocket_tube_hidden");
-    ASSERT_FALSE(held.pixels.empty());
-
-    const int width = held.width, height = held.height;
-    const Changes tube = compare(held, bare);
-    EXPECT_GT(tube.count, width * height / 50) << "the tube on the shoulder";
-    EXPECT_GT(tube.left, width / 2);
+    const Changes tube = seenInHand(held, "WPN_TUBE", "play_rocket_tube_hidden", 50);
     EXPECT_LT(compare(firstFlash, held).count, 5);
 
-    const Changes flash = compare(secondFlash, held);
-    EXPECT_GT(flash.count, 100);
-    EXPECT_GT(flash.brighter * 10, flash.count * 9);
-    EXPECT_GT(flash.left, width / 2);
+    const int height = held.height;
+    const Changes flash = flashOver(secondFlash, held, 100);
     EXPECT_LT(flash.top, tube.top + height / 20) << "at the mouth of the tube, ahead of the shoulder";
     EXPECT_LT(flash.top, height / 2 + height / 10);
 
