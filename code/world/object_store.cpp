@@ -20,6 +20,7 @@
 #include "world/character_hooks.h"
 #include "world/node_matrices.h"
 #include "world/objdata.h"
+#include "world/object_references.h"
 #include "world/object_sieve.h"
 #include "world/unit_state.h"
 
@@ -89,15 +90,12 @@ bool copyUnitState(WorldObject& copy, const UnitState* original)
     return true;
 }
 
+// The answer to the detach request would find the rider gone; the mount is freed with the other ties to it.
 void letGoOfEverything(WorldObject& character)
 {
     obj_DropCarried(character);
-    if (WorldObject* mount = character.mountedObject) {
+    if (WorldObject* mount = character.mountedObject)
         attach_SendDetach(character, *mount, attach_KindOf(*mount));
-        // The answer to that request would find the rider gone, and leave the mount taken for good.
-        if (mount->user == &character)
-            mount->user = nullptr;
-    }
 }
 
 const ModelObject* aimedModel(const WorldObject& object)
@@ -233,6 +231,7 @@ void obj_Delete(WorldObject* doomed)
     shadow_RemoveCaster(object);
     dynlight_Delete(object.lightHandle);
     ai_ForgetObject(object);
+    obj_DropReferencesTo(object);
     if (object.aiBlock)
         *object.aiBlock = {};
     if (object.has(ObjectFlag::PlayerControlled))

@@ -17,6 +17,7 @@
 #include "tests/support/game_files.h"
 #include "tests/support/scripted.h"
 #include "tests/support/world_fixture.h"
+#include "world/carrying.h"
 #include "world/doors.h"
 
 #include <algorithm>
@@ -157,6 +158,39 @@ TEST_F(Client, ANewObjectInATakenSlotKeepsNothingOfTheOldOne)
     receive(to_client::NewObject{.object = slot, .itemId = 999});
     EXPECT_EQ(tank.item, &rifleType) << "an unknown item leaves the slot as it was";
     EXPECT_TRUE(isNear(tank.pose.position, at(4, 0, 0)));
+}
+
+// What the host deletes is let go of by whoever held it here, and its slot, filled again, belongs to nobody.
+TEST_F(Client, AnItemThatTheHostDeletesIsHeldByNobody)
+{
+    ItemDef& flagType = newItem(ItemCategory::Object);
+    flagType.id = 906;
+    ItemDef& jeepType = newItem(ItemCategory::Vehicle, ItemAttribute::PlayerControl);
+    jeepType.id = 907;
+    jeepType.model = &newModel();
+    jeepType.model->points = {{.name = "exhaust"}, {.position = at(0, 2, 0), .name = "CONTROL"}};
+    placePlayer(at(20, 0, 0));
+    WorldObject& carrier = placePerson(at(0, 0, 0));
+    WorldObject& rider = placePerson(at(5, 0, 0));
+    WorldObject& flag = place(flagType, at(0, 0, 1));
+    WorldObject& jeep = place(jeepType, at(5, 0, 0));
+    obj_PickUpCarried(carrier, flag);
+    carrier.flags.set(ObjectFlag::CarriesFlag);
+    receive(AttachMessage<ToClient::Attach>{obj_IndexOf(&rider), obj_IndexOf(&jeep), 2, AttachKind::Seat});
+    ASSERT_EQ(rider.mountedObject, &jeep);
+    ASSERT_EQ(jeep.user, &rider);
+
+    const int flagSlot = obj_IndexOf(&flag);
+    receive(to_client::RemoveObject{flagSlot});
+    receive(to_client::RemoveObject{obj_IndexOf(&jeep)});
+    EXPECT_EQ(carrier.carriedObject, nullptr);
+    EXPECT_FALSE(carrier.has(ObjectFlag::CarriesFlag));
+    EXPECT_EQ(rider.mountedObject, nullptr);
+    EXPECT_EQ(rider.seatPoint, 0);
+
+    receive(to_client::NewObject{.object = flagSlot, .itemId = 906, .pose = {at(9, 9, 0), 0}});
+    ASSERT_TRUE(flag.inUse());
+    EXPECT_EQ(carrier.carriedObject, nullptr) << "the new object is not taken as carried";
 }
 
 TEST_F(Client, LeavesAServerThatNamesAFileOutsideTheFolder)
