@@ -54,18 +54,6 @@ bool isBlank(const WorldObject& slot)
     return std::all_of(bytes, bytes + sizeof slot, [](std::byte value) { return value == std::byte(0); });
 }
 
-ObjectArray* arrayFor(ItemCategory category)
-{
-    switch (category) {
-    case ItemCategory::Person: return &obj_Store.characters;
-    case ItemCategory::Vehicle:
-    case ItemCategory::Object: return &obj_Store.items;
-    case ItemCategory::Decoration:
-    case ItemCategory::Building: return &obj_Store.decorations;
-    default: return nullptr;
-    }
-}
-
 int indexIn(std::span<WorldObject> slots, const WorldObject* object)
 {
     const std::uintptr_t offset = std::uintptr_t(object) - std::uintptr_t(slots.data());
@@ -126,6 +114,18 @@ int ObjectArray::indexOf(const WorldObject& object) const
 }
 
 void objctl_NoThink(WorldObject&) {}
+
+ObjectArray* obj_ArrayFor(ItemCategory category)
+{
+    switch (category) {
+    case ItemCategory::Person: return &obj_Store.characters;
+    case ItemCategory::Vehicle:
+    case ItemCategory::Object: return &obj_Store.items;
+    case ItemCategory::Decoration:
+    case ItemCategory::Building: return &obj_Store.decorations;
+    default: return nullptr;
+    }
+}
 
 void obj_AllocArrays()
 {
@@ -191,7 +191,7 @@ WorldObject* obj_AddToList(const WorldObject& prepared)
 {
     ++additionCount;
     ItemDef* item = prepared.inUse() ? item_Get(prepared.itemIndex) : nullptr;
-    ObjectArray* array = item ? arrayFor(item->category) : nullptr;
+    ObjectArray* array = item ? obj_ArrayFor(item->category) : nullptr;
     if (!array)
         return nullptr;
     const auto slot = std::ranges::find_if_not(array->slots, &WorldObject::inUse);

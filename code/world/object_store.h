@@ -63,6 +63,9 @@ void obj_ClearArrays();
 int obj_IndexOf(const WorldObject* object);
 WorldObject* obj_AtIndex(int index);
 
+// Where objects of the category are made; null for a category that none of the arrays takes.
+ObjectArray* obj_ArrayFor(ItemCategory category);
+
 // Places a copy of the prepared object in the first unused slot of the array for its category. Null when that array
 // is full.
 WorldObject* obj_AddToList(const WorldObject& prepared);

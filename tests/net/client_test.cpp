@@ -193,6 +193,29 @@ TEST_F(Client, AnItemThatTheHostDeletesIsHeldByNobody)
     EXPECT_EQ(carrier.carriedObject, nullptr) << "the new object is not taken as carried";
 }
 
+// Only what the items array holds comes through the item messages, as a slot that is left free.
+TEST_F(Client, TheItemMessagesMakeOnlyVehiclesAndObjects)
+{
+    const struct {
+        ItemCategory category;
+        bool made;
+    } cases[] = {
+        {ItemCategory::Vehicle, true},     {ItemCategory::Object, true},    {ItemCategory::Person, false},
+        {ItemCategory::Decoration, false}, {ItemCategory::Building, false}, {ItemCategory::Marker, false},
+        {ItemCategory::Waypoint, false},   {ItemCategory::Effect, false},
+    };
+    int itemId = 920;
+    for (const auto& [category, made] : cases) {
+        newItem(category, ItemAttribute::AiData).id = ++itemId;
+        obj_ClearArrays();
+        receive(to_client::CreateItem{.index = 4, .itemId = itemId});
+        receive(to_client::NewObject{.object = obj_IndexOf(&obj_Store.items[6]), .itemId = itemId});
+        EXPECT_EQ(obj_Store.items[4].inUse(), made) << int(category);
+        EXPECT_EQ(obj_Store.items[6].inUse(), made) << int(category);
+        EXPECT_EQ(obj_Store.items[4].unit != nullptr, made) << int(category);
+    }
+}
+
 TEST_F(Client, LeavesAServerThatNamesAFileOutsideTheFolder)
 {
     for (const char* name : {"../up.bms", "sub/x.bms", "sub\\x.bms"}) {

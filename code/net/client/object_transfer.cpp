@@ -36,6 +36,15 @@ bool holdsRange(const ObjectArray& array, int first, std::size_t count)
     return std::size_t(first) + count <= array.slots.size();
 }
 
+// The item messages fill slots of the items array. An item that another array holds would come out half made, without
+// the animation, doors or mind that its own array's messages give it.
+bool belongsAmongItems(int itemId)
+{
+    const int index = item_FindById(itemId);
+    const ItemDef* item = index != 0 ? item_Get(index) : nullptr;
+    return item && obj_ArrayFor(item->category) == &obj_Store.items;
+}
+
 // False, with nothing changed, for an id that no item has.
 bool giveItem(WorldObject& object, int itemId)
 {
@@ -158,7 +167,7 @@ void onCreateItem(const to_client::CreateItem& record)
     if (object->inUse())
         obj_Delete(object);
     *object = {};
-    if (!giveItem(*object, record.itemId))
+    if (!belongsAmongItems(record.itemId) || !giveItem(*object, record.itemId))
         return;
 
     object->flags = ObjectFlags(record.flags);
@@ -239,7 +248,7 @@ void onNewObject(const to_client::NewObject& record)
 {
     WorldObject* object = obj_AtIndex(record.object);
     const int index = object ? obj_Store.items.indexOf(*object) : -1;
-    if (index < 0 || record.weapon >= kWeaponListEntries || item_FindById(record.itemId) == 0)
+    if (index < 0 || record.weapon >= kWeaponListEntries || !belongsAmongItems(record.itemId))
         return;
     // A slot that the host thinks free may still hold an object here, whose light, effect, mind, mission id and the
     // others' references to it would otherwise pass to the new one.
