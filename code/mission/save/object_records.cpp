@@ -44,7 +44,7 @@ void objectFields(auto& io, WorldObject& object)
     GunshipState& gunship = object.gunship;
     io.template each<std::uint8_t>(gunship.stations).u16(gunship.gunRounds).u32(gunship.heliFlags);
     io.i16(gunship.collective).u8(gunship.flareCount).u8(object.lift.motion);
-    io.i32(object.powerUp.respawnCountdown); // 0 or less: a power-up lies there to be taken.
+    io.i32(object.powerUp.respawnCountdown); // In a record, the pumps that a taken power-up stays hidden.
 
     io.i32(object.desiredHeading).i32(object.desiredPitch).i32(object.speed).i32(object.wantedSpeed).u32(object.input);
     io.u32(object.lostParts).u32(object.hiddenNodes).i32(object.destructionTime).i32(object.destroyDelay);
@@ -133,13 +133,21 @@ void relinkUnit(UnitState& unit, int targetId)
         unit.target = findById(obj_Store.characters.counted(), targetId);
 }
 
+// A hidden power-up shows on the pump that takes its countdown below 0, so the one that has reached 0 still has a pump
+// to wait. A record keeps the pumps, which leaves its 0 to those that lie there to be taken, as older games have it.
+int pumpsHidden(const WorldObject& object)
+{
+    const int countdown = object.powerUp.respawnCountdown;
+    return obj_HasAttribute(object, ItemAttribute::PowerUp) && countdown >= 0 ? countdown + 1 : 0;
+}
+
 // A power-up that was taken waits to come back for as long as it had left.
 void resumePowerUp(WorldObject& object, int liveCountdown)
 {
-    const int recorded = object.powerUp.respawnCountdown;
+    const int pumps = object.powerUp.respawnCountdown;
     object.powerUp.respawnCountdown = liveCountdown;
-    if (recorded > 0 && obj_HasAttribute(object, ItemAttribute::PowerUp))
-        powerup_Hide(object, recorded);
+    if (pumps > 0 && obj_HasAttribute(object, ItemAttribute::PowerUp))
+        powerup_Hide(object, pumps - 1);
 }
 
 void resumeVehicle(WorldObject& vehicle)
@@ -165,6 +173,7 @@ SaveObjectRecord save_CaptureObject(const WorldObject& object)
 {
     SaveObjectRecord record{.object = object, .unit = {}};
     record.object.destructionTime = pumpsSince(object.destructionTime);
+    record.object.powerUp.respawnCountdown = pumpsHidden(object);
     if (object.aiBlock) // Or an aircraft in flight would have to start again from the ground.
         record.object.gunship.rotorSpeed = std::uint32_t(object.vehicle.rotorSpeed);
     wreck_KeepListInTurnRates(record.object);
