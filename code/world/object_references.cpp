@@ -1,6 +1,8 @@
 #include "world/object_references.h"
 
 #include "characters/player.h"
+#include "hud/command_map/command_map.h"
+#include "hud/command_map/object_panel.h"
 #include "weapons/emplaced.h"
 #include "weapons/rounds.h"
 #include "world/attach.h"
@@ -65,6 +67,8 @@ void forgetForLocalPlayer(const WorldObject& doomed)
     dropReference(player.watched, doomed);
     std::ranges::replace(std::span(player.objectives).first(player.objectiveCount), &doomed, nullptr);
     std::ranges::replace(player.ownTeamFlags, &doomed, nullptr);
+    if (cmap_State.selected == &doomed)
+        cmap_SelectObject(nullptr); // Its buttons go with it.
 }
 
 } // namespace

@@ -177,6 +177,8 @@ TEST_F(Client, AnItemThatTheHostDeletesIsHeldByNobody)
     obj_PickUpCarried(carrier, flag);
     carrier.flags.set(ObjectFlag::CarriesFlag);
     receive(AttachMessage<ToClient::Attach>{obj_IndexOf(&rider), obj_IndexOf(&jeep), 2, AttachKind::Seat});
+    WorldObject& climber = placePerson(at(6, 0, 0));
+    climber.soldier.attachObject = climber.supportObject = &jeep;
     ASSERT_EQ(rider.mountedObject, &jeep);
     ASSERT_EQ(jeep.user, &rider);
 
@@ -187,6 +189,8 @@ TEST_F(Client, AnItemThatTheHostDeletesIsHeldByNobody)
     EXPECT_FALSE(carrier.has(ObjectFlag::CarriesFlag));
     EXPECT_EQ(rider.mountedObject, nullptr);
     EXPECT_EQ(rider.seatPoint, 0);
+    EXPECT_EQ(climber.soldier.attachObject, nullptr);
+    EXPECT_EQ(climber.supportObject, nullptr);
 
     receive(to_client::NewObject{.object = flagSlot, .itemId = 906, .pose = {at(9, 9, 0), 0}});
     ASSERT_TRUE(flag.inUse());
