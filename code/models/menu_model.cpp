@@ -33,6 +33,7 @@ constexpr float kClearDepth = 0.999f;
 constexpr std::uint32_t kClearColor = 0xFF0000;
 constexpr float kSkyBrightness = 128.0f / 255;
 constexpr int kFlipBookSelector = 1;
+constexpr int kCursorSpotSize = 10; // Screen pixels.
 
 struct MenuRegAnim {
     ControlRegister target{};
@@ -236,21 +237,23 @@ void menu3di_StepControlRegisters(const MenuImageView& view, MenuModel& record)
     }
 }
 
-void prepareResources()
-{
-    gsys_CreateEnvCubes();
-    gsys_CreateProceduralTextures();
-    model_CreateVertexBuffers();
-    model_RestoreTextures();
-    menuModels.resourcesReady = true;
-}
-
+// The menus light their models from a grey sky alone, besides the models' own lights.
 void applyMenuLighting()
 {
     SceneLightSet lights;
     lights.upperColor = Vec3{1, 1, 1} * kSkyBrightness;
     lights.hemisphereStrength = 1;
     gsys_SetSunLight(lights);
+}
+
+void prepareResources()
+{
+    gsys_CreateEnvCubes();
+    gsys_CreateProceduralTextures();
+    model_CreateVertexBuffers();
+    model_RestoreTextures();
+    applyMenuLighting();
+    menuModels.resourcesReady = true;
 }
 
 void useWholeDisplay()
@@ -286,6 +289,7 @@ Mat4 cameraToWorld(const MenuModel& record)
     return camera;
 }
 
+// The model stands in front of the camera where the pointer's spot lies on the display.
 Mat4 placeAtCursor(const MenuRect& cursor, const Mat4& view, float fieldOfView)
 {
     const int width = std::max(hud2d_Screen.width, 1), height = std::max(hud2d_Screen.height, 1);
@@ -296,18 +300,30 @@ Mat4 placeAtCursor(const MenuRect& cursor, const Mat4& view, float fieldOfView)
     return math_MatrixTranslation({place.x, place.y * float(height) / float(width), 0});
 }
 
-void drawModel(const MenuModel& record, const Mat4& world)
+// The pointer's model covers the whole display; its caller is left a small box at the pointer's spot.
+void shrinkToCursorSpot(MenuRect& rect)
 {
-    const RenderModel& part = record.model->renderModels.front();
-    if (part.frameTime != 0)
-        gsys_PartVariants[kFlipBookSelector] =
-            int(menu_Clock / std::uint32_t(part.frameTime) % std::uint32_t(part.frameCount));
+    rect.right = rect.left + kCursorSpotSize;
+    rect.bottom = rect.top + kCursorSpotSize;
+}
+
+void switchOnLights(const MenuModel& record)
+{
     dynlight_SetDeviceLights();
     dynlight_DisableAll();
     for (const DynLightHandle light : record.lights)
         dynlight_EnableDeviceLight(light);
-    gsys_RefreshFog();
+}
 
+void showFlipBookFrame(const RenderModel& part)
+{
+    if (part.frameTime != 0)
+        gsys_PartVariants[kFlipBookSelector] =
+            int(menu_Clock / std::uint32_t(part.frameTime) % std::uint32_t(part.frameCount));
+}
+
+void drawFirstLevel(const RenderModel& part, const Mat4& world)
+{
     const std::vector<Mat4> inputs(part.nodes.size(), world);
     if (part.skinned)
         model_DrawSkinned(part, inputs);
@@ -328,21 +344,30 @@ void init_3di(MenuImage& image, std::string_view fileName, std::span<const std::
     }
 }
 
-void render_3di(MenuImage& image, const MenuImageView& view)
+void render_3di(MenuImage& image, MenuImageView& view)
 {
+    if (!menuModels.resourcesReady)
+        prepareResources();
     MenuModel* record = findModel(&MenuModel::name, image.name);
     if (!record)
         return;
-    if (!menuModels.resourcesReady)
-        prepareResources();
-    applyMenuLighting();
     openViewport(view);
 
     const Mat4 viewMatrix = math_MatrixInverse(cameraToWorld(*record));
     const float fieldOfView = record->camera ? record->camera->fieldOfView : kDefaultFieldOfView;
     gsys_SetCamera(viewMatrix, fieldOfView);
+    Mat4 world = Mat4::identity();
+    if (view.isCursor) {
+        shrinkToCursorSpot(view.screenRect);
+        world = placeAtCursor(view.screenRect, viewMatrix, fieldOfView);
+    }
+
+    const RenderModel& part = record->model->renderModels.front();
+    switchOnLights(*record);
+    showFlipBookFrame(part);
     menu3di_StepControlRegisters(view, *record);
-    drawModel(*record, view.isCursor ? placeAtCursor(view.screenRect, viewMatrix, fieldOfView) : Mat4::identity());
+    gsys_RefreshFog();
+    drawFirstLevel(part, world);
     useWholeDisplay();
 }
 

@@ -12,7 +12,9 @@
 #include "frontend/mnulib/primitives.h"
 
 void init_3di(MenuImage& image, std::string_view fileName, std::span<const std::string> definitions);
-void render_3di(MenuImage& image, const MenuImageView& view);
+// Under the pointer the model is drawn across the whole display, and the rectangle handed back shrinks to a small box
+// at the pointer's spot.
+void render_3di(MenuImage& image, MenuImageView& view);
 void uninit_3di(MenuImage& image);
 
 // Around a loss of the device. The models get their buffers and materials back when they are next shown.

@@ -1,5 +1,6 @@
+#include "graphics/scene_lights.h"
 #include "graphics/viewport.h"
-#include "models/dynamic_lights.h"
+#include "models/dynamic_light_table.h"
 #include "models/menu_model.h"
 #include "tests/models/model_stage.h"
 #include "tests/support/game_files.h"
@@ -15,17 +16,27 @@ protected:
         sample::Mesh mesh("trophy");
         mesh.add(sample::ellipsoid({}, {1, 1, 1}, 16, 10), mesh.texture("white.tga")).smooth();
         writeFile("trophy.3di", mesh.write());
+        sample::Mesh bead("bead");
+        bead.add(sample::ellipsoid({}, {0.05f, 0.05f, 0.05f}, 12, 8), bead.texture("white.tga")).smooth();
+        bead.light({}, 4);
+        writeFile("bead.3di", bead.write());
         gsys_SetFog(0, 0, SceneFog::Linear);
         image.name = "trophy";
+        second.name = "second";
     }
 
-    Frame render(bool pointerInside = false)
+    Frame render(bool pointerInside = false) { return render(image, pointerInside); }
+
+    Frame render(MenuImage& shown, bool pointerInside = false)
     {
-        return stage.graphics.draw(
-            [&] {
-                render_3di(image, {false, pointerInside, {}, {200, 50, 380, 230}});
-            },
-            ModelStage::kBackground);
+        MenuImageView view{false, pointerInside, {}, {200, 50, 380, 230}};
+        return stage.graphics.draw([&] { render_3di(shown, view); }, ModelStage::kBackground);
+    }
+
+    static int lightsInUse()
+    {
+        return int(std::ranges::count_if(dynlight_Slots(),
+                                         [](const DynLight& light) { return light.flags.has(DynLightFlag::InUse); }));
     }
 
     // The register's whole value after each of some frames 100 ms apart.
@@ -42,7 +53,27 @@ protected:
 
     ModelStage stage;
     MenuImage image;
+    MenuImage second;
 };
+
+// Where the pixels unlike the background lie, and how many there are.
+struct Drawn {
+    int pixels = 0;
+    gpu::Rect box{1 << 30, 1 << 30, -1, -1};
+};
+
+Drawn drawnPart(const Frame& frame)
+{
+    Drawn drawn;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+            if (!isColor(frame.at(x, y), ModelStage::kBackground, 8)) {
+                ++drawn.pixels;
+                drawn.box = {std::min(drawn.box.left, x), std::min(drawn.box.top, y), std::max(drawn.box.right, x),
+                             std::max(drawn.box.bottom, y)};
+            }
+    return drawn;
+}
 
 TEST_F(MenuModels, AModelShowsInItsRectangleUnderItsLightUntilItIsTakenDown)
 {
@@ -76,6 +107,47 @@ TEST_F(MenuModels, RegistersLoopHoverAndRunOnceAfterAClick)
     EXPECT_EQ(watch(ControlRegister::Door00 + 1, 1), std::vector{0});
     menu3di_OnMouse(MouseEvent::LeftDown, {});
     EXPECT_EQ(watch(ControlRegister::Door00 + 1, 5), (std::vector{4, 4, 5, 5, 5}));
+    uninit_3di(image);
+}
+
+// The menus hand a pointer's image the pointer's spot as a rectangle without size. The model is drawn there across the
+// whole display, one unit before its camera, and runs its steady animations even though the pointer is over it.
+TEST_F(MenuModels, APointersModelFollowsThePointerOverTheWholeDisplay)
+{
+    const std::string definitions[] = {
+        "CAMERA=X=0;Y=0;Z=1;TX=0;TY=0;TZ=0;FOV=60",
+        "LIGHT=X=0;Y=0;Z=2;RED=255;GREEN=255;BLUE=255;ATTENUATION=10",
+        "CTRLREG=SLOT=DOOR_00;TYPE=1;START=3;END=3;INITIAL=3",
+        "MOUSE_IN_CTRLREG=SLOT=DOOR_01;TYPE=1;START=4;END=4;INITIAL=4",
+    };
+    init_3di(image, "bead.3di", definitions);
+    ctrlreg_Values[ControlRegister::Door00] = ctrlreg_Values[ControlRegister::Door00 + 1] = 0;
+    for (const MenuPoint spot : {MenuPoint{60, 50}, MenuPoint{300, 220}}) {
+        MenuImageView view{true, true, {}, {spot.x, spot.y, spot.x, spot.y}};
+        const Drawn bead = drawnPart(stage.graphics.draw([&] { render_3di(image, view); }, ModelStage::kBackground));
+        EXPECT_GT(bead.pixels, 100) << spot.x;
+        EXPECT_NEAR((bead.box.left + bead.box.right) / 2, spot.x, 3) << spot.x;
+        EXPECT_NEAR((bead.box.top + bead.box.bottom) / 2, spot.y, 3) << spot.x;
+        EXPECT_EQ(view.screenRect.right, spot.x + 10);
+        EXPECT_EQ(view.screenRect.bottom, spot.y + 10);
+    }
+    EXPECT_EQ(fixed_ToUnits(ctrlreg_Values[ControlRegister::Door00]), 3);
+    EXPECT_EQ(ctrlreg_Values[ControlRegister::Door00 + 1], 0) << "no hovering under the pointer";
+    uninit_3di(image);
+}
+
+// The menu lighting is set up with the models' resources, before the image's model is looked for.
+TEST_F(MenuModels, TheFirstDrawingSetsTheMenuLightingUpEvenForAnImageWithoutAModel)
+{
+    init_3di(image, "trophy.3di", {});
+    SceneLightSet sunny;
+    sunny.sunOn = true;
+    sunny.sunColor = {1, 1, 1};
+    gsys_SetSunLight(sunny);
+    EXPECT_EQ(countColor(render(second), ModelStage::kBackground), ModelStage::kWidth * ModelStage::kHeight);
+    EXPECT_FALSE(gsys_LightSet.sunOn);
+    EXPECT_EQ(gsys_LightSet.hemisphereStrength, 1);
+    EXPECT_NEAR(gsys_LightSet.upperColor.y, 128.0f / 255, 1e-6f);
     uninit_3di(image);
 }
 

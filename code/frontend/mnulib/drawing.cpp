@@ -255,9 +255,10 @@ void menu_DrawImage(MenuImage& image, const MenuBox& box, int cell, bool isCurso
     if (image.state == MenuImageState::Texture)
         Ghw.DrawImageFrame(image.image, {rect.left, rect.top, rect.right, rect.bottom}, tint(0xFFFFFF),
                            cell < image.cells ? cell : 0);
-    else if (image.onRender.function)
-        image.onRender.function(image,
-                                {isCursor, rect.contains({mouse_State.x, mouse_State.y}), mouse_State.buttons, rect});
+    else if (image.onRender.function) {
+        MenuImageView view{isCursor, rect.contains({mouse_State.x, mouse_State.y}), mouse_State.buttons, rect};
+        image.onRender.function(image, view);
+    }
 }
 
 void menu_DrawWindow(MenuWindow& window)

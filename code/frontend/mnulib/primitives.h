@@ -63,7 +63,7 @@ using MenuScrollCallback = int (*)(MenuScrollbar& scrollbar, int position);
 using MenuScreenCallback = void (*)(const MenuScreenItem& item);
 using MenuAction = void (*)();
 
-// One drawing of an image that a callback draws.
+// One drawing of an image that a callback draws. The callback may change the rectangle.
 struct MenuImageView {
     bool isCursor = false;
     bool pointerInside = false;
@@ -72,7 +72,7 @@ struct MenuImageView {
 };
 
 using MenuImageInitCallback = void (*)(MenuImage& image, std::string_view fileName, std::span<const std::string> data);
-using MenuImageRenderCallback = void (*)(MenuImage& image, const MenuImageView& view);
+using MenuImageRenderCallback = void (*)(MenuImage& image, MenuImageView& view);
 using MenuImageUninitCallback = void (*)(MenuImage& image);
 
 // A callback as a menu file names it, and the function that the name was bound to, if any.
