@@ -57,7 +57,8 @@ struct MenuCamera {
 
 struct MenuModel {
     std::string file;
-    std::string name; // Of the first image that showed the file.
+    std::string name;                 // Of the first image that showed the file: only it draws the model.
+    std::vector<std::string> sharers; // The later images of the same file, each of which takes its reference back.
     int references = 1;
     const ModelObject* model = nullptr;
     std::vector<DynLightHandle> lights;
@@ -110,6 +111,27 @@ MenuModel* findModel(std::string MenuModel::*field, std::string_view wanted)
     return found == menuModels.shown.end() ? nullptr : &*found;
 }
 
+auto sameName(std::string_view wanted)
+{
+    return [wanted](std::string_view name) { return str_EqualNoCase(name, wanted); };
+}
+
+// The record that an image holds a reference to, the one that draws it or one that it shares. An image that shares a
+// record lets go of its place among the sharers.
+MenuModel* recordReleasedBy(std::string_view imageName)
+{
+    if (MenuModel* record = findModel(&MenuModel::name, imageName))
+        return record;
+    for (MenuModel& record : menuModels.shown) {
+        const auto sharer = std::ranges::find_if(record.sharers, sameName(imageName));
+        if (sharer != record.sharers.end()) {
+            record.sharers.erase(sharer);
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
 DynLightHandle addLight(MenuModel& record, const FixedVec3& position, float radius, std::uint32_t color)
 {
     if (record.lights.size() == kMaxLights)
@@ -131,6 +153,8 @@ MenuModel* menu3di_LoadModel(std::string_view name, std::string_view file)
 {
     if (MenuModel* record = findModel(&MenuModel::file, file)) {
         ++record->references;
+        if (!str_EqualNoCase(record->name, name))
+            record->sharers.emplace_back(name);
         return record;
     }
     if (menuModels.shown.empty())
@@ -373,7 +397,7 @@ void render_3di(MenuImage& image, MenuImageView& view)
 
 void uninit_3di(MenuImage& image)
 {
-    MenuModel* record = findModel(&MenuModel::name, image.name);
+    MenuModel* record = recordReleasedBy(image.name);
     if (!record || --record->references > 0)
         return;
     for (const DynLightHandle light : record->lights)

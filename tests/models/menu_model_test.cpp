@@ -136,6 +136,32 @@ TEST_F(MenuModels, APointersModelFollowsThePointerOverTheWholeDisplay)
     uninit_3di(image);
 }
 
+// The second image of a file adds its lights and animations to the first one's model, and draws nothing itself. The
+// model and all of its lights go when the last of the two goes, whichever that is, so that visits leave nothing behind.
+TEST_F(MenuModels, ImagesOfOneFileShareItsModelAndLeaveNoLightsBehind)
+{
+    const std::string first[] = {"CAMERA=X=0;Y=0;Z=1;FOV=60", "LIGHT=X=0;Y=-4;Z=0;RED=255;ATTENUATION=9",
+                                 "CTRLREG=SLOT=DOOR_00;TYPE=1;START=5;END=5;INITIAL=5"};
+    const std::string other[] = {"LIGHT=X=0;Y=4;Z=0;BLUE=255;ATTENUATION=9",
+                                 "CTRLREG=SLOT=DOOR_01;TYPE=1;START=6;END=6;INITIAL=6"};
+    for (const bool firstGoesFirst : {true, false, true}) {
+        init_3di(image, "bead.3di", first);
+        init_3di(second, "bead.3di", other);
+        EXPECT_EQ(lightsInUse(), 3) << "the model's own light and one of each image";
+        ctrlreg_Values[ControlRegister::Door00 + 1] = 0;
+        EXPECT_EQ(countColor(render(second), ModelStage::kBackground), ModelStage::kWidth * ModelStage::kHeight);
+        EXPECT_GT(drawnPart(render(image)).pixels, 0);
+        EXPECT_EQ(fixed_ToUnits(ctrlreg_Values[ControlRegister::Door00 + 1]), 6);
+
+        uninit_3di(firstGoesFirst ? image : second);
+        EXPECT_EQ(model_CachedModels().size(), 1u);
+        EXPECT_EQ(lightsInUse(), 3);
+        uninit_3di(firstGoesFirst ? second : image);
+        EXPECT_TRUE(model_CachedModels().empty());
+        EXPECT_EQ(lightsInUse(), 0);
+    }
+}
+
 // The menu lighting is set up with the models' resources, before the image's model is looked for.
 TEST_F(MenuModels, TheFirstDrawingSetsTheMenuLightingUpEvenForAnImageWithoutAModel)
 {
