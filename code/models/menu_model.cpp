@@ -199,6 +199,19 @@ void defineAnimation(std::vector<MenuRegAnim>& animations, const Fields& fields)
                           .loops = fields.integer("LOOP=") != 0});
 }
 
+// A later camera definition changes what it names, and the field of view unless it names that.
+void defineCamera(MenuCamera& camera, const Fields& fields)
+{
+    const auto read = [&](float& value, std::string_view key) { value = fields.real(key, value); };
+    read(camera.position.x, "X=");
+    read(camera.position.y, "Y=");
+    read(camera.position.z, "Z=");
+    read(camera.target.x, "TX=");
+    read(camera.target.y, "TY=");
+    read(camera.target.z, "TZ=");
+    camera.fieldOfView = fields.real("FOV=", kDefaultFieldOfView);
+}
+
 void define(MenuModel& record, std::string_view definition)
 {
     const std::size_t keyLength = definition.find('=') + 1;
@@ -213,9 +226,7 @@ void define(MenuModel& record, std::string_view definition)
     } else if (key == "LBUTTON_CTRLREG=") {
         defineAnimation(record.clickAnimations, fields);
     } else if (key == "CAMERA=") {
-        record.camera = {{fields.real("X="), fields.real("Y="), fields.real("Z=")},
-                         {fields.real("TX="), fields.real("TY="), fields.real("TZ=")},
-                         fields.real("FOV=", kDefaultFieldOfView)};
+        defineCamera(record.camera ? *record.camera : record.camera.emplace(), fields);
     }
 }
 

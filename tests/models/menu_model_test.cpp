@@ -162,6 +162,26 @@ TEST_F(MenuModels, ImagesOfOneFileShareItsModelAndLeaveNoLightsBehind)
     }
 }
 
+// Each pair of definition lists shows the model alike: a later camera definition keeps what it does not name, except
+// the field of view, which falls back to a right angle.
+TEST_F(MenuModels, ALaterCameraDefinitionChangesWhatItNames)
+{
+    const struct {
+        std::vector<std::string> once, twice;
+    } cases[] = {
+        {{"CAMERA=X=0;Y=0;Z=-4;FOV=40"}, {"CAMERA=X=0;Y=0;Z=-4;FOV=10", "CAMERA=TZ=1;FOV=40"}},
+        {{"CAMERA=X=0;Y=1;Z=-4"}, {"CAMERA=X=0;Y=1;Z=-4;FOV=40", "CAMERA=Z=-4"}},
+    };
+    for (const auto& [once, twice] : cases) {
+        init_3di(image, "trophy.3di", once);
+        const Frame expected = render();
+        uninit_3di(image);
+        init_3di(image, "trophy.3di", twice);
+        EXPECT_EQ(countDifferences(render(), expected), 0) << twice.back();
+        uninit_3di(image);
+    }
+}
+
 // The menu lighting is set up with the models' resources, before the image's model is looked for.
 TEST_F(MenuModels, TheFirstDrawingSetsTheMenuLightingUpEvenForAnImageWithoutAModel)
 {
