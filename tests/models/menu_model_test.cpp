@@ -1,3 +1,4 @@
+#include "core/app/config.h"
 #include "graphics/scene_lights.h"
 #include "graphics/viewport.h"
 #include "models/dynamic_light_table.h"
@@ -180,6 +181,29 @@ TEST_F(MenuModels, ALaterCameraDefinitionChangesWhatItNames)
         EXPECT_EQ(countDifferences(render(), expected), 0) << twice.back();
         uninit_3di(image);
     }
+}
+
+// A model's own lights are set for the frame before its animations step, so a light that follows a register shows
+// what the frame before left there. Drawn without the programs, which take the lights' colours while they draw.
+TEST_F(MenuModels, ALightFollowingARegisterShowsItOneFrameLate)
+{
+    config_Values.disableShaders = 6;
+    sample::Mesh lamp("lamp");
+    lamp.add(sample::boxAt({-3, 0, 0}, {0.5f, 4, 4}), lamp.texture("white.tga"));
+    lamp.light({}, 10, {{kWaveRegister, std::uint8_t(ControlRegister::Door00)}, 0, 0xFFFFFF});
+    writeFile("lamp.3di", lamp.write());
+    const std::string definitions[] = {"CAMERA=X=0;Y=0;Z=2;TX=0;TY=0;TZ=-3;FOV=60",
+                                       "CTRLREG=SLOT=DOOR_00;TYPE=1;START=1;END=1;INITIAL=1"};
+    init_3di(image, "lamp.3di", definitions);
+    ctrlreg_Values[ControlRegister::Door00] = 0;
+    const Frame first = render();
+    saveFrame(first, "menu_model_lamp");
+    const std::uint32_t unlit = first.at(290, 140);
+    EXPECT_EQ(ctrlreg_Values[ControlRegister::Door00], kFixedOne);
+    const std::uint32_t lit = render().at(290, 140);
+    EXPECT_FALSE(isColor(unlit, ModelStage::kBackground, 8)) << "the panel fills the rectangle";
+    EXPECT_GT(greenOf(lit), greenOf(unlit) + 40);
+    uninit_3di(image);
 }
 
 // The menu lighting is set up with the models' resources, before the image's model is looked for.
