@@ -411,6 +411,7 @@ void uninit_3di(MenuImage& image)
     MenuModel* record = recordReleasedBy(image.name);
     if (!record || --record->references > 0)
         return;
+    // The lights go with their record: otherwise every visit of a screen would leave its lights in the table.
     for (const DynLightHandle light : record->lights)
         dynlight_Delete(light);
     menuModels.shown.remove_if([record](const MenuModel& shown) { return &shown == record; });
