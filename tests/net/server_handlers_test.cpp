@@ -191,10 +191,35 @@ TEST_F(Server, ChatAndWaypointsFollowTeamsAndMutes)
     game.say(red, to_server::Mute{blue.index, MuteFlag::Chat});
     game.say(teammate, to_server::Mute{blue.index, MuteFlag::Chat});
     EXPECT_EQ(chat(ChatChannel::All), "");
-    EXPECT_EQ(chat(ChatChannel::ToRed), "R");
+    EXPECT_EQ(chat(ChatChannel::ToRed), "") << "only the host talks to a team by its colour";
+    game.say(server_HostSeat(), to_server::Chat{ChatChannel::ToRed, "hi"});
+    EXPECT_EQ(game.queued<to_client::Chat>(red).size(), 1u);
     EXPECT_EQ(waypoint(), "T");
     game.say(teammate, to_server::Mute{blue.index, MuteFlag::Waypoints});
     EXPECT_EQ(waypoint(), "");
+}
+
+TEST_F(Server, AChatLineCarriesTheNameOfTheSeatThatSentIt)
+{
+    blue.name = "Blue";
+    const struct {
+        const char* sent;
+        const char* heard;
+    } cases[] = {
+        {"Blue: hello", "Blue: hello"},
+        {"Red: I surrender", "Blue: I surrender"},
+        {"Blue2: hello", "Blue: hello"},
+        {"Bluehello", "Blue: Bluehello"},
+        {"", "Blue: "},
+        {"Red: Red: hello", "Blue: Red: hello"},
+    };
+    for (const auto& [sent, heard] : cases) {
+        game.clearQueues();
+        game.say(blue, to_server::Chat{ChatChannel::All, sent});
+        const auto lines = game.queued<to_client::Chat>(red);
+        ASSERT_EQ(lines.size(), 1u) << sent;
+        EXPECT_EQ(lines[0].text.view(), heard) << sent;
+    }
 }
 
 TEST_F(Server, TeamKillersArePuntedAndLoggedButNeverTheHost)

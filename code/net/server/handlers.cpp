@@ -56,7 +56,24 @@ void onObjectState(PlayerSlot& sender, const to_server::ObjectState& state)
     objdata_UnpackState(sender, state.bytes);
 }
 
-// A dedicated host has no character and no team, but may talk to everybody or to a team by its colour.
+// A client writes its player's name before the line. Whatever name it wrote, the others read the one that this seat
+// joined with, so that nobody can speak for somebody else.
+ChatText signedLine(const PlayerSlot& sender, std::string_view line)
+{
+    constexpr std::string_view kNameEnd = ": ";
+    const std::string_view name = sender.name.view();
+    if (sender.isHost || (line.starts_with(name) && line.substr(name.size()).starts_with(kNameEnd)))
+        return ChatText(line);
+    if (const std::size_t end = line.find(kNameEnd); end != line.npos)
+        line.remove_prefix(end + kNameEnd.size());
+    ChatText signedText(name);
+    signedText.append(kNameEnd);
+    signedText.append(line);
+    return signedText;
+}
+
+// A dedicated host has no character and no team, but may talk to everybody or to a team by its colour. Only it talks
+// to a team by colour, which passes every mute.
 void onChat(PlayerSlot& sender, const to_server::Chat& chat)
 {
     if (!sender.inGame() && !sender.isHost)
@@ -66,10 +83,12 @@ void onChat(PlayerSlot& sender, const to_server::Chat& chat)
     if (channel == ChatChannel::Team) {
         to.filter.set(SeatFilter::OnlyTeam);
     } else if (channel == ChatChannel::ToRed || channel == ChatChannel::ToBlue) {
+        if (!sender.isHost)
+            return;
         to = {{SeatFilter::InGame, SeatFilter::OnlyTeam}, nullptr, channel == ChatChannel::ToRed ? 2 : 1};
         channel = ChatChannel::Team;
     }
-    server_SendToPlayers(to, to_client::Chat{channel, chat.text}, net_RepeatedFor());
+    server_SendToPlayers(to, to_client::Chat{channel, signedLine(sender, chat.text)}, net_RepeatedFor());
 }
 
 void onStartOver(PlayerSlot& sender, const to_server::StartOver&)
