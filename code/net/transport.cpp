@@ -64,6 +64,19 @@ std::optional<NetDatagram> net_ServerReceive()
     return net_Session.multiplayer ? net_GetMessage() : std::nullopt;
 }
 
+int net_ReadPackets(FunctionRef<std::optional<NetDatagram>()> receive, FunctionRef<void(const NetDatagram&)> apply)
+{
+    int read = 0;
+    while (read < kMostPacketsPerFrame) {
+        const std::optional<NetDatagram> packet = receive();
+        if (!packet)
+            break;
+        ++read;
+        apply(*packet);
+    }
+    return read;
+}
+
 void net_ClearClientLoopback()
 {
     toClient.put({});

@@ -1,4 +1,5 @@
 #include "net/connection.h"
+#include "net/transport.h"
 #include "tests/support/bytes.h"
 
 #include <algorithm>
@@ -98,4 +99,26 @@ TEST_F(Connection, ReliableMessagesArriveOnceAndInOrderOverABadLineAndPastTheWra
     std::vector<std::uint32_t> expected(kMessages);
     std::iota(expected.begin(), expected.end(), 0);
     EXPECT_EQ(received, expected);
+}
+
+// A peer that never stops sending still lets the frame go on; what it sent waits for the next frame.
+TEST(PacketReading, EndsTheFrameOnAFloodAndLeavesTheRest)
+{
+    const Bytes packet(kPacketHeaderSize);
+    int waiting = 3 * kMostPacketsPerFrame;
+    const auto flood = [&]() -> std::optional<NetDatagram> {
+        if (waiting == 0)
+            return std::nullopt;
+        --waiting;
+        return NetDatagram{7, packet};
+    };
+    int applied = 0;
+    const auto apply = [&](const NetDatagram& datagram) { applied += datagram.sender == 7; };
+    EXPECT_EQ(net_ReadPackets(flood, apply), kMostPacketsPerFrame);
+    EXPECT_EQ(applied, kMostPacketsPerFrame);
+    EXPECT_EQ(waiting, 2 * kMostPacketsPerFrame);
+
+    waiting = 5;
+    EXPECT_EQ(net_ReadPackets(flood, apply), 5);
+    EXPECT_EQ(net_ReadPackets(flood, apply), 0);
 }

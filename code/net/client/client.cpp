@@ -240,11 +240,8 @@ void client_ProcessPacket(ByteSpan packet)
 
 bool client_ReadPackets()
 {
-    bool any = false;
-    while (const std::optional<NetDatagram> datagram = net_ClientReceive()) {
-        client_ProcessPacket(datagram->bytes);
-        client_State.framesSincePacket = 0;
-        any = true;
-    }
-    return any;
+    return net_ReadPackets(net_ClientReceive, [](const NetDatagram& datagram) {
+               client_ProcessPacket(datagram.bytes);
+               client_State.framesSincePacket = 0;
+           }) > 0;
 }

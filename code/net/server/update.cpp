@@ -65,8 +65,8 @@ void clearFiringFlags()
 
 void readPackets()
 {
-    while (const std::optional<NetDatagram> packet = net_ServerReceive())
-        server_ProcessPacket(packet->bytes, packet->sender);
+    net_ReadPackets(net_ServerReceive,
+                    [](const NetDatagram& packet) { server_ProcessPacket(packet.bytes, packet.sender); });
 }
 
 void flushSeats()
