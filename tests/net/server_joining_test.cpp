@@ -111,6 +111,24 @@ TEST(ServerJoin, TheCheckCannotBeSkippedOrTriedAgain)
     pushIn();
 }
 
+TEST(ServerJoin, APlayerInTheGameCannotEnterItAgain)
+{
+    HostedGame game;
+    game.start();
+    PlayerSlot& player = game.enter();
+    WorldObject& character = *player.object;
+    character.pose.position = {fixed_FromUnits(77), fixed_FromUnits(-33), 0};
+    character.holdWord = 0;
+    game.say(player, to_server::MissionInfoRequest{});
+    EXPECT_EQ(player.state, SeatState::InGame);
+    game.say(player, to_server::ObjectStateRequest{});
+    EXPECT_EQ(player.state, SeatState::InGame);
+    game.say(player, to_server::Ready{});
+    EXPECT_EQ(character.pose.position.x, fixed_FromUnits(77));
+    EXPECT_EQ(character.holdWord, 0);
+    EXPECT_TRUE(game.queued<to_client::PlacePlayer>(player).empty());
+}
+
 TEST(ServerJoin, TheLongestFreeSeatIsTakenAndALeaverIsForgotten)
 {
     HostedGame game;

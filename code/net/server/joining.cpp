@@ -179,6 +179,13 @@ void equipAndPlace(PlayerSlot& seat)
     server_LoadClips(seat);
 }
 
+// A client asks for the world when it loads a mission, and the seat of a mission that ends goes idle before that. A
+// player still in play who asked again could enter once more, at a spawn point and with its weapons issued anew.
+bool mayLoadAgain(const PlayerSlot& seat)
+{
+    return !seat.inGame() || seat.isHost;
+}
+
 } // namespace
 
 JoinData server_ReadJoinData(ByteSpan description)
@@ -215,12 +222,16 @@ void server_HandleJoin(PlayerSlot& seat, const JoinRequest& request)
 
 void server_HandleMissionRequest(PlayerSlot& seat, const to_server::MissionInfoRequest&)
 {
+    if (!mayLoadAgain(seat))
+        return;
     server_SetPlayerState(seat, SeatState::SendingMission);
     seat.transfer.missionStep = kNameStep;
 }
 
 void server_HandleObjectStateRequest(PlayerSlot& seat, const to_server::ObjectStateRequest&)
 {
+    if (!mayLoadAgain(seat))
+        return;
     server_SetPlayerState(seat, SeatState::SendingObjects);
     seat.transfer.objectStep = ObjectTransferStep::Start;
 }
