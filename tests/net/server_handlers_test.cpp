@@ -250,6 +250,17 @@ TEST_F(Server, ASpeedingPlayerDiesAtTheFourteenthMeasure)
     }
     EXPECT_EQ(red.object->health, 0);
     EXPECT_FALSE(red.kicked);
+
+    red.object->health = 100;
+    red.object->pose.position.x += fixed_FromUnits(2);
+    game.run(1);
+    EXPECT_EQ(red.object->health, 0) << "the next fast measure in the row";
+
+    game.run(8);
+    red.object->health = 100;
+    red.object->pose.position.x += fixed_FromUnits(2);
+    game.run(1);
+    EXPECT_EQ(red.object->health, 100) << "a lawful measure starts the row again";
 }
 
 TEST_F(Server, AFastClockAndAWrongWeaponTableAreKicked)

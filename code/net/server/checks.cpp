@@ -100,7 +100,8 @@ void checkPlayer(PlayerSlot& seat)
         seat.score.hillSnapshot = seat.score.hillTime;
 }
 
-// True when the player has been too fast for too long, and dies of it.
+// True when the player has been too fast for too long, and dies of it. Until he is measured at a lawful speed again,
+// each further fast measure kills him at once.
 bool measureSpeed(PlayerSlot& seat)
 {
     SeatChecks& checks = seat.checks;
@@ -115,7 +116,6 @@ bool measureSpeed(PlayerSlot& seat)
     punt_Log(&seat, "FAST");
     seat.object->health = 0;
     server_RecordPunt(seat.index, PuntReason::TooFast, std::uint32_t(speed), pumps);
-    checks.fastCount = 0;
     return true;
 }
 
