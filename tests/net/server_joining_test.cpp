@@ -123,6 +123,7 @@ TEST(ServerJoin, APlayerInTheGameCannotEnterItAgain)
     EXPECT_EQ(player.state, SeatState::InGame);
     game.say(player, to_server::ObjectStateRequest{});
     EXPECT_EQ(player.state, SeatState::InGame);
+    game.say(player, to_server::GameOver{});
     game.say(player, to_server::Ready{});
     EXPECT_EQ(character.pose.position.x, fixed_FromUnits(77));
     EXPECT_EQ(character.holdWord, 0);

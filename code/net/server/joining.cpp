@@ -186,6 +186,13 @@ bool mayLoadAgain(const PlayerSlot& seat)
     return !seat.inGame() || seat.isHost;
 }
 
+// A client enters once it has loaded the world, which leaves its seat idle. A player who left the game by saying that
+// it was over could otherwise come back in at a spawn point and with its weapons issued anew.
+bool mayEnter(const PlayerSlot& seat)
+{
+    return seat.isHost ? !seat.inGame() : seat.state == SeatState::Idle;
+}
+
 } // namespace
 
 JoinData server_ReadJoinData(ByteSpan description)
@@ -238,7 +245,7 @@ void server_HandleObjectStateRequest(PlayerSlot& seat, const to_server::ObjectSt
 
 void server_HandleReady(PlayerSlot& seat, const to_server::Ready& message)
 {
-    if (seat.inGame())
+    if (!mayEnter(seat))
         return;
 
     // Without a character, it has loaded a mission that is over or found the world full. It may try the next one.
