@@ -99,7 +99,8 @@ void takeLaunchersTarget(WorldObject& stinger)
 void dropDeadTarget(WorldObject& stinger)
 {
     GuidanceState& guidance = stinger.round.guidance;
-    if (!guidance.state.has(GuidanceFlag::Locked) || !guidance.target || guidance.target->health > 0)
+    // A target that has left the world leaves the lock without an object.
+    if (!guidance.state.has(GuidanceFlag::Locked) || (guidance.target && guidance.target->health > 0))
         return;
     setTarget(guidance, nullptr, net_Session.isNetworkClient() ? kNeverSearch : 0);
     ordnance_SendState(stinger, MissileNews::LockLost);

@@ -52,13 +52,11 @@ void letGoOf(WorldObject& holder, WorldObject& doomed)
     dropReference(holder.gunship.sightObject, doomed);
 }
 
+// The lock stays, so that the missile drops it on its next pump as it drops a target that has died, and looks for
+// another one at once.
 void unguide(WorldObject& round, const WorldObject& doomed)
 {
-    GuidanceState& guidance = round.round.guidance;
-    if (guidance.target != &doomed)
-        return;
-    guidance.target = nullptr;
-    guidance.state.clear(GuidanceFlag::Locked);
+    dropReference(round.round.guidance.target, doomed);
 }
 
 void forgetForLocalPlayer(const WorldObject& doomed)

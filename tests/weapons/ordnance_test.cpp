@@ -6,6 +6,7 @@
 #include "weapons/ordnance.h"
 #include "world/geometry.h"
 #include "world/object_net_state.h"
+#include "world/object_store.h"
 
 namespace {
 
@@ -50,6 +51,23 @@ TEST_F(Ordnance, AHeatSeekerFollowsItsTarget)
         fly(1);
     }
     EXPECT_LT(target.health, 0);
+}
+
+// A target that leaves the world is lost as one that dies is: the missile looks for another on the next pump.
+TEST_F(Ordnance, AHeatSeekerWhoseTargetIsDeletedTurnsToAnotherAtOnce)
+{
+    WorldObject& first = aircraft(at(200, 0, 50), 2);
+    WorldObject& second = aircraft(at(400, 20, 50), 2);
+    const WorldObject& missile = fire("stng", at(5, 0, 50), &aircraft(at(0, 0, 50), 1));
+    const GuidanceState& guidance = missile.round.guidance;
+    for (int pump = 0; pump < 40 && guidance.target != &first; ++pump)
+        fly(1);
+    ASSERT_EQ(guidance.target, &first);
+
+    obj_Delete(&first);
+    fly(1);
+    EXPECT_EQ(guidance.target, &second);
+    EXPECT_TRUE(guidance.state.has(GuidanceFlag::Locked));
 }
 
 TEST_F(Ordnance, AFlareDrawsAHeatSeekerOff)
