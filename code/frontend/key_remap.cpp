@@ -89,21 +89,6 @@ KeyBinding* listedBinding(int row)
     return &bindings().records[std::size_t(remap.listed[std::size_t(row)])];
 }
 
-KeyBinding bindingOf(const CommandDef& command, int row)
-{
-    return {.commandId = std::uint16_t(command.id),
-            .row = row,
-            .flags = command.flags.bits,
-            .category = std::uint32_t(command.category),
-            .key = command.key,
-            .modifierKey = command.modifierKey,
-            .mouseMask = command.mouseMask,
-            .modifierMouseMask = command.modifierMouseMask,
-            .joystickButton = command.joystickInput,
-            .modifierJoystickButton = command.modifierJoystickInput,
-            .name = command.name};
-}
-
 std::string actionText(const KeyBinding& binding)
 {
     const std::string fallback(cmd_Table[std::size_t(binding.row)].displayText);
@@ -293,6 +278,22 @@ void captureJoystick()
 
 } // namespace
 
+KeyBinding keys_BindingOf(int row)
+{
+    const CommandDef& command = cmd_Table[std::size_t(row)];
+    return {.commandId = std::uint16_t(command.id),
+            .row = row,
+            .flags = command.flags.bits,
+            .category = std::uint32_t(command.category),
+            .key = command.key,
+            .modifierKey = command.modifierKey,
+            .mouseMask = command.mouseMask,
+            .modifierMouseMask = command.modifierMouseMask,
+            .joystickButton = command.joystickInput,
+            .modifierJoystickButton = command.modifierJoystickInput,
+            .name = command.name};
+}
+
 void keys_LoadDefaults()
 {
     std::vector<Profile> stored(1);
@@ -300,10 +301,16 @@ void keys_LoadDefaults()
         keys_Defaults = stored.front().bindings;
         return;
     }
-    keys_Defaults = {};
-    for (int row = 0; row < kCommandRows && keys_Defaults.count < kMaxKeyBindings; ++row)
-        if (const CommandDef& command = cmd_Table[std::size_t(row)]; command.flags.has(CommandFlag::Bindable))
-            keys_Defaults.records[std::size_t(keys_Defaults.count++)] = bindingOf(command, row);
+    keys_Defaults = keys_TableDefaults();
+}
+
+KeyBindings keys_TableDefaults()
+{
+    KeyBindings defaults;
+    for (int row = 0; row < kCommandRows && defaults.count < kMaxKeyBindings; ++row)
+        if (cmd_Table[std::size_t(row)].flags.has(CommandFlag::Bindable))
+            defaults.records[std::size_t(defaults.count++)] = keys_BindingOf(row);
+    return defaults;
 }
 
 void keys_ApplyBindings()

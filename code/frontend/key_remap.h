@@ -10,6 +10,12 @@ extern KeyBindings keys_Defaults;
 // From "def_keys.bin", or else from the command table.
 void keys_LoadDefaults();
 
+// The command table's remappable rows, in their order: the defaults when there is no "def_keys.bin".
+KeyBindings keys_TableDefaults();
+
+// The record of one row of the command table, with the row's own inputs.
+KeyBinding keys_BindingOf(int row);
+
 // Writes the current profile's bindings into the command table.
 void keys_ApplyBindings();
 

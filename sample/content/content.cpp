@@ -36,6 +36,7 @@ void addContent(DataSet& data)
     addMaps(data);
     addMenuBackdrop(data);
     addMenuControls(data);
+    addDefaultKeys(data);
     addMenuModel(data);
     addMenuPointer(data);
     addGameFonts(data);

@@ -14,6 +14,7 @@ void addHudPictures(DataSet& data);
 void addCommandMapPictures(DataSet& data);
 void addMenuBackdrop(DataSet& data);
 void addMenuControls(DataSet& data);
+void addDefaultKeys(DataSet& data);
 void addMenuModel(DataSet& data);
 void addMenuPointer(DataSet& data);
 

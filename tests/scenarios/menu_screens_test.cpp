@@ -341,7 +341,10 @@ TEST(MenuScreens, ARemappedKeyMovesToItsActionAndIsStored)
     EXPECT_EQ(shownScreen(), "Keys");
     EXPECT_EQ(menu_FindButton(forward)->label, "W");
 
+    // A key that a fixed action holds is turned away, and the screen waits on for another.
     clickAll(game, {forward});
+    game.press('A');
+    EXPECT_EQ(menu_FindButton(forward)->label, "W");
     game.press('S');
     EXPECT_EQ(menu_FindButton(forward)->label, "S");
     clickAll(game, {"bDevice1", forward, forward});
@@ -351,6 +354,7 @@ TEST(MenuScreens, ARemappedKeyMovesToItsActionAndIsStored)
     const Profile stored = storedProfiles()[0];
     EXPECT_EQ(bindingNamed(stored, "move_forward").key, 'S');
     EXPECT_EQ(bindingNamed(stored, "move_back").key, 0);
+    EXPECT_EQ(bindingNamed(stored, "slide_left").key, 'A');
     EXPECT_EQ(bindingNamed(stored, "attack_1").mouseMask, 0);
     keys_ApplyBindings();
     EXPECT_EQ(cmd_FindByName("move_forward")->key, 'S');
