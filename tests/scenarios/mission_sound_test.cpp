@@ -57,7 +57,7 @@ protected:
     }
 };
 
-TEST_F(MissionSound, GunfireStandsOutFromTheMusicAndOnlyTheWorstDinTouchesTheLimit)
+TEST_F(MissionSound, GunfireStandsOutFromTheMusicAndEvenTheWorstDinStaysBelowTheLimit)
 {
     const Heard music = listen(3000);
     EXPECT_GT(music.level, 1000);
@@ -75,7 +75,7 @@ TEST_F(MissionSound, GunfireStandsOutFromTheMusicAndOnlyTheWorstDinTouchesTheLim
         destroy(itemId);
     const Heard din = listen(2000);
     EXPECT_GT(din.level, gunfire.level);
-    EXPECT_LT(din.clipped, 0.01);
+    EXPECT_EQ(din.clipped, 0);
 }
 
 TEST_F(MissionSound, OnlyTheSourceOfAScriptsSoundMovesItsMouth)

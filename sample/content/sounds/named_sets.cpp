@@ -11,7 +11,9 @@ constexpr SetStyle kInterface{.range = 400, .peak = 0.35};
 constexpr SetStyle kVoice{.range = 400, .peak = 0.55, .form = SoundForm::WaveAdpcm};
 constexpr SetStyle kMachine{.range = 200, .peak = 0.45};
 constexpr SetStyle kImpact{.range = 200, .peak = 0.5, .pitchVariation = 0.2};
-constexpr SetStyle kBlast{.range = 1500, .peak = 0.9, .pitchVariation = 0.15};
+// A blast throws dozens of pieces, which land within a second of each other.
+constexpr SetStyle kDebris{.range = 200, .peak = 0.25, .pitchVariation = 0.2};
+constexpr SetStyle kBlast{.range = 1500, .peak = 0.5, .pitchVariation = 0.15};
 constexpr SetStyle kShip{.range = 600, .peak = 0.55, .pitchVariation = 0.1};
 
 Sound chime(std::initializer_list<int> notes, double interval = 0.08)
@@ -105,12 +107,12 @@ void addVoiceSets(SoundLibraryWriter& library)
 
 void addDestructionSets(SoundLibraryWriter& library)
 {
-    library.addSet("IMP_DEBSML_WATER", splash(1, 10), kImpact);
-    library.addSet("IMP_DEBMED_WATER", splash(2, 11), kImpact);
-    library.addSet("IMP_DEBLRG_WATER", splash(4, 12), kImpact);
-    library.addSet("IMP_DEBSML_LAND", thud(1, 13), kImpact);
-    library.addSet("IMP_DEBMED_LAND", thud(2, 14), kImpact);
-    library.addSet("IMP_DEBLRG_LAND", thud(4, 15), kImpact);
+    library.addSet("IMP_DEBSML_WATER", splash(1, 10), kDebris);
+    library.addSet("IMP_DEBMED_WATER", splash(2, 11), kDebris);
+    library.addSet("IMP_DEBLRG_WATER", splash(4, 12), kDebris);
+    library.addSet("IMP_DEBSML_LAND", thud(1, 13), kDebris);
+    library.addSet("IMP_DEBMED_LAND", thud(2, 14), kDebris);
+    library.addSet("IMP_DEBLRG_LAND", thud(4, 15), kDebris);
     library.addSet("IMP_VCL_DROP", thud(4, 16) + clang(70, 0.15), kImpact);
     library.addSet("GLASS_SMASH",
                    crackle(0.7, 90, 17).highPass(3000).struck(0.15) + clang(3100, 0.05).repeated(3, 0.09) * 0.4,

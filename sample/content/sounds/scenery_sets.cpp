@@ -27,7 +27,7 @@ void addScenerySets(SoundLibraryWriter& library)
 {
     constexpr SetStyle kAnimal{.range = 200, .peak = 0.35, .pitchVariation = 0.2};
     constexpr SetStyle kSmall{.range = 80, .peak = 0.45, .pitchVariation = 0.2};
-    constexpr SetStyle kLoud{.range = 900, .peak = 0.85, .pitchVariation = 0.15};
+    constexpr SetStyle kLoud{.range = 900, .peak = 0.5, .pitchVariation = 0.15};
     // Machines and rough noises lose nothing that can be heard in 8 bits; doubled, with the mixer halving them, they
     // keep a little more.
     constexpr SetStyle kHum{.range = 60, .peak = 0.3, .form = SoundForm::Samp, .gainShift = 1};
@@ -66,9 +66,9 @@ void addScenerySets(SoundLibraryWriter& library)
     library.addSet("WOOD_BREAK",
                    crackle(0.5, 160, 208).lowPass(3000).struck(0.1) + noise(0.2, 209).lowPass(600).struck(0.04),
                    kSplinters);
-    // A vehicle's death sounds twice at once, so this one leaves room.
+    // A vehicle's death sounds twice at once, over the debris that it throws, so this one leaves room.
     library.addSet("WRECK_BLAST", boom(2, 210) + clang(95, 0.15) * 0.3,
-                   {.range = 900, .peak = 0.55, .pitchVariation = 0.15});
+                   {.range = 900, .peak = 0.4, .pitchVariation = 0.15});
     library.addSet("BUILDING_FALL",
                    boom(3, 211) + (noise(3, 212).lowPass(420, 90) + crackle(3, 70, 213).lowPass(1800)).faded(0.3, 1.6),
                    kLoud);

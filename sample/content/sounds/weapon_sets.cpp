@@ -56,7 +56,9 @@ void addGunSets(SoundLibraryWriter& library)
     library.addSet("SHOT_CARBINE", gunshots(1, 330), kShot);
     library.addSet("SHOT_RIFLE", gunshots(1.25, 340), kShot);
     library.addSet("SHOT_HEAVY", gunshots(1.9, 350), kShot);
-    library.addSet("SHOT_ROCKET", gunshot(2, 360) + noise(1.3, 363).bandPass(1900, 0.8, 500).struck(0.3), kShot);
+    // A launch roars for longer than a shot cracks, and is heard from the launcher's own seat.
+    library.addSet("SHOT_ROCKET", gunshot(2, 360) + noise(1.3, 363).bandPass(1900, 0.8, 500).struck(0.3),
+                   {.range = kShot.range, .peak = 0.45, .pitchVariation = kShot.pitchVariation});
     library.addSet("GUN_FEED_LOOP", click(900, 364).repeated(4, 0.11), kHandling);
     library.addSet("GUN_TAIL", noise(1.2, 365).lowPass(700, 150).struck(0.25), {.range = 350, .peak = 0.2});
     library.addSet("ARM_SWING", scrape(0.2, 900, 366), {.range = 6, .peak = 0.25, .pitchVariation = 0.2});
@@ -78,8 +80,8 @@ void addImpactSets(SoundLibraryWriter& library)
     library.addSet("HIT_FLESH", knock(600, 0.025, 377) + tone(0.1, Wave::Sine, 130, 70).struck(0.02), kHit);
     library.addSet("NEAR_MISS", noise(0.14, 378).bandPass(4200, 5, 1300).faded(0.03, 0.09),
                    {.range = 12, .peak = 0.45, .pitchVariation = 0.3});
-    library.addSet("BLAST_SMALL", boom(1, 380), {.range = 700, .peak = 0.85, .pitchVariation = 0.15});
-    library.addSet("BLAST_LARGE", boom(2.2, 381), {.range = 1500, .peak = 0.9, .pitchVariation = 0.15});
+    library.addSet("BLAST_SMALL", boom(1, 380), {.range = 700, .peak = 0.45, .pitchVariation = 0.15});
+    library.addSet("BLAST_LARGE", boom(2.2, 381), {.range = 1500, .peak = 0.5, .pitchVariation = 0.15});
     library.addSet("SMOKE_HISS", noise(1.5, 382).highPass(2500).faded(0.05, 1), {.range = 40, .peak = 0.2});
     library.addSet("ROCKET_LOOP", noise(0.8, 383).bandPass(900, 0.8).looping(0.2), {.range = 150, .peak = 0.4});
 }
