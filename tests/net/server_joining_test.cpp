@@ -119,15 +119,35 @@ TEST(ServerJoin, APlayerInTheGameCannotEnterItAgain)
     WorldObject& character = *player.object;
     character.pose.position = {fixed_FromUnits(77), fixed_FromUnits(-33), 0};
     character.holdWord = 0;
-    game.say(player, to_server::MissionInfoRequest{});
-    EXPECT_EQ(player.state, SeatState::InGame);
-    game.say(player, to_server::ObjectStateRequest{});
+    const auto serve = [&](SeatState during) {
+        for (int steps = 0; player.state == during && steps < 100; ++steps) {
+            game.clearQueues();
+            server_ServeJoiningPlayer(player);
+        }
+    };
+    const auto loadAndEnter = [&] {
+        game.say(player, to_server::MissionInfoRequest{});
+        serve(SeatState::SendingMission);
+        game.say(player, to_server::ObjectStateRequest{});
+        serve(SeatState::SendingObjects);
+        game.clearQueues();
+        game.say(player, to_server::Ready{});
+    };
+
+    loadAndEnter();
     EXPECT_EQ(player.state, SeatState::InGame);
     game.say(player, to_server::GameOver{});
     game.say(player, to_server::Ready{});
+    EXPECT_EQ(player.state, SeatState::InGame) << "the game goes on";
+    game.say(player, to_server::GameOver{});
+    loadAndEnter();
     EXPECT_EQ(character.pose.position.x, fixed_FromUnits(77));
     EXPECT_EQ(character.holdWord, 0);
     EXPECT_TRUE(game.queued<to_client::PlacePlayer>(player).empty());
+
+    gameloop_State.gameOver = true;
+    game.say(player, to_server::GameOver{});
+    EXPECT_EQ(player.state, SeatState::GameOver) << "once the host has ended the game";
 }
 
 TEST(ServerJoin, TheLongestFreeSeatIsTakenAndALeaverIsForgotten)

@@ -107,8 +107,12 @@ void onObjectRequest(PlayerSlot& sender, const to_server::ObjectRequest& request
         server_SendToSeat(sender, server_BuildCharacterInfo(*object, sender));
 }
 
+// A player in play says that the game is over once the host has ended it. While the game goes on, saying so would
+// take him out of play, from where he could load the world again and enter it anew at a spawn point.
 void onGameOver(PlayerSlot& sender, const to_server::GameOver&)
 {
+    if (sender.inGame() && !gameloop_State.gameOver)
+        return;
     server_SetPlayerState(sender, SeatState::GameOver);
 }
 
