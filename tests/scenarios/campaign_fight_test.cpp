@@ -8,6 +8,7 @@
 #include "net/round_results.h"
 #include "sample/content/maps.h"
 #include "sample/content/missions/campaign.h"
+#include "sample/content/scenery.h"
 #include "tests/support/scenario.h"
 #include "tests/support/world_fixture.h"
 #include "weapons/ammo_pools.h"
@@ -146,6 +147,35 @@ TEST(CampaignFight, ANewcomerIsAttackedButWins)
 }
 
 } // namespace
+
+TEST(CampaignFight, ATreeThePlayerFellsIsNobodysLoss)
+{
+    Scenario game;
+    ASSERT_TRUE(game.startMission("C04M01.bms"));
+    game.wait(200);
+    WorldObject& me = *player_State.object;
+    WorldObject* palm = nullptr;
+    for (WorldObject& decoration : obj_Store.decorations)
+        if (obj_ItemId(decoration) == kPalmTree &&
+            (!palm || math_ApproxDistPoints(me.pose.position, decoration.pose.position) <
+                          math_ApproxDistPoints(me.pose.position, palm->pose.position)))
+            palm = &decoration;
+    ASSERT_TRUE(palm);
+    palm->health = 1;
+
+    const FixedVec3 way =
+        geo_Raised(palm->pose.position, units(2)) - geo_Raised(me.pose.position, player_State.eyeHeight);
+    me.pose.heading = me.desiredHeading = geo_Bearing({}, way);
+    me.pose.pitch = me.desiredPitch = math_Atan2(way.z, geo_Length({way.x, way.y, 0}));
+    game.wait(200);
+    game.buttonDown();
+    ASSERT_TRUE(game.waitUntil([&] { return palm->health <= 0; }, 3000));
+    game.buttonUp();
+    game.wait(500);
+    captureFrame("fight_felled_palm");
+    EXPECT_EQ(server_Tally.friendlyKills, 0);
+    EXPECT_EQ(server_Tally.friendlyPenalty, 0);
+}
 
 namespace {
 
