@@ -60,8 +60,17 @@ KillTally& tallyOf(const WorldObject& object)
     return type == 3 || type == 4 ? server_Tally.heavy : type == 9 ? server_Tally.special : server_Tally.ordinary;
 }
 
+// A felled tree or a knocked-down wall on no side is nobody's loss, as it is nobody's victory.
+bool isScenery(const WorldObject& object)
+{
+    const ItemCategory category = object.item->category;
+    return object.team == 0 && (category == ItemCategory::Decoration || category == ItemCategory::Building);
+}
+
 void tallyKill(const WorldObject& killer, const WorldObject& victim)
 {
+    if (isScenery(victim) && !isTarget(victim))
+        return;
     const int points = scaledByDifficulty(victim.item->score);
     if (!isTarget(victim) && (victim.team == 0 || victim.team == killer.team)) {
         ++server_Tally.friendlyKills;

@@ -59,6 +59,9 @@ void addLanding(MissionBuilder& mission)
     MissionRecord& comrade = mission.soldier(kRifleman, near(kLanding, 3, 8, 200), kPlayerTeam, kComrades);
     comrade.alert = kOnTheRun;
     comrade.nameNumber = 1;
+    // He opens fire no farther off than the raiders do, by when the player is beside him rather than in his way.
+    comrade.sightDistance = 55;
+    comrade.attackRange = 45;
     mission.decoration(kPalmTree, near(kLanding, -13, 10));
     mission.decoration(kPalmTree, near(kLanding, 15, 5, 140));
     mission.decoration(kBoulder, near(kLanding, -16, 2));
