@@ -14,13 +14,20 @@ constexpr int kLongestSide = 32767;
 constexpr std::int64_t kMostPixels = kMainHeapSize / 4;
 constexpr std::uint32_t kOpaque = 0xFF000000;
 
-template <typename Image>
-ImageResult allocate(Image& image, int width, int height)
+ImageResult checkSize(int width, int height)
 {
     if (width <= 0 || height <= 0 || width > kLongestSide || height > kLongestSide)
         return ImageResult::Damaged;
     if (std::int64_t(width) * height > kMostPixels)
         return ImageResult::NoMemory;
+    return ImageResult::Ok;
+}
+
+template <typename Image>
+ImageResult allocate(Image& image, int width, int height)
+{
+    if (const ImageResult result = checkSize(width, height); result != ImageResult::Ok)
+        return result;
     image.width = width;
     image.height = height;
     image.flags = {};
@@ -140,12 +147,13 @@ constexpr std::size_t kPcxHeaderSize = 128;
 constexpr std::size_t kPcxPaletteSize = 768;
 
 struct PcxLayout {
+    int width = 0;
+    int height = 0;
     int planes = 0;
     std::size_t lineBytes = 0;
 };
 
-template <typename Image>
-ImageResult readPcxHeader(Image& image, ByteSpan file, PcxLayout& layout)
+ImageResult readPcxHeader(ByteSpan file, PcxLayout& layout)
 {
     constexpr std::size_t kPlanesOffset = 65;
     if (file.size() < kPcxHeaderSize)
@@ -156,12 +164,12 @@ ImageResult readPcxHeader(Image& image, ByteSpan file, PcxLayout& layout)
         return ImageResult::NotEightBits;
     const int left = in.u16();
     const int top = in.u16();
-    const int width = in.u16() - left + 1;
-    const int height = in.u16() - top + 1;
+    layout.width = in.u16() - left + 1;
+    layout.height = in.u16() - top + 1;
     in.seek(kPlanesOffset);
     layout.planes = in.u8();
     layout.lineBytes = in.u16();
-    return int(layout.lineBytes) < width ? ImageResult::Damaged : allocate(image, width, height);
+    return int(layout.lineBytes) < layout.width ? ImageResult::Damaged : checkSize(layout.width, layout.height);
 }
 
 // A run that passes the end of the line is cut there.
@@ -178,21 +186,6 @@ void readPcxLine(ByteReader& in, std::span<std::uint8_t> line)
         std::ranges::fill(line.first(count), value);
         line = line.subspan(count);
     }
-}
-
-// `pixelAt` makes one pixel from a decoded line and a column.
-template <typename Image, typename PixelAt>
-ImageResult readPcxLines(Image& image, ByteSpan data, std::size_t lineSize, PixelAt pixelAt)
-{
-    ByteReader in(data);
-    std::vector<std::uint8_t> line(lineSize);
-    auto pixel = image.pixels.begin();
-    for (int y = 0; y < image.height && in.ok(); ++y) {
-        readPcxLine(in, line);
-        for (std::size_t x = 0; x < std::size_t(image.width); ++x)
-            *pixel++ = pixelAt(line, x);
-    }
-    return in.ok() ? ImageResult::Ok : ImageResult::Damaged;
 }
 
 std::uint32_t packRgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
@@ -214,29 +207,61 @@ ByteSpan readPcxPalette(ByteSpan file, std::span<std::uint32_t, 256> palette)
     return file.subspan(kPcxHeaderSize, file.size() - kPcxHeaderSize - kPcxPaletteSize);
 }
 
+// Decodes a PCX file's rows as opaque colours, top first, from three planes or through the palette. The file's bytes
+// must outlive it.
+class PcxRows {
+public:
+    PcxRows(ByteSpan file, const PcxLayout& layout)
+        : trueColor(layout.planes == 3), plane(layout.lineBytes),
+          in(trueColor ? file.subspan(kPcxHeaderSize) : readPcxPalette(file, palette)),
+          line(trueColor ? 3 * plane : plane)
+    {
+    }
+
+    // False once the file has ended early.
+    bool read(std::span<std::uint32_t> row)
+    {
+        readPcxLine(in, line);
+        for (std::size_t x = 0; x < row.size(); ++x)
+            row[x] = kOpaque | (trueColor ? packRgb(line[x], line[plane + x], line[2 * plane + x]) : palette[line[x]]);
+        return in.ok();
+    }
+
+private:
+    bool trueColor;
+    std::size_t plane;
+    std::array<std::uint32_t, 256> palette{};
+    ByteReader in;
+    std::vector<std::uint8_t> line;
+};
+
 ImageResult decodePcx(ImageData& image, ByteSpan file)
 {
     PcxLayout layout;
-    if (const ImageResult result = readPcxHeader(image, file, layout); result != ImageResult::Ok)
+    if (const ImageResult result = readPcxHeader(file, layout); result != ImageResult::Ok)
         return result;
-    const std::size_t plane = layout.lineBytes;
-    if (layout.planes == 3) {
-        return readPcxLines(image, file.subspan(kPcxHeaderSize), 3 * plane, [plane](const auto& line, std::size_t x) {
-            return kOpaque | packRgb(line[x], line[plane + x], line[2 * plane + x]);
-        });
+    allocate(image, layout.width, layout.height);
+    PcxRows rows(file, layout);
+    for (int y = 0; y < image.height; ++y) {
+        if (!rows.read(std::span(image.pixels).subspan(std::size_t(y) * image.width, image.width)))
+            return ImageResult::Damaged;
     }
-    std::array<std::uint32_t, 256> palette{};
-    return readPcxLines(image, readPcxPalette(file, palette), plane,
-                        [&palette](const auto& line, std::size_t x) { return kOpaque | palette[line[x]]; });
+    return ImageResult::Ok;
 }
 
 ImageResult decodePcx8(ImageData8& image, ByteSpan file)
 {
     PcxLayout layout;
-    if (const ImageResult result = readPcxHeader(image, file, layout); result != ImageResult::Ok)
+    if (const ImageResult result = readPcxHeader(file, layout); result != ImageResult::Ok)
         return result;
-    return readPcxLines(image, readPcxPalette(file, image.palette), layout.lineBytes,
-                        [](const auto& line, std::size_t x) { return line[x]; });
+    allocate(image, layout.width, layout.height);
+    ByteReader in(readPcxPalette(file, image.palette));
+    std::vector<std::uint8_t> line(layout.lineBytes);
+    for (int y = 0; y < image.height && in.ok(); ++y) {
+        readPcxLine(in, line);
+        std::copy_n(line.begin(), image.width, image.pixels.begin() + std::ptrdiff_t(y) * image.width);
+    }
+    return in.ok() ? ImageResult::Ok : ImageResult::Damaged;
 }
 
 ImageResult keepFileData(ImageData& image, ByteSpan file)
@@ -310,6 +335,35 @@ ImageResult image_LoadPCX8(ImageData8& image, std::string_view fileName)
     const ImageResult result = load(image, fileName, decodePcx8);
     if (result == ImageResult::Ok)
         image_SetInfo8(image, fileName);
+    return result;
+}
+
+ImageResult image_ReadPCXBands(std::string_view fileName, int bandRows, FunctionRef<void(int width, int height)> begin,
+                               FunctionRef<void(int top, std::span<const std::uint32_t> pixels)> takeBand)
+{
+    const HeapBytes file = file_LoadFileEx(fileName);
+    if (!file)
+        return file_Exists(fileName) ? ImageResult::NoMemory : ImageResult::Missing;
+    PcxLayout layout;
+    ImageResult result = readPcxHeader(file.bytes(), layout);
+    if (result == ImageResult::Ok) {
+        begin(layout.width, layout.height);
+        PcxRows rows(file.bytes(), layout);
+        const auto width = std::size_t(layout.width);
+        std::vector<std::uint32_t> band(width * std::size_t(std::clamp(bandRows, 1, layout.height)));
+        for (int top = 0; top < layout.height && result == ImageResult::Ok;) {
+            const int count = std::min(int(band.size() / width), layout.height - top);
+            for (int row = 0; row < count && result == ImageResult::Ok; ++row) {
+                if (!rows.read(std::span(band).subspan(row * width, width)))
+                    result = ImageResult::Damaged;
+            }
+            if (result == ImageResult::Ok)
+                takeBand(top, std::span(band).first(count * width));
+            top += count;
+        }
+    }
+    if (result == ImageResult::Damaged)
+        errlog_Write(str_Format("Picture file %s is damaged", fileName));
     return result;
 }
 

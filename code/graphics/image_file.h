@@ -6,9 +6,11 @@
 #include "core/base/bytes.h"
 #include "core/base/fixed_text.h"
 #include "core/base/flags.h"
+#include "core/base/function_ref.h"
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 enum class ImageResult {
@@ -60,6 +62,11 @@ ImageResult image_LoadTGA(ImageData& image, std::string_view fileName);
 ImageResult image_DecodeTGA(ImageData& image, ByteSpan file);
 ImageResult image_LoadPCX(ImageData& image, std::string_view fileName);
 ImageResult image_LoadPCX8(ImageData8& image, std::string_view fileName);
+// Decodes a PCX picture a band of rows at a time, top first, so that one bound for the device is never held whole:
+// `begin` hears its size, then `takeBand` gets each band's first row and pixels, rows `width` apart. A damaged file
+// stops the bands, and the receiver should drop those it was given.
+ImageResult image_ReadPCXBands(std::string_view fileName, int bandRows, FunctionRef<void(int width, int height)> begin,
+                               FunctionRef<void(int top, std::span<const std::uint32_t> pixels)> takeBand);
 ImageResult image_LoadDDS(ImageData& image, std::string_view fileName);
 
 // The top level of a DDS file as pixels. Needs an open device.

@@ -5,6 +5,7 @@
 #include "core/files/def_reader.h"
 #include "core/files/file.h"
 #include "graphics/brelk/ghw.h"
+#include "graphics/brelk/image.h"
 #include "graphics/hud2d.h"
 #include "graphics/image_file.h"
 #include "graphics/viewport.h"
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr std::uint32_t kRedrawMilliseconds = 500;
+constexpr int kPictureBandRows = 32;
 constexpr std::uint32_t kPulseColors[] = {0xA02020, 0x981818, 0x901010, 0x880808,
                                           0x880808, 0x901010, 0x981818, 0xA02020};
 constexpr std::uint32_t kBlack = 0;
@@ -52,13 +54,23 @@ struct LoadingScreen {
     std::size_t pulse = 0;
 } loading;
 
+// The picture goes to the device a band at a time, so that its decoded pixels never stand whole beside its tiles.
 GImage* loadPicture(std::string_view fileName, MaterialCode code)
 {
-    ImageData file;
-    if (image_LoadPCX(file, fileName) != ImageResult::Ok || file.pixels.empty())
-        return nullptr;
     GImage* picture = Ghw.CreateImage();
-    Ghw.InitImage(picture, file.pixels, file.width, file.height, code, TextureFlag::NoMipmaps);
+    bool loaded = true;
+    const ImageResult result = image_ReadPCXBands(
+        fileName, kPictureBandRows,
+        [&](int width, int height) {
+            loaded = picture->BuildEmptyTiles(width, height, code, TextureFlag::NoMipmaps) == GhwResult::Ok;
+        },
+        [&](int top, std::span<const std::uint32_t> pixels) {
+            loaded = loaded && picture->LoadRows(top, pixels) == GhwResult::Ok;
+        });
+    if (result != ImageResult::Ok || !loaded) {
+        Ghw.DestroyImage(picture);
+        return nullptr;
+    }
     return picture;
 }
 

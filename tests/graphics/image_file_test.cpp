@@ -102,6 +102,41 @@ TEST(Pcx, PaddingIsDroppedExceptByThePlainLoader)
     EXPECT_EQ(plain->palette[3], 0x10);
 }
 
+TEST(Pcx, BandsOfRowsMakeUpThePicture)
+{
+    writeFile("mapped.pcx", pcxHeader("01") + hex("C2 01 02 07  C4 02") + pcxPalette());
+    writeFile("planes.pcx", pcxHeader("03") + hex("C4 11  C4 22  33 34 35 00  CC 01"));
+    writeFile("cut.pcx", pcxHeader("03") + hex("C4 11  C4 22  33 34 35 00  C2 01"));
+    const struct {
+        const char* file;
+        int bandRows;
+        std::vector<int> tops;
+        Pixels pixels;
+        ImageResult result = ImageResult::Ok;
+    } cases[] = {
+        {"mapped.pcx", 1, {0, 1}, {0xFF102030, 0xFF102030, 0xFF405060, 0xFF405060, 0xFF405060, 0xFF405060}},
+        {"planes.pcx", 5, {0}, {0xFF112233, 0xFF112234, 0xFF112235, 0xFF010101, 0xFF010101, 0xFF010101}},
+        {"cut.pcx", 1, {0}, {0xFF112233, 0xFF112234, 0xFF112235}, ImageResult::Damaged},
+        {"none.pcx", 1, {}, {}, ImageResult::Missing},
+    };
+    for (const auto& [file, bandRows, tops, pixels, result] : cases) {
+        std::vector<int> seenTops;
+        Pixels seen;
+        int seenWidth = 0;
+        EXPECT_EQ(image_ReadPCXBands(
+                      file, bandRows, [&](int width, int) { seenWidth = width; },
+                      [&](int top, std::span<const std::uint32_t> band) {
+                          seenTops.push_back(top);
+                          seen.insert(seen.end(), band.begin(), band.end());
+                      }),
+                  result)
+            << file;
+        EXPECT_EQ(seenTops, tops) << file;
+        EXPECT_EQ(seen, pixels) << file;
+        EXPECT_EQ(seenWidth, tops.empty() ? 0 : 3) << file;
+    }
+}
+
 TEST(Bmp, RowsAreFlippedAndStayPacked)
 {
     const auto bmp = [](std::string_view size, std::string_view colorCount) {

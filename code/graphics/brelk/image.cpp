@@ -60,8 +60,23 @@ GhwSize GImage::ChooseTileSize(GhwSize image)
 GhwResult GImage::BuildTiles(std::span<const std::uint32_t> pixels, int width, int height, MaterialCode code,
                              TextureFlags flags)
 {
+    if (pixels.size() < std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0))) {
+        ReleaseTiles();
+        return GhwResult::Failed;
+    }
+    if (const GhwResult result = BuildEmptyTiles(width, height, code, flags); result != GhwResult::Ok)
+        return result;
+    for (std::size_t index = 0; index < tiles.size(); ++index) {
+        const Tile& tile = tiles[index];
+        loadTile(*tile.texture, pixels, width, OriginOf(index), tile.used, tileSize);
+    }
+    return GhwResult::Ok;
+}
+
+GhwResult GImage::BuildEmptyTiles(int width, int height, MaterialCode code, TextureFlags flags)
+{
     ReleaseTiles();
-    if (width <= 0 || height <= 0 || pixels.size() < std::size_t(width) * height)
+    if (width <= 0 || height <= 0)
         return GhwResult::Failed;
     tileSize = ChooseTileSize({width, height});
     columns = tilesAcross(width, tileSize.width);
@@ -74,9 +89,28 @@ GhwResult GImage::BuildTiles(std::span<const std::uint32_t> pixels, int width, i
             const GhwSize used{std::min(width - x, tileSize.width), std::min(height - y, tileSize.height)};
             GTexture* texture = Ghw.CreateTexture(str_Format("GIMG:%08X:%ld", serial(), tiles.size()), {},
                                                   tileSize.width, tileSize.height, flags | TextureFlag::Clamp);
-            loadTile(*texture, pixels, width, {x, y}, used, tileSize);
             tiles.push_back({used, texture, Ghw.CreateMaterial(texture, code)});
         }
+    }
+    return GhwResult::Ok;
+}
+
+GhwResult GImage::LoadRows(int top, std::span<const std::uint32_t> pixels)
+{
+    const int rows = isBuilt() ? int(pixels.size() / std::size_t(size.width)) : 0;
+    if (rows == 0 || top < 0 || top + rows > size.height)
+        return GhwResult::Failed;
+    for (std::size_t index = 0; index < tiles.size(); ++index) {
+        const Tile& tile = tiles[index];
+        const GhwPoint origin = OriginOf(index);
+        const int first = std::max(top, origin.y);
+        const int end = std::min(top + rows, origin.y + tile.used.height);
+        if (first >= end)
+            continue;
+        const auto corner = pixels.subspan(std::size_t(first - top) * size.width + origin.x);
+        if (!tile.texture ||
+            !tile.texture->LoadPixelsArea(corner, size.width, {0, first - origin.y, tile.used.width, end - origin.y}))
+            return GhwResult::Failed;
     }
     return GhwResult::Ok;
 }
@@ -87,6 +121,11 @@ GhwResult GImage::InitFrames(std::span<const std::uint32_t> pixels, int width, i
     const GhwResult result = BuildTiles(pixels, width, height, code, flags);
     frameRows = frameHeight;
     return result;
+}
+
+GhwPoint GImage::OriginOf(std::size_t tile) const
+{
+    return {int(tile) % columns * tileSize.width, int(tile) / columns * tileSize.height};
 }
 
 void GImage::ReleaseTiles()

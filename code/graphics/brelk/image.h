@@ -29,6 +29,11 @@ public:
                          TextureFlags flags);
     GhwResult InitFrames(std::span<const std::uint32_t> pixels, int width, int height, int frameHeight,
                          MaterialCode code, TextureFlags flags);
+    // For a picture that arrives a band of rows at a time: the tiles start transparent black, and each band of whole
+    // rows from `top` on is written straight into them. A band is refused by tiles that are reduced or have smaller
+    // levels, which need whole pictures.
+    GhwResult BuildEmptyTiles(int width, int height, MaterialCode code, TextureFlags flags);
+    GhwResult LoadRows(int top, std::span<const std::uint32_t> pixels);
     void ReleaseTiles();
 
     // These leave the colour as the library's draw colour. A frame outside the image is a BadArgument.
@@ -62,6 +67,7 @@ private:
         int bottom;
     };
 
+    GhwPoint OriginOf(std::size_t tile) const; // Its top left pixel in the picture.
     std::span<const Tile> Row(int row) const { return std::span(tiles).subspan(row * columns, columns); }
     std::optional<Band> BandOfFrame(int frame) const;
     GhwRectF TextureRect(const Tile& tile, const Band& band) const;

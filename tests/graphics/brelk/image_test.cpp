@@ -47,6 +47,31 @@ TEST(TiledImage, IsDrawnPixelForPixelAcrossItsTiles)
     EXPECT_EQ(image.DrawStretched({0, 0, 1, 1}, kWhite), GhwResult::Failed);
 }
 
+// Bands of 48 rows meet the tiles' edges at 128 in the middle of a band.
+TEST(TiledImage, TakesItsPictureABandOfRowsAtATime)
+{
+    TestGraphics graphics(300, 200);
+    const Frame picture = pattern(300, 200);
+    GTexture::SetMaxSize(128, 128);
+    GImage image;
+    ASSERT_EQ(image.BuildEmptyTiles(300, 200, COLOR_TEXTURE, TextureFlag::NoMipmaps), GhwResult::Ok);
+    constexpr int kBand = 48;
+    for (int top = 0; top < 200; top += kBand) {
+        const auto band = std::span(picture.pixels).subspan(std::size_t(top) * 300);
+        ASSERT_EQ(image.LoadRows(top, band.first(std::size_t(std::min(kBand, 200 - top)) * 300)), GhwResult::Ok);
+    }
+    EXPECT_EQ(countDifferences(graphics.render(kBlack,
+                                               [&] {
+                                                   image.DrawStretched({0, 0, 300, 200}, kWhite);
+                                               }),
+                               picture),
+              0);
+    EXPECT_EQ(image.LoadRows(190, std::span(picture.pixels).first(20 * 300)), GhwResult::Failed) << "past the bottom";
+
+    ASSERT_EQ(image.BuildEmptyTiles(300, 200, COLOR_TEXTURE, {}), GhwResult::Ok);
+    EXPECT_EQ(image.LoadRows(0, picture.pixels), GhwResult::Failed) << "tiles with smaller levels";
+}
+
 TEST(TiledImage, FramesAreDrawnWholeOrTurnedAndClipped)
 {
     TestGraphics graphics(32, 32);
