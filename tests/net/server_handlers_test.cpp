@@ -7,6 +7,7 @@
 #include "net/server/bans.h"
 #include "net/server/checks.h"
 #include "net/server/client_updates.h"
+#include "net/server/fire_missions.h"
 #include "net/server/update.h"
 #include "render/environment/env_settings.h"
 #include "tests/support/game_files.h"
@@ -284,6 +285,48 @@ TEST_F(Server, AFastClockAndAWrongWeaponTableAreKicked)
     }
     EXPECT_FALSE(blue.kicked);
     EXPECT_TRUE(teammate.kicked);
+}
+
+TEST_F(Server, AFireMissionFallsWhereItWasCalledAndWalksTowardAFreshAimPoint)
+{
+    PlayerSlot& caller = game.enter();
+    WorldObject& character = *caller.object;
+    const FixedVec3 calledFrom = {fixed_FromUnits(10), fixed_FromUnits(20), 0};
+    const auto call = [&] {
+        character.pose.position = calledFrom;
+        game.say(caller, to_server::FireMissionRequest{});
+        const auto answers = game.queued<to_client::FireMissionAnswer>(caller);
+        game.clearQueues();
+        return !answers.empty() && answers.back().value;
+    };
+    // One pump at a time, so that the strike's message is still queued when it falls.
+    const auto strike = [&] {
+        for (int pumps = 0; pumps < 2000; ++pumps) {
+            ++gameloop_State.frameCounter;
+            server_Update();
+            const auto blasts = game.queued<to_client::Explosion>(caller);
+            game.clearQueues();
+            for (const auto& blast : blasts)
+                if (blast.kind == to_client::ExplosionKind::Strike)
+                    return blast.position;
+        }
+        return FixedVec3{};
+    };
+    server_SetFireMissionCount(2);
+
+    ASSERT_TRUE(call()) << "no aim point is needed";
+    character.pose.position = {fixed_FromUnits(-150), fixed_FromUnits(20), 0};
+    FixedVec3 down = strike();
+    EXPECT_EQ(down.x, calledFrom.x) << "where the caller stood, not where he went";
+    EXPECT_EQ(down.y, calledFrom.y);
+
+    ASSERT_TRUE(call());
+    game.say(caller, to_server::ArtilleryAim{calledFrom.x + fixed_FromUnits(100), calledFrom.y});
+    down = strike();
+    EXPECT_EQ(down.x, calledFrom.x + fixed_FromUnits(64)) << "a unit a pump for the aim point's 64 pumps";
+    EXPECT_EQ(down.y, calledFrom.y);
+
+    EXPECT_FALSE(call()) << "both fire missions are spent";
 }
 
 TEST_F(Server, APlayerDrownsAfterThreeQuartersOfAMinute)

@@ -6,6 +6,7 @@
 #include "net/provider.h"
 #include "net/server/bans.h"
 #include "net/server/joining.h"
+#include "net/server/seats.h"
 #include "net/server/update.h"
 #include "tests/support/game_files.h"
 #include "tests/support/hosted_game.h"
@@ -111,39 +112,54 @@ TEST(ServerJoin, TheCheckCannotBeSkippedOrTriedAgain)
     pushIn();
 }
 
-TEST(ServerJoin, APlayerInTheGameCannotEnterItAgain)
+TEST(ServerJoin, APlayerInPlayEntersAgainOnlyThroughAWholeReload)
 {
     HostedGame game;
     game.start();
     PlayerSlot& player = game.enter();
     WorldObject& character = *player.object;
-    character.pose.position = {fixed_FromUnits(77), fixed_FromUnits(-33), 0};
-    character.holdWord = 0;
+    const auto moveAway = [&] {
+        character.pose.position = {fixed_FromUnits(77), fixed_FromUnits(-33), 0};
+        character.holdWord = 0;
+        game.clearQueues();
+    };
+    const auto expectUnplaced = [&](const char* why) {
+        EXPECT_EQ(character.pose.position.x, fixed_FromUnits(77)) << why;
+        EXPECT_EQ(character.holdWord, 0) << why;
+        EXPECT_TRUE(game.queued<to_client::PlacePlayer>(player).empty()) << why;
+    };
     const auto serve = [&](SeatState during) {
         for (int steps = 0; player.state == during && steps < 100; ++steps) {
             game.clearQueues();
             server_ServeJoiningPlayer(player);
         }
     };
-    const auto loadAndEnter = [&] {
-        game.say(player, to_server::MissionInfoRequest{});
-        serve(SeatState::SendingMission);
-        game.say(player, to_server::ObjectStateRequest{});
-        serve(SeatState::SendingObjects);
-        game.clearQueues();
-        game.say(player, to_server::Ready{});
-    };
 
-    loadAndEnter();
-    EXPECT_EQ(player.state, SeatState::InGame);
+    moveAway();
     game.say(player, to_server::GameOver{});
     game.say(player, to_server::Ready{});
     EXPECT_EQ(player.state, SeatState::InGame) << "the game goes on";
-    game.say(player, to_server::GameOver{});
-    loadAndEnter();
-    EXPECT_EQ(character.pose.position.x, fixed_FromUnits(77));
-    EXPECT_EQ(character.holdWord, 0);
-    EXPECT_TRUE(game.queued<to_client::PlacePlayer>(player).empty());
+    expectUnplaced("saying the game is over while it goes on");
+
+    game.say(player, to_server::MissionInfoRequest{});
+    EXPECT_EQ(player.state, SeatState::SendingMission);
+    game.say(player, to_server::Ready{});
+    EXPECT_EQ(player.state, SeatState::SendingMission);
+    expectUnplaced("ready while the mission is sent");
+    serve(SeatState::SendingMission);
+    EXPECT_EQ(player.state, SeatState::Idle);
+    game.say(player, to_server::ObjectStateRequest{});
+    EXPECT_EQ(player.state, SeatState::SendingObjects);
+    game.say(player, to_server::Ready{});
+    EXPECT_EQ(player.state, SeatState::SendingObjects);
+    expectUnplaced("ready while the world is sent");
+    serve(SeatState::SendingObjects);
+    EXPECT_EQ(player.state, SeatState::Idle);
+    game.clearQueues();
+    game.say(player, to_server::Ready{});
+    EXPECT_EQ(player.state, SeatState::InGame);
+    EXPECT_EQ(character.holdWord, kSpawnProtectionPumps) << "a whole reload enters the player anew";
+    EXPECT_EQ(game.queued<to_client::PlacePlayer>(player).size(), 1u);
 
     gameloop_State.gameOver = true;
     game.say(player, to_server::GameOver{});

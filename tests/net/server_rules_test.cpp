@@ -280,6 +280,43 @@ TEST(SinglePlayer, KillsAreTalliedAndDeathEndsTheMission)
     EXPECT_EQ(gameloop_State.missionEnd, MissionEnd::NextMission);
 }
 
+TEST(SinglePlayer, SceneryOfNoSideIsNobodysLossButAnythingElseOfNoSideIs)
+{
+    const struct {
+        const char* why;
+        ItemCategory category;
+        int team;
+        bool target;
+        int friendly;
+        int enemy;
+        int targets;
+    } cases[] = {
+        {"a felled tree", ItemCategory::Decoration, 0, false, 0, 0, 0},
+        {"a fallen hut", ItemCategory::Building, 0, false, 0, 0, 0},
+        {"a hut that is a mission target", ItemCategory::Building, 0, true, 0, 0, 1},
+        {"one of our own huts", ItemCategory::Building, 1, false, 1, 0, 0},
+        {"an enemy hut", ItemCategory::Building, 2, false, 0, 1, 0},
+        {"a crate of no side", ItemCategory::Object, 0, false, 1, 0, 0},
+        {"a vehicle of no side", ItemCategory::Vehicle, 0, false, 1, 0, 0},
+    };
+    for (const auto& [why, category, team, target, friendly, enemy, targets] : cases) {
+        HostedGame game(GameType::Cooperative);
+        net_Session.multiplayer = false;
+        net_Session.hostPlays = true;
+        WorldObject& victim = game.add(4133, 4, 0, team);
+        victim.item->category = category;
+        victim.item->attributes.set(ItemAttribute::Objective, target);
+        game.start();
+        PlayerSlot& host = server_HostSeat();
+        player_State.object = host.object;
+        ASSERT_EQ(host.object->team, 1);
+        server_CreditKill(host.object, victim);
+        EXPECT_EQ(server_Tally.friendlyKills, friendly) << why;
+        EXPECT_EQ(server_Tally.ordinary.killed, enemy) << why;
+        EXPECT_EQ(server_Tally.targets.killed, targets) << why;
+    }
+}
+
 TEST(Rotation, GoesOnFromTheChosenMissionAndWraps)
 {
     rotation_Init(2);

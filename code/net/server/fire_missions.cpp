@@ -90,15 +90,15 @@ void server_UpdateFireMissions()
         --artillery.aimPumpsLeft;
 }
 
-// A call is answered only while an aim point is fresh, and its shells are laid on that point: without one there is
-// nowhere to send them but the caller's own head.
+// A strike is called down on the caller's own place, and walks toward an aim point while one is fresh: the flight
+// time leaves the caller room to get clear or to send one.
 void server_HandleFireMission(PlayerSlot& sender, const to_server::FireMissionRequest&)
 {
     const auto entry = std::ranges::find(artillery.inFlight, 0, &FireMission::countdown);
-    const bool aimed = artillery.aimPumpsLeft > 0;
-    const bool granted = server_IsPlaying(sender) && aimed && artillery.left > 0 && entry != artillery.inFlight.end();
+    const bool granted = server_IsPlaying(sender) && artillery.left > 0 && entry != artillery.inFlight.end();
     if (granted) {
-        *entry = {sender.object, artillery.aim.x, artillery.aim.y, kFlightPumps};
+        const FixedVec3& position = sender.object->pose.position;
+        *entry = {sender.object, position.x, position.y, kFlightPumps};
         --artillery.left;
     }
     server_SendToSeat(sender, to_client::FireMissionAnswer{granted});

@@ -107,8 +107,8 @@ void onObjectRequest(PlayerSlot& sender, const to_server::ObjectRequest& request
         server_SendToSeat(sender, server_BuildCharacterInfo(*object, sender));
 }
 
-// A player in play says that the game is over once the host has ended it. While the game goes on, saying so would
-// take him out of play, from where he could load the world again and enter it anew at a spawn point.
+// A player in play says that the game is over once the host has ended it. While the game goes on the word is ignored:
+// a seat out of play gets no game traffic and is told at every update to go on to the next mission.
 void onGameOver(PlayerSlot& sender, const to_server::GameOver&)
 {
     if (sender.inGame() && !gameloop_State.gameOver)

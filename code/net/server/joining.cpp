@@ -179,13 +179,6 @@ void equipAndPlace(PlayerSlot& seat)
     server_LoadClips(seat);
 }
 
-// A client asks for the world when it loads a mission, and the seat of a mission that ends goes idle before that. A
-// player still in play who asked again could enter once more, at a spawn point and with its weapons issued anew.
-bool mayLoadAgain(const PlayerSlot& seat)
-{
-    return !seat.inGame() || seat.isHost;
-}
-
 // A client enters once it has loaded the world, which leaves its seat idle. A player who left the game by saying that
 // it was over could otherwise come back in at a spawn point and with its weapons issued anew.
 bool mayEnter(const PlayerSlot& seat)
@@ -227,18 +220,15 @@ void server_HandleJoin(PlayerSlot& seat, const JoinRequest& request)
     server_DismissPlayer(seat);
 }
 
+// A player in play may ask for the world again: the client does so whenever its game loop starts a mission anew.
 void server_HandleMissionRequest(PlayerSlot& seat, const to_server::MissionInfoRequest&)
 {
-    if (!mayLoadAgain(seat))
-        return;
     server_SetPlayerState(seat, SeatState::SendingMission);
     seat.transfer.missionStep = kNameStep;
 }
 
 void server_HandleObjectStateRequest(PlayerSlot& seat, const to_server::ObjectStateRequest&)
 {
-    if (!mayLoadAgain(seat))
-        return;
     server_SetPlayerState(seat, SeatState::SendingObjects);
     seat.transfer.objectStep = ObjectTransferStep::Start;
 }

@@ -22,6 +22,8 @@ constexpr int kNeutralTeam = 0, kPlayerTeam = 1, kEnemyTeam = 2;
 constexpr int kRifleman = 5310, kRaider = 5320, kJammerSet = 1790, kFirstAidKit = 4620, kAmmunitionBox = 4621;
 constexpr int kOperatorLost = 1;
 constexpr std::int8_t kOnTheRun = 1; // A soldier on alert keeps up with the player.
+// How far off, in units, a raider sees the player and opens fire.
+constexpr int kRaiderSight = 55, kRaiderAttackRange = 45;
 
 constexpr struct {
     Radio call;
@@ -48,8 +50,8 @@ MissionRecord& raider(MissionBuilder& mission, const Spot& spot, Group group)
 {
     MissionRecord& record = mission.soldier(kRaider, spot, kEnemyTeam, group);
     record.accuracy = 88;
-    record.sightDistance = 55;
-    record.attackRange = 45;
+    record.sightDistance = kRaiderSight;
+    record.attackRange = kRaiderAttackRange;
     return record;
 }
 
@@ -60,8 +62,8 @@ void addLanding(MissionBuilder& mission)
     comrade.alert = kOnTheRun;
     comrade.nameNumber = 1;
     // He opens fire no farther off than the raiders do, by when the player is beside him rather than in his way.
-    comrade.sightDistance = 55;
-    comrade.attackRange = 45;
+    comrade.sightDistance = kRaiderSight;
+    comrade.attackRange = kRaiderAttackRange;
     mission.decoration(kPalmTree, near(kLanding, -13, 10));
     mission.decoration(kPalmTree, near(kLanding, 15, 5, 140));
     mission.decoration(kBoulder, near(kLanding, -16, 2));
