@@ -3,7 +3,8 @@
 //
 // The table below is a sample of the data that the menus and the campaign mission read. DAMAGED_DATA_ALL=1 damages
 // every file that a first run of that path loads, which takes a while; DAMAGED_DATA_ALL=2/4 takes the second quarter
-// of them. "_VIDTEST.TXT" is left out: without it the video test runs again and rightly records its modes.
+// of them. DAMAGED_DATA_FILE=name keeps only the rows of that file. "_VIDTEST.TXT" is left out: without it the video
+// test runs again and rightly records its modes.
 
 #include "core/base/format.h"
 #include "core/base/strings.h"
@@ -54,8 +55,8 @@ const char* nameOf(Damage damage)
 }
 
 // Where a damaged file is met: on the way through the menus into the campaign mission, in the proving ground, on the
-// controls screen, or in loading a saved game.
-enum class Path { MenusAndMission, ProvingGround, ControlsScreen, SavedGame };
+// controls screen, in restoring the default keys, or in loading a saved game.
+enum class Path { MenusAndMission, ProvingGround, ControlsScreen, DefaultKeys, SavedGame };
 
 struct SampleFile {
     std::string_view name;
@@ -63,7 +64,8 @@ struct SampleFile {
 };
 
 // A sample of the data; archive entries and loose files alike. The proving ground's terrain is a depth map, its
-// hanging target a skinned model lit through a normal map, and the controls screen points with a model.
+// hanging target a skinned model lit through a normal map, and the controls screen points with a model. The default
+// keys are read before the archive is open, and put back on the key screen.
 constexpr SampleFile kSampleFiles[] = {
     {"zqldemo.mnu"},
     {"C04M01.bms"},
@@ -75,6 +77,7 @@ constexpr SampleFile kSampleFiles[] = {
     {"island_d.raw", Path::ProvingGround},
     {"tg_upper.mdt", Path::ProvingGround},
     {"mn_pointer.3di", Path::ControlsScreen},
+    {"def_keys.bin", Path::DefaultKeys},
 };
 constexpr std::string_view kProvingGround = "proving.bms";
 constexpr std::string_view kVideoTestRecord = "_VIDTEST.TXT";
@@ -194,6 +197,16 @@ void damageFile(const std::string& folder, std::string_view name, Damage damage)
                 game.moveMouseBy(40, 30);
                 game.wait(kPlayedMilliseconds);
                 wentOn = true;
+                break;
+            case Path::DefaultKeys:
+                for (const std::string_view button : {"bOptions", "bKeysOptions", "bDefaultKeys", "bCancel"}) {
+                    clickButton(game, button);
+                    game.wait(kScreenChangeTime);
+                }
+                if (game.startMission(kMission)) {
+                    game.wait(kPlayedMilliseconds);
+                    wentOn = true;
+                }
                 break;
             case Path::MenusAndMission:
             case Path::ProvingGround:
@@ -356,6 +369,8 @@ TEST_F(DamagedData, EachFileMissingEmptyOrHalved)
         for (const std::string& name : names)
             files.emplace_back(name, Path::MenusAndMission);
     }
+    if (const char* only = std::getenv("DAMAGED_DATA_FILE"))
+        std::erase_if(files, [only](const auto& file) { return file.first != only; });
     int shard = 1;
     int shards = 1;
     if (const char* all = std::getenv("DAMAGED_DATA_ALL"))
