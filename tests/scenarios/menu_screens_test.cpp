@@ -1,6 +1,7 @@
 #include "core/app/config.h"
 #include "core/input/command_table.h"
 #include "core/input/joystick.h"
+#include "frontend/binding_rules.h"
 #include "frontend/front_end.h"
 #include "frontend/key_remap.h"
 #include "frontend/menu_frame.h"
@@ -372,6 +373,19 @@ TEST(MenuScreens, TheWheelPresetIsReadBackFromTheBindings)
     clickAll(game, {"bWheel", "bAccept", "bControlsOptions"});
     EXPECT_EQ(bindingNamed(profile_Current(), "cycleweaponN").mouseMask, kBindWheelForward);
     EXPECT_EQ(menu_FindButton("bWheel")->state, MenuState::Pressed);
+}
+
+// The hat's up and down go to the lift, a fixed action that the default keys hold out of the key screen's sight.
+TEST(MenuScreens, TheHatPresetIsReadBackFromTheBindings)
+{
+    Scenario game;
+    joy_Current.usable = true;
+    clickAll(game, {"bOptions", "bControlsOptions", "bFlyByBoth", "bHatCycle", "bAccept", "bControlsOptions"});
+    EXPECT_EQ(bindingNamed(profile_Current(), "collective_inc").joystickButton, kHatUpButton);
+    EXPECT_EQ(bindingNamed(profile_Current(), "collective_dec").joystickButton, kHatDownButton);
+    EXPECT_EQ(bindingNamed(profile_Current(), "cycleweaponP").joystickButton, kHatLeftButton);
+    EXPECT_EQ(menu_FindButton("bHatCycle")->state, MenuState::Pressed);
+    EXPECT_EQ(menu_FindButton("bHatTurn")->state, MenuState::Normal);
 }
 
 TEST(MenuScreens, TheJoystickBanksOnlyWhileSomethingElseTurns)

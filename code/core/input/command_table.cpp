@@ -146,15 +146,16 @@ constexpr CommandDef kOrderedRows[] = {
     {Id::WingmanReturn, "wingmanrtb", "!Wingman Return to Base", In::None, Guarded},
 };
 
-// These go to their home index after the ordering, and are not bindable, so profiles know nothing of them.
+// These go to their home index after the ordering. None is bindable: the default keys carry them out of the key
+// screen's sight, so that the screen turns their inputs away.
 constexpr CommandDef kAddedRows[] = {
     {Id::CommandMap, "commandmap", "!Command Map", In::Map, {}, Key::Tab},
     {Id::SaveMenu, "savegame", "!Save Game", In::System, SinglePlayerOnly, Key::F5},
     {Id::LoadMenu, "loadgame", "!Load Game", In::System, SinglePlayerOnly, Key::F8},
     {Id::ToggleEngine, "engine", "!Engine", In::Movement, Guarded, 'I'},
     {Id::ToggleGear, "gear", "!Landing Gear", In::Movement, Guarded, 'J'},
-    {Id::CollectiveUp, "collective_up", "!Collective Up", In::Movement, kFixedHeldAction, Key::Shift},
-    {Id::CollectiveDown, "collective_down", "!Collective Down", In::Movement, kFixedHeldAction, Key::Control},
+    {Id::CollectiveUp, "collective_inc", "!Collective Up", In::Movement, kFixedHeldAction, Key::Shift},
+    {Id::CollectiveDown, "collective_dec", "!Collective Down", In::Movement, kFixedHeldAction, Key::Control},
     {Id::LockTarget, "locktarget", "!Lock Target", In::Weapons, Guarded, 'V'},
     {Id::ClearTargetLock, "clearlock", "!Clear Target Lock", In::Weapons, Guarded, 'B'},
     {Id::Flares, "flares", "!Flares", In::Weapons, {Guarded, NotInCountdown}, 'H'},
