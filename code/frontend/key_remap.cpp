@@ -89,6 +89,17 @@ KeyBinding* listedBinding(int row)
     return &bindings().records[std::size_t(remap.listed[std::size_t(row)])];
 }
 
+// A profile's bindings lie in the order of the defaults, unless it was made with other defaults or lost a binding
+// that it could not use; then a binding finds the defaults of its own row elsewhere, or has none.
+const KeyBinding* defaultOf(std::size_t index, const KeyBinding& binding)
+{
+    const std::span<const KeyBinding> defaults = keys_Defaults.used();
+    if (index < defaults.size() && defaults[index].row == binding.row)
+        return &defaults[index];
+    const auto found = std::ranges::find(defaults, binding.row, &KeyBinding::row);
+    return found != defaults.end() ? &*found : nullptr;
+}
+
 std::string actionText(const KeyBinding& binding)
 {
     const std::string fallback(cmd_Table[std::size_t(binding.row)].displayText);
@@ -411,13 +422,13 @@ bool Key_default(MenuButton& button, int parameter)
 {
     if (parameter == kMenuRefresh)
         return false;
-    for (std::size_t index = 0; index < std::min(keys_Defaults.used().size(), bindings().used().size()); ++index) {
-        KeyBinding restored = keys_Defaults.records[index];
-        if (isHidden(restored))
-            continue;
+    for (std::size_t index = 0; index < bindings().used().size(); ++index) {
         KeyBinding& binding = bindings().records[index];
+        const KeyBinding* fromDefaults = defaultOf(index, binding);
+        if (!fromDefaults || isHidden(*fromDefaults))
+            continue;
+        KeyBinding restored = *fromDefaults;
         restored.commandId = binding.commandId;
-        restored.row = binding.row;
         restored.name = binding.name;
         binding = restored;
     }

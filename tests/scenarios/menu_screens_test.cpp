@@ -375,6 +375,28 @@ TEST(MenuScreens, TheWheelPresetIsReadBackFromTheBindings)
     EXPECT_EQ(menu_FindButton("bWheel")->state, MenuState::Pressed);
 }
 
+// A profile that lost a binding it could not use holds the rest one place on; each still gets its own inputs back.
+TEST(MenuScreens, RestoringTheDefaultsGivesEachActionItsOwnInputs)
+{
+    Scenario game;
+    KeyBindings& bindings = profile_Current().bindings;
+    std::shift_left(bindings.records.begin(), bindings.records.begin() + bindings.count, 1);
+    --bindings.count;
+    for (KeyBinding& binding : bindings.used()) {
+        if (!CommandFlags(binding.flags).has(CommandFlag::HiddenFromControls))
+            binding.key = binding.mouseMask = 0;
+    }
+    clickAll(game, {"bOptions", "bKeysOptions", "bDefaultKeys"});
+    const Profile& restored = profile_Current();
+    EXPECT_EQ(bindingNamed(restored, "move_forward").key, 'W');
+    EXPECT_EQ(bindingNamed(restored, "move_back").key, 'S');
+    EXPECT_EQ(bindingNamed(restored, "useitem").key, 'U');
+    EXPECT_EQ(bindingNamed(restored, "attack_1").key, VirtualKey::Enter);
+    EXPECT_EQ(bindingNamed(restored, "attack_1").mouseMask, kBindLeftButton);
+    EXPECT_EQ(bindingNamed(restored, "scope").mouseMask, kBindRightButton);
+    EXPECT_EQ(bindingNamed(restored, "slide_left").key, 'A');
+}
+
 // The hat's up and down go to the lift, a fixed action that the default keys hold out of the key screen's sight.
 TEST(MenuScreens, TheHatPresetIsReadBackFromTheBindings)
 {
