@@ -5,6 +5,8 @@
 #include "tests/fuzz/harness.h"
 #include "tests/support/bytes.h"
 
+#include <cstdlib>
+
 namespace {
 
 std::vector<Bytes> pictureSeeds()
@@ -33,7 +35,28 @@ FUZZ_TARGET(pictures, pictureSeeds)
     ImageData image;
     ImageData8 indexed;
     image_LoadTGA(image, file);
-    image_LoadPCX(image, file);
+    const ImageResult whole = image_LoadPCX(image, file);
     image_LoadPCX8(indexed, file);
     pcx_LoadImage(file);
+
+    // Read a few rows at a time, the picture comes out as it does whole, and a failure gives the same answer.
+    constexpr int kBandRows = 3;
+    std::vector<std::uint32_t> bands;
+    int width = 0;
+    int height = 0;
+    const ImageResult banded = image_ReadPCXBands(
+        file, kBandRows,
+        [&](int pictureWidth, int pictureHeight) {
+            width = pictureWidth;
+            height = pictureHeight;
+        },
+        [&](int top, std::span<const std::uint32_t> pixels) {
+            if (top * std::size_t(width) != bands.size() || pixels.size() % std::size_t(width) != 0 ||
+                pixels.size() > kBandRows * std::size_t(width))
+                std::abort();
+            bands.insert(bands.end(), pixels.begin(), pixels.end());
+        });
+    if (banded != whole ||
+        (whole == ImageResult::Ok && (bands != image.pixels || image.width != width || image.height != height)))
+        std::abort();
 }
