@@ -117,6 +117,7 @@ TEST(Pcx, BandsOfRowsMakeUpThePicture)
         {"mapped.pcx", 1, {0, 1}, {0xFF102030, 0xFF102030, 0xFF405060, 0xFF405060, 0xFF405060, 0xFF405060}},
         {"planes.pcx", 5, {0}, {0xFF112233, 0xFF112234, 0xFF112235, 0xFF010101, 0xFF010101, 0xFF010101}},
         {"cut.pcx", 1, {0}, {0xFF112233, 0xFF112234, 0xFF112235}, ImageResult::Damaged},
+        {"cut.pcx", 2, {}, {}, ImageResult::Damaged},
         {"none.pcx", 1, {}, {}, ImageResult::Missing},
     };
     for (const auto& [file, bandRows, tops, pixels, result] : cases) {
@@ -133,7 +134,7 @@ TEST(Pcx, BandsOfRowsMakeUpThePicture)
             << file;
         EXPECT_EQ(seenTops, tops) << file;
         EXPECT_EQ(seen, pixels) << file;
-        EXPECT_EQ(seenWidth, tops.empty() ? 0 : 3) << file;
+        EXPECT_EQ(seenWidth, result == ImageResult::Missing ? 0 : 3) << file;
     }
 }
 

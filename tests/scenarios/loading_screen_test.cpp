@@ -1,4 +1,5 @@
 #include "core/base/errors.h"
+#include "core/files/def_reader.h"
 #include "core/files/file.h"
 #include "graphics/brelk/ghw.h"
 #include "graphics/hud2d.h"
@@ -7,6 +8,7 @@
 #include "mission/loading_screen.h"
 #include "mission/screenshot.h"
 #include "mission/ui_boxes.h"
+#include "net/game_settings.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scenario.h"
 
@@ -34,6 +36,26 @@ TEST(LoadingScreen, TheMeterFillsAndPulsesOverThePicture)
     loading_End();
     loading_Step(10);
     EXPECT_TRUE(isColor(readFrame().at(640, 660), 0x901010));
+}
+
+// The picture reaches the tiles a band at a time, so a file that ends early has already put its top rows there.
+TEST(LoadingScreen, APictureThatEndsEarlyIsLeftOutWhole)
+{
+    Scenario game;
+    const LooseFirstScope looseFiles;
+    const std::string own = str_SetExtension(game_Settings.missionFile, "pcx");
+    const std::string name = file_Exists(own) ? own : "loadscrn.pcx";
+    const HeapBytes picture = file_LoadFileEx(name);
+    ASSERT_TRUE(picture);
+    writeFile(name, picture.bytes().first(picture.bytes().size() / 2));
+
+    loading_Begin();
+    loading_ResetThrottle();
+    loading_Step(50);
+    const Frame frame = captureFrame("loading_cut_short");
+    EXPECT_TRUE(isColor(frame.at(385, 670), 0xC0C0C0)) << "the meter";
+    EXPECT_TRUE(isColor(averageColor(frame, {0, 0, frame.width, frame.height / 4}), 0)) << "the picture's top rows";
+    loading_End();
 }
 
 TEST(LoadingScreen, CriticalErrorsAreListedLineByLine)
