@@ -13,7 +13,7 @@
 struct SoundSet;
 struct WorldObject;
 
-constexpr int kMaxObjectives = 130;
+constexpr int kMaxObjectives = 129; // What the saved player block has room for.
 constexpr int kMaxOwnTeamFlags = 32;
 constexpr int kMaxScreenEffect = 255;
 

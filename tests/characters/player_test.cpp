@@ -82,7 +82,7 @@ TEST_F(LocalPlayerTest, WaypointsArePassedInOrderButNeverTheLast)
 
     while (player_AddObjective(first)) {
     }
-    EXPECT_EQ(player_State.objectiveCount, 130);
+    EXPECT_EQ(player_State.objectiveCount, 129);
 }
 
 TEST_F(LocalPlayerTest, CyclingSkipsDestroyedTargetsAndEndsWhenAllAre)
