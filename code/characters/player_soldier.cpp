@@ -17,6 +17,7 @@
 #include "world/unit_state.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -189,7 +190,17 @@ void chooseAnimation(WorldObject& player)
         body_PlayNow(player, animationForInput(player));
 }
 
-// Looking up climbs up, and looking down climbs down.
+// Looking up climbs up, and looking down climbs down. The pitches at the very ends of either half, and -1, count as
+// level.
+int climbingWay(Angle pitch)
+{
+    constexpr Angle kHighest = std::numeric_limits<Angle>::max();
+    constexpr Angle kLowest = std::numeric_limits<Angle>::min();
+    if (pitch > 0 && pitch < kHighest)
+        return 1;
+    return pitch < -1 && pitch > kLowest ? -1 : 0;
+}
+
 void climb(WorldObject& soldier)
 {
     soldier.flags.clear(ObjectFlag::Airborne);
@@ -198,8 +209,7 @@ void climb(WorldObject& soldier)
         soldier.soldier.animation = AnimId::ClimbIdle;
         return;
     }
-    const Angle pitch = soldier.pose.pitch;
-    const int upward = pitch > 0 ? 1 : pitch < -1 ? -1 : 0;
+    const int upward = climbingWay(soldier.pose.pitch);
     const ClimbMove& move = kClimbMoves[inputBits_Direction(soldier.input)];
     soldier.pose.position += geo_Raised(geo_Along(travelHeading(soldier), kClimbSpeed), upward * move.rise);
     if (move.animation != AnimId::None)

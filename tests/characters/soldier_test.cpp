@@ -21,6 +21,9 @@
 #include "world/mission_header.h"
 #include "world/object_update.h"
 
+#include <limits>
+#include <utility>
+
 namespace {
 
 constexpr double kGround = 10;
@@ -133,6 +136,65 @@ TEST_F(Soldiers, SteepGroundSlidesASoldierDownhill)
     EXPECT_TRUE(soldier.has(ObjectFlag::Sliding) || soldier.has(ObjectFlag::Airborne));
     EXPECT_LT(soldier.pose.position.x, units(-0.3));
     EXPECT_LT(soldier.pose.position.y, units(-0.3));
+}
+
+TEST_F(Soldiers, AClimberRisesOrSinksAsHeLooksAndGoesAlongWhereTheKeysPoint)
+{
+    using enum CommandId;
+    constexpr double kStride = 1.0 / 32;
+    constexpr double kHalfStride = kStride / 2;
+    constexpr double kDiagonal = kStride * 0.70710678;
+    WorldObject& soldier = player();
+    // Without its animation he has no motion of his own, and his feet are where he is.
+    AnimPlayer* const animator = std::exchange(soldier.animPlayer, nullptr);
+    const FixedVec3 start = at(0, 0, kGround + 0.5);
+    const Angle up = angle_FromDegrees(30);
+    const struct {
+        const char* why;
+        std::initializer_list<CommandId> keys;
+        Angle pitch;
+        FixedVec3 move;
+        AnimId animation;
+    } cases[] = {
+        {"ahead, looking up", {MoveForward}, up, at(kStride, 0, kStride), AnimId::ClimbUp},
+        {"ahead, looking down", {MoveForward}, -up, at(kStride, 0, -kStride), AnimId::ClimbUp},
+        {"ahead, level", {MoveForward}, 0, at(kStride, 0, 0), AnimId::ClimbUp},
+        {"ahead, pitch -1", {MoveForward}, -1, at(kStride, 0, 0), AnimId::ClimbUp},
+        {"ahead, the top of the upper half",
+         {MoveForward},
+         std::numeric_limits<Angle>::max(),
+         at(kStride, 0, 0),
+         AnimId::ClimbUp},
+        {"ahead, the half turn", {MoveForward}, std::numeric_limits<Angle>::min(), at(kStride, 0, 0), AnimId::ClimbUp},
+        {"ahead-left, looking up",
+         {MoveForward, SlideLeft},
+         up,
+         at(kDiagonal, kDiagonal, kHalfStride),
+         AnimId::ClimbLeft},
+        {"ahead-right, looking down",
+         {MoveForward, SlideRight},
+         -up,
+         at(kDiagonal, -kDiagonal, -kHalfStride),
+         AnimId::ClimbRight},
+        {"left", {SlideLeft}, up, at(0, kStride, 0), AnimId::ClimbLeft},
+        {"right", {SlideRight}, up, at(0, -kStride, 0), AnimId::ClimbRight},
+        {"back keeps the animation", {MoveBack}, up, at(-kStride, 0, 0), AnimId::Reset},
+        {"holding on", {}, up, {}, AnimId::ClimbIdle},
+    };
+    for (const auto& [why, keys, pitch, move, animation] : cases) {
+        soldier.pose = {start, 0, pitch, 0};
+        soldier.soldier.bodyHeading = 0;
+        soldier.velocity = {};
+        soldier.soldier.animation = AnimId::Reset;
+        soldier.flags.set(ObjectFlag::Climbing);
+        soldier.flags.set(ObjectFlag::Airborne);
+        gameloop_State.frameCounter = 1; // The next pump neither turns by keys nor chooses an animation.
+        run(1, keys);
+        EXPECT_TRUE(isNear(soldier.pose.position - start, move, 1e-4)) << why;
+        EXPECT_EQ(soldier.soldier.animation, animation) << why;
+        EXPECT_FALSE(soldier.has(ObjectFlag::Airborne)) << why;
+    }
+    soldier.animPlayer = animator;
 }
 
 TEST_F(Soldiers, ALiftCarriesThePlayerUpAndSinksWithoutHim)
