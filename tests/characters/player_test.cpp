@@ -3,7 +3,10 @@
 #include "characters/player.h"
 #include "characters/troop_controls.h"
 #include "core/base/crc32.h"
+#include "core/files/text_lookup.h"
+#include "core/files/text_table.h"
 #include "core/input/command_id.h"
+#include "core/input/command_queue.h"
 #include "core/input/message_lines.h"
 #include "net/session.h"
 #include "tests/support/bytes.h"
@@ -59,6 +62,72 @@ TEST_F(LocalPlayerTest, WeaponKeysGoRoundTheRanksAndTheTable)
     player.mountedObject = &player;
     EXPECT_EQ(chosenBy({CommandId::Weapon3}, 0), nullptr);
     EXPECT_FALSE(player_HandleCommand({CommandId::Help}));
+}
+
+TEST_F(LocalPlayerTest, TheMovementKeysMakeTheMovementWord)
+{
+    using enum CommandId;
+    WorldObject& player = placePlayer({});
+    const auto wordFor = [&player](std::initializer_list<CommandId> keys) {
+        cmd_Input.controls = {};
+        for (CommandId key : keys)
+            EXPECT_TRUE(player_HandleCommand({key}));
+        player_HandleMoveKeys();
+        return player.input.bits;
+    };
+    // The direction in eighths of a turn to the left of ahead, then the pace times 8.
+    const struct {
+        const char* why;
+        std::initializer_list<CommandId> keys;
+        std::uint32_t word;
+    } cases[] = {
+        {"nothing", {}, 0},
+        {"run alone", {Run}, 0 + 2 * 8},
+        {"ahead", {MoveForward}, 0 + 8},
+        {"ahead-left", {MoveForward, SlideLeft}, 1 + 8},
+        {"left", {SlideLeft}, 2 + 8},
+        {"back-left", {MoveBack, SlideLeft}, 3 + 8},
+        {"back", {MoveBack}, 4 + 8},
+        {"back-right, running", {MoveBack, SlideRight, Run}, 5 + 2 * 8},
+        {"right", {SlideRight}, 6 + 8},
+        {"ahead-right", {MoveForward, SlideRight}, 7 + 8},
+        {"ahead with both sides", {MoveForward, SlideLeft, SlideRight}, 0 + 8},
+        {"left with ahead and back", {MoveForward, MoveBack, SlideLeft}, 2 + 8},
+        {"back with both sides", {MoveBack, SlideLeft, SlideRight}, 4 + 8},
+        {"right with ahead and back", {MoveForward, MoveBack, SlideRight}, 6 + 8},
+        {"ahead and back", {MoveForward, MoveBack, Run}, 0},
+        {"both sides", {SlideLeft, SlideRight}, 0},
+        {"all four", {MoveForward, MoveBack, SlideLeft, SlideRight}, 0},
+        {"turning and looking", {TurnLeft, TurnRight, LookUp, LookDown}, 0x1000 | 0x2000 | 0x4000 | 0x8000},
+        {"jump", {Jump}, 0x10000},
+    };
+    for (const auto& [why, keys, word] : cases)
+        EXPECT_EQ(wordFor(keys), word) << why;
+
+    player_State.crouched = true;
+    EXPECT_EQ(wordFor({Jump}), 0x40u | 0x10000);
+    player_State.prone = true;
+    EXPECT_EQ(wordFor({Jump, MoveForward}), 0x40u | 0x20 | 8) << "no jump while prone";
+}
+
+TEST_F(LocalPlayerTest, TheScopeScaleStepsOrIsSetWithinItsRangeAndIsAnnounced)
+{
+    useSampleData();
+    text_Tables.game = textmgr_Load("gametext.bin", kMenuTextTag);
+    placePlayer({});
+    const auto scaleAfter = [](int from, int value, bool reverse) {
+        player_TroopSettings.scopeScale = from;
+        EXPECT_TRUE(player_HandleCommand({.id = CommandId::ScopeScale, .value = value, .reverse = reverse}));
+        return player_TroopSettings.scopeScale;
+    };
+    EXPECT_EQ(scaleAfter(200, 0, false), 216);
+    EXPECT_EQ(scaleAfter(200, 0, true), 184);
+    EXPECT_EQ(scaleAfter(500, 0, false), 511);
+    EXPECT_EQ(scaleAfter(130, 0, true), 128);
+    EXPECT_EQ(scaleAfter(200, 600, false), 511);
+    EXPECT_EQ(scaleAfter(200, 300, true), 300) << "a value is taken as it is";
+    EXPECT_EQ(msg_Lists.messageHistory[0].text, "Scope scale: 300");
+    player_TroopSettings = {};
 }
 
 TEST_F(LocalPlayerTest, WaypointsArePassedInOrderButNeverTheLast)
