@@ -104,6 +104,25 @@ TEST_F(Soldiers, ThePlayerGoesWhereTheKeysPoint)
     EXPECT_TRUE(isNear(travel({Run}), at(0, kFar, 0), 0.05)) << "out of breath";
 }
 
+TEST_F(Soldiers, ThePlayerFidgetsAfterStandingStillAndRunsInTheDirectionOfHisKeys)
+{
+    using enum CommandId;
+    WorldObject& soldier = player();
+    soldier.soldier.idleCount = 0;
+    gameloop_State.frameCounter = 0;
+    run(31 * 8);
+    EXPECT_EQ(soldier.soldier.animation, AnimId::Idle) << "after 31 choices";
+    run(8);
+    EXPECT_EQ(soldier.soldier.animation, AnimId::Idle2) << "after 32";
+
+    run(8, {MoveForward, SlideRight});
+    EXPECT_EQ(int(soldier.soldier.animation), 38);
+    run(8, {SlideLeft, Run});
+    EXPECT_EQ(int(soldier.soldier.animation), 43);
+    run(8);
+    EXPECT_EQ(soldier.soldier.animation, AnimId::Idle) << "moving starts the count again";
+}
+
 TEST_F(Soldiers, StancesLowerTheEyeAndAJumpComesDownAgain)
 {
     WorldObject& soldier = player();
