@@ -278,7 +278,7 @@ protected:
                 Scenario game;
                 if (game.startMission(kMission)) {
                     game.wait(1000);
-                    save_SaveCommand(0, "Dawn");
+                    save_SaveCommand(1, "Dawn");
                 }
                 game.quit();
                 std::_Exit(0);

@@ -1,8 +1,15 @@
 #include "characters/player.h"
+#include "core/app/game_state.h"
 #include "core/base/format.h"
 #include "core/files/file.h"
+#include "core/files/text_lookup.h"
+#include "core/input/message_lines.h"
+#include "mission/cinematic/cinematic.h"
+#include "mission/cinematic/timeline.h"
 #include "mission/game_loop.h"
 #include "mission/save/save_file.h"
+#include "mission/trigger_tables.h"
+#include "net/session.h"
 #include "sample/content/missions/campaign.h"
 #include "sample/content/scenery.h"
 #include "tests/support/game_files.h"
@@ -21,6 +28,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <ostream>
 #include <random>
 #include <set>
 
@@ -270,6 +279,108 @@ TEST(SavedGames, WhatWasPickedUpStaysGoneOrWaitsAsBefore)
             EXPECT_NE(pickUp->model, nullptr) << cases[n].what;
             EXPECT_TRUE(takeOrTouch(*pickUp)) << cases[n].what;
         }
+}
+
+struct Said {
+    std::string text;
+    std::uint32_t colour = 0;
+    bool operator==(const Said&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Said& said)
+{
+    return out << '"' << said.text << "\" in " << std::hex << said.colour;
+}
+
+// What one command said, if anything.
+Said saidBy(const std::function<bool()>& command, bool expected)
+{
+    msg_ClearAll();
+    EXPECT_EQ(command(), expected);
+    const MessageLine& line = msg_Lists.messageHistory.front();
+    return {std::string(line.text.view()), line.text.empty() ? 0 : line.colour};
+}
+
+Said misc(std::string_view key, std::uint32_t colour)
+{
+    return {text_Get("Misc", key), colour};
+}
+
+// Each save or load says how it went in the other colour of the two; a refusal says nothing, and a game that cannot be
+// loaded is not there, without a change of colour.
+TEST(SavedGames, SayHowTheyWentAndRefuseWhatCannotBe)
+{
+    constexpr std::uint32_t kWhite = 0xFFFFFFFF, kGrey = 0xFFC0C0C0;
+    Scenario game;
+    ASSERT_TRUE(game.startMission("C04M01.bms"));
+    pump(1);
+    const auto save = [](int slot, std::string_view label) { return [=] { return save_SaveCommand(slot, label); }; };
+    const auto load = [](int slot) { return [=] { return save_LoadCommand(save_SlotFileName(slot)); }; };
+
+    EXPECT_EQ(saidBy(save(1, ""), true), misc("STRMIS_SAVE", kWhite));
+    EXPECT_EQ(saidBy(save(2, "Dusk"), true), misc("STRMIS_SAVE", kGrey));
+    SaveHeader header;
+    ASSERT_TRUE(save_ReadHeader(save_SlotFileName(1), header));
+    EXPECT_EQ(header.label.view(), std::string_view(text_Get("Overlays", "STROVER_SLOT")).substr(0, 23));
+    for (const int slot : {0, 10, -1}) {
+        EXPECT_EQ(saidBy(save(slot, "Out of range"), false), Said()) << slot;
+        EXPECT_FALSE(file_LooseExists(save_SlotFileName(slot))) << slot;
+    }
+
+    net_Session.multiplayer = true;
+    EXPECT_EQ(saidBy(save(3, ""), false), Said());
+    EXPECT_EQ(saidBy(load(1), false), misc("STRMIS_LOADFNF", kWhite));
+    net_Session.multiplayer = false;
+    player_State.object->flags.set(ObjectFlag::Dead);
+    EXPECT_EQ(saidBy(save(3, ""), false), Said());
+    player_State.object->flags.clear(ObjectFlag::Dead);
+    EXPECT_FALSE(file_LooseExists(save_SlotFileName(3)));
+
+    EXPECT_EQ(saidBy(load(2), true), misc("STRMIS_LOAD", kWhite));
+    EXPECT_EQ(saidBy(load(4), false), misc("STRMIS_LOADFNF", kGrey));
+    writeFile(save_SlotFileName(4), "skvm");
+    EXPECT_EQ(saidBy(load(4), false), misc("STRMIS_LOADFAIL", kGrey));
+    EXPECT_EQ(saidBy(save(1, ""), true), misc("STRMIS_SAVE", kWhite));
+}
+
+// The restart that a load makes ends whatever the cinematic runtime was playing, and hands the player back his
+// controls: in the opening, and in the epilogue of a won mission.
+TEST(SavedGames, ALoadInACinematicOrTheEpilogueGivesBackPlay)
+{
+    Scenario game;
+    ASSERT_TRUE(game.startMission("C04M01.bms", Scenario::Opening::Played));
+    game.setFrameTime(160);
+    ASSERT_TRUE(game.waitUntil([] { return cine_State.tick >= 60; }));
+    ASSERT_TRUE(cine_IsPlaying());
+    game.press(VirtualKey::F5);
+    game.press('1');
+    game.type("\r");
+    ASSERT_TRUE(file_LooseExists(save_SlotFileName(1)));
+
+    const auto loadAndWalk = [&](const char* when) {
+        game.press(VirtualKey::F8);
+        game.press('1');
+        game.wait(500);
+        EXPECT_FALSE(cine_IsPlaying()) << when;
+        EXPECT_FALSE(cine_State.epilogue || state_Loop.fastForward || gameloop_State.paused) << when;
+        EXPECT_FALSE(gameloop_State.gameOver) << when;
+        const FixedVec3 before = player_State.object->pose.position;
+        game.hold('W', 1500);
+        EXPECT_GT(math_ApproxDistPoints(before, player_State.object->pose.position), units(2)) << when;
+    };
+    loadAndWalk("in the opening");
+
+    obj_KillGroup(kSentries);
+    obj_KillGroup(kGarrison);
+    obj_KillById(kJammer);
+    ASSERT_TRUE(game.waitUntil([] { return cine_State.epilogue && cine_IsPlaying(); }, 30'000));
+    game.wait(2000);
+    ASSERT_TRUE(gameloop_State.gameOver);
+    loadAndWalk("in the epilogue");
+    EXPECT_EQ(trig_State.winMask, 0u);
+    game.wait(5000);
+    EXPECT_FALSE(gameloop_State.gameOver);
+    EXPECT_EQ(game.stateName(), "Game Loop");
 }
 
 // Whatever passes the checks must be safe to play and to draw.

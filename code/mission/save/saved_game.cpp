@@ -25,6 +25,9 @@
 
 namespace {
 
+constexpr int kFirstSlot = 1;
+constexpr int kLastSlot = 9;
+
 constexpr std::uint32_t kFirstMessageColour = 0xFFFFFFFF;
 constexpr std::uint32_t kMessageColourToggle = 0x3F3F3F; // White becomes 0xFFC0C0C0 and back.
 
@@ -175,6 +178,9 @@ std::string save_SlotFileName(int slot)
 
 bool save_SaveCommand(int slot, std::string_view label)
 {
+    // A number of two digits would make a name that another mission's slot may have.
+    if (slot < kFirstSlot || slot > kLastSlot)
+        return false;
     if (net_Session.multiplayer || !player_State.object || player_State.object->has(ObjectFlag::Dead))
         return false;
     const bool saved = save_WriteGame(save_SlotFileName(slot), label);

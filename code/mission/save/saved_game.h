@@ -18,7 +18,8 @@ struct SaveHeader {
 // Of the current mission.
 std::string save_SlotFileName(int slot);
 
-// These tell the player how it went.
+// These tell the player how it went. A save is refused without a word in multiplayer, when the player is dead, and
+// for a slot outside 1 to 9.
 bool save_SaveCommand(int slot, std::string_view label);
 bool save_LoadCommand(std::string_view fileName);
 
