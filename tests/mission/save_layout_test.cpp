@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -158,6 +159,54 @@ TEST(SaveLayout, SectionsAndFieldsLieAtTheirOffsets)
     EXPECT_EQ(read->thrown.at(0).itemId, 4133);
     EXPECT_EQ(read->sides.at(63).timer, 55);
     EXPECT_EQ(read->objects.at(0).object.powerUp.respawnCountdown, 1234);
+}
+
+// The same game as another version of the program would lay it out, with object records of another size.
+Bytes withRecordSize(const Bytes& file, std::uint32_t recordSize)
+{
+    constexpr std::size_t kRecords = 340 + 2100, kOurSize = 236;
+    const std::uint32_t records = valueAt(file, 12, 4) + 1;
+    const std::uint32_t shift = records * recordSize - records * std::uint32_t(kOurSize);
+    Bytes laidOut(file.begin(), file.begin() + kRecords);
+    for (std::uint32_t record = 0; record < records; ++record) {
+        const auto from = file.begin() + std::ptrdiff_t(kRecords + record * kOurSize);
+        laidOut.insert(laidOut.end(), from, from + std::min<std::ptrdiff_t>(recordSize, kOurSize));
+        laidOut.resize(laidOut.size() + (recordSize > kOurSize ? recordSize - kOurSize : 0), std::byte(0xEE));
+    }
+    laidOut.insert(laidOut.end(), file.begin() + std::ptrdiff_t(kRecords + records * kOurSize), file.end());
+
+    const auto patch = [&](std::size_t offset, std::uint32_t value) {
+        for (int byte = 0; byte < 4; ++byte)
+            laidOut[offset + byte] = std::byte(value >> (8 * byte));
+    };
+    patch(8, recordSize);
+    for (std::size_t offset = 72; offset < 184; offset += 8)
+        patch(offset, valueAt(file, offset, 4) + shift);
+    for (const std::size_t offset : {196, 208, 220, 236, 248, 260})
+        patch(offset, valueAt(file, offset, 4) + shift);
+    return laidOut;
+}
+
+// A longer record holds ours first; a shorter one lacks its last fields, which read as zero. The sections after them
+// are found all the same.
+TEST(SaveLayout, ObjectRecordsOfAnotherSizeAreRead)
+{
+    const Bytes ours = save_Encode(*smallGame());
+    for (const std::uint32_t size : {240u, 200u}) {
+        const std::unique_ptr<SavedGame> read = save_Decode(withRecordSize(ours, size));
+        ASSERT_NE(read, nullptr) << size;
+        const WorldObject& player = read->playerObject.object;
+        EXPECT_EQ(player.id, 7) << size;
+        EXPECT_EQ(player.health, 30) << size;
+        EXPECT_EQ(player.removalCountdown, 99) << size;
+        EXPECT_EQ(read->playerObject.targetId, kSaveNoTarget) << size;
+        EXPECT_EQ(player.itemIndex, size > 232 ? 4 : 0) << size;
+        ASSERT_EQ(read->objects.size(), 2u) << size;
+        EXPECT_EQ(read->objects[0].object.powerUp.respawnCountdown, 1234) << size;
+        EXPECT_EQ(read->triggers.actions.at(2).argument5, 0x1234) << size;
+        EXPECT_TRUE(read->bits.objectRoutes.test(127, 127 * 32 + 31)) << size;
+        EXPECT_EQ(read->thrown.at(0).ownerId, 7) << size;
+    }
 }
 
 } // namespace

@@ -194,6 +194,25 @@ TEST(SavedGames, AWreckGoesOnFromWhereItWasSaved)
     }
 }
 
+// A door on its way is saved where it is going.
+TEST(SavedGames, ADoorThatMovesLoadsWhereItWasGoing)
+{
+    Scenario game;
+    ASSERT_TRUE(game.startMission("proving.bms"));
+    pump(1);
+    ASSERT_GE(door_Slots().size(), 2u);
+    const Fixed halfOpen = kFixedOne / 2;
+    door_Slots()[0].state = DoorState::Opening;
+    door_Slots()[1].state = DoorState::Closing;
+    door_Slots()[0].opening = door_Slots()[1].opening = halfOpen;
+
+    ASSERT_TRUE(save_WriteGame("doors.bmx", "") && save_ReadGame("doors.bmx"));
+    EXPECT_EQ(door_Slots()[0].state, DoorState::Open);
+    EXPECT_EQ(door_Slots()[0].opening, kFixedOne);
+    EXPECT_EQ(door_Slots()[1].state, DoorState::Closed);
+    EXPECT_EQ(door_Slots()[1].opening, 0);
+}
+
 // Somebody who is hurt takes everything; a pick-up that comes back does so after its time, however often it is loaded.
 TEST(SavedGames, WhatWasPickedUpStaysGoneOrWaitsAsBefore)
 {
