@@ -28,6 +28,7 @@
 #include "world/object_search.h"
 #include "world/object_update.h"
 
+#include <cctype>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -351,7 +352,7 @@ TEST_F(Campaign, ABadSaveHarmsNeitherTheGameNorTheOlderFile)
     const std::uint32_t frame = gameloop_State.frameCounter;
     for (const std::string& damaged :
          {whole.substr(0, whole.size() - 1), whole.substr(0, 3000), std::string("skvm"), changed(15), changed(16),
-          changed(68), changed(272), changed(kPlayerRecord + 14)}) {
+          changed(20), changed(68), changed(272), changed(kPlayerRecord + 14)}) {
         writeFile("damaged.bmx", damaged);
         EXPECT_FALSE(save_LoadCommand("damaged.bmx"));
         EXPECT_EQ(gameloop_State.frameCounter, frame);
@@ -366,6 +367,14 @@ TEST_F(Campaign, ABadSaveHarmsNeitherTheGameNorTheOlderFile)
     setrlimit(RLIMIT_FSIZE, &limit);
     EXPECT_FALSE(saved);
     EXPECT_EQ(readTextFile(file), whole);
+
+    // The mission's name is the same in other letters.
+    std::string otherLetters = whole;
+    for (std::size_t at = 20; otherLetters[at] != 0; ++at)
+        otherLetters[at] = char(std::tolower(otherLetters[at]));
+    ASSERT_NE(otherLetters, whole);
+    writeFile("letters.bmx", otherLetters);
+    EXPECT_TRUE(save_LoadCommand("letters.bmx"));
 }
 
 } // namespace
