@@ -363,8 +363,8 @@ TEST(SavedGames, SayHowTheyWentAndRefuseWhatCannotBe)
 }
 
 // The restart that a load makes ends whatever the cinematic runtime was playing, and hands the player back his
-// controls: in the opening, and in the epilogue of a won mission.
-TEST(SavedGames, ALoadInACinematicOrTheEpilogueGivesBackPlay)
+// controls: in the opening, after his death, and in the epilogue of a won mission.
+TEST(SavedGames, ALoadInACinematicAfterDeathOrInTheEpilogueGivesBackPlay)
 {
     Scenario game;
     ASSERT_TRUE(game.startMission("C04M01.bms", Scenario::Opening::Played));
@@ -388,6 +388,11 @@ TEST(SavedGames, ALoadInACinematicOrTheEpilogueGivesBackPlay)
         EXPECT_GT(math_ApproxDistPoints(before, player_State.object->pose.position), units(2)) << when;
     };
     loadAndWalk("in the opening");
+    player_State.object->health = 0;
+    game.wait(3000);
+    ASSERT_TRUE(player_State.object->has(ObjectFlag::Dead));
+    loadAndWalk("after dying");
+    EXPECT_GT(player_State.object->health, 0);
 
     obj_KillGroup(kSentries);
     obj_KillGroup(kGarrison);
