@@ -206,11 +206,22 @@ TEST(SavedGames, ADoorThatMovesLoadsWhereItWasGoing)
     door_Slots()[1].state = DoorState::Closing;
     door_Slots()[0].opening = door_Slots()[1].opening = halfOpen;
 
+    const FixedVec3 savedAt = player_State.object->pose.position;
     ASSERT_TRUE(save_WriteGame("doors.bmx", "") && save_ReadGame("doors.bmx"));
     EXPECT_EQ(door_Slots()[0].state, DoorState::Open);
     EXPECT_EQ(door_Slots()[0].opening, kFixedOne);
     EXPECT_EQ(door_Slots()[1].state, DoorState::Closed);
     EXPECT_EQ(door_Slots()[1].opening, 0);
+
+    // A file with another number of doors than the game has keeps them as the mission starts them, and the rest loads.
+    std::string otherCount = readTextFile("doors.bmx");
+    constexpr std::size_t kDoorCount = 240;
+    otherCount[kDoorCount] = char(otherCount[kDoorCount] - 1);
+    writeFile("other_doors.bmx", otherCount);
+    player_State.object->pose.position = savedAt + at(5, 0, 0);
+    ASSERT_TRUE(save_ReadGame("other_doors.bmx"));
+    EXPECT_EQ(door_Slots()[0].state, DoorState::Closed);
+    EXPECT_TRUE(isNear(player_State.object->pose.position, savedAt, 0.01));
 }
 
 // Somebody who is hurt takes everything; a pick-up that comes back does so after its time, however often it is loaded.
