@@ -373,6 +373,21 @@ TEST(SavedGames, SayHowTheyWentAndRefuseWhatCannotBe)
     EXPECT_EQ(saidBy(save(1, ""), true), misc("STRMIS_SAVE", kWhite));
 }
 
+// The header has room for 23 letters of the mission's name, and a game saved with fewer could never be loaded.
+TEST(SavedGames, AMissionWhoseNameTheHeaderCannotHoldIsNotSaved)
+{
+    Scenario game({"/D"});
+    const HeapBytes mission = file_LoadFileEx("C04M01.bms");
+    ASSERT_TRUE(mission);
+    const std::string name = "C04M01WithALongerName.bms";
+    ASSERT_EQ(name.size(), 25u);
+    writeFile(name, mission.bytes());
+    ASSERT_TRUE(game.startMission(name));
+    pump(1);
+    EXPECT_EQ(saidBy([] { return save_SaveCommand(1, ""); }, false), misc("STRMIS_SAVEFAIL", 0xFFFFFFFF));
+    EXPECT_FALSE(file_LooseExists(save_SlotFileName(1)));
+}
+
 // The restart that a load makes ends whatever the cinematic runtime was playing, and hands the player back his
 // controls: in the opening, after his death, and in the epilogue of a won mission.
 TEST(SavedGames, ALoadInACinematicAfterDeathOrInTheEpilogueGivesBackPlay)

@@ -201,6 +201,9 @@ bool save_LoadCommand(std::string_view fileName)
 
 bool save_WriteGame(std::string_view fileName, std::string_view label)
 {
+    // A header with the name cut short would be refused by every load.
+    if (game_Settings.missionFile.size() > decltype(SaveHeader::missionFile)::capacity())
+        return false;
     const std::optional<std::uint32_t> crc = missionCrc();
     if (!crc)
         return false;
