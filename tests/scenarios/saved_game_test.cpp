@@ -336,8 +336,8 @@ Said misc(std::string_view key, std::uint32_t colour)
     return {text_Get("Misc", key), colour};
 }
 
-// Each save or load says how it went in the other colour of the two; a refusal says nothing, and a game that cannot be
-// loaded is not there, without a change of colour.
+// Each save or load says how it went in the other colour of the two, and a refused save says nothing. A load in
+// multiplayer, or of a game that is not there, says that there is none, without a change of colour.
 TEST(SavedGames, SayHowTheyWentAndRefuseWhatCannotBe)
 {
     constexpr std::uint32_t kWhite = 0xFFFFFFFF, kGrey = 0xFFC0C0C0;
