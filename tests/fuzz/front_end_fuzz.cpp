@@ -1,8 +1,15 @@
+#include "core/base/strings.h"
+#include "frontend/mnulib/callbacks.h"
 #include "frontend/mnulib/library.h"
 #include "frontend/mnulib/menu_file.h"
 #include "frontend/profile_file.h"
+#include "graphics/brelk/ghw.h"
+#include "models/dynamic_light_table.h"
+#include "models/menu_model.h"
+#include "models/model_cache.h"
 #include "tests/fuzz/harness.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -15,7 +22,55 @@ std::vector<Bytes> profileSeeds()
     return {profile_WriteFile(profiles)};
 }
 
+// The shipped menus with models, and two images that share one model under definitions given twice.
+std::vector<Bytes> menuModelSeeds()
+{
+    std::vector<Bytes> seeds = fuzzSampleFiles("*.mnu");
+    const ByteSpan shared = bytes_OfText(
+        "IMAGE iOne { FILE=mn_radar.3di; INITCB=init_3di; UNINITCB=uninit_3di;\r\n"
+        "  INIT_DATA=\"CAMERA=X=0;Y=2;Z=6;FOV=38\"; INIT_DATA=\"CAMERA=TX=1;TY=1\";\r\n"
+        "  INIT_DATA=\"LIGHT=X=3;Y=3;Z=4;RED=84;ATTENUATION=30\"; INIT_DATA=\"CTRLREG=SLOT=SWING;TYPE=1;END=1\"; }\r\n"
+        "IMAGE iTwo { FILE=MN_RADAR.3DI; INITCB=init_3di; UNINITCB=uninit_3di;\r\n"
+        "  INIT_DATA=\"LBUTTON_CTRLREG=SLOT=SWING;TYPE=1;START=1;END=0;DELTA=-1\"; }\r\n");
+    seeds.emplace_back(shared.begin(), shared.end());
+    return seeds;
+}
+
+// Once the last image has gone, no model that can be shown stays loaded and no light stays lit.
+bool menuModelsRemain()
+{
+    const auto lit = [](const DynLight& light) { return light.flags.has(DynLightFlag::InUse); };
+    const auto showable = [](const ModelObject* model) { return !model->renderModels.empty(); };
+    return std::ranges::any_of(dynlight_Slots(), lit) || std::ranges::any_of(model_CachedModels(), showable);
+}
+
 } // namespace
+
+// The images of a menu file that show models come up and go, the last in either order, and take their lights along.
+FUZZ_TARGET(menu_models, menuModelSeeds)
+{
+    static constexpr MenuCallback kModelCallbacks[] = {{"init_3di", init_3di}, {"uninit_3di", uninit_3di}};
+    static const bool surveyed = Ghw.Init() == GhwResult::Ok; // Without an adapter the models get no lights.
+    (void)surveyed;
+    menu_LoadResourceFile(fuzzFile("input.mnu", input));
+    menu_BindCallbacks(kModelCallbacks);
+    std::vector<MenuImage*> shown;
+    for (MenuImage* image : menu_Primitives.images) {
+        if (image->onInit.function != init_3di)
+            continue;
+        init_3di(*image, str_Lower(image->file), image->initData);
+        shown.push_back(image);
+    }
+    if (input.size() % 2 != 0)
+        std::ranges::reverse(shown);
+    for (MenuImage* image : shown)
+        uninit_3di(*image);
+    if (menuModelsRemain())
+        std::abort();
+    model_FreeAll();
+    menu_DestroyAll();
+    menu_FreeDestroyed();
+}
 
 FUZZ_TARGET(menus, "*.mnu")
 {
