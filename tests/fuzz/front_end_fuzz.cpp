@@ -14,12 +14,15 @@
 
 namespace {
 
+// A written profile, and the default keys that come in the same form.
 std::vector<Bytes> profileSeeds()
 {
     std::vector<Profile> profiles(1);
     profiles[0].name = "Recruit";
     profiles[0].bindings.count = 3;
-    return {profile_WriteFile(profiles)};
+    std::vector<Bytes> seeds = fuzzSampleFiles("def_keys.bin");
+    seeds.push_back(profile_WriteFile(profiles));
+    return seeds;
 }
 
 // The shipped menus with models, and two images that share one model under definitions given twice.
