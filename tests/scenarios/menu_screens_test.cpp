@@ -342,10 +342,12 @@ TEST(MenuScreens, ARemappedKeyMovesToItsActionAndIsStored)
     EXPECT_EQ(shownScreen(), "Keys");
     EXPECT_EQ(menu_FindButton(forward)->label, "W");
 
-    // A key that a fixed action holds is turned away, and the screen waits on for another.
+    // The keys that the screen's hint names as fixed are turned away, and the screen waits on for another.
     clickAll(game, {forward});
-    game.press('A');
-    EXPECT_EQ(menu_FindButton(forward)->label, "W");
+    for (const int fixed : {int('A'), int('D'), int('M'), int(VirtualKey::Tab)}) {
+        game.press(fixed);
+        EXPECT_EQ(menu_FindButton(forward)->label, "W") << fixed;
+    }
     game.press('S');
     EXPECT_EQ(menu_FindButton(forward)->label, "S");
     clickAll(game, {"bDevice1", forward, forward});
