@@ -103,11 +103,21 @@ void setSwitchOffset(WeaponSlot& slot, const WorldObject* owner, int offset)
         player_State.weaponLowering = offset;
 }
 
+// A switch goes back to what the weapon was doing, except that a shot which it cut short is not fired again: the
+// weapon would fire by itself once it is raised, and a burst would go on without the trigger.
+WeaponAction actionAfterSwitch(WeaponSlot& slot)
+{
+    if (slot.previousAction != WeaponAction::Fire && slot.previousAction != WeaponAction::Recoil)
+        return slot.previousAction;
+    slot.burstCounter = 0;
+    return WeaponAction::Idle;
+}
+
 void beginSwitch(const ActionDef& action, WeaponSlot& slot, WorldObject* owner, int offset)
 {
     setSwitchOffset(slot, owner, offset);
     slot.timer = action.delay + 1;
-    slot.requestedAction = slot.previousAction;
+    slot.requestedAction = actionAfterSwitch(slot);
     action_Run(action, &slot, owner);
 }
 

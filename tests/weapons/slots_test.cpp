@@ -108,6 +108,35 @@ TEST_F(Slots, ASwitchTakesThirtyOneStepsEachWay)
     EXPECT_EQ(second->currentAction, WeaponAction::Idle);
 }
 
+TEST_F(Slots, ASwitchResumesAReloadButNeverAShot)
+{
+    for (const bool reloading : {false, true}) {
+        rounds_Clear();
+        WeaponSlot& first = arm("rank 1|flags Burst");
+        WeaponSlot* second = wpnslots_AddWeapon(slots, *weapon_GetByIndex(2), &player);
+        first.clip = 10;
+        pool = 60;
+        if (reloading)
+            wpnslots_RequestReload(first);
+        else
+            weapon_TryRepeatFire(first);
+        tick(2);
+        player_SwitchToSlot(second);
+        tick(80);
+        ASSERT_EQ(player.weaponSlot, second);
+        player_SwitchToSlot(&first);
+        bool reloadedAgain = false;
+        for (int pump = 0; pump < 300; ++pump) {
+            tick(1);
+            reloadedAgain |= first.currentAction == WeaponAction::Reload;
+        }
+        EXPECT_EQ(reloadedAgain, reloading);
+        EXPECT_EQ(inFlight(), reloading ? 0 : 1) << "the burst that the switch cut short stays cut";
+        EXPECT_EQ(first.currentAction, WeaponAction::Idle);
+        wpnslots_Clear(slots, &player);
+    }
+}
+
 TEST_F(Slots, AMountedGunHasOneUserAndItsOwnAmmunition)
 {
     arm("startrounds 100");
