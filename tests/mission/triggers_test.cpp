@@ -267,6 +267,17 @@ TEST_F(Triggers, EventsKeepTheirDelays)
     }
 }
 
+TEST_F(Triggers, AStartOrEndEventThatWaitsNeverActs)
+{
+    for (const TrigEventFlag when : {TrigEventFlag::AtStart, TrigEventFlag::AtEnd}) {
+        load({}, {.flags = when, .fireDelay = 1});
+        trig_RunStartEvents();
+        trig_RunEndEvents();
+        for (int update = 0; update < 4; ++update)
+            EXPECT_FALSE(fires());
+    }
+}
+
 TEST_F(Triggers, AnAreaThatEventsShareIsPreparedOnce)
 {
     WorldObject& person = member(kId, kGroup);
