@@ -183,6 +183,22 @@ TEST_F(Script, TheFirstErrorIsKeptWithItsLine)
     }
 }
 
+TEST_F(Script, ALongTokenLosesTheCharacterPastItsRoomAndGoesOnAfterIt)
+{
+    // 64 characters of a number, then one that is dropped, then a call of its own.
+    EXPECT_EQ(run("set v0 " + std::string(63, '0') + "29add v0 3"), 5);
+    EXPECT_EQ(wac_Store.program.firstError, "");
+
+    // 63 characters of text, then one that is dropped; the rest is code, and its quote opens a new text.
+    const std::string text(63, 'a');
+    run("set v0 \"" + text + "Xinc v1 set v2 \"");
+    EXPECT_EQ(wac_Store.program.firstError, "");
+    ASSERT_TRUE(wac_Text(wac_Store.locals[0]) && wac_Text(wac_Store.locals[2]));
+    EXPECT_EQ(*wac_Text(wac_Store.locals[0]), text);
+    EXPECT_EQ(wac_Store.locals[1], 1);
+    EXPECT_EQ(*wac_Text(wac_Store.locals[2]), "");
+}
+
 TEST_F(Script, AFullCodeAreaLeavesNoHalfCallAndNoOpenJump)
 {
     // The room runs out at each word of a call in turn.

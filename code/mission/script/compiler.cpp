@@ -19,6 +19,7 @@ namespace {
 using Kind = ScriptInstruction::Kind;
 using Link = ScriptInstruction::Link;
 
+// The area holds 2048 words; the last three are kept for the end word and for closing a source.
 constexpr std::size_t kCodeWords = 2045;
 constexpr std::size_t kNumberCells = 512;
 constexpr std::size_t kTextBytes = 2048;
