@@ -164,6 +164,7 @@ TEST_F(Script, TheFirstErrorIsKeptWithItsLine)
         {"AND XOR", "Unexpected XOR"},
         {"NOT NOT", "Unexpected NOT"},
         {"jump", "Unexpected 'JUMP'"},
+        {"\"jump\"", "Unexpected '\"jump'"},
         {"set v0 IF", "Missing Parameter"},
         {"set v0", "Missing Parameter"},
         {"inc g512", "G# too big"},

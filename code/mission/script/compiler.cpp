@@ -249,7 +249,7 @@ private:
     {
         const ScriptWord* word = token.quoted ? nullptr : findWord(token.text);
         if (!word)
-            return report(str_Format("Unexpected '%s'", token.text));
+            return report(str_Format("Unexpected '%s'", token.quoted ? '"' + token.text : token.text));
         emit({.word = word, .link = link, .inverted = inverted});
         link = Link::None;
         inverted = false;
