@@ -105,6 +105,7 @@ TEST_F(Script, CellsAreWorkedOn)
         {"set v1 1 IF THEN set v0 9 ENDIF", 9}, // The result carries over.
         {"IF true 1 THEN IF true 0 THEN inc v0 ELSE add v0 10 ENDIF add v0 100 ELSE add v0 1000 ENDIF", 110},
         {"set v0 NearDist", 200},
+        {"set v0 7 set v0 +5", 0}, // A number is read up to its first character that is no digit.
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(run(text), expected) << text;

@@ -113,6 +113,12 @@ bool startsWithDigit(std::string_view text)
     return !text.empty() && text[0] >= '0' && text[0] <= '9';
 }
 
+// A decimal with an optional minus, read up to its first other character: "+5" reads as 0.
+ScriptCell leadingNumber(std::string_view text)
+{
+    return text.starts_with('+') ? 0 : str_ToInt(text);
+}
+
 class Compiler {
 public:
     Compiler(std::string_view name, std::string_view text) : sourceName(name), tokens(text) {}
@@ -288,7 +294,7 @@ private:
         }
         if (!startsWithDigit(text) && text[0] != '-')
             report("Missing Parameter");
-        return numberCell(str_ToInt(text));
+        return numberCell(leadingNumber(text));
     }
 
     ScriptCell* numberCell(ScriptCell value)
@@ -332,7 +338,7 @@ private:
     {
         if (!startsWithDigit(after(text, 1)))
             report(str_Format("Bad '%c' Var", text[0]));
-        return str_ToInt(after(text, 1));
+        return leadingNumber(after(text, 1));
     }
 
     ScriptCell* variable(std::span<ScriptCell> variables, std::string_view text)
