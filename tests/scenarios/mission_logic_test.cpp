@@ -11,13 +11,16 @@
 #include "effects/weather.h"
 #include "frontend/profiles.h"
 #include "hud/hud_defs.h"
+#include "hud/overlays.h"
 #include "mission/dialogue.h"
 #include "mission/event_bits.h"
+#include "mission/frame_render.h"
 #include "mission/game_loop.h"
 #include "mission/script/compiler.h"
 #include "mission/script/runtime.h"
 #include "mission/script/store.h"
 #include "mission/triggers.h"
+#include "mission/ui_palette.h"
 #include "net/mission_tally.h"
 #include "net/round_results.h"
 #include "render/environment/env_settings.h"
@@ -113,6 +116,8 @@ protected:
         installSampleData();
         mission.file.header.environmentName = kDayEnvironment;
         mission.file.header.winScores[1] = 7;
+        mission.file.header.winConditions[1] = 5;
+        mission.file.header.loseConditions[7] = 6;
         mission.playerStart(spot(0, 0));
         for (int id = kFirstSoldier; id <= kLastSoldier; ++id) {
             MissionRecord& soldier = mission.soldier(5310, spot(3 * id, 10), 1, id);
@@ -127,7 +132,9 @@ protected:
         mission.teleportTarget(target, "Effect_SmokePuff");
         mission.event({{{{}, TrigCategory::MissionFlag, {}, 9}}, {}, {}});
         writeFile("logic.bms", mission.write());
-        writePackedText("logic.bin", "[Triggered Text]\nID004 = Hello\n[Mission Dialog]\nONE = First\nTWO = Second\n");
+        writePackedText("logic.bin", "[Triggered Text]\nID004 = Hello\n[Mission Dialog]\nONE = First\nTWO = Second\n"
+                                     "[WinConditions]\nSTRWINMSG005 = Bridge taken\n"
+                                     "[LoseConditions]\nSTRLOSEMSG006 = Bridge lost\n");
         writeSounds();
 
         game.emplace(std::vector<std::string>{"/D"});
@@ -230,6 +237,39 @@ TEST_F(MissionLogic, EveryTriggerActionDoesItsWork)
         EXPECT_NE(holds(TrigTest::HudModeOff), shown);
         hud_SetVisibleFlags(0);
     }
+}
+
+// A condition's message is the text of its own message number, and none is shown once the game is over.
+TEST_F(MissionLogic, AMetConditionIsAnnouncedWhileTheGameRuns)
+{
+    // How much white the message's box holds, when there is a box.
+    const auto announced = [](TrigActionKind kind, int condition) -> std::optional<int> {
+        overlay_LevelInit();
+        trig_ExecuteAction({kind, 0, condition});
+        if (!overlay_MessageBoxBottom())
+            return std::nullopt;
+        gameloop_RenderWorld();
+        const Frame frame = captureFrame(str_Format("logic_condition_%d_%d", int(kind), condition));
+        GhwRect box{160, 56, 864, 96};
+        hud2d_ToScreen(hud2d_Screen, box.x1, box.y1);
+        hud2d_ToScreen(hud2d_Screen, box.x2, box.y2);
+        int white = 0;
+        for (int y = box.y1; y < box.y2; ++y)
+            for (int x = box.x1; x < box.x2; ++x)
+                white += colorDistance(frame.at(x, y), kUiWhite) <= 40;
+        return white;
+    };
+    const std::optional<int> untold = announced(WinCondition, 3); // Its message number 0 has no text.
+    const std::optional<int> won = announced(WinCondition, 2);
+    const std::optional<int> lost = announced(LoseCondition, 8);
+    ASSERT_TRUE(untold && won && lost);
+    EXPECT_GT(*won, *untold + 50);
+    EXPECT_GT(*lost, *untold + 50);
+
+    trig_ExecuteAction({NobodyWins});
+    EXPECT_FALSE(announced(WinCondition, 2));
+    EXPECT_FALSE(announced(LoseCondition, 8));
+    EXPECT_EQ(trig_State.loseMask, 1u << 8);
 }
 
 TEST_F(MissionLogic, EveryScriptActionDoesItsWork)
