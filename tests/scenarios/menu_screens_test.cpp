@@ -366,6 +366,20 @@ TEST(MenuScreens, ARemappedKeyMovesToItsActionAndIsStored)
     EXPECT_EQ(bindingNamed(profile_Current(), "move_back").key, 'S');
 }
 
+// Such a profile lists only the remappable actions; the fixed ones keep their keys all the same.
+TEST(MenuScreens, AProfileFromBeforeTheFixedActionsWereListedStillTurnsTheirKeysAway)
+{
+    Scenario game;
+    profile_Current().bindings = keys_TableDefaults();
+    clickAll(game, {"bOptions", "bKeysOptions"});
+    const std::string forward = rowOf("Forward");
+    clickAll(game, {forward});
+    game.press(VirtualKey::Tab);
+    EXPECT_EQ(menu_FindButton(forward)->label, "W");
+    game.press('S');
+    EXPECT_EQ(menu_FindButton(forward)->label, "S");
+}
+
 TEST(MenuScreens, TheWheelPresetIsReadBackFromTheBindings)
 {
     Scenario game;
