@@ -233,12 +233,28 @@ void beginCapture(int row, CaptureMode mode)
         mouse_AddHandler(noteMouseEvent, &capture.mouseSlot.emplace());
 }
 
+// A profile saved before the default keys listed the fixed actions holds none of them, and their inputs are theirs
+// all the same.
+bool isReserved(BindingInput kind, std::uint16_t input)
+{
+    if (binding_IsReserved(bindings(), kind, input))
+        return true;
+    KeyBindings unlisted;
+    for (const KeyBinding& fixed : keys_Defaults.used()) {
+        const bool listed =
+            std::ranges::any_of(bindings().used(), [&](const KeyBinding& binding) { return binding.row == fixed.row; });
+        if (!listed && !CommandFlags(fixed.flags).has(CommandFlag::Bindable))
+            unlisted.records[std::size_t(unlisted.count++)] = fixed;
+    }
+    return binding_IsReserved(unlisted, kind, input);
+}
+
 // Ends the capture, unless the input is not to be had.
 void offer(std::uint16_t input)
 {
     const BindingInput kind = *remap.capture->kind;
     KeyBinding* target = listedBinding(remap.capture->row);
-    if (!target || binding_IsReserved(bindings(), kind, input))
+    if (!target || isReserved(kind, input))
         return;
     binding_Assign(bindings(), *target, kind, input);
     endCapture();

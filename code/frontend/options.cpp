@@ -181,8 +181,9 @@ bool qs1_accept(MenuButton& button, int parameter)
 {
     if (parameter == kMenuRefresh)
         return false;
+    // Flying by the mouse alone, with the mouse switched on: a profile set up for the joystick would have neither.
     if (!joy_Current.usable)
-        controls().flightDevice = kMouseDevice;
+        chooseFlightDevice(kMouseDevice);
     state_SwitchWithMenu(joy_Current.usable ? button.param1 : button.param2);
     return false;
 }

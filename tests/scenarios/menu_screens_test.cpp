@@ -9,6 +9,7 @@
 #include "frontend/mnulib/library.h"
 #include "frontend/mnulib/screens.h"
 #include "frontend/mnulib/trace.h"
+#include "frontend/options.h"
 #include "frontend/profile_file.h"
 #include "mission/game_loop.h"
 #include "models/control_registers.h"
@@ -364,6 +365,38 @@ TEST(MenuScreens, ARemappedKeyMovesToItsActionAndIsStored)
 
     clickAll(game, {"bKeysOptions", "bDefaultKeys"});
     EXPECT_EQ(bindingNamed(profile_Current(), "move_back").key, 'S');
+}
+
+// Such a profile lists only the remappable actions; the fixed ones keep their keys all the same.
+TEST(MenuScreens, AProfileFromBeforeTheFixedActionsWereListedStillTurnsTheirKeysAway)
+{
+    Scenario game;
+    profile_Current().bindings = keys_TableDefaults();
+    clickAll(game, {"bOptions", "bKeysOptions"});
+    const std::string forward = rowOf("Forward");
+    clickAll(game, {forward});
+    game.press(VirtualKey::Tab);
+    EXPECT_EQ(menu_FindButton(forward)->label, "W");
+    game.press('S');
+    EXPECT_EQ(menu_FindButton(forward)->label, "S");
+}
+
+// Without a joystick the first-time setup leaves the player with the mouse, even one whose profile flew by joystick.
+TEST(MenuScreens, TheFirstTimeSetupWithoutAJoystickFliesByTheMouse)
+{
+    Scenario game;
+    joy_Current.usable = false;
+    ControlOptions& controls = profile_Current().controls;
+    controls.flightDevice = kJoystickDevice;
+    controls.mouseOn = 0;
+    controls.joystickOn = 1;
+    MenuButton button{.param1 = "Video", .param2 = "Options"};
+    qs1_accept(button, 1);
+    game.wait(300);
+    EXPECT_EQ(shownScreen(), "Options");
+    EXPECT_EQ(controls.flightDevice, kMouseDevice);
+    EXPECT_EQ(controls.mouseOn, 1);
+    EXPECT_EQ(controls.joystickOn, 0);
 }
 
 TEST(MenuScreens, TheWheelPresetIsReadBackFromTheBindings)
