@@ -20,8 +20,9 @@ namespace {
 constexpr int kAdvancedVariant = 2;
 constexpr Fixed kStrikeReach = fixed_FromFloat(2.75);
 constexpr int kStrikeDamage = 200;
-constexpr std::uint32_t kOnCourse = angle_FromDegrees(1);
-constexpr std::uint32_t kHeadOn = angle_FromDegrees(10);
+// About 1 and 10 degrees.
+constexpr std::uint32_t kOnCourse = 0x00B60B60;
+constexpr std::uint32_t kHeadOn = 0x071C71C0;
 
 PosAngles muzzlePose(const WorldObject& soldier, int pointNumber)
 {
