@@ -1,3 +1,4 @@
+#include "core/base/fixed_matrix.h"
 #include "weapons/gunship/flight_model.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,32 @@ TEST(GunshipLift, PullsTowardTheWantedHeightAndFadesUnderTheCeiling)
     };
     for (const auto& [wanted, floor, z, lift] : cases)
         EXPECT_EQ(heli_Lift(wanted, floor, z), lift) << fixed_ToFloat(z);
+}
+
+TEST(GunshipTurret, StepsTheShortWayRoundAndStopsAtItsLimits)
+{
+    const auto degrees = [](double value) { return angle_FromDegrees(value); };
+    constexpr std::int32_t kFree = INT32_MAX;
+    const struct {
+        const char* why;
+        std::int32_t from, to, step, most, least;
+        std::int32_t reached;
+        StepResult result;
+    } cases[] = {
+        {"nearer than a step", 0, 100, 1000, kFree, -kFree, 100, StepResult::Arrived},
+        {"a step short", 0, 5000, 1000, kFree, -kFree, 1000, StepResult::OnItsWay},
+        {"a step exactly", 0, 1000, 1000, kFree, -kFree, 1000, StepResult::OnItsWay},
+        {"past the limit", 0, 5000, 10000, 3000, -3000, 3000, StepResult::Clamped},
+        {"across the half turn", degrees(170), degrees(-170), degrees(30), kFree, -kFree, degrees(-170),
+         StepResult::Arrived},
+        {"an unlimited step to a target behind", degrees(100), degrees(-179), kFree, degrees(110), degrees(-110),
+         degrees(-110), StepResult::Clamped},
+    };
+    for (const auto& [why, from, to, step, most, least, reached, result] : cases) {
+        std::int32_t value = from;
+        EXPECT_EQ(heli_StepToward(value, to, step, most, least), result) << why;
+        EXPECT_EQ(value, reached) << why;
+    }
 }
 
 } // namespace

@@ -564,9 +564,10 @@ Fixed heli_RotorRatio(const WorldObject& heli)
 StepResult heli_StepToward(std::int32_t& value, std::int32_t target, std::int32_t step, std::int32_t maximum,
                            std::int32_t minimum)
 {
-    const std::int64_t gap = std::int64_t(target) - value;
-    const bool arrives = std::abs(gap) < step;
-    value = arrives ? target : value + (gap > 0 ? step : -step);
+    // The values wrap as angles do, so that the distance is the short way round.
+    const auto gap = std::int32_t(std::uint32_t(target) - std::uint32_t(value));
+    const bool arrives = std::abs(std::int64_t(gap)) < step;
+    value = arrives ? target : std::int32_t(std::uint32_t(value) + std::uint32_t(gap > 0 ? step : -step));
     if (weapon_ClampValue(value, maximum, minimum))
         return StepResult::Clamped;
     return arrives ? StepResult::Arrived : StepResult::OnItsWay;
