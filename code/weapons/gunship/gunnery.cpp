@@ -188,7 +188,9 @@ WorldObject* findNextTarget(WorldObject& heli)
     WorldObject* best = sensor_Scan(sensor, hits);
     if (!best || sensor.ranking == SensorRanking::NearestToAxis)
         return best;
-    return los_FirstNewHit(std::span(hits).first(byDistance ? heli_Pilot.lockRing.size() : hits.size()),
+    // Only the places that were filled: an empty one would count as a candidate that the ring has not had.
+    const std::span<WorldObject*> found = std::span(hits).first(sensor.foundCount);
+    return los_FirstNewHit(byDistance ? found.first(std::min(found.size(), heli_Pilot.lockRing.size())) : found,
                            heli_Pilot.lockRing);
 }
 
