@@ -490,6 +490,27 @@ TEST_F(Gunship, CallsArtilleryDownOnItsTarget)
     EXPECT_EQ(heli_RoundsLeft(heli(), HeliWeapon::Artillery), missions - 1);
 }
 
+TEST_F(Gunship, CallsArtilleryDownWhereThePilotLooksWithoutALock)
+{
+    constexpr int kFireMission = 4606;
+    obj_KillGroup(kLaunchers);
+    obj_KillGroup(kHelicopters);
+    takeOff();
+    game.press('5');
+    game.moveMouseBy(0, 2000); // The pilot looks down as far as he can, at the ground ahead.
+    game.wait(320);
+    ASSERT_FALSE(heli_LockedTarget(heli()));
+    fire();
+
+    const WorldObject* mission = roundInFlight(kFireMission);
+    ASSERT_TRUE(mission);
+    EXPECT_TRUE(isNear(mission->pose.position, gunship().aimPoint, 2));
+    const FixedVec3 offset = mission->pose.position - heli().pose.position;
+    EXPECT_LT(clearance(*mission), units(1)) << "on the ground, not in the air before the gunship";
+    EXPECT_LT(geo_Length({offset.x, offset.y, 0}), units(150));
+    EXPECT_LT(offset.z, units(-5));
+}
+
 TEST_F(Gunship, SendsALockedMissileOverAnArc)
 {
     constexpr int kGuidedMissile = 4605;
