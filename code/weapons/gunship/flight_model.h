@@ -58,7 +58,6 @@ Fixed heli_RotorRatio(const WorldObject& heli);
 enum class StepResult { Clamped = -1, OnItsWay = 0, Arrived = 1 };
 
 // Moves the value by at most the step toward the target, the short way round as angles go, and then keeps it within
-// its limits.
-
+// its limits. Arrived means that it was nearer than a step and stays on the target.
 StepResult heli_StepToward(std::int32_t& value, std::int32_t target, std::int32_t step, std::int32_t maximum,
                            std::int32_t minimum);
