@@ -163,6 +163,33 @@ TEST_F(Update, EachArrayRunsAtItsOwnRate)
     EXPECT_EQ(person.appearance, 128);
 }
 
+TEST_F(Update, AnItemsRemovalEndsItOnTheHostAndOnlyCountsDownElsewhere)
+{
+    for (const bool hosting : {true, false}) {
+        net_Session.hosting = hosting;
+        WorldObject& item = counted(place(newItem(ItemCategory::Object), {}));
+        item.removalCountdown = 2;
+        run(1);
+        EXPECT_EQ(item.appearance, 1) << "a countdown of 2 leaves it for a pump, hosting " << hosting;
+        run(1);
+        EXPECT_EQ(item.removalCountdown, 0);
+        EXPECT_EQ(item.inUse(), !hosting);
+        EXPECT_EQ(item.appearance, hosting ? 0 : 2) << "hosting " << hosting;
+        if (!hosting)
+            obj_Delete(&item);
+    }
+}
+
+TEST_F(Update, ADecorationWithoutAHookWaitsASecondUncalled)
+{
+    WorldObject& decoration = place(newItem(ItemCategory::Decoration), {});
+    decoration.periodicCountdown = 0;
+    run(1);
+    EXPECT_EQ(decoration.periodicCountdown, 62);
+    run(8);
+    EXPECT_EQ(decoration.periodicCountdown, 54) << "8 less each time its slot comes round";
+}
+
 TEST_F(Update, APauseStopsAllAndAFreezeAllButTheCharacters)
 {
     const WorldObject& item = counted(place(newItem(ItemCategory::Object), {}));
