@@ -180,6 +180,36 @@ TEST_F(Movement, KeysTurnThePlayerUpToStraightUp)
     EXPECT_EQ(player.pose.pitch, kQuarterTurn);
 }
 
+TEST_F(Movement, TheViewEasesOverAStepAndDipsOnceAsThePlayerStops)
+{
+    WorldObject& player = placePlayer(at(0, 0, 1));
+    obj_ViewBob = {};
+    obj_UpdateViewBob();
+    EXPECT_EQ(obj_ViewBob.offset, 0) << "nothing before a last height is known";
+
+    // Up a step of 0.25 while walking: the speed builds by 32 a pump until the offset passes 512, then keeps 3/4.
+    const Fixed offsets[] = {32, 96, 192, 320, 480, 672, 816};
+    for (int i = 0; i < std::ssize(offsets); ++i) {
+        player.pose.position = at(i + 1, 0, 1.25);
+        obj_UpdateViewBob();
+        EXPECT_EQ(obj_ViewBob.offset, offsets[i]) << "pump " << i;
+    }
+    EXPECT_EQ(obj_ViewBob.rate, 512);
+
+    obj_UpdateViewBob();
+    EXPECT_EQ(obj_ViewBob.offset, 816 + 108);
+    EXPECT_EQ(obj_ViewBob.rate, -128);
+    EXPECT_EQ(obj_ViewBob.speed, -8);
+    obj_UpdateViewBob();
+    EXPECT_EQ(obj_ViewBob.speed, -8 - 32) << "the dip is started once";
+
+    obj_ViewBob = {.lastPosition = at(0, 0, 1)};
+    player.pose.position = at(1, 0, 1 - 1.0 / 16);
+    obj_UpdateViewBob();
+    EXPECT_EQ(obj_ViewBob.rate, -64) << "a small drop swings less";
+    EXPECT_EQ(obj_ViewBob.offset, -32);
+}
+
 struct Camera : WorldTest {
     Camera()
     {
