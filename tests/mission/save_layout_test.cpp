@@ -1,4 +1,5 @@
 #include "mission/save/save_file.h"
+#include "tests/support/game_files.h"
 
 #include <gtest/gtest.h>
 
@@ -210,3 +211,36 @@ TEST(SaveLayout, ObjectRecordsOfAnotherSizeAreRead)
 }
 
 } // namespace
+
+// A slot shows what its file's header says, which the header alone tells: the rest of the file is never needed, and a
+// file too short to hold a whole header, or another kind of file, holds no game.
+TEST(SaveLayout, ASlotsHeaderIsReadFromItsFirstBytesAlone)
+{
+    const Bytes whole = save_Encode(*smallGame());
+    Bytes otherKind = whole;
+    otherKind[4] = std::byte('x');
+    const struct {
+        const char* why;
+        std::size_t length;
+        const Bytes& file;
+        bool holdsAGame;
+    } cases[] = {
+        {"the whole file", whole.size(), whole, true},
+        {"the header and nothing after it", 340, whole, true},
+        {"a header one byte short", 339, whole, false},
+        {"another kind of file", otherKind.size(), otherKind, false},
+    };
+    for (const auto& [why, length, file, holdsAGame] : cases) {
+        writeFile("1m031.bmx", ByteSpan(file).first(length));
+        SaveHeader header;
+        ASSERT_EQ(save_ReadHeader("1m031.bmx", header), holdsAGame) << why;
+        if (!holdsAGame)
+            continue;
+        EXPECT_EQ(header.label.view(), "Evening") << why;
+        EXPECT_EQ(header.missionFile.view(), "m03.bms") << why;
+        EXPECT_EQ(header.missionIndex, 3) << why;
+        EXPECT_EQ(header.playTime, 777u) << why;
+    }
+    SaveHeader header;
+    EXPECT_FALSE(save_ReadHeader("2m032.bmx", header)) << "no file";
+}

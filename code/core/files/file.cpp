@@ -213,6 +213,12 @@ HeapBytes file_LoadLoose(std::string_view name)
     return loadWhole(openLooseAndLog(name));
 }
 
+int file_LoadLooseBlock(std::string_view name, std::span<std::byte> buffer, int offset)
+{
+    const platform::File file = openLooseAndLog(name);
+    return file ? toCount(file.readAt(offset, buffer)) : -1;
+}
+
 bool file_OpenLoose(std::string_view name)
 {
     layer.current = {openLooseAndLog(name)};

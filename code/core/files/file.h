@@ -65,6 +65,8 @@ void file_Close();
 // Loose files, whatever the archives hold.
 bool file_LooseExists(std::string_view name);
 HeapBytes file_LoadLoose(std::string_view name);
+// Reads a loose file from an offset, and returns how many bytes there were: -1 when there is no such file.
+int file_LoadLooseBlock(std::string_view name, std::span<std::byte> buffer, int offset);
 bool file_OpenLoose(std::string_view name);
 bool file_Create(std::string_view name);
 int file_ReadRaw(std::span<std::byte> buffer);

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::uint32_t kHeaderSize = 340;
+constexpr std::uint32_t kHeaderSize = kSaveHeaderSize;
 constexpr std::string_view kMagic = "skvm";
 constexpr std::size_t kNameWidth = 24;
 constexpr std::size_t kSideRecordSize = 64;

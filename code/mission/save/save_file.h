@@ -25,8 +25,12 @@ struct SavedGame {
     std::vector<SaveThrownRecord> thrown;
 };
 
+// The fixed part at the start of the file, which alone says what the file holds.
+constexpr std::size_t kSaveHeaderSize = 340;
+
 Bytes save_Encode(const SavedGame& game);
 
+// Needs no more of the file than its first kSaveHeaderSize bytes.
 std::optional<SaveHeader> save_DecodeHeader(ByteSpan file);
 
 // Null for a damaged file. A table whose records have another size than ours is left empty.

@@ -22,6 +22,7 @@
 #include "world/object_update.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -230,7 +231,10 @@ bool save_ReadGame(std::string_view fileName)
 
 bool save_ReadHeader(std::string_view fileName, SaveHeader& header)
 {
-    const std::optional<SaveHeader> read = save_DecodeHeader(file_LoadLoose(fileName).bytes());
+    // The slot panels ask for their slots' headers on every frame that they are drawn.
+    std::array<std::byte, kSaveHeaderSize> head{};
+    const int length = file_LoadLooseBlock(fileName, head, 0);
+    const std::optional<SaveHeader> read = length > 0 ? save_DecodeHeader(std::span(head).first(length)) : std::nullopt;
     if (read)
         header = *read;
     return read.has_value();
