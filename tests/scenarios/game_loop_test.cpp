@@ -75,6 +75,19 @@ TEST_F(GameLoop, MouseMotionIsDealtOutOverThePumpsOfAPass)
     EXPECT_EQ(gameloop_State.mouseX, 0);
 }
 
+TEST_F(GameLoop, TheNextMissionTakesNoMouseMotionFromTheLast)
+{
+    ASSERT_TRUE(start());
+    game.setFrameTime(16);
+    game.wait(96);
+    scripted::queueInput({.type = platform::MessageType::MouseMove, .motion = {10, 0}});
+    gameloop_State.missionEnd = MissionEnd::SwitchMission;
+    ASSERT_TRUE(game.waitUntil([] { return gameloop_State.missionEnd == MissionEnd::Running; }));
+    const std::uint32_t firstPump = gameloop_State.pumpCounter;
+    ASSERT_TRUE(game.waitUntil([firstPump] { return gameloop_State.pumpCounter > firstPump; }));
+    EXPECT_EQ(gameloop_State.mouseX, 0);
+}
+
 TEST_F(GameLoop, APlayedBackRecordingWalksThePlayerTheSameWay)
 {
     rec_Request = {.record = true};
