@@ -197,4 +197,24 @@ TEST_F(GameLoop, TenStartsLeaveTheHeapAsTheFirstDid)
     EXPECT_EQ(used, std::vector(10, used[0]));
 }
 
+// Neither a restart in place nor a switch to another mission file goes through the menus, so nothing of the mission
+// that ends may be left for the next one to find.
+TEST_F(GameLoop, MissionsInARowWithoutTheMenusLeaveTheHeapAsTheFirstDid)
+{
+    ASSERT_TRUE(game.startMission("C04M01.bms"));
+    const auto runsAgain = [] { return gameloop_State.missionEnd == MissionEnd::Running; };
+    std::vector<std::uint32_t> used;
+    for (const MissionEnd how : {MissionEnd::SwitchMission, MissionEnd::SwitchMission, MissionEnd::NextMission,
+                                 MissionEnd::SwitchMission, MissionEnd::NextMission, MissionEnd::SwitchMission}) {
+        game.wait(500);
+        gameloop_State.missionEnd = how;
+        ASSERT_TRUE(game.waitUntil(runsAgain));
+        ASSERT_EQ(game.stateName(), "Game Loop");
+        if (how == MissionEnd::SwitchMission)
+            used.push_back(mem_GetStats().usedBytes);
+    }
+    EXPECT_EQ(used, std::vector(used.size(), used[0]));
+    ASSERT_TRUE(end(MissionEnd::ToMenus));
+}
+
 } // namespace
