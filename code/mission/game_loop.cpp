@@ -259,8 +259,10 @@ void gameloop_Exit()
     gameloop_ConcludeMission();
     freeLevel();
 
-    // Left set, either would carry over: the map into the next mission, and the haste into the menus.
+    // Left set, these would carry over: the map and the last pump's mouse share into the next mission, and the haste
+    // into the menus.
     gameloop_State.commandMapOpen = false;
+    pump.mouseX = pump.mouseY = {};
     state_Loop.fastForward = false;
     mouse_SetHandler(nullptr);
     mouse_ReleaseClip();

@@ -93,6 +93,7 @@ constexpr int kWinningTeam = 1; // The player's, in single player.
 struct StartState {
     Flags<GameAttribute> attributes; // As they were before the mission could change them.
     bool criticalErrorsShown = false;
+    bool restartedInPlace = false; // Looked at once a saved game chosen in the menus is loaded.
 } start;
 
 void prepareStart()
@@ -431,14 +432,16 @@ void buildNeighbourLists()
         player->flags.set(ObjectFlag::Inactive);
 }
 
-// Loading restarts the mission in place, so this start has nothing left to do after it succeeds.
+// Loading restarts the mission in place, and that restart finishes the start: this one has nothing left to do once
+// it has happened, whether or not the saved state could then be put back.
 bool loadPendingSave()
 {
     if (net_Session.multiplayer || gameloop_State.pendingSave == 0)
         return false;
-    const bool loaded = save_LoadCommand(gameloop_State.pendingSaveFile);
+    start.restartedInPlace = false;
+    save_LoadCommand(gameloop_State.pendingSaveFile);
     gameloop_State.pendingSave = 0;
-    return loaded;
+    return start.restartedInPlace;
 }
 
 void finishStart(StartMode mode)
@@ -521,6 +524,7 @@ void gameloop_StartMission(StartMode mode)
 
 void gameloop_RestartInPlace()
 {
+    start.restartedInPlace = true;
     gameloop_State.pumpCounter = 0;
     audio_StopAll();
     sound_StopEmitters();

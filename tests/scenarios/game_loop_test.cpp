@@ -75,6 +75,19 @@ TEST_F(GameLoop, MouseMotionIsDealtOutOverThePumpsOfAPass)
     EXPECT_EQ(gameloop_State.mouseX, 0);
 }
 
+TEST_F(GameLoop, TheNextMissionTakesNoMouseMotionFromTheLast)
+{
+    ASSERT_TRUE(start());
+    game.setFrameTime(16);
+    game.wait(96);
+    scripted::queueInput({.type = platform::MessageType::MouseMove, .motion = {10, 0}});
+    gameloop_State.missionEnd = MissionEnd::SwitchMission;
+    ASSERT_TRUE(game.waitUntil([] { return gameloop_State.missionEnd == MissionEnd::Running; }));
+    const std::uint32_t firstPump = gameloop_State.pumpCounter;
+    ASSERT_TRUE(game.waitUntil([firstPump] { return gameloop_State.pumpCounter > firstPump; }));
+    EXPECT_EQ(gameloop_State.mouseX, 0);
+}
+
 TEST_F(GameLoop, APlayedBackRecordingWalksThePlayerTheSameWay)
 {
     rec_Request = {.record = true};
@@ -182,6 +195,26 @@ TEST_F(GameLoop, TenStartsLeaveTheHeapAsTheFirstDid)
         used.push_back(mem_GetStats().usedBytes);
     }
     EXPECT_EQ(used, std::vector(10, used[0]));
+}
+
+// Neither a restart in place nor a switch to another mission file goes through the menus, so nothing of the mission
+// that ends may be left for the next one to find.
+TEST_F(GameLoop, MissionsInARowWithoutTheMenusLeaveTheHeapAsTheFirstDid)
+{
+    ASSERT_TRUE(game.startMission("C04M01.bms"));
+    const auto runsAgain = [] { return gameloop_State.missionEnd == MissionEnd::Running; };
+    std::vector<std::uint32_t> used;
+    for (const MissionEnd how : {MissionEnd::SwitchMission, MissionEnd::SwitchMission, MissionEnd::NextMission,
+                                 MissionEnd::SwitchMission, MissionEnd::NextMission, MissionEnd::SwitchMission}) {
+        game.wait(500);
+        gameloop_State.missionEnd = how;
+        ASSERT_TRUE(game.waitUntil(runsAgain));
+        ASSERT_EQ(game.stateName(), "Game Loop");
+        if (how == MissionEnd::SwitchMission)
+            used.push_back(mem_GetStats().usedBytes);
+    }
+    EXPECT_EQ(used, std::vector(used.size(), used[0]));
+    ASSERT_TRUE(end(MissionEnd::ToMenus));
 }
 
 } // namespace
