@@ -324,6 +324,34 @@ TEST_F(Client, ResultsEndTheRoundAndAreWrittenOnce)
                                                      "     1                   Me  2:05   3   4\n\n");
 }
 
+TEST_F(Client, KeepsTheFirst64RowsOfALongerScoreListAndReadsTheTeamsAfterThem)
+{
+    const int me = obj_IndexOf(&named(placePlayer(at(0, 0, 0)), "Me"));
+    ByteWriter list;
+    list.u8(0);
+    list.u8(65); // One more than it then holds.
+    for (int row = 0; row < 64; ++row) {
+        list.i16(std::int16_t(me));
+        list.i16(std::int16_t(row));
+    }
+    list.i8(1); // Two team entries.
+    for (int team : {7, 9}) {
+        list.i16(std::int16_t(team));
+        list.u8(0);
+        list.u8(0);
+    }
+    list.i16(40);
+    const Bytes payload = list.take();
+    ASSERT_TRUE(net_QueueMessage(*server, std::uint8_t(ToClient::ScoreList), kSendOnce, payload));
+    net_Flush(*server, client_ProcessPacket);
+
+    ASSERT_EQ(client_Scores.rows.size(), 64u);
+    EXPECT_EQ(client_Scores.rows[63].value, 40); // The local player's own value.
+    EXPECT_EQ(client_Scores.teamCount, 1);
+    EXPECT_EQ(client_Scores.teams[0].value, 7);
+    EXPECT_EQ(client_Scores.teams[1].value, 9);
+}
+
 TEST_F(Client, ProbesASilentServerEveryFifteenSeconds)
 {
     const auto packetsAfter = [](int milliseconds) {
