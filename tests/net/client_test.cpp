@@ -263,6 +263,21 @@ TEST_F(Client, RecordsWhoKilledAnObjectOnlyWhileItLives)
     victim.flags.set(ObjectFlag::Dead);
     receive(to_client::ObjectKilled{obj_IndexOf(&victim), obj_IndexOf(&other)});
     EXPECT_EQ(victim.killer, &killer);
+
+    // Neither a free slot nor a free killer's slot is written.
+    WorldObject& freed = placePerson(at(12, 0, 0));
+    const int freedIndex = obj_IndexOf(&freed);
+    obj_Delete(&freed);
+    freed.health = 7;
+    to_client::DestroyedObjects destroyed{.nextObject = 3};
+    destroyed.destroyed.add({freedIndex});
+    receive(to_client::ObjectKilled{freedIndex, obj_IndexOf(&killer)});
+    receive(destroyed);
+    receive(to_client::ObjectKilled{obj_IndexOf(&other), freedIndex});
+    EXPECT_EQ(freed.killer, nullptr);
+    EXPECT_EQ(freed.health, 7);
+    EXPECT_EQ(other.health, 0);
+    EXPECT_EQ(other.killer, nullptr);
 }
 
 TEST_F(Client, ShowsAnEventToThoseItConcerns)
