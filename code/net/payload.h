@@ -19,6 +19,7 @@
 #include "core/base/flags.h"
 #include "net/message_types.h"
 
+#include <algorithm>
 #include <optional>
 
 constexpr std::size_t kMaxPayload = 640;
@@ -73,6 +74,21 @@ public:
         if (count + bias < 0 || count + bias > int(N))
             return io().fail();
         while (int(records.size()) < count + bias)
+            records.add({});
+        for (Record& record : records)
+            record.fields(io());
+        return io();
+    }
+
+    // As list, but a count beyond the bound keeps the first records and reads on right after them.
+    template <typename Wire, typename Record, std::size_t N>
+    Io& firstOfList(BoundedList<Record, N>& records)
+    {
+        int count = int(records.size());
+        io().template number<Wire>(count);
+        if (count < 0)
+            return io().fail();
+        while (int(records.size()) < std::min(count, int(N)))
             records.add({});
         for (Record& record : records)
             record.fields(io());

@@ -263,6 +263,21 @@ TEST_F(Client, RecordsWhoKilledAnObjectOnlyWhileItLives)
     victim.flags.set(ObjectFlag::Dead);
     receive(to_client::ObjectKilled{obj_IndexOf(&victim), obj_IndexOf(&other)});
     EXPECT_EQ(victim.killer, &killer);
+
+    // Neither a free slot nor a free killer's slot is written.
+    WorldObject& freed = placePerson(at(12, 0, 0));
+    const int freedIndex = obj_IndexOf(&freed);
+    obj_Delete(&freed);
+    freed.health = 7;
+    to_client::DestroyedObjects destroyed{.nextObject = 3};
+    destroyed.destroyed.add({freedIndex});
+    receive(to_client::ObjectKilled{freedIndex, obj_IndexOf(&killer)});
+    receive(destroyed);
+    receive(to_client::ObjectKilled{obj_IndexOf(&other), freedIndex});
+    EXPECT_EQ(freed.killer, nullptr);
+    EXPECT_EQ(freed.health, 7);
+    EXPECT_EQ(other.health, 0);
+    EXPECT_EQ(other.killer, nullptr);
 }
 
 TEST_F(Client, ShowsAnEventToThoseItConcerns)
@@ -322,6 +337,34 @@ TEST_F(Client, ResultsEndTheRoundAndAreWrittenOnce)
                                                      "  Winner: Team Red\n"
                                                      "  Players ( rank, name, score, kills, deaths )\n"
                                                      "     1                   Me  2:05   3   4\n\n");
+}
+
+TEST_F(Client, KeepsTheFirst64RowsOfALongerScoreListAndReadsTheTeamsAfterThem)
+{
+    const int me = obj_IndexOf(&named(placePlayer(at(0, 0, 0)), "Me"));
+    ByteWriter list;
+    list.u8(0);
+    list.u8(65); // One more than it then holds.
+    for (int row = 0; row < 64; ++row) {
+        list.i16(std::int16_t(me));
+        list.i16(std::int16_t(row));
+    }
+    list.i8(1); // Two team entries.
+    for (int team : {7, 9}) {
+        list.i16(std::int16_t(team));
+        list.u8(0);
+        list.u8(0);
+    }
+    list.i16(40);
+    const Bytes payload = list.take();
+    ASSERT_TRUE(net_QueueMessage(*server, std::uint8_t(ToClient::ScoreList), kSendOnce, payload));
+    net_Flush(*server, client_ProcessPacket);
+
+    ASSERT_EQ(client_Scores.rows.size(), 64u);
+    EXPECT_EQ(client_Scores.rows[63].value, 40); // The local player's own value.
+    EXPECT_EQ(client_Scores.teamCount, 1);
+    EXPECT_EQ(client_Scores.teams[0].value, 7);
+    EXPECT_EQ(client_Scores.teams[1].value, 9);
 }
 
 TEST_F(Client, ProbesASilentServerEveryFifteenSeconds)

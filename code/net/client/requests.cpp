@@ -6,6 +6,7 @@
 #include "core/base/strings.h"
 #include "core/input/mouse.h"
 #include "graphics/hud2d.h"
+#include "net/client/handlers.h"
 #include "net/client/state.h"
 #include "net/server/handlers.h"
 #include "weapons/rounds.h"
@@ -143,13 +144,14 @@ void client_RequestWeaponReloadMap()
 
 void client_KillObject(int objectIndex, int killer)
 {
-    WorldObject* object = obj_AtIndex(objectIndex);
+    // A slot that is free here keeps nothing, or the object that the host later puts there would inherit it.
+    WorldObject* object = client_FindObject(objectIndex);
     if (!object)
         return;
     object->health = 0;
     if (object->has(ObjectFlag::Dead))
         return;
-    object->killer = obj_AtIndex(killer);
+    object->killer = client_FindObject(killer);
     obj_RunHook(*object, HookReason::KilledByHost);
 }
 

@@ -53,7 +53,7 @@ void client_SendRequest24(WorldObject& dropper, int itemId, int weapon, const Dr
 void client_RequestWeaponReload(int first, int second, int third);
 void client_RequestWeaponReloadMap();
 
-// The killer is an object's index, or kNoObject.
+// The killer is an object's index, or kNoObject. Slots not in use are passed over.
 void client_KillObject(int objectIndex, int killer);
 
 void client_RequestMute(int seat, bool waypoints);

@@ -225,7 +225,7 @@ struct ScoreList {
 
     void fields(auto& io)
     {
-        io.u8(flags).template list<std::uint8_t>(players).template list<std::int8_t>(teams, 1).i16(ownValue);
+        io.u8(flags).template firstOfList<std::uint8_t>(players).template list<std::int8_t>(teams, 1).i16(ownValue);
     }
 };
 
