@@ -372,3 +372,23 @@ TEST_F(VehicleAI, ARocketBecomesTheHomingMissileOnlyWhereTheMissionHasOne)
     game_Settings.difficulty = before;
     ammodef_Free();
 }
+
+TEST_F(VehicleAI, AMissionWithoutDecoysLaunchesNoneInsteadOfItsFirstAmmunition)
+{
+    for (const bool defined : {true, false}) {
+        writePackedText("ammo.def", std::string("ammo FIRST\nend\n") + (defined ? "ammo FLARE\nend\n" : ""));
+        ammodef_Load("ammo.def");
+        ai_ForgetAmmunition();
+        AIBlock& pilot = vehicle(kHelicopter);
+        rounds_Clear();
+        ai_LaunchFlares(pilot);
+        const auto launched = [&](int ammo) {
+            return std::ranges::count_if(rounds_GetTable(), [&](const WorldObject& round) {
+                return round.inList && round.round.ammoIndex == ammo;
+            });
+        };
+        EXPECT_EQ(launched(ammodef_FindByName("FIRST")), 0) << defined;
+        EXPECT_EQ(launched(ammodef_FindByName("FLARE")), defined ? 1 : 0) << defined;
+    }
+    ammodef_Free();
+}

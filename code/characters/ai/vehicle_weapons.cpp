@@ -157,8 +157,8 @@ const ModelUserPoint* takeNearestMount(VehiclePoints& mounts, const FixedMatrix&
     return mount;
 }
 
-// A name that the mission lacks matches no weapon, rather than the first definition in the table.
-int missileIndex(std::string_view name)
+// A name that the mission lacks matches no ammunition (-1), rather than the first definition in the table.
+int ammunitionNamed(std::string_view name)
 {
     const int index = ammodef_FindByName(name);
     const AmmoDef* found = ammodef_Get(index);
@@ -171,9 +171,9 @@ void ai_CacheAmmunition()
 {
     if (std::exchange(ammunition.cached, true))
         return;
-    std::ranges::transform(kMissileNames, ammunition.missiles.begin(), missileIndex);
-    ammunition.airFlare = ammodef_FindByName("FLARE");
-    ammunition.groundFlare = ammodef_FindByName("GROUND_FLARE");
+    std::ranges::transform(kMissileNames, ammunition.missiles.begin(), ammunitionNamed);
+    ammunition.airFlare = ammunitionNamed("FLARE");
+    ammunition.groundFlare = ammunitionNamed("GROUND_FLARE");
 }
 
 void ai_ForgetAmmunition()
@@ -264,6 +264,8 @@ void ai_LaunchFlares(AIBlock& pilot)
 {
     WorldObject& vehicle = *pilot.object;
     const int flare = pilot.profile->kind == AIProfileKind::Ground ? ammunition.groundFlare : ammunition.airFlare;
+    if (flare < 0) // The mission has no decoys, and its first kind of ammunition is none.
+        return;
     const int weaponAmmo = std::exchange(vehicle.vehicle.currentAmmo, flare);
     PosAngles launch = vehicle.pose;
     if (pilot.flarePoints.empty()) {
