@@ -267,8 +267,9 @@ void obj_ResetHealth(WorldObject& object)
 void obj_InitHealth(WorldObject& object)
 {
     obj_ResetHealth(object);
+    // A tough type would wrap round to negative health and start the mission dead.
     if (!net_Session.multiplayer && game_Settings.difficulty == Difficulty::Easy)
-        object.health = std::int16_t(object.health * kEasyHealthFactor);
+        object.health = std::int16_t(std::min(object.health * kEasyHealthFactor, int(INT16_MAX)));
 }
 
 FixedMatrix obj_BuildMatrix(const WorldObject& object)

@@ -76,6 +76,11 @@ TEST_F(Objects, HealthIsTripledOnlyInAnEasySinglePlayerGame)
     net_Session.multiplayer = true;
     obj_InitHealth(person);
     EXPECT_EQ(person.health, 100);
+
+    net_Session.multiplayer = false;
+    item_Get(person.itemIndex)->hp = 20000;
+    obj_InitHealth(person);
+    EXPECT_EQ(person.health, INT16_MAX);
 }
 
 TEST_F(Objects, BoundsAndPointsFollowTheModelAndItsScale)
