@@ -139,15 +139,17 @@ int choosePickUpId(const WeaponDef& weapon)
         weapon_ReportDefError(weapon.name, {}, {}, "weapon2: error, exceeded allocated item.def range for weapons");
         return 0;
     }
-    for (; id < kLastPickUpId; ++id, ++table.pickUpBaseId) {
-        const int other = item_FindById(id);
-        if (other == 0)
-            return id;
+    for (int other = item_FindById(id); other != 0; other = item_FindById(id)) {
         errlog_Write(str_Format("weapon2: %s unable to assign type_id %i, item %s was there, trying higher",
                                 weapon.name, id, item_Get(other)->name));
+        ++id;
+        ++table.pickUpBaseId;
+        if (id >= kLastPickUpId) {
+            weapon_ReportDefError(weapon.name, {}, {}, "weapon2: gave up trying to find a type id");
+            return 0;
+        }
     }
-    weapon_ReportDefError(weapon.name, {}, {}, "weapon2: gave up trying to find a type id");
-    return 0;
+    return id;
 }
 
 // Items outlast a mission and models do not, so a later mission finds the item again and renews its models.

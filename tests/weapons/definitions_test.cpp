@@ -78,6 +78,19 @@ TEST_F(Definitions, PickUpItemsStepOverTakenIdsAndLastFromMissionToMission)
     }
 }
 
+TEST_F(Definitions, TheLastPickUpIdOfTheWeaponRangeCanBeGiven)
+{
+    // Items on 4400 .. 4498 push the null weapon to 4499, so that the first weapon comes to 4500.
+    std::string items;
+    for (int id = 4400; id <= 4498; ++id)
+        items += "begin Taken" + std::to_string(id) + "\nid " + std::to_string(100000 + id) + "\nend\n";
+    loadItems(items);
+    loadWeapons("weapon LAST|end");
+    ASSERT_TRUE(weapon_GetByIndex(1));
+    EXPECT_EQ(weapon_GetByIndex(1)->pickUpItemId, 4500);
+    EXPECT_EQ(item_Get(item_FindById(4500))->name, "LAST-pwrup");
+}
+
 TEST_F(Definitions, ChecksumsFollowTheValues)
 {
     const auto checksums = [](const std::string& damage) {
