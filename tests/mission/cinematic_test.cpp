@@ -1,6 +1,7 @@
 #include "core/files/def_reader.h"
 #include "mission/cinematic/camera_events.h"
 #include "mission/cinematic/cin_file.h"
+#include "mission/cinematic/picture_events.h"
 #include "mission/cinematic/text_events.h"
 #include "tests/support/world_fixture.h"
 
@@ -76,6 +77,50 @@ TEST_F(Cinematic, OddFontsAndFadesOfNoLengthAreHarmless)
     EXPECT_EQ(caption.start, 465);
     EXPECT_EQ(caption.text.view().substr(0, caption.shown), "a\nb\nc");
     caption.draw();
+}
+
+TEST_F(Cinematic, FadesCountersAndCaptionsKeepTheirTimes)
+{
+    read("BEGIN IMAGEFADE|TICKS_START 0|TICKS_DURATION 93|FILENAME missing.pcx|FADETYPE FADEOUT|PAUSETICKS 23|END|"
+         "BEGIN CHAPTERMARKER|TICKS_START 1000|TICKS_DURATION 5|END|");
+    EXPECT_EQ(cine_EndTick(), 2031);
+    cine_PrepareAll();
+    const auto& picture = static_cast<const CineImageFade&>(*cine_State.events.front());
+    auto& counter = cine_NewEvent<CineCounter>(0, 100);
+    counter.target = -250;
+    counter.step = 100;
+    const auto& oneLine = cine_NewTeletype(0, 10, "twenty characters...", {40, 500}, 0);
+    const auto& threeLines = cine_NewTeletype(0, 10, "a\nb\nc", {40, 500}, 0);
+    EXPECT_EQ(oneLine.duration, 62 + 20 * 4);
+    EXPECT_EQ(oneLine.place.y - threeLines.place.y, 56);
+
+    const struct {
+        int tick;
+        float opacity;
+        int count;
+    } steps[] = {
+        {3, 1, 0}, {4, 1, -100}, {9, 1, -200}, {14, 1, -250}, {22, 1, -250}, {23, 1 - 1 / 70.0f, -250}, {92, 0, -250},
+    };
+    for (const auto& step : steps) {
+        playTo(step.tick);
+        EXPECT_NEAR(picture.opacity, step.opacity, 1e-4) << step.tick;
+        EXPECT_EQ(counter.shown, step.count) << step.tick;
+    }
+}
+
+// The field of view is that of the camera's newest move, or of its first before any has begun.
+TEST_F(Cinematic, TheViewWidensWithTheNextMove)
+{
+    read("PRIMARYCAMERA_INDEX CAMERA1|"
+         "BEGIN MOVECAMERA|TICKS_START 0|TICKS_DURATION 50|CINDEX CAMERA1|CEND 0 0 0 0 0 0|FOV 3932160|END|"
+         "BEGIN MOVECAMERA|TICKS_START 60|TICKS_DURATION 50|CINDEX CAMERA1|CEND 0 0 0 0 0 0|FOV 5898240|END|");
+    cine_RefreshFieldsOfView();
+    EXPECT_EQ(cine_State.primary.fieldOfView, fixed_FromUnits(60));
+    playTo(59);
+    EXPECT_EQ(cine_State.primary.fieldOfView, fixed_FromUnits(60));
+    playTo(60);
+    EXPECT_EQ(cine_State.primary.fieldOfView, fixed_FromUnits(90));
+    cine_State.primary.camera = kGameCamera;
 }
 
 } // namespace
