@@ -1,8 +1,10 @@
 #include "core/files/def_reader.h"
 #include "mission/cinematic/camera_events.h"
 #include "mission/cinematic/cin_file.h"
+#include "mission/cinematic/cinematic.h"
 #include "mission/cinematic/picture_events.h"
 #include "mission/cinematic/text_events.h"
+#include "net/mission_tally.h"
 #include "tests/support/world_fixture.h"
 
 namespace {
@@ -26,6 +28,15 @@ protected:
     {
         while (cine_State.tick < tick)
             cine_TickEvents();
+    }
+};
+
+class Epilogue : public WorldTest {
+protected:
+    ~Epilogue() override
+    {
+        cine_Shutdown();
+        cine_State = {};
     }
 };
 
@@ -121,6 +132,33 @@ TEST_F(Cinematic, TheViewWidensWithTheNextMove)
     playTo(60);
     EXPECT_EQ(cine_State.primary.fieldOfView, fixed_FromUnits(90));
     cine_State.primary.camera = kGameCamera;
+}
+
+// A soldier has no flight to make: his epilogue goes to the tally behind the first white frame. Each line starts once
+// the line before it has counted up, and never sooner than a second after it.
+TEST_F(Epilogue, TallyLinesFollowEachOtherAsTheyCountUp)
+{
+    placePlayer(at(0, 0, 0));
+    server_Tally = {};
+    server_Tally.targets.points = 1250;
+    server_Tally.friendlyPenalty = -300;
+    cine_StartEpilogue();
+    cine_State.drawn2D = true;
+    cine_Update();
+
+    std::vector<int> starts;
+    std::vector<int> targets;
+    for (const auto& event : cine_State.events) {
+        if (event->type() == CineType::Counter) {
+            starts.push_back(event->start);
+            targets.push_back(static_cast<const CineCounter&>(*event).target);
+        } else if (event->type() == CineType::TextFade) {
+            EXPECT_EQ(event->start, 397) << "the key info comes with the total";
+        }
+    }
+    EXPECT_EQ(starts, (std::vector<int>{125, 217, 277, 337, 397}));
+    EXPECT_EQ(targets, (std::vector<int>{1250, 0, -300, 0, 950}));
+    server_Tally = {};
 }
 
 } // namespace
