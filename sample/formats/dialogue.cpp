@@ -12,7 +12,8 @@ void writeLine(ByteWriter& out, const DialogueLine& line)
 {
     out.zeros(4);
     out.text(line.sound, kNameSize);
-    out.zeros(kNameSize + 1);
+    out.text(line.secondName, kNameSize);
+    out.zeros(1);
     out.u8(std::uint8_t(line.pauseTenths));
     out.zeros(14);
 }

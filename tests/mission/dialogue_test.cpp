@@ -1,4 +1,6 @@
 #include "core/app/game_state.h"
+#include "core/files/text_lookup.h"
+#include "core/files/text_table.h"
 #include "mission/dialogue.h"
 #include "sample/formats/dialogue.h"
 #include "tests/support/game_files.h"
@@ -71,6 +73,31 @@ TEST_F(Dialogue, LinesWaitTheirTimeAndTheirPause)
         EXPECT_FALSE(dlg_IsActive(7));
         EXPECT_TRUE(dlg_HasFinished(7));
     }
+}
+
+// A line whose sound names no subtitle takes the entry numbered at the end of its second name, if it has one.
+TEST_F(Dialogue, SubtitlesComeByNameOrByNumber)
+{
+    writePackedText("talk.bin", "[Mission Dialog]\nONE = First\nTWO = Second\n");
+    text_Tables.mission = textmgr_Load("talk.bin", kMissionTextTag);
+    writeFile("talk.dbf", sample::writeDialogues({{"dlg008",
+                                                   {{"ONE", 0, "RADIO_1"},
+                                                    {"THREE", 0, "RADIO_1"},
+                                                    {"FOUR", 0, "RADIO"},
+                                                    {"FIVE", 0, "RADIO_"},
+                                                    {"SIX", 0, "RADIO_0"}}}}));
+    dlg_LoadDialogFile("talk.dbf");
+    dlg_SetUpdateRate(62);
+    dlg_SetPlayFn(noteStart);
+    static std::vector<std::string> shown;
+    shown.clear();
+    dlg_SetTextFn([](std::string_view text) { shown.emplace_back(text); });
+
+    ASSERT_TRUE(dlg_QueueByName("dlg008"));
+    update(200, true);
+    EXPECT_EQ(startedAt.size(), 5u);
+    EXPECT_EQ(shown, (std::vector<std::string>{"First", "Second", "First"}));
+    text_FreeMissionTable();
 }
 
 } // namespace
