@@ -31,6 +31,33 @@ protected:
     }
 };
 
+// Places are written in whole units, and angles come back a degree wider, as an editor's scripts always have.
+TEST_F(Cinematic, AWrittenCameraMoveReadsBack)
+{
+    read("BEGIN MOVECAMERA|TICKS_START 20|TICKS_DURATION 100|CINDEX CAMERA2|CBEGIN 12.9 -3.5 40 90 0 0|"
+         "CEND 100 -3 40 90 0 0|CURVE_TYPE 1|END|");
+    const std::string written = cine_State.events.back()->write();
+    EXPECT_EQ(written, "BEGIN MOVECAMERA\n\tTICKS_START    20\n\tTICKS_DURATION 100\n\tCINDEX         CAMERA2\n"
+                       "\tCBEGIN         12.000 -3.000 40.000 091 000 000\n"
+                       "\tCEND           100.000 -3.000 40.000 091 000 000\n"
+                       "\tFOV            5242880\n\tCURVE_TYPE     1\n\tCURVE_PARAM    0.000000\nEND\n\n");
+
+    std::string script;
+    for (const char character : written)
+        if (character != '\r')
+            script += character == '\n' ? '|' : character;
+    read(script);
+    const auto* move = dynamic_cast<const CineMoveCamera*>(cine_State.events.back().get());
+    ASSERT_TRUE(move);
+    EXPECT_EQ(move->start, 20);
+    EXPECT_EQ(move->path.from.position, at(12, -3, 40));
+    EXPECT_EQ(move->path.from.heading, Angle(std::int64_t(91) * 65536 / 360 * 65536));
+    EXPECT_EQ(move->path.curve, CineCurve::EaseOut);
+
+    read("BEGIN TEXTFADE|TICKS_START 5|END|BEGIN SOUNDMARKER|END|");
+    EXPECT_TRUE(cine_State.events.empty()) << "a text fade is no block of a script, and its end stops the reading";
+}
+
 class Epilogue : public WorldTest {
 protected:
     ~Epilogue() override
