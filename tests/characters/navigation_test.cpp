@@ -128,6 +128,20 @@ TEST_F(Navigation, CoverIsOnTheFarSideOfAWall)
     }
 }
 
+TEST_F(Navigation, CoverTowardAThreatCostsMoreHoweverFarTheThreatIs)
+{
+    // Both neighbours are screened; the nearer one lies toward the threat and the farther one away from it.
+    for (const double range : {100, 1000}) {
+        const auto nodes = loadGraph({at(0, 0, 0), at(40, 0, 0), at(-60, 0, 0)}, {{0, 1}, {0, 2}});
+        for (NavNode& cover : nodes.subspan(1)) {
+            cover.coverStart = 100;
+            cover.coverEnd = 150;
+        }
+        ASSERT_TRUE(ainav_FindPathAlt(placePerson({}), path, nodes[0], at(range, 0, 0))) << range;
+        EXPECT_EQ(numbersOf(path), Numbers({0, 2})) << range;
+    }
+}
+
 TEST_F(Navigation, ASoldierSlowsDownForATurn)
 {
     loadGraph({at(0, 0, 0), at(15, 0, 0)}, {{0, 1}});
