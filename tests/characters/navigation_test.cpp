@@ -203,6 +203,35 @@ TEST_F(Navigation, AFormationPlacesMembersByRankAndDistance)
     EXPECT_TRUE(squad.members.empty());
 }
 
+TEST_F(Navigation, AFollowerSlowsAsHeComesUpToHisPlace)
+{
+    const TestTerrain ground;
+    // His place is 2 behind the leader.
+    const struct {
+        double behind;
+        AnimId asked;
+        AnimId gait;
+    } cases[] = {
+        {1.5, AnimId::RunForward, AnimId::Idle},        {2.5, AnimId::Idle, AnimId::Idle},
+        {2.5, AnimId::RunForward, AnimId::WalkForward}, {4, AnimId::RunForward, AnimId::JogForward},
+        {4, AnimId::WalkForward, AnimId::WalkForward},  {6, AnimId::RunForward, AnimId::RunForward},
+    };
+    for (const auto& [behind, asked, gait] : cases) {
+        Squad squad;
+        for (const double x : {0.0, -behind}) {
+            SquadMember& member = *squad_CreateMember(placePerson(at(x, 0, 5)));
+            member.squad = &squad;
+            member.index = int(squad.members.size());
+            squad.members.push_back(&member);
+        }
+        AnimId animation = asked;
+        EXPECT_TRUE(squad_UpdateMember(*squad.members[1]->object, animation)) << behind;
+        EXPECT_EQ(animation, gait) << behind << " behind, asked for " << int(asked);
+        while (!squad.members.empty())
+            squad_RemoveMember(squad, *squad.members.back());
+    }
+}
+
 TEST_F(Navigation, OnlyTeammatesTakeStandingOrders)
 {
     const struct {
