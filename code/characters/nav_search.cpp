@@ -146,12 +146,17 @@ Cost crowdingCost(const NavNode& node, Cost spent, Fixed weight)
     return unitsLeft * std::min(node.occupancy, kMostCrowding) * weight / kCrowdingReach;
 }
 
-// How much nearer the threat a step leads.
+// How much nearer the threat a step leads. The product is kept wide, since a far threat and a long step overflow
+// 16.16 and would turn a step toward the threat into one away from it.
 Cost exposureCost(const NavNode& from, const NavNode& to, const FixedVec3& threat)
 {
-    const Fixed toward = geo_Dot(threat - from.position, to.position - from.position);
-    const Fixed distance = math_ApproxDistPoints(threat, from.position);
-    return toward > 0 && distance > 0 ? fixed_Div(toward, distance) : 0;
+    const auto wide = [](Fixed a, Fixed b, Fixed c, Fixed d) { return (Cost(a) - b) * (Cost(c) - d); };
+    const FixedVec3& here = from.position;
+    const FixedVec3& there = to.position;
+    const Cost toward = wide(threat.x, here.x, there.x, here.x) + wide(threat.y, here.y, there.y, here.y) +
+                        wide(threat.z, here.z, there.z, here.z);
+    const Fixed distance = math_ApproxDistPoints(threat, here);
+    return toward > 0 && distance > 0 ? toward / distance : 0;
 }
 
 bool sectorHolds(const NavNode& node, std::uint8_t direction)

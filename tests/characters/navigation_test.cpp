@@ -128,6 +128,20 @@ TEST_F(Navigation, CoverIsOnTheFarSideOfAWall)
     }
 }
 
+TEST_F(Navigation, CoverTowardAThreatCostsMoreHoweverFarTheThreatIs)
+{
+    // Both neighbours are screened; the nearer one lies toward the threat and the farther one away from it.
+    for (const double range : {100, 1000}) {
+        const auto nodes = loadGraph({at(0, 0, 0), at(40, 0, 0), at(-60, 0, 0)}, {{0, 1}, {0, 2}});
+        for (NavNode& cover : nodes.subspan(1)) {
+            cover.coverStart = 100;
+            cover.coverEnd = 150;
+        }
+        ASSERT_TRUE(ainav_FindPathAlt(placePerson({}), path, nodes[0], at(range, 0, 0))) << range;
+        EXPECT_EQ(numbersOf(path), Numbers({0, 2})) << range;
+    }
+}
+
 TEST_F(Navigation, ASoldierSlowsDownForATurn)
 {
     loadGraph({at(0, 0, 0), at(15, 0, 0)}, {{0, 1}});
@@ -187,6 +201,35 @@ TEST_F(Navigation, AFormationPlacesMembersByRankAndDistance)
     EXPECT_EQ(waiting.index, 2);
     squad_DeleteAllMembers();
     EXPECT_TRUE(squad.members.empty());
+}
+
+TEST_F(Navigation, AFollowerSlowsAsHeComesUpToHisPlace)
+{
+    const TestTerrain ground;
+    // His place is 2 behind the leader.
+    const struct {
+        double behind;
+        AnimId asked;
+        AnimId gait;
+    } cases[] = {
+        {1.5, AnimId::RunForward, AnimId::Idle},        {2.5, AnimId::Idle, AnimId::Idle},
+        {2.5, AnimId::RunForward, AnimId::WalkForward}, {4, AnimId::RunForward, AnimId::JogForward},
+        {4, AnimId::WalkForward, AnimId::WalkForward},  {6, AnimId::RunForward, AnimId::RunForward},
+    };
+    for (const auto& [behind, asked, gait] : cases) {
+        Squad squad;
+        for (const double x : {0.0, -behind}) {
+            SquadMember& member = *squad_CreateMember(placePerson(at(x, 0, 5)));
+            member.squad = &squad;
+            member.index = int(squad.members.size());
+            squad.members.push_back(&member);
+        }
+        AnimId animation = asked;
+        EXPECT_TRUE(squad_UpdateMember(*squad.members[1]->object, animation)) << behind;
+        EXPECT_EQ(animation, gait) << behind << " behind, asked for " << int(asked);
+        while (!squad.members.empty())
+            squad_RemoveMember(squad, *squad.members.back());
+    }
 }
 
 TEST_F(Navigation, OnlyTeammatesTakeStandingOrders)
