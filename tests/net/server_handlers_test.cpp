@@ -8,6 +8,7 @@
 #include "net/server/checks.h"
 #include "net/server/client_updates.h"
 #include "net/server/fire_missions.h"
+#include "net/server/sort_list.h"
 #include "net/server/update.h"
 #include "render/environment/env_settings.h"
 #include "tests/support/game_files.h"
@@ -58,6 +59,47 @@ TEST(UpdateBudget, IsSharedBetweenPlayersAndRounds)
         EXPECT_EQ(budget.players, expected.players) << players << " " << rounds;
         EXPECT_EQ(budget.rounds, expected.rounds) << players << " " << rounds;
     }
+}
+
+// Ties keep their order when the nearest or best comes first, and turn round in the other direction.
+TEST(SortList, OrdersByKeyWithTiesSettledByDirection)
+{
+    const auto sorted = [](bool descending, std::initializer_list<SortList::Entry> entries) {
+        SortList list = sortlist_Create(int(entries.size()));
+        for (const SortList::Entry& entry : entries)
+            EXPECT_TRUE(sortlist_Add(list, entry.key, entry.value));
+        EXPECT_FALSE(sortlist_Add(list, 0, 0)) << "the list is full";
+        descending ? sortlist_SortDescending(list) : sortlist_Sort(list);
+        std::vector<int> values;
+        for (const SortList::Entry& entry : list.entries)
+            values.push_back(entry.value);
+        return values;
+    };
+    EXPECT_EQ(sorted(false, {{5, 1}, {3, 2}, {5, 3}, {3, 4}}), (std::vector<int>{4, 2, 3, 1}));
+    EXPECT_EQ(sorted(true, {{5, 1}, {3, 2}, {5, 3}, {3, 4}}), (std::vector<int>{1, 3, 2, 4}));
+
+    // Long enough for the wider gaps.
+    SortList list = sortlist_Create(200);
+    for (int i = 0; i < 200; ++i)
+        sortlist_Add(list, (i * 7919) % 211 - 100, i);
+    sortlist_Sort(list);
+    EXPECT_TRUE(std::ranges::is_sorted(list.entries, {}, &SortList::Entry::key));
+    sortlist_SortDescending(list);
+    EXPECT_TRUE(std::ranges::is_sorted(list.entries, std::greater(), &SortList::Entry::key));
+}
+
+TEST_F(Server, SeatsAreServedOnceInEachUpdateRateOfPumps)
+{
+    net_Session.updateRate = 3;
+    std::vector<int> servedAt;
+    for (int pump = 1; pump <= 9; ++pump) {
+        const std::uint32_t packets = red.connection.packetsSent;
+        game.run(1);
+        if (red.connection.packetsSent != packets)
+            servedAt.push_back(pump);
+    }
+    EXPECT_EQ(servedAt, (std::vector<int>{3, 6, 9}));
+    net_Session.updateRate = 1;
 }
 
 TEST_F(Server, AFarPlayerStillHasItsTurn)
