@@ -106,6 +106,41 @@ TEST_F(Ordnance, OnlyAGunshipsGuidedMissileLoftsOntoItsTarget)
     EXPECT_LT(target.health, 0);
 }
 
+// The loft is measured once, when the missile takes its target after its straight start, and kept within bounds.
+TEST_F(Ordnance, AGuidedMissileLoftsByItsTargetsDistanceWithinBounds)
+{
+    static Fixed reach;
+    const struct {
+        double distance;
+        double loft;
+    } cases[] = {{2000, 1000}, {100, 300}, {600, 600}};
+    for (const auto [distance, loft] : cases) {
+        rounds_Clear();
+        WorldObject& launcher = aircraft(at(0, 0, 40), 1);
+        launcher.subStepThink = heli_Frame;
+        reach = units(distance);
+        launcher.item->targetQuery = [](WorldObject& self, int, PosAngles* point, WorldObject**) -> const PosAngles* {
+            point->position = self.pose.position + FixedVec3{reach, 0, 0};
+            return nullptr;
+        };
+        const WorldObject& missile = fire("hlfr", at(5, 0, 40), &launcher);
+        fly(7);
+        EXPECT_NEAR(missile.round.guidance.loftDistance, units(loft), units(20)) << distance;
+    }
+}
+
+TEST_F(Ordnance, AirFlaresKickToEitherSideInTurn)
+{
+    WorldObject& launcher = aircraft(at(0, 0, 60), 1);
+    for (const Fixed side : {0x79EB, -0x79EB, 0x79EB}) {
+        const WorldObject& flare = fire("aflr", at(0, 0, 60), &launcher);
+        EXPECT_EQ(flare.velocity.x, 0);
+        EXPECT_EQ(flare.velocity.y, side);
+        EXPECT_EQ(flare.itemIndex, -1);
+        EXPECT_EQ(flare.heatSignature, 3000);
+    }
+}
+
 TEST_F(Ordnance, AFireMissionDropsTenShellsAroundItself)
 {
     gameloop_State.frameCounter = 5;
