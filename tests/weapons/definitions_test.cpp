@@ -1,5 +1,6 @@
 #include "tests/weapons/armoury.h"
 #include "weapons/actions.h"
+#include "weapons/powerup.h"
 #include "weapons/standard_actions.h"
 
 namespace {
@@ -53,6 +54,26 @@ TEST_F(Definitions, AWeaponGetsTheActionsThatItLeavesOut)
     EXPECT_EQ(gun.action(WeaponAction::Fire).weaponFunction, wpn_std_null);
     EXPECT_EQ(gun.action(WeaponAction::Reload).weaponFunction, wpn_std_reload) << "a power-up's function is not found";
     EXPECT_EQ(gun.action(WeaponAction::Idle).weaponFunction, wpn_std_idle);
+}
+
+TEST_F(Definitions, PowerUpsShareTheDefaultActionsAndAllGivesNoWeapon)
+{
+    loadPowerUps("powerup A_NAME_OF_TWENTY_CHARS|hp -1|weapon all|ammo CLASS_NONSENSE 5|end|"
+                 "powerup OWN|action pickup|end|action drop|weapon NOWHERE|end");
+    const PowerUpDef* first = powerup_FindDef("a_name_of_twenty");
+    ASSERT_NE(first, nullptr) << "the name keeps its first 16 characters";
+    EXPECT_EQ(first->health, kFullAmount);
+    EXPECT_EQ(first->weapon, -1);
+    EXPECT_EQ(first->pickupAction, action_Find("powerup_pickup"));
+    EXPECT_EQ(first->respawnAction, action_Find("powerup_respawn"));
+    EXPECT_EQ(first->pickupAction->powerUpFunction, powerup_pickup);
+    EXPECT_EQ(first->respawnAction->powerUpFunction, powerup_respawn);
+
+    const PowerUpDef* own = powerup_FindDef("OWN");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->pickupAction, action_Find("OWN_pickup"));
+    EXPECT_EQ(own->respawnAction, first->respawnAction);
+    EXPECT_EQ(own->weapon, 0);
 }
 
 TEST_F(Definitions, AWeaponWithoutItsEndIsDropped)
