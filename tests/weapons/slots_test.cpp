@@ -157,6 +157,31 @@ TEST_F(Slots, AMountedGunHasOneUserAndItsOwnAmmunition)
     EXPECT_EQ(weapon_GetAmmoPool(kClass, player), 0);
 }
 
+TEST_F(Slots, AMountedGunsAmmunitionNeverGoesBelowNoneOrAboveItsStart)
+{
+    arm("startrounds 100");
+    ItemDef& item = newItem(ItemCategory::Object, ItemAttribute::EmplacedWeapon);
+    item.primaryWeapon = "GUN";
+    WorldObject& gun = place(item, at(1, 0, 10));
+    emplaced_Init(gun);
+    EXPECT_EQ(emplaced_GetAmmo(gun), 100);
+
+    const struct {
+        int had, taken, added, afterTake, afterAdd;
+    } cases[] = {
+        {4, 10, 0, 0, 0},
+        {90, 0, 50, 90, 100},
+        {-1, 10, 50, -1, -1},
+        {30, 5, 20, 25, 45},
+    };
+    for (const auto& [had, taken, added, afterTake, afterAdd] : cases) {
+        gun.emplaced.ammunition = had;
+        EXPECT_EQ(emplaced_TakeAmmo(taken, gun), afterTake) << had;
+        EXPECT_EQ(emplaced_AddAmmo(gun, added), afterAdd) << had;
+        EXPECT_EQ(emplaced_GetAmmo(gun), afterAdd) << had;
+    }
+}
+
 TEST_F(Slots, OnlyTheHurtTakeAPowerUpAndItComesBack)
 {
     net_Session = {.hosting = true, .hostPlays = true};
