@@ -70,6 +70,25 @@ TEST_F(Ordnance, AHeatSeekerWhoseTargetIsDeletedTurnsToAnotherAtOnce)
     EXPECT_TRUE(guidance.state.has(GuidanceFlag::Locked));
 }
 
+TEST_F(Ordnance, AHeatSeekerGoesOffOnceItsTargetIsBehindIt)
+{
+    static WorldObject* given;
+    for (const auto& [x, flies] : {std::pair{300, true}, std::pair{-100, false}}) {
+        rounds_Clear();
+        WorldObject& launcher = aircraft(at(0, 0, 50), 1);
+        given = &aircraft(at(x, 0, 50), 2);
+        launcher.item->targetQuery = [](WorldObject&, int, PosAngles* point, WorldObject** target) -> const PosAngles* {
+            *target = given;
+            point->position = given->pose.position;
+            return nullptr;
+        };
+        const WorldObject& missile = fire("stng", at(5, 0, 50), &launcher);
+        fly(4);
+        EXPECT_EQ(missile.inList, flies) << x;
+        EXPECT_TRUE(!flies || missile.round.guidance.state.has(GuidanceFlag::Locked)) << x;
+    }
+}
+
 TEST_F(Ordnance, AFlareDrawsAHeatSeekerOff)
 {
     WorldObject& target = aircraft(at(400, 40, 60), 2);
@@ -129,10 +148,13 @@ TEST_F(Ordnance, AGuidedMissileLoftsByItsTargetsDistanceWithinBounds)
     }
 }
 
+// The side is kept for the whole run, so the first kick of this test may go either way.
 TEST_F(Ordnance, AirFlaresKickToEitherSideInTurn)
 {
     WorldObject& launcher = aircraft(at(0, 0, 60), 1);
-    for (const Fixed side : {0x79EB, -0x79EB, 0x79EB}) {
+    const Fixed first = fire("aflr", at(0, 0, 60), &launcher).velocity.y;
+    EXPECT_EQ(std::abs(first), 0x79EB);
+    for (const Fixed side : {-first, first, -first}) {
         const WorldObject& flare = fire("aflr", at(0, 0, 60), &launcher);
         EXPECT_EQ(flare.velocity.x, 0);
         EXPECT_EQ(flare.velocity.y, side);
