@@ -17,6 +17,9 @@
 #include "tests/support/game_files.h"
 #include "tests/support/scripted.h"
 #include "tests/support/world_fixture.h"
+#include "weapons/actions.h"
+#include "weapons/weapon_def.h"
+#include "weapons/weapon_slot.h"
 #include "world/carrying.h"
 #include "world/doors.h"
 
@@ -278,6 +281,40 @@ TEST_F(Client, RecordsWhoKilledAnObjectOnlyWhileItLives)
     EXPECT_EQ(freed.health, 7);
     EXPECT_EQ(other.health, 0);
     EXPECT_EQ(other.killer, nullptr);
+}
+
+// The local player's own shot throws its register to the top to fall back; a shot that the server reports for
+// somebody else has no weapon slot here, and its register climbs from rest.
+TEST_F(Client, AnotherPlayersShotRaisesItsRampFromRestBesideTheLocalPlayersFallingOne)
+{
+    writePackedText("weapon.def", "weapon PISTOL\naction fire\nctrlreg WPN_HAMMER\nend\nend\n"
+                                  "weapon RIFLE\naction fire\nctrlreg WPN_TRIGGER\nend\nend\n");
+    weapon_InitTable();
+    ASSERT_EQ(weapon_LoadDefs("weapon.def"), 0);
+    const int rifle = weapon_FindByName("RIFLE");
+    ASSERT_GT(rifle, 0);
+    WeaponDef& pistol = *weapon_GetByIndex(weapon_FindByName("PISTOL"));
+    WorldObject& local = placePlayer(at(0, 0, 0));
+    WorldObject& other = placePerson(at(6, 0, 0));
+    other.currentWeapon = rifle;
+
+    WeaponSlot slot{.weapon = &pistol, .owner = &local};
+    action_Run(pistol.action(WeaponAction::Fire), &slot, &local);
+    receive(to_client::RoundFired{
+        .flags = ShotFlag::Weapon, .weaponOrAmmo = rifle, .muzzle = at(6, 0, 1), .shooter = obj_IndexOf(&other)});
+
+    const auto hammer = [] { return ctrlreg_Values[ControlRegister::WpnHammer]; };
+    const auto trigger = [] { return ctrlreg_Values[ControlRegister::WpnTrigger]; };
+    const std::pair<int, int> firstPumps[] = {{65535, 8192}, {57343, 16384}, {49151, 24576}};
+    for (const auto& [falling, rising] : firstPumps) {
+        action_UpdateCtrlRegs();
+        EXPECT_EQ(hammer(), falling);
+        EXPECT_EQ(trigger(), rising);
+    }
+    for (int pump = 0; pump < 5; ++pump)
+        action_UpdateCtrlRegs();
+    EXPECT_EQ(hammer(), 8191) << "the local ramp has come down to one step short of rest";
+    EXPECT_EQ(trigger(), 65535) << "the remote one has reached the top";
 }
 
 TEST_F(Client, ShowsAnEventToThoseItConcerns)

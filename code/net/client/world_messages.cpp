@@ -89,8 +89,8 @@ void onRoundFired(const to_client::RoundFired& shot)
         WeaponDef* weapon = weapon_GetByIndex(shot.weaponOrAmmo);
         if (!weapon || !shot.flags.has(ShotFlag::Weapon))
             return;
-        WeaponSlot slot{.weapon = weapon, .owner = shooter};
-        action_Run(weapon->action(WeaponAction::Fire), &slot, shooter);
+        // Somebody else's gun has no slot here, so its ramp climbs from rest instead of dropping from the top.
+        action_Run(weapon->action(WeaponAction::Fire), nullptr, shooter);
         ammo = weapon_GetRoundType(shot.weaponOrAmmo);
     }
     if (!ammodef_Get(ammo))
