@@ -8,6 +8,7 @@
 #include "net/round_results.h"
 #include "tests/support/bytes.h"
 #include "tests/support/game_files.h"
+#include "world/camera.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -215,6 +216,32 @@ TEST(Profiles, AGameTakesItsRulesFromTheProfileOrTheConfiguration)
     EXPECT_EQ(game_Settings.maxPlayers, 9);
     EXPECT_EQ(game_Settings.scoreLimit, 65000);
     EXPECT_EQ(game_Settings.displayTitle, "untitled.bms");
+}
+
+TEST(Profiles, TheViewAndTargetingModesPickTheGameViewAndLock)
+{
+    profile_LoadPlayers();
+    config_Values.showGun = 0x4;
+    net_Session = {};
+    const struct {
+        int viewMode;
+        int targetingMode;
+        std::uint32_t viewFlags;
+        CameraMode camera;
+        int lock;
+    } cases[] = {
+        {0, 0, 0x2, CameraMode::FirstPerson, 6},
+        {1, 1, 0x3, CameraMode::FirstPerson, 4},
+        {2, 0, 0x4, CameraMode::Chase, 6},
+    };
+    for (const auto& [view, targeting, flags, camera, lock] : cases) {
+        profile_Current().controls.viewMode = view;
+        profile_Current().controls.targetingMode = targeting;
+        profile_BuildPlayerInfo();
+        EXPECT_EQ(profile_Options.viewFlags.bits, flags) << view;
+        EXPECT_EQ(cam_Options.startMode, camera) << view;
+        EXPECT_EQ(profile_Options.targetingMode, lock) << view;
+    }
 }
 
 } // namespace
