@@ -8,6 +8,7 @@
 #include "net/round_results.h"
 #include "tests/support/bytes.h"
 #include "tests/support/game_files.h"
+#include "world/camera.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -145,6 +146,50 @@ TEST(Profiles, AMissionKeepsItsBestGameAndCountsEveryOne)
     EXPECT_EQ(profile.lifetime.singlePlayerKills, 14);
 }
 
+TEST(Profiles, OnlyTeamGamesWonByTheOwnTeamCountAsTeamWins)
+{
+    profile_LoadPlayers();
+    profile_Campaign = {1, 1};
+    const struct {
+        GameType type;
+        int winner;
+        bool counts;
+    } games[] = {
+        {GameType::TeamDeathmatch, 2, true},  {GameType::TeamKingOfTheHill, 2, true},
+        {GameType::CaptureTheFlag, 2, true},  {GameType::TeamDeathmatch, 1, false},
+        {GameType::CaptureTheFlag, 0, false}, {GameType::Deathmatch, 2, false},
+        {GameType::Flagball, 2, false},       {GameType::SearchAndDestroy, 2, false},
+    };
+    int teamWins = 0;
+    for (const auto& [type, winner, counts] : games) {
+        net_Session = {.multiplayer = true, .gameType = type};
+        client_Results = {.ownTeam = 2, .winningTeam = winner, .ownRow = 0, .rowCount = 1};
+        client_Results.rows[0] = {.kills = 3, .deaths = 2};
+        profile_SavePlayers();
+        teamWins += counts;
+        EXPECT_EQ(profile_Current().lifetime.teamGamesWon, teamWins) << int(type) << " won by " << winner;
+    }
+    profile_Players = {};
+    profile_LoadPlayers();
+    const Profile& profile = profile_Current();
+    EXPECT_EQ(std::tuple(profile.lifetime.multiplayerKills, profile.lifetime.multiplayerDeaths), std::tuple(24, 16));
+    EXPECT_EQ(std::tuple(profile.lifetime.singlePlayerKills, profile.lifetime.missionsPlayed), std::tuple(0, 0));
+    EXPECT_EQ(profile.missionStats[0].timesPlayed, 0) << "a network game is no campaign mission";
+}
+
+TEST(Profiles, AWeaponListEndsAtItsFirstEmptyName)
+{
+    const std::string longName(40, 'W');
+    WeaponList list;
+    list[5] = {true, "WPN_OLD"};
+    const std::string_view names[] = {"WPN_M21", longName, "", "WPN_KNIFE"};
+    profile_SetWeaponList(list, names);
+    EXPECT_EQ(list[0].name, "WPN_M21");
+    EXPECT_EQ(list[1].name, std::string(31, 'W'));
+    EXPECT_TRUE(list[0].enabled && list[1].enabled);
+    EXPECT_TRUE(std::ranges::none_of(std::span(list).subspan(2), &WeaponListEntry::enabled));
+}
+
 TEST(Profiles, AGameTakesItsRulesFromTheProfileOrTheConfiguration)
 {
     profile_LoadPlayers();
@@ -171,6 +216,32 @@ TEST(Profiles, AGameTakesItsRulesFromTheProfileOrTheConfiguration)
     EXPECT_EQ(game_Settings.maxPlayers, 9);
     EXPECT_EQ(game_Settings.scoreLimit, 65000);
     EXPECT_EQ(game_Settings.displayTitle, "untitled.bms");
+}
+
+TEST(Profiles, TheViewAndTargetingModesPickTheGameViewAndLock)
+{
+    profile_LoadPlayers();
+    config_Values.showGun = 0x4;
+    net_Session = {};
+    const struct {
+        int viewMode;
+        int targetingMode;
+        std::uint32_t viewFlags;
+        CameraMode camera;
+        int lock;
+    } cases[] = {
+        {0, 0, 0x2, CameraMode::FirstPerson, 6},
+        {1, 1, 0x3, CameraMode::FirstPerson, 4},
+        {2, 0, 0x4, CameraMode::Chase, 6},
+    };
+    for (const auto& [view, targeting, flags, camera, lock] : cases) {
+        profile_Current().controls.viewMode = view;
+        profile_Current().controls.targetingMode = targeting;
+        profile_BuildPlayerInfo();
+        EXPECT_EQ(profile_Options.viewFlags.bits, flags) << view;
+        EXPECT_EQ(cam_Options.startMode, camera) << view;
+        EXPECT_EQ(profile_Options.targetingMode, lock) << view;
+    }
 }
 
 } // namespace
