@@ -149,10 +149,7 @@ void onPlacePlayer(const to_client::PlacePlayer& message)
 void rearmLocalPlayer(WorldObject& owner, WeaponSlotTable& slots)
 {
     WeaponList& list = player_State.loadout;
-    list = {};
-    std::ranges::transform(kDefaultWeaponList, list.begin(), [](std::string_view name) {
-        return WeaponListEntry{true, name};
-    });
+    profile_SetWeaponList(list, kDefaultWeaponList);
     wpnslots_Clear(slots, &owner);
     wpnslots_loadall(slots, &owner, list);
     wpnslots_SumAmmoByClass(slots, player_State.ammoPools);

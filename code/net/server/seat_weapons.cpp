@@ -9,10 +9,7 @@
 
 void server_SetDefaultWeapons(PlayerSlot& seat)
 {
-    seat.weaponList = {};
-    auto entry = seat.weaponList.begin();
-    for (std::string_view name : kDefaultWeaponList)
-        *entry++ = {true, name};
+    profile_SetWeaponList(seat.weaponList, kDefaultWeaponList);
 }
 
 void server_CachePlayerWeapons(PlayerSlot& seat)
