@@ -77,8 +77,11 @@ SoundHandle audio_PlayOnChannelEx(const AudBlock* block, Pan pan, int volume, in
     return audiomgr_PlaySoundEx(channel, block, voiceParams(pan, volume, send, pitch));
 }
 
+// The handle is tested and used under one hold of the mixer, or a sound that ends in between would hand its channel
+// to the next one queued there, and that one would be changed or stopped instead.
 SoundHandle audio_SetSound(SoundHandle handle, Pan pan, int volume, int send, std::uint32_t pitch)
 {
+    const MixerLock lock;
     if (!audiomgr_IsHandleLive(handle))
         return kNoSound;
     audiomgr_SetChannel(audiomgr_ChannelOf(handle), voiceParams(pan, volume, send, pitch));
@@ -92,6 +95,7 @@ SoundHandle audio_IsSoundLive(SoundHandle handle)
 
 SoundHandle audio_StopSound(SoundHandle handle)
 {
+    const MixerLock lock;
     if (!audiomgr_IsHandleLive(handle))
         return kNoSound;
     audiomgr_StopChannel(audiomgr_ChannelOf(handle));
