@@ -128,11 +128,19 @@ TEST(ServerJoin, APlayerInPlayEntersAgainOnlyThroughAWholeReload)
         EXPECT_EQ(character.holdWord, 0) << why;
         EXPECT_TRUE(game.queued<to_client::PlacePlayer>(player).empty()) << why;
     };
-    const auto serve = [&](SeatState during) {
+    // Asks for one part of the world, says it is ready while that part is sent (which changes nothing), then is
+    // served until the seat is idle again.
+    const auto load = [&](const auto& request, SeatState during, const char* why) {
+        game.say(player, request);
+        EXPECT_EQ(player.state, during) << why;
+        game.say(player, to_server::Ready{});
+        EXPECT_EQ(player.state, during) << why;
+        expectUnplaced(why);
         for (int steps = 0; player.state == during && steps < 100; ++steps) {
             game.clearQueues();
             server_ServeJoiningPlayer(player);
         }
+        EXPECT_EQ(player.state, SeatState::Idle) << why;
     };
 
     moveAway();
@@ -141,20 +149,8 @@ TEST(ServerJoin, APlayerInPlayEntersAgainOnlyThroughAWholeReload)
     EXPECT_EQ(player.state, SeatState::InGame) << "the game goes on";
     expectUnplaced("saying the game is over while it goes on");
 
-    game.say(player, to_server::MissionInfoRequest{});
-    EXPECT_EQ(player.state, SeatState::SendingMission);
-    game.say(player, to_server::Ready{});
-    EXPECT_EQ(player.state, SeatState::SendingMission);
-    expectUnplaced("ready while the mission is sent");
-    serve(SeatState::SendingMission);
-    EXPECT_EQ(player.state, SeatState::Idle);
-    game.say(player, to_server::ObjectStateRequest{});
-    EXPECT_EQ(player.state, SeatState::SendingObjects);
-    game.say(player, to_server::Ready{});
-    EXPECT_EQ(player.state, SeatState::SendingObjects);
-    expectUnplaced("ready while the world is sent");
-    serve(SeatState::SendingObjects);
-    EXPECT_EQ(player.state, SeatState::Idle);
+    load(to_server::MissionInfoRequest{}, SeatState::SendingMission, "ready while the mission is sent");
+    load(to_server::ObjectStateRequest{}, SeatState::SendingObjects, "ready while the world is sent");
     game.clearQueues();
     game.say(player, to_server::Ready{});
     EXPECT_EQ(player.state, SeatState::InGame);
