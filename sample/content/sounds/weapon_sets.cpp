@@ -62,8 +62,8 @@ void addGunSets(SoundLibraryWriter& library)
     };
     library.addSet("SHOT_PISTOL", gunshots(0.8, 320), kShot);
     library.addSet("SHOT_CARBINE", gunshots(1, 330), kShot);
-    library.addSet("SHOT_RIFLE", gunshots(1.25, 340), shot(0.52));
-    library.addSet("SHOT_HEAVY", gunshots(1.9, 350), shot(0.48));
+    library.addSet("SHOT_RIFLE", gunshots(1.25, 340), shot(0.45));
+    library.addSet("SHOT_HEAVY", gunshots(1.9, 350), shot(0.42));
     // A launch roars for longer than a shot cracks, and is heard from the launcher's own seat.
     library.addSet("SHOT_ROCKET", gunshot(2, 360) + noise(1.3, 363).bandPass(1900, 0.8, 500).struck(0.3),
                    {.range = kShot.range, .peak = 0.45, .pitchVariation = kShot.pitchVariation});
