@@ -1,23 +1,34 @@
 #include "graphics/brelk/ghw.h"
 #include "platform/gpu/device.h"
+#include "platform/gpu/frame_profile.h"
+#include "render/frame_passes.h"
 #include "tests/support/scenario.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 
 namespace {
 
 constexpr int kFrameMilliseconds = 16;
 constexpr int kFrames = 400;
+constexpr int kSettlingFrames = 30; // The first frames build shaders and fill caches.
+
+bool startWalking(Scenario& game)
+{
+    if (!game.startMission("C04M01.bms"))
+        return false;
+    game.keyDown('W');
+    game.wait(kSettlingFrames * kFrameMilliseconds);
+    return true;
+}
 
 // Whole frames of the campaign mission at the first run's settings, walking on from its start. Read it against
 // reference_pass.
 void mission_frame(benchmark::State& state)
 {
     Scenario game;
-    if (!game.startMission("C04M01.bms"))
+    if (!startWalking(game))
         return state.SkipWithError("the mission did not start");
-    game.keyDown('W');
-    game.wait(30 * kFrameMilliseconds); // The first frames build shaders and fill caches.
     for ([[maybe_unused]] auto _ : state) {
         game.wait(kFrameMilliseconds);
         Ghw.GetDevice()->finish();
@@ -25,5 +36,39 @@ void mission_frame(benchmark::State& state)
     captureFrame("mission_frame");
 }
 BENCHMARK(mission_frame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kFrames);
+
+void printPassTable(std::span<const gpu::PassTally> tallies, int frames)
+{
+    double whole = 0;
+    for (const gpu::PassTally& tally : tallies)
+        whole += tally.seconds;
+    const double perFrame = 1.0 / frames;
+    std::printf("\n%-14s %8s %6s %6s %9s %11s %11s %11s\n", "pass", "ms", "share", "draws", "triangles", "written px",
+                "blended px", "cleared px");
+    for (size_t pass = 0; pass < tallies.size(); ++pass) {
+        const gpu::PassTally& tally = tallies[pass];
+        std::printf("%-14s %8.3f %5.1f%% %6.1f %9.0f %11.0f %11.0f %11.0f\n", kFramePassNames[pass].data(),
+                    1000 * tally.seconds * perFrame, whole > 0 ? 100 * tally.seconds / whole : 0,
+                    tally.draws * perFrame, double(tally.primitives) * perFrame, double(tally.writtenPixels) * perFrame,
+                    double(tally.blendedPixels) * perFrame, double(tally.clearedPixels) * perFrame);
+    }
+    std::printf("%-14s %8.3f (the device finished after each pass)\n\n", "whole frame", 1000 * whole * perFrame);
+}
+
+// The same walk, with the device finished after each pass of each frame: where a frame's time and pixels go.
+void mission_passes(benchmark::State& state)
+{
+    Scenario game;
+    if (!startWalking(game))
+        return state.SkipWithError("the mission did not start");
+    captureFrame("mission_start");
+    gpu::profile_Start(int(FramePass::Count));
+    for ([[maybe_unused]] auto _ : state)
+        game.wait(kFrameMilliseconds);
+    gpu::profile_Stop();
+    captureFrame("mission_walk");
+    printPassTable(gpu::profile_Tallies(), int(state.iterations()));
+}
+BENCHMARK(mission_passes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kFrames);
 
 } // namespace

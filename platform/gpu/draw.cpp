@@ -1,6 +1,7 @@
 // Draw calls. Draws from the caller's memory and small ones from dynamic buffers are copied into the batch, which goes
 // to OpenGL as one draw when the state changes; the others go straight from their buffers.
 #include "platform/gpu/context.h"
+#include "platform/gpu/frame_profile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -209,6 +210,11 @@ void submitInPortions(Context& context, int primitives)
     }
 }
 
+bool blends(const Context& context)
+{
+    return context.state.get(RenderState::AlphaBlend) != 0;
+}
+
 } // namespace
 
 int primitiveCount(Primitive type, int vertexCount)
@@ -230,7 +236,10 @@ void Context::flushBatch()
     if (applyState()) {
         const GLint first = copyBatchToRing(batch);
         bindVertices(*this, batch.ring, batch.stride);
-        glDrawArrays(batch.mode, first, GLsizei(batch.vertices.size() / size_t(batch.stride)));
+        const GLsizei vertices = GLsizei(batch.vertices.size() / size_t(batch.stride));
+        profile_BeginDraw();
+        glDrawArrays(batch.mode, first, vertices);
+        profile_EndDraw(blends(*this), vertices / (batch.mode == GL_LINES ? 2 : 3));
     }
     batch.vertices.clear();
 }
@@ -247,7 +256,9 @@ bool Device::draw(Primitive type, int firstVertex, int primitiveCount)
 
     if (!prepareBufferDraw(*context))
         return false;
+    profile_BeginDraw();
     glDrawArrays(glMode(type), firstVertex, count);
+    profile_EndDraw(blends(*context), primitiveCount);
     return true;
 }
 
@@ -275,8 +286,10 @@ bool Device::drawIndexed(Primitive type, int firstIndex, int primitiveCount)
         context->boundIndices = buffer->glName();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer->glName());
     }
+    profile_BeginDraw();
     glDrawElementsBaseVertex(glMode(type), count, GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(offset),
                              state.baseVertex);
+    profile_EndDraw(blends(*context), primitiveCount);
     submitInPortions(*context, primitiveCount);
     return true;
 }
