@@ -43,16 +43,19 @@ void printPassTable(std::span<const gpu::PassTally> tallies, int frames)
     for (const gpu::PassTally& tally : tallies)
         whole += tally.seconds;
     const double perFrame = 1.0 / frames;
-    std::printf("\n%-14s %8s %6s %6s %9s %11s %11s %11s\n", "pass", "ms", "share", "draws", "triangles", "written px",
-                "blended px", "cleared px");
+    std::printf("\n%-14s %8s %6s %8s %6s %9s %11s %11s %11s\n", "pass", "ms", "share", "main ms", "draws", "triangles",
+                "written px", "blended px", "cleared px");
     for (size_t pass = 0; pass < tallies.size(); ++pass) {
         const gpu::PassTally& tally = tallies[pass];
-        std::printf("%-14s %8.3f %5.1f%% %6.1f %9.0f %11.0f %11.0f %11.0f\n", kFramePassNames[pass].data(),
+        std::printf("%-14s %8.3f %5.1f%% %8.3f %6.1f %9.0f %11.0f %11.0f %11.0f\n", kFramePassNames[pass].data(),
                     1000 * tally.seconds * perFrame, whole > 0 ? 100 * tally.seconds / whole : 0,
-                    tally.draws * perFrame, double(tally.primitives) * perFrame, double(tally.writtenPixels) * perFrame,
-                    double(tally.blendedPixels) * perFrame, double(tally.clearedPixels) * perFrame);
+                    1000 * tally.threadSeconds * perFrame, tally.draws * perFrame, double(tally.primitives) * perFrame,
+                    double(tally.writtenPixels) * perFrame, double(tally.blendedPixels) * perFrame,
+                    double(tally.clearedPixels) * perFrame);
     }
-    std::printf("%-14s %8.3f (the device finished after each pass)\n\n", "whole frame", 1000 * whole * perFrame);
+    std::printf("%-14s %8.3f (the device finished after each pass; main ms is the processor time of the game's "
+                "thread)\n\n",
+                "whole frame", 1000 * whole * perFrame);
 }
 
 // The same walk, with the device finished after each pass of each frame: where a frame's time and pixels go.

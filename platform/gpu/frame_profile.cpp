@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -24,9 +25,17 @@ struct Profile {
     std::vector<PendingQuery> pending;
     GLuint drawing = 0; // The query of the draw under way.
     std::chrono::steady_clock::time_point passBegan;
+    double threadTimeBegan = 0;
 };
 
 Profile profile;
+
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
 
 void collectQueries()
 {
@@ -45,8 +54,12 @@ void closePass()
     if (Device* device = currentDevice())
         device->finish();
     const auto now = std::chrono::steady_clock::now();
-    profile.tallies[size_t(profile.pass)].seconds += std::chrono::duration<double>(now - profile.passBegan).count();
+    const double threadNow = threadSeconds();
+    PassTally& tally = profile.tallies[size_t(profile.pass)];
+    tally.seconds += std::chrono::duration<double>(now - profile.passBegan).count();
+    tally.threadSeconds += threadNow - profile.threadTimeBegan;
     profile.passBegan = now;
+    profile.threadTimeBegan = threadNow;
     collectQueries();
 }
 
@@ -60,6 +73,7 @@ void profile_Start(int passCount)
     if (Device* device = currentDevice())
         device->finish();
     profile.passBegan = std::chrono::steady_clock::now();
+    profile.threadTimeBegan = threadSeconds();
 }
 
 void profile_Stop()

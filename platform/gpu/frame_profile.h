@@ -11,6 +11,7 @@ namespace gpu {
 
 struct PassTally {
     double seconds = 0;
+    double threadSeconds = 0;  // Of the calling thread's processor time, which includes what the driver does on it.
     int64_t writtenPixels = 0; // By draws without blending.
     int64_t blendedPixels = 0;
     int64_t clearedPixels = 0;
