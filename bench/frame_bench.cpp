@@ -4,8 +4,11 @@
 #include "render/frame_passes.h"
 #include "tests/support/scenario.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -73,5 +76,44 @@ void mission_passes(benchmark::State& state)
     printPassTable(gpu::profile_Tallies(), int(state.iterations()));
 }
 BENCHMARK(mission_passes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kFrames);
+
+} // namespace
+
+namespace {
+
+constexpr int kOpeningFrames = 150;
+
+double secondsOfFrame(Scenario& game)
+{
+    const auto start = std::chrono::steady_clock::now();
+    game.wait(kFrameMilliseconds);
+    Ghw.GetDevice()->finish();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The first frames of the campaign mission, each timed apart, walking from the start: their median and worst, and each
+// frame that took over three times the median.
+void mission_opening(benchmark::State& state)
+{
+    for ([[maybe_unused]] auto _ : state) {
+        Scenario game;
+        if (!game.startMission("C04M01.bms"))
+            return state.SkipWithError("the mission did not start");
+        game.keyDown('W');
+        std::vector<double> frames;
+        for (int frame = 0; frame < kOpeningFrames; ++frame)
+            frames.push_back(secondsOfFrame(game));
+        std::vector<double> sorted = frames;
+        std::ranges::sort(sorted);
+        const double median = sorted[sorted.size() / 2];
+        state.counters["median_ms"] = 1000 * median;
+        state.counters["worst_ms"] = 1000 * sorted.back();
+        for (size_t frame = 0; frame < frames.size(); ++frame) {
+            if (frames[frame] > 3 * median)
+                std::printf("frame %zu took %.1f ms\n", frame + 1, 1000 * frames[frame]);
+        }
+    }
+}
+BENCHMARK(mission_opening)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
