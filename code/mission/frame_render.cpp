@@ -149,7 +149,7 @@ ViewCamera mainCamera(const FramePlan& plan)
 void renderIntoTextures(const FramePlan& plan, const ViewCamera& camera)
 {
     if (!plan.cinematic)
-        scene_RenderShadowsAndWater(camera, plan.terrain && plan.optics == Optics::None);
+        scene_RenderShadowsAndWater(camera, plan.terrain && plan.optics == Optics::None, plan.optics == Optics::None);
     else
         water_NoteMainView(camera, false); // A cinematic draws its ground in its own way.
     const FramePassScope optics(FramePass::Optics);

@@ -167,11 +167,13 @@ void scene_Tick()
     dynlight_Tick();
 }
 
-void scene_RenderShadowsAndWater(const ViewCamera& mainView, bool groundDrawn)
+void scene_RenderShadowsAndWater(const ViewCamera& mainView, bool groundDrawn, bool onlyViewWithShadows)
 {
     dynlight_SetDisabled(false);
     if (shadow_IsEnabled())
         shadow_SortCasters();
+    if (onlyViewWithShadows)
+        shadow_NoteOnlyView(mainView);
     scene_RenderShadowsOnly();
     {
         const FramePassScope reflection(FramePass::Reflection);
