@@ -82,6 +82,8 @@ BENCHMARK(mission_passes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 namespace {
 
 constexpr int kOpeningFrames = 150;
+constexpr int kCinematicFrameMilliseconds = 320;
+constexpr int kCinematicMilliseconds = 3000;
 
 double secondsOfFrame(Scenario& game)
 {
@@ -115,5 +117,55 @@ void mission_opening(benchmark::State& state)
     }
 }
 BENCHMARK(mission_opening)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+double secondsOf(const std::vector<gpu::PassTally>& frame)
+{
+    double seconds = 0;
+    for (const gpu::PassTally& tally : frame)
+        seconds += tally.seconds;
+    return seconds;
+}
+
+// The first frames of play after the opening cinematic is skipped, with the device finished after each pass: the passes
+// of each frame, from the menu on, that took over three times the median of the frames in play.
+void mission_opening_passes(benchmark::State& state)
+{
+    for ([[maybe_unused]] auto _ : state) {
+        Scenario game;
+        gpu::profile_Start(int(FramePass::Count));
+        if (!game.startMission("C04M01.bms", Scenario::Opening::Played))
+            return state.SkipWithError("the mission did not start");
+        game.setFrameTime(kCinematicFrameMilliseconds);
+        game.wait(kCinematicMilliseconds);
+        game.setFrameTime(kFrameMilliseconds);
+        const size_t played = gpu::profile_Frames().size();
+        game.press(VirtualKey::Escape); // As a player does, who has seen the opening before.
+        game.keyDown('W');
+        for (int frame = 0; frame < kOpeningFrames; ++frame)
+            game.wait(kFrameMilliseconds);
+        gpu::profile_Stop();
+
+        const std::span<const std::vector<gpu::PassTally>> frames = gpu::profile_Frames();
+        std::vector<double> sorted;
+        for (const auto& frame : frames.subspan(played))
+            sorted.push_back(secondsOf(frame));
+        std::ranges::sort(sorted);
+        const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
+        for (size_t index = 0; index < frames.size(); ++index) {
+            const double seconds = secondsOf(frames[index]);
+            if (seconds <= 3 * median)
+                continue;
+            std::printf("frame %zu (play from %zu): %.1f ms, median %.1f ms:", index + 1, played + 1, 1000 * seconds,
+                        1000 * median);
+            for (size_t pass = 0; pass < frames[index].size(); ++pass) {
+                if (const gpu::PassTally& tally = frames[index][pass]; tally.seconds > 0.1 * seconds)
+                    std::printf(" %s %.1f ms (%d draws)", kFramePassNames[pass].data(), 1000 * tally.seconds,
+                                tally.draws);
+            }
+            std::printf("\n");
+        }
+    }
+}
+BENCHMARK(mission_opening_passes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace

@@ -21,6 +21,8 @@ struct Profile {
     bool on = false;
     int pass = 0;
     std::vector<PassTally> tallies;
+    std::vector<PassTally> frameTallies;
+    std::vector<std::vector<PassTally>> frames;
     std::vector<GLuint> freeQueries;
     std::vector<PendingQuery> pending;
     GLuint drawing = 0; // The query of the draw under way.
@@ -42,8 +44,10 @@ void collectQueries()
     for (const PendingQuery& query : profile.pending) {
         GLuint64 samples = 0;
         glGetQueryObjectui64v(query.query, GL_QUERY_RESULT, &samples);
-        PassTally& tally = profile.tallies[size_t(query.pass)];
-        (query.blended ? tally.blendedPixels : tally.writtenPixels) += int64_t(samples);
+        for (std::vector<PassTally>* tallies : {&profile.tallies, &profile.frameTallies}) {
+            PassTally& tally = (*tallies)[size_t(query.pass)];
+            (query.blended ? tally.blendedPixels : tally.writtenPixels) += int64_t(samples);
+        }
         profile.freeQueries.push_back(query.query);
     }
     profile.pending.clear();
@@ -55,9 +59,11 @@ void closePass()
         device->finish();
     const auto now = std::chrono::steady_clock::now();
     const double threadNow = threadSeconds();
-    PassTally& tally = profile.tallies[size_t(profile.pass)];
-    tally.seconds += std::chrono::duration<double>(now - profile.passBegan).count();
-    tally.threadSeconds += threadNow - profile.threadTimeBegan;
+    for (std::vector<PassTally>* tallies : {&profile.tallies, &profile.frameTallies}) {
+        PassTally& tally = (*tallies)[size_t(profile.pass)];
+        tally.seconds += std::chrono::duration<double>(now - profile.passBegan).count();
+        tally.threadSeconds += threadNow - profile.threadTimeBegan;
+    }
     profile.passBegan = now;
     profile.threadTimeBegan = threadNow;
     collectQueries();
@@ -68,6 +74,8 @@ void closePass()
 void profile_Start(int passCount)
 {
     profile.tallies.assign(size_t(std::max(passCount, 1)), {});
+    profile.frameTallies = profile.tallies;
+    profile.frames.clear();
     profile.pass = 0;
     profile.on = true;
     if (Device* device = currentDevice())
@@ -130,15 +138,33 @@ void profile_EndDraw(bool blended, int64_t primitives)
         return;
     glEndQuery(GL_SAMPLES_PASSED);
     profile.pending.push_back({std::exchange(profile.drawing, 0), profile.pass, blended});
-    PassTally& tally = profile.tallies[size_t(profile.pass)];
-    ++tally.draws;
-    tally.primitives += primitives;
+    for (std::vector<PassTally>* tallies : {&profile.tallies, &profile.frameTallies}) {
+        PassTally& tally = (*tallies)[size_t(profile.pass)];
+        ++tally.draws;
+        tally.primitives += primitives;
+    }
 }
 
 void profile_NoteClear(int64_t pixels)
 {
-    if (profile.on)
-        profile.tallies[size_t(profile.pass)].clearedPixels += pixels;
+    if (!profile.on)
+        return;
+    profile.tallies[size_t(profile.pass)].clearedPixels += pixels;
+    profile.frameTallies[size_t(profile.pass)].clearedPixels += pixels;
+}
+
+void profile_EndFrame()
+{
+    if (!profile.on)
+        return;
+    closePass();
+    profile.frames.push_back(profile.frameTallies);
+    profile.frameTallies.assign(profile.tallies.size(), {});
+}
+
+std::span<const std::vector<PassTally>> profile_Frames()
+{
+    return profile.frames;
 }
 
 } // namespace gpu

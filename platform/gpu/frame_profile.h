@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace gpu {
 
@@ -30,10 +31,14 @@ int profile_EnterPass(int pass);
 // What each pass has cost since the start, complete up to the last change of pass.
 std::span<const PassTally> profile_Tallies();
 
+// The same for each frame presented since the start, one row of passes a frame.
+std::span<const std::vector<PassTally>> profile_Frames();
+
 // Called by the device around each draw and clear.
 void profile_BeginDraw();
 void profile_EndDraw(bool blended, int64_t primitives);
 void profile_NoteClear(int64_t pixels);
+void profile_EndFrame(); // After a present.
 
 // Keeps the current pass over a scope, and goes back to the one before it at the end.
 class ProfilePass {

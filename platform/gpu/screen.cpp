@@ -257,6 +257,7 @@ bool Device::present()
     SDL_GL_SwapWindow(context->window);
     releaseCompiler(*context);
     context->bindTarget();
+    profile_EndFrame();
     return true;
 }
 
