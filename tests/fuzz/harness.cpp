@@ -49,9 +49,6 @@ std::vector<Bytes> FuzzTarget::seeds() const
 
 std::string_view fuzzFile(std::string_view name, ByteSpan input)
 {
-    // A file cut short and written again makes some file systems put the old contents on the disk first, and the
-    // target waits for it. A new file costs nothing of the sort.
-    platform::removeFile(name);
     writeFile(name, input);
     return name;
 }
