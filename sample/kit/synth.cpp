@@ -133,6 +133,17 @@ Sound Sound::overdriven(double drive) const
     return shaped(normalised(1), [&](double s, double) { return std::tanh(s * drive); });
 }
 
+Sound Sound::levelled(double release, double mostGain) const
+{
+    const Sound sound = normalised(1);
+    const double decay = std::exp2(-1 / (release * kSynthRate));
+    double envelope = 0;
+    return shaped(sound, [&](double s, double) {
+        envelope = std::max(std::abs(s), envelope * decay);
+        return s / std::max(envelope, 1 / mostGain);
+    });
+}
+
 Sound Sound::echoing(double delay, double feedback) const
 {
     Sound sound = *this;
@@ -164,6 +175,30 @@ Sound Sound::normalised(double peak) const
     for (float s : samples)
         highest = std::max(highest, std::abs(s));
     return highest > 0 ? *this * (peak / highest) : *this;
+}
+
+Sound Sound::atLoudness(double level) const
+{
+    const double now = loudness();
+    return now > 0 ? *this * (level / now) : *this;
+}
+
+Sound Sound::limited(double ceiling) const
+{
+    const double knee = ceiling * 0.8;
+    const double room = ceiling - knee;
+    return shaped(*this, [&](double s, double) {
+        const double size = std::abs(s);
+        return size <= knee ? s : std::copysign(knee + room * std::tanh((size - knee) / room), s);
+    });
+}
+
+double Sound::loudness() const
+{
+    double sum = 0;
+    for (float s : samples)
+        sum += double(s) * s;
+    return samples.empty() ? 0 : std::sqrt(sum / double(samples.size()));
 }
 
 Sound Sound::looping(double overlap) const
@@ -260,7 +295,8 @@ Sound speech(std::string_view text, double pitchHertz)
 Sound overRadio(const Sound& voice)
 {
     const Sound squelch = noise(0.07, 7).bandPass(2200, 1).faded(0.005, 0.02) * 0.4;
-    const Sound narrow = voice.highPass(350).overdriven(3).lowPass(3000).delayed(squelch.seconds());
+    const Sound evened = voice.highPass(300).highPass(300).levelled(0.06, 10);
+    const Sound narrow = evened.overdriven(3).lowPass(3000).lowPass(3000).delayed(squelch.seconds());
     return squelch + narrow + noise(narrow.seconds(), 8).bandPass(1800, 1) * 0.04 + squelch.delayed(narrow.seconds());
 }
 
