@@ -2,6 +2,7 @@
 
 #include "core/base/format.h"
 #include "sample/content/sounds/mission_library.h"
+#include "sample/content/voices.h"
 
 namespace sample {
 
@@ -11,7 +12,7 @@ void addMultiplayerSets(SoundLibraryWriter& library)
     constexpr std::string_view kMacros[] = {"affirmative", "negative",  "follow me", "cover me",      "enemy spotted",
                                             "take cover",  "need help", "all clear", "hold position", "nice shot"};
     for (int macro = 0; macro < std::ssize(kMacros); ++macro)
-        library.addSet(str_Format("RADIO_MACRO_%02i", macro + 1), speech(kMacros[macro], 135), kShout);
+        library.addSet(str_Format("RADIO_MACRO_%02i", macro + 1), spoken(kMacros[macro], voices::kTeammate), kShout);
 
     library.addSet("WATER_BREATH", noise(0.7, 61).bandPass(900, 2, 1500).faded(0.15, 0.35),
                    {.range = 40, .peak = 0.35});

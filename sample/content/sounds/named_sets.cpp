@@ -1,6 +1,7 @@
 // The sets that the game's code asks for by name.
 
 #include "sample/content/sounds/mission_library.h"
+#include "sample/content/voices.h"
 
 namespace sample {
 
@@ -98,9 +99,9 @@ void addVoiceSets(SoundLibraryWriter& library)
         {"WING_RTB", "heading home"},        {"WING_FOLLOWENG", "engaging"}, {"WING_FOLLOWEVD", "evading"},
     };
     for (const auto& [set, words] : kCockpit)
-        library.addSet(set, chime({86}) * 0.15 + speech(words, 190).delayed(0.15), kVoice);
+        library.addSet(set, chime({86}) * 0.15 + spoken(words, voices::kCockpit).delayed(0.15), kVoice);
     for (const auto& [set, words] : kWingman)
-        library.addSet(set, overRadio(speech(words, 120)), kVoice);
+        library.addSet(set, overRadio(spoken(words, voices::kWingman)), kVoice);
     library.addSet("VX_BERZERKER", speech("aaah", 150).overdriven(4), kImpact);
     library.addSet("WATER_GAG", speech("ugh", 130).pulsing(18, 0.8) + splash(1, 6) * 0.2, kImpact);
 }
