@@ -295,8 +295,10 @@ Sound speech(std::string_view text, double pitchHertz)
 Sound overRadio(const Sound& voice)
 {
     const Sound squelch = noise(0.07, 7).bandPass(2200, 1).faded(0.005, 0.02) * 0.4;
+    // The overdrive brings back some of the low notes that the first filter took away, so the band is narrowed twice.
     const Sound evened = voice.highPass(300).highPass(300).levelled(0.06, 10);
-    const Sound narrow = evened.overdriven(3).lowPass(3000).lowPass(3000).delayed(squelch.seconds());
+    const Sound narrow =
+        evened.overdriven(3).highPass(300).highPass(300).lowPass(3000).lowPass(3000).delayed(squelch.seconds());
     return squelch + narrow + noise(narrow.seconds(), 8).bandPass(1800, 1) * 0.04 + squelch.delayed(narrow.seconds());
 }
 

@@ -123,8 +123,8 @@ TEST(RadioLines, AreSpokenOverTheRadioAtOneLevel)
         EXPECT_GE(pauses(line.samples), 1);
 
         const Bands shares = bands(line.samples);
-        EXPECT_GT(shares.middle, 0.85);
-        EXPECT_LT(shares.low, 0.02);
+        EXPECT_GT(shares.middle, 0.9);
+        EXPECT_LT(shares.low, 0.01);
         EXPECT_LT(shares.high, 0.02);
 
         const double level = rootMeanSquare(line.samples);

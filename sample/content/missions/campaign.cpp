@@ -205,7 +205,7 @@ void addEvents(MissionBuilder& mission)
 
 // Every line is stored at one root mean square level, so that the mix alone sets how loud the radio is. Its peaks are
 // rounded off well below full scale, which the stored form's coarser steps would otherwise reach.
-constexpr double kRadioLoudness = 0.37, kRadioPeak = 0.8;
+constexpr double kRadioLoudness = 0.4, kRadioPeak = 0.8;
 
 void addRadio(DataSet& data)
 {
