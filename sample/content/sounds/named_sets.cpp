@@ -98,8 +98,10 @@ void addVoiceSets(SoundLibraryWriter& library)
         {"WING_MYTARGET", "on your target"}, {"WING_ROGER", "roger"},        {"WING_PATROL", "patrolling"},
         {"WING_RTB", "heading home"},        {"WING_FOLLOWENG", "engaging"}, {"WING_FOLLOWEVD", "evading"},
     };
+    // Evened out a little, so that no word of a warning is lost under the rotor.
     for (const auto& [set, words] : kCockpit)
-        library.addSet(set, chime({86}) * 0.15 + spoken(words, voices::kCockpit).delayed(0.15), kVoice);
+        library.addSet(set, chime({86}) * 0.15 + spoken(words, voices::kCockpit).levelled(0.1, 1.5).delayed(0.15),
+                       kVoice);
     for (const auto& [set, words] : kWingman)
         library.addSet(set, overRadio(spoken(words, voices::kWingman)), kVoice);
     library.addSet("VX_BERZERKER", speech("aaah", 150).overdriven(4), kImpact);
