@@ -30,8 +30,8 @@ int takeSamples(short* samples, int count, espeak_EVENT* events)
     return 0;
 }
 
-// The data is the installed package's, named when the program was built, so that neither the environment nor a
-// folder in the user's home can change what is spoken.
+// The data is the installed package's, named when the program was built. Without it the synthesiser would look in the
+// environment and in the user's home, and what it found there could change what is spoken.
 void startSynthesiser()
 {
     static bool started = false;
@@ -41,7 +41,10 @@ void startSynthesiser()
     espeak_ng_ERROR_CONTEXT context = nullptr;
     const espeak_ng_STATUS status = espeak_ng_Initialize(&context);
     espeak_ng_ClearErrorContext(&context);
-    check(status, str_Format("finds no data in %s", KORVANE_SPEECH_DATA));
+    const char* dataFolder = nullptr;
+    espeak_Info(&dataFolder);
+    if (status != ENS_OK || !dataFolder || std::string_view(dataFolder) != KORVANE_SPEECH_DATA)
+        fail(str_Format("finds no data in %s", KORVANE_SPEECH_DATA));
     check(espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr), "cannot start");
     if (espeak_ng_GetSampleRate() != kSynthRate)
         fail(str_Format("speaks at %i Hz, not at %i", espeak_ng_GetSampleRate(), kSynthRate));
