@@ -13,6 +13,9 @@ namespace {
 
 constexpr double kTurn = 2 * std::numbers::pi;
 constexpr double kClickFreeFade = 0.002;
+// A radio's gain control gives every call one root mean square level. Its peaks are rounded off well below full scale,
+// which the coarser steps of ADPCM would otherwise reach.
+constexpr double kRadioLoudness = 0.4, kRadioPeak = 0.8;
 
 std::size_t samplesIn(double seconds)
 {
@@ -299,7 +302,9 @@ Sound overRadio(const Sound& voice)
     const Sound evened = voice.highPass(300).highPass(300).levelled(0.06, 10);
     const Sound narrow =
         evened.overdriven(3).highPass(300).highPass(300).lowPass(3000).lowPass(3000).delayed(squelch.seconds());
-    return squelch + narrow + noise(narrow.seconds(), 8).bandPass(1800, 1) * 0.04 + squelch.delayed(narrow.seconds());
+    const Sound call =
+        squelch + narrow + noise(narrow.seconds(), 8).bandPass(1800, 1) * 0.04 + squelch.delayed(narrow.seconds());
+    return call.atLoudness(kRadioLoudness).limited(kRadioPeak);
 }
 
 double noteHertz(int note)

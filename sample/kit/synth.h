@@ -75,7 +75,7 @@ Sound boom(double size, std::uint32_t seed);
 // A voice with the rhythm and the vowels of a text, though not its sense: a grunt or a cry.
 Sound speech(std::string_view text, double pitchHertz = 110);
 // A voice as a radio gives it: its syllables evened out, narrowed to 300 Hz to 3 kHz and overdriven, over a faint hiss
-// and between two bursts of squelch.
+// and between two bursts of squelch. Every call comes out at one level, 10 dB below full scale (root mean square).
 Sound overRadio(const Sound& voice);
 
 // 69 is the A at 440 Hz.

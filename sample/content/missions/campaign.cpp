@@ -203,10 +203,6 @@ void addEvents(MissionBuilder& mission)
     header.primaryLoseMask = 0b1;
 }
 
-// Every line is stored at one root mean square level, so that the mix alone sets how loud the radio is. Its peaks are
-// rounded off well below full scale, which the stored form's coarser steps would otherwise reach.
-constexpr double kRadioLoudness = 0.4, kRadioPeak = 0.8;
-
 void addRadio(DataSet& data)
 {
     constexpr int kBreathTenths = 4;
@@ -218,8 +214,7 @@ void addRadio(DataSet& data)
             calls.push_back({str_Format("dlg%03i", call), {}});
         const std::string sound = str_Format("RADIO%i_%i", call, calls.back().lines.size() + 1);
         calls.back().lines.push_back({sound, kBreathTenths});
-        library.addSound(sound, overRadio(spoken(words, voices::kBase)).atLoudness(kRadioLoudness).limited(kRadioPeak),
-                         SoundForm::WaveAdpcm);
+        library.addSound(sound, overRadio(spoken(words, voices::kBase)), SoundForm::WaveAdpcm);
         subtitles += str_Format("%s = %s\n", sound, words);
     }
     data.add("C04M01.dbf", writeDialogues(calls));

@@ -340,10 +340,10 @@ void addWildlife(MissionBuilder& mission)
 // name; it goes into the archive, since the game reads a file beside the archive only when told to prefer those.
 Bytes rangeControlCall()
 {
-    constexpr double kLoudness = 0.27, kPeak = 0.8; // Root mean square, and the ceiling of the peaks.
+    constexpr double kGain = 0.8; // 2 dB below the other calls.
     const Sound call =
         overRadio(spoken("Range control. The guardhouse door shuts itself once you leave.", voices::kRangeControl));
-    return writeWave(toPcm(call.atLoudness(kLoudness).limited(kPeak)), kSynthRate);
+    return writeWave(toPcm(call * kGain), kSynthRate);
 }
 
 } // namespace
