@@ -6,6 +6,7 @@
 #include "net/round_results.h"
 #include "sample/content/maps.h"
 #include "sample/content/missions/campaign.h"
+#include "tests/support/camera.h"
 #include "tests/support/human_player.h"
 #include "tests/support/match.h"
 #include "tests/support/match_play.h"
@@ -14,6 +15,7 @@
 #include "world/object_ops.h"
 #include "world/world_object.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -81,4 +83,80 @@ TEST(FirstLight, APlayerWhoActsOnlyOnWhatHeSeesWinsMostTimes)
         describe(seed, outcome);
     }
     EXPECT_GE(wins, 7) << "of " << kSeeds;
+}
+
+namespace {
+
+// How bright a colour looks; it stays apart when the screen flashes red as the player is hit.
+double brightness(std::uint32_t pixel)
+{
+    return 0.299 * ::redOf(pixel) + 0.587 * ::greenOf(pixel) + 0.114 * ::blueOf(pixel);
+}
+
+FixedVec3 away(const FixedVec3& spot)
+{
+    return spot - FixedVec3{units(300), 0, 0};
+}
+
+// The mean colour of the pixels where the soldier is drawn: the frame with him against the frame without him.
+struct Looks {
+    double brightness = 0;
+    int pixels = 0;
+};
+
+Looks looksOf(Scenario& game, WorldObject& soldier, const FixedVec3& eye, const FixedVec3& spot,
+              const std::string& name)
+{
+    const auto standAt = [&](const FixedVec3& place) {
+        soldier.pose.position = soldier.previous.position = place;
+        soldier.pose.heading = soldier.desiredHeading = geo_Bearing(spot, eye);
+        game.wait(50);
+    };
+    standAt(spot);
+    const Frame with = photographFrom(eye, geo_Raised(spot, kFixedOne), name);
+    standAt(away(spot));
+    const Frame without = photographFrom(eye, geo_Raised(spot, kFixedOne), name + "_without");
+    Looks looks;
+    double sum = 0;
+    for (std::size_t pixel = 0; pixel < with.pixels.size(); ++pixel)
+        if (colorDistance(with.pixels[pixel], without.pixels[pixel]) > 24) {
+            sum += brightness(with.pixels[pixel]);
+            ++looks.pixels;
+        }
+    looks.brightness = looks.pixels ? sum / looks.pixels : 0;
+    return looks;
+}
+
+} // namespace
+
+// Both stand in the sun on the open road, as far off as the raiders open fire from.
+TEST(FirstLight, TheComradeLooksUnlikeTheRaiders)
+{
+    Scenario game;
+    ASSERT_TRUE(game.startMission("C04M01.bms"));
+    game.wait(200);
+    WorldObject* comrade = nullptr;
+    WorldObject* raider = nullptr;
+    for (WorldObject& other : obj_Store.characters) {
+        if (!other.inUse() || &other == player_State.object)
+            continue;
+        if (other.team == 1 && !comrade)
+            comrade = &other;
+        else if (other.team == 2 && !raider)
+            raider = &other;
+    }
+    ASSERT_TRUE(comrade && raider);
+
+    const double x = island::kCamp.x + 60, y = island::kVillage.y;
+    const FixedVec3 spot = island::map().groundAt(float(x), float(y));
+    const FixedVec3 eye = geo_Raised(island::map().groundAt(float(x + 25), float(y)), fixed_FromFloat(1.6));
+    for (WorldObject* soldier : {comrade, raider})
+        soldier->pose.position = soldier->previous.position = away(spot);
+    const Looks his = looksOf(game, *comrade, eye, spot, "first_light_comrade");
+    const Looks theirs = looksOf(game, *raider, eye, spot, "first_light_raider");
+    ASSERT_GT(his.pixels, 100);
+    ASSERT_GT(theirs.pixels, 100);
+    // One looks at least a third brighter than the other.
+    EXPECT_GT(std::max(his.brightness, theirs.brightness) / std::min(his.brightness, theirs.brightness), 1.33)
+        << his.brightness << " against " << theirs.brightness;
 }
