@@ -214,8 +214,10 @@ void server_HandleJoin(PlayerSlot& seat, const JoinRequest& request)
                                                   .difficulty = game_Settings.difficulty,
                                                   .seat = seat.index,
                                                   .rosterSize = std::min(game_Settings.maxPlayers, kMaxSeats)});
-    if (result == JoinResult::Accepted)
-        return server_SetPlayerState(seat, SeatState::Idle);
+    if (result == JoinResult::Accepted) {
+        server_SetPlayerState(seat, SeatState::Idle);
+        return server_SeatAcceptedPlayer(seat);
+    }
     showRefusal(seat, result, request.version);
     server_DismissPlayer(seat);
 }

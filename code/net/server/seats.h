@@ -215,6 +215,12 @@ std::array<PlayerSlot*, 2> server_FindPlayerPair(const WorldObject* first, const
 // False for the seat of a dedicated host, which is in use with nobody in it.
 bool server_SeatHasPlayer(const PlayerSlot& seat);
 
+// In use and past the join check: a seat awaiting its join request is nobody's yet.
+bool server_IsPlayer(const PlayerSlot& seat);
+
+// Once the join is accepted: the player gets a character in a running mission, and everyone hears of him.
+void server_SeatAcceptedPlayer(PlayerSlot& seat);
+
 void server_SetPlayerState(PlayerSlot& seat, SeatState state);
 
 // The provider's notices.
