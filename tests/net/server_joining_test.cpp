@@ -1,4 +1,5 @@
 #include "core/app/config.h"
+#include "core/input/message_lines.h"
 #include "mission/game_loop.h"
 #include "net/messages/object_messages.h"
 #include "net/messages/player_messages.h"
@@ -12,6 +13,7 @@
 #include "net/server/update.h"
 #include "tests/support/game_files.h"
 #include "tests/support/hosted_game.h"
+#include "tests/support/scripted.h"
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -367,6 +369,42 @@ TEST_F(ServerPeers, APeerIsNobodyUntilItsJoinIsAcceptedAndWaitsInOneSeatPerAddre
     answerTo(newcomer);
     EXPECT_TRUE(newcomer.object);
     EXPECT_EQ(game.queued<to_client::PlayerNotice>(witness).at(0).name.view(), "Newcomer");
+}
+
+TEST_F(ServerPeers, WrongSquadPasswordsFromOneAddressAreAnsweredLaterEachTime)
+{
+    net_Session.gameType = GameType::TeamDeathmatch;
+    game_Settings.teamPasswords = {"blue", "red"};
+    msg_ClearAll();
+    const auto guessAfter = [&](std::uint32_t wait) {
+        PlayerSlot& guesser = arrive("Guesser", "green");
+        game.clearQueues();
+        game.say(guesser, to_server::JoinRequest{});
+        if (wait > 0) {
+            scripted::advance(wait - 1);
+            server_WatchTheDoor();
+            EXPECT_TRUE(game.queued<to_client::JoinAnswer>(guesser).empty()) << "held for " << wait;
+            scripted::advance(1);
+            server_WatchTheDoor();
+        }
+        EXPECT_EQ(game.queued<to_client::JoinAnswer>(guesser).at(0).result, JoinResult::WrongSquadPassword) << wait;
+    };
+    for (const std::uint32_t wait : {0u, 1000u, 2000u, 4000u})
+        guessAfter(wait);
+    const auto saysSlowed = [](const MessageLine& line) {
+        return line.text.view().find("127.0.0.1 now wait") != std::string_view::npos;
+    };
+    EXPECT_EQ(std::ranges::count_if(msg_Lists.messageHistory, saysSlowed), 1);
+
+    scripted::advance(5 * 60000 + 1);
+    guessAfter(0);
+    guessAfter(1000);
+    EXPECT_EQ(std::ranges::count_if(msg_Lists.messageHistory, saysSlowed), 2) << "forgotten after some minutes";
+
+    scripted::advance(2000);
+    EXPECT_EQ(answerTo(arrive("Guesser", "red")), JoinResult::Accepted);
+    guessAfter(0);
+    guessAfter(1000);
 }
 
 } // namespace

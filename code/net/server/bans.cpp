@@ -165,7 +165,7 @@ void server_DropDeadPeers()
         if (!seat.inUse)
             continue;
         if (seat.connection.overflowed ||
-            (seat.state == SeatState::AwaitingJoin && ++seat.pumpsAwaitingJoin > kJoinRequestPumps))
+            (seat.state == SeatState::AwaitingJoin && !seat.heldJoin && ++seat.pumpsAwaitingJoin > kJoinRequestPumps))
             server_DismissPlayer(seat);
         if (seat.dropCountdown > 0 && --seat.dropCountdown == 0)
             net_DropPlayer(seat.networkId);

@@ -127,6 +127,7 @@ struct PlayerSlot {
     int freeAge = 0; // Serving passes for which it has stood free.
     int pumpsInGame = 0;
     int pumpsAwaitingJoin = 0;
+    std::optional<to_server::JoinRequest> heldJoin; // Judged once its address has waited long enough.
 
     // Nothing that a dismissed player sends is heeded, and its peer is dropped once it has heard why.
     bool kicked = false;
