@@ -371,6 +371,31 @@ TEST_F(ServerPeers, APeerIsNobodyUntilItsJoinIsAcceptedAndWaitsInOneSeatPerAddre
     EXPECT_EQ(game.queued<to_client::PlayerNotice>(witness).at(0).name.view(), "Newcomer");
 }
 
+TEST_F(ServerPeers, ALaterArrivalGetsADistinctNameThatIsTheOneBanned)
+{
+    const struct {
+        const char* wanted;
+        const char* given;
+    } cases[] = {
+        {"Ben", "Ben"},
+        {"BEN", "BEN2"},
+        {"ben", "ben3"},
+        {"ben2", "ben22"},
+        {"Fifteen_letters", "Fifteen_letters"},
+        {"fifteen_LETTERS", "fifteen_LETTER2"},
+    };
+    std::vector<PlayerSlot*> players;
+    for (const auto& [wanted, given] : cases) {
+        PlayerSlot& seat = arrive(wanted);
+        EXPECT_EQ(answerTo(seat), JoinResult::Accepted) << wanted;
+        EXPECT_EQ(seat.name.view(), given);
+        EXPECT_EQ(seat.object->name.view(), given);
+        players.push_back(&seat);
+    }
+    server_BanPlayer(players[1]->index);
+    EXPECT_EQ(readTextFile("banned.txt"), "           127.0.0.1   \"BEN2\"\n");
+}
+
 TEST_F(ServerPeers, WrongSquadPasswordsFromOneAddressAreAnsweredLaterEachTime)
 {
     net_Session.gameType = GameType::TeamDeathmatch;

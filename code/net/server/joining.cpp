@@ -214,6 +214,7 @@ void server_HandleJoin(PlayerSlot& seat, const JoinRequest& request)
             seat.heldJoin = request;
         return;
     }
+    server_GiveDistinctName(seat);
     const JoinResult result = judge(seat, request);
     if (result == JoinResult::Accepted || result == JoinResult::WrongSquadPassword)
         server_NoteJoinAnswer(address, result == JoinResult::WrongSquadPassword);

@@ -5,6 +5,7 @@
 #include "core/base/error_log.h"
 #include "core/base/format.h"
 #include "core/base/random.h"
+#include "core/base/strings.h"
 #include "core/files/text_lookup.h"
 #include "core/input/message_lines.h"
 #include "mission/ui_palette.h"
@@ -153,6 +154,13 @@ void makeWayAt(platform::Ipv4 address, std::uint32_t networkId)
     }
 }
 
+bool nameIsTaken(const PlayerSlot& seat, std::string_view name)
+{
+    return std::ranges::any_of(seats, [&](const PlayerSlot& other) {
+        return &other != &seat && server_IsPlayer(other) && str_EqualNoCase(other.name.view(), name);
+    });
+}
+
 void takeJoinData(PlayerSlot& seat, const JoinData& join)
 {
     const bool passwordsDecide = GameType(config_Values.mpGameType) == GameType::TeamDeathmatch &&
@@ -259,6 +267,15 @@ bool server_SeatHasPlayer(const PlayerSlot& seat)
 bool server_IsPlayer(const PlayerSlot& seat)
 {
     return seat.inUse && seat.state != SeatState::AwaitingJoin;
+}
+
+void server_GiveDistinctName(PlayerSlot& seat)
+{
+    const std::string wanted(seat.name.view());
+    for (int number = 2; nameIsTaken(seat, seat.name.view()) && number < 2 * kMaxSeats; ++number) {
+        const std::string suffix = str_Format("%i", number);
+        seat.name = PlayerName(wanted.substr(0, PlayerName::capacity() - suffix.size()) + suffix);
+    }
 }
 
 void server_SeatAcceptedPlayer(PlayerSlot& seat)

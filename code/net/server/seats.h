@@ -219,6 +219,9 @@ bool server_SeatHasPlayer(const PlayerSlot& seat);
 // In use and past the join check: a seat awaiting its join request is nobody's yet.
 bool server_IsPlayer(const PlayerSlot& seat);
 
+// A later arrival whose name is taken, whatever its letter case, gets a number after it.
+void server_GiveDistinctName(PlayerSlot& seat);
+
 // Once the join is accepted: the player gets a character in a running mission, and everyone hears of him.
 void server_SeatAcceptedPlayer(PlayerSlot& seat);
 
