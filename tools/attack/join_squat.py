@@ -45,7 +45,7 @@ def main():
     for attempt in range(options.tries):
         name = f"New{attempt}"
         newcomers.add(name)
-        answer, took = common.try_to_join(options, session, f"127.0.0.{10 + attempt}", name.encode())
+        answer, took = common.try_to_join(options, session, f"127.0.1.{10 + attempt}", name.encode())
         ok = answer == 1 and took <= 5.0
         joined += ok
         print(f"newcomer {attempt + 1:2}: {wire.REFUSALS.get(answer, answer)} after {took:.1f} s")
