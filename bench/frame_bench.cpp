@@ -1,23 +1,37 @@
 #include "graphics/brelk/ghw.h"
 #include "platform/gpu/device.h"
+#include "platform/gpu/frame_profile.h"
+#include "render/frame_passes.h"
 #include "tests/support/scenario.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <vector>
 
 namespace {
 
 constexpr int kFrameMilliseconds = 16;
 constexpr int kFrames = 400;
+constexpr int kSettlingFrames = 30; // The first frames build shaders and fill caches.
+
+bool startWalking(Scenario& game)
+{
+    if (!game.startMission("C04M01.bms"))
+        return false;
+    game.keyDown('W');
+    game.wait(kSettlingFrames * kFrameMilliseconds);
+    return true;
+}
 
 // Whole frames of the campaign mission at the first run's settings, walking on from its start. Read it against
 // reference_pass.
 void mission_frame(benchmark::State& state)
 {
     Scenario game;
-    if (!game.startMission("C04M01.bms"))
+    if (!startWalking(game))
         return state.SkipWithError("the mission did not start");
-    game.keyDown('W');
-    game.wait(30 * kFrameMilliseconds); // The first frames build shaders and fill caches.
     for ([[maybe_unused]] auto _ : state) {
         game.wait(kFrameMilliseconds);
         Ghw.GetDevice()->finish();
@@ -25,5 +39,133 @@ void mission_frame(benchmark::State& state)
     captureFrame("mission_frame");
 }
 BENCHMARK(mission_frame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kFrames);
+
+void printPassTable(std::span<const gpu::PassTally> tallies, int frames)
+{
+    double whole = 0;
+    for (const gpu::PassTally& tally : tallies)
+        whole += tally.seconds;
+    const double perFrame = 1.0 / frames;
+    std::printf("\n%-14s %8s %6s %8s %6s %9s %11s %11s %11s\n", "pass", "ms", "share", "main ms", "draws", "triangles",
+                "written px", "blended px", "cleared px");
+    for (size_t pass = 0; pass < tallies.size(); ++pass) {
+        const gpu::PassTally& tally = tallies[pass];
+        std::printf("%-14s %8.3f %5.1f%% %8.3f %6.1f %9.0f %11.0f %11.0f %11.0f\n", kFramePassNames[pass].data(),
+                    1000 * tally.seconds * perFrame, whole > 0 ? 100 * tally.seconds / whole : 0,
+                    1000 * tally.threadSeconds * perFrame, tally.draws * perFrame, double(tally.primitives) * perFrame,
+                    double(tally.writtenPixels) * perFrame, double(tally.blendedPixels) * perFrame,
+                    double(tally.clearedPixels) * perFrame);
+    }
+    std::printf("%-14s %8.3f (the device finished after each pass; main ms is the processor time of the game's "
+                "thread)\n\n",
+                "whole frame", 1000 * whole * perFrame);
+}
+
+// The same walk, with the device finished after each pass of each frame: where a frame's time and pixels go.
+void mission_passes(benchmark::State& state)
+{
+    Scenario game;
+    if (!startWalking(game))
+        return state.SkipWithError("the mission did not start");
+    captureFrame("mission_start");
+    gpu::profile_Start(int(FramePass::Count));
+    for ([[maybe_unused]] auto _ : state)
+        game.wait(kFrameMilliseconds);
+    gpu::profile_Stop();
+    captureFrame("mission_walk");
+    printPassTable(gpu::profile_Tallies(), int(state.iterations()));
+}
+BENCHMARK(mission_passes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kFrames);
+
+} // namespace
+
+namespace {
+
+constexpr int kOpeningFrames = 150;
+constexpr int kCinematicFrameMilliseconds = 320;
+constexpr int kCinematicMilliseconds = 3000;
+
+double secondsOfFrame(Scenario& game)
+{
+    const auto start = std::chrono::steady_clock::now();
+    game.wait(kFrameMilliseconds);
+    Ghw.GetDevice()->finish();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The first frames of the campaign mission, each timed apart, walking from the start: their median and worst, and each
+// frame that took over three times the median.
+void mission_opening(benchmark::State& state)
+{
+    for ([[maybe_unused]] auto _ : state) {
+        Scenario game;
+        if (!game.startMission("C04M01.bms"))
+            return state.SkipWithError("the mission did not start");
+        game.keyDown('W');
+        std::vector<double> frames;
+        for (int frame = 0; frame < kOpeningFrames; ++frame)
+            frames.push_back(secondsOfFrame(game));
+        std::vector<double> sorted = frames;
+        std::ranges::sort(sorted);
+        const double median = sorted[sorted.size() / 2];
+        state.counters["median_ms"] = 1000 * median;
+        state.counters["worst_ms"] = 1000 * sorted.back();
+        for (size_t frame = 0; frame < frames.size(); ++frame) {
+            if (frames[frame] > 3 * median)
+                std::printf("frame %zu took %.1f ms\n", frame + 1, 1000 * frames[frame]);
+        }
+    }
+}
+BENCHMARK(mission_opening)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+double secondsOf(const std::vector<gpu::PassTally>& frame)
+{
+    double seconds = 0;
+    for (const gpu::PassTally& tally : frame)
+        seconds += tally.seconds;
+    return seconds;
+}
+
+// The first frames of play after the opening cinematic is skipped, with the device finished after each pass: the passes
+// of each frame, from the menu on, that took over three times the median of the frames in play.
+void mission_opening_passes(benchmark::State& state)
+{
+    for ([[maybe_unused]] auto _ : state) {
+        Scenario game;
+        gpu::profile_Start(int(FramePass::Count));
+        if (!game.startMission("C04M01.bms", Scenario::Opening::Played))
+            return state.SkipWithError("the mission did not start");
+        game.setFrameTime(kCinematicFrameMilliseconds);
+        game.wait(kCinematicMilliseconds);
+        game.setFrameTime(kFrameMilliseconds);
+        const size_t played = gpu::profile_Frames().size();
+        game.press(VirtualKey::Escape); // As a player does, who has seen the opening before.
+        game.keyDown('W');
+        for (int frame = 0; frame < kOpeningFrames; ++frame)
+            game.wait(kFrameMilliseconds);
+        gpu::profile_Stop();
+
+        const std::span<const std::vector<gpu::PassTally>> frames = gpu::profile_Frames();
+        std::vector<double> sorted;
+        for (const auto& frame : frames.subspan(played))
+            sorted.push_back(secondsOf(frame));
+        std::ranges::sort(sorted);
+        const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
+        for (size_t index = 0; index < frames.size(); ++index) {
+            const double seconds = secondsOf(frames[index]);
+            if (seconds <= 3 * median)
+                continue;
+            std::printf("frame %zu (play from %zu): %.1f ms, median %.1f ms:", index + 1, played + 1, 1000 * seconds,
+                        1000 * median);
+            for (size_t pass = 0; pass < frames[index].size(); ++pass) {
+                if (const gpu::PassTally& tally = frames[index][pass]; tally.seconds > 0.1 * seconds)
+                    std::printf(" %s %.1f ms (%d draws)", kFramePassNames[pass].data(), 1000 * tally.seconds,
+                                tally.draws);
+            }
+            std::printf("\n");
+        }
+    }
+}
+BENCHMARK(mission_opening_passes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace

@@ -6,10 +6,12 @@
 #include <SDL.h>
 #include <algorithm>
 #include <bitset>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 namespace platform {
 
@@ -93,11 +95,26 @@ bool takeMessage(Message& message, bool mouseOnly)
     return true;
 }
 
+// The software renderer starts a thread for each processor unless told otherwise, and waits for all of them at the end
+// of every frame, change of target and flush. When the machine has other work, one of them is often waiting for a
+// processor, and the frame with it: a campaign frame took three times as long with fifteen threads as with four on a
+// busy machine. A few threads keep up with the rest of the frame on a quiet one. The user's own choice stands. It is
+// read when the driver is loaded, which the window's creation does.
+void chooseRendererThreads()
+{
+    constexpr long kMostRendererThreads = 4;
+    if (std::getenv("LP_NUM_THREADS"))
+        return;
+    const long processors = std::clamp(sysconf(_SC_NPROCESSORS_ONLN), 1L, kMostRendererThreads);
+    setenv("LP_NUM_THREADS", std::to_string(processors).c_str(), 0);
+}
+
 } // namespace
 
 Window* createWindow(std::string_view title, int width, int height)
 {
     destroyWindow();
+    chooseRendererThreads();
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;

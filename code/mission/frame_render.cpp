@@ -25,6 +25,7 @@
 #include "render/environment/celestial.h"
 #include "render/environment/env_transitions.h"
 #include "render/environment/water_cover.h"
+#include "render/frame_passes.h"
 #include "render/object_lighting.h"
 #include "render/object_pass.h"
 #include "render/scene.h"
@@ -148,9 +149,10 @@ ViewCamera mainCamera(const FramePlan& plan)
 void renderIntoTextures(const FramePlan& plan, const ViewCamera& camera)
 {
     if (!plan.cinematic)
-        scene_RenderShadowsAndWater(camera, plan.terrain && plan.optics == Optics::None);
+        scene_RenderShadowsAndWater(camera, plan.terrain && plan.optics == Optics::None, plan.optics == Optics::None);
     else
         water_NoteMainView(camera, false); // A cinematic draws its ground in its own way.
+    const FramePassScope optics(FramePass::Optics);
     if (plan.optics == Optics::Scope)
         scope_RenderZoomView();
     else if (plan.optics == Optics::Goggles)
@@ -165,6 +167,7 @@ void clearTo(std::uint32_t color)
 
 void drawHud()
 {
+    const FramePassScope hud(FramePass::Hud);
     if (hud_Draw())
         wingman_DrawMenu();
 }
@@ -176,6 +179,7 @@ bool hudIsWanted(const WorldObject& player)
 
 void drawScopePicture()
 {
+    const FramePassScope optics(FramePass::Optics);
     clearTo(0);
     gsys_DisableLighting();
     scope_DrawOverlay();
@@ -184,6 +188,7 @@ void drawScopePicture()
 
 void drawGogglePicture(const WorldObject& player)
 {
+    const FramePassScope optics(FramePass::Optics);
     clearTo(0);
     gsys_DisableLighting();
     scope_DrawViewToScreen();
@@ -194,10 +199,14 @@ void drawGogglePicture(const WorldObject& player)
 void drawPlainView(const FramePlan& plan, const WorldObject& player)
 {
     clearTo(env_State.fog.output);
-    if (plan.sky)
+    if (plan.sky) {
+        const FramePassScope sky(FramePass::Sky);
         scene_RenderSky();
-    if (plan.viewWeapon)
+    }
+    if (plan.viewWeapon) {
+        const FramePassScope weapon(FramePass::Weapon);
         player_DrawViewWeapon();
+    }
     if (plan.terrain) {
         scene_ApplyView();
         world_DrawBeforeGround(view_Volume);
@@ -207,6 +216,7 @@ void drawPlainView(const FramePlan& plan, const WorldObject& player)
     world_RenderView(view_Volume);
     gsys_DisableLighting();
 
+    const FramePassScope hud(FramePass::Hud);
     if (plan.sightZoom)
         player_DrawScopeOverlay();
     if (hudIsWanted(player))
@@ -255,6 +265,7 @@ bool drawPlayerView(const FramePlan& plan, const WorldObject& player)
     case Optics::Goggles: drawGogglePicture(player); break;
     case Optics::None: drawPlainView(plan, player); break;
     }
+    const FramePassScope hud(FramePass::Hud);
     drawScreenTints();
     sky_DrawSunDazzle();
     return true;
@@ -276,6 +287,7 @@ void drawScreenBorder()
 
 void finishFrame()
 {
+    const FramePassScope hud(FramePass::Hud);
     net_DrawUnknownPacketCounts();
     drawScreenBorder();
     gsys_ResetStats();
@@ -284,7 +296,10 @@ void finishFrame()
         cmap_RunFrame(hud2d_Screen);
     overlay_Draw(hud2d_Screen);
     Ghw.EndScene();
-    gameloop_Present();
+    {
+        const FramePassScope present(FramePass::Present);
+        gameloop_Present();
+    }
     if (std::exchange(gameloop_State.firstRender, false))
         state_Loop.discardRender = true;
 }

@@ -19,6 +19,7 @@
 #include "render/environment/celestial.h"
 #include "render/environment/env_settings.h"
 #include "render/environment/water_materials.h"
+#include "render/frame_passes.h"
 #include "render/indoor.h"
 #include "render/object_lighting.h"
 #include "render/scene.h"
@@ -247,6 +248,7 @@ void world_DrawBeforeGround(const ViewVolume& view)
     // there: with either in the sky, everything keeps its order.
     if (sky_IsSunInView() || mission_Header.flags.has(MissionFlag::Dark))
         return;
+    const FramePassScope objects(FramePass::Objects);
     beginView(view);
     drawObjects(Phase::BeforeGround);
     pass.begunBeforeGround = true;
@@ -255,31 +257,46 @@ void world_DrawBeforeGround(const ViewVolume& view)
 void world_RenderView(const ViewVolume& view)
 {
     const bool begun = std::exchange(pass.begunBeforeGround, false);
+    const FramePassScope objects(FramePass::Objects);
     if (!begun)
         beginView(view);
-    drawSkyObjects();
+    {
+        const FramePassScope sky(FramePass::Sky);
+        drawSkyObjects();
+    }
 
     drawObjects(begun ? Phase::AfterGround : Phase::Whole);
     objrender_DrawBuildings();
     debris_DrawAll();
     objrender_SetupSunLight();
 
-    drawWater(false);
-    gsys_DrawQueuedModels();
+    {
+        const FramePassScope water(FramePass::Water);
+        drawWater(false);
+        gsys_DrawQueuedModels();
+    }
     dynlight_DrawGlows();
-    drawWater(true);
+    {
+        const FramePassScope water(FramePass::Water);
+        drawWater(true);
+    }
 
     if (scarsAreOn())
         scar_RenderAll();
-    ptcl_Render();
-    gsys_DrawQueuedModels();
+    {
+        const FramePassScope particles(FramePass::Particles);
+        ptcl_Render();
+        gsys_DrawQueuedModels();
+    }
 
+    const FramePassScope water(FramePass::Water);
     if (env_Settings.waterHeight != 0) {
         sky_DrawWaterGlare();
         gsys_DrawQueuedModels();
     }
     if (view.pose.position.z <= env_Settings.waterHeight)
         drawUnderwaterTint();
+    const FramePassScope sky(FramePass::Sky);
     sky_DrawGlare();
     gsys_DrawQueuedModels();
     gsys_DisableLighting();

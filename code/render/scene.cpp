@@ -14,6 +14,7 @@
 #include "render/environment/sky_dome.h"
 #include "render/environment/water.h"
 #include "render/environment/water_reflection.h"
+#include "render/frame_passes.h"
 #include "render/object_lighting.h"
 #include "render/shadows.h"
 #include "render/terrain/lod_cache.h"
@@ -66,6 +67,7 @@ void drawGround(const TerrainView& view, float scaleX = 1, float scaleY = 1)
 
 void drawShadows()
 {
+    const FramePassScope shadows(FramePass::Shadows);
     if (shadow_IsEnabled())
         shadow_RenderAll();
 }
@@ -165,13 +167,18 @@ void scene_Tick()
     dynlight_Tick();
 }
 
-void scene_RenderShadowsAndWater(const ViewCamera& mainView, bool groundDrawn)
+void scene_RenderShadowsAndWater(const ViewCamera& mainView, bool groundDrawn, bool onlyViewWithShadows)
 {
     dynlight_SetDisabled(false);
     if (shadow_IsEnabled())
         shadow_SortCasters();
+    if (onlyViewWithShadows)
+        shadow_NoteOnlyView(mainView);
     scene_RenderShadowsOnly();
-    water_UpdateReflection(mainView, groundDrawn);
+    {
+        const FramePassScope reflection(FramePass::Reflection);
+        water_UpdateReflection(mainView, groundDrawn);
+    }
     scene_SetupLights();
     scene_LightTerrain();
 }
@@ -185,6 +192,7 @@ void scene_LightTerrain()
 void scene_RenderShadowsOnly()
 {
     // The object whose eyes the camera has is not drawn, but it does cast a shadow.
+    const FramePassScope shadows(FramePass::Shadows);
     WorldObject* followed = std::exchange(cam_State.followed, nullptr);
     shadow_PrepareFrame(shadow_IsEnabled());
     cam_State.followed = followed;
@@ -196,6 +204,7 @@ void scene_SetupLights()
     if (!wanted || !gsys_Caps.hardwareTransformAndLighting || !player_State.object)
         return;
     const Vec3 eye = math_FixedToD3DVector(geo_Raised(player_State.object->pose.position, -kFixedOne));
+    const FramePassScope cube(FramePass::EnvCube);
     const bool lightsWereOff = dynlight_IsDisabled();
     dynlight_SetDisabled(true);
     for (int face = 0; face < kCubeFaces; ++face)
@@ -252,7 +261,10 @@ void scene_RenderSkyCamera(float scaleX, float scaleY)
 
 void scene_RenderMainLit()
 {
-    drawGround(scene_TerrainView());
+    {
+        const FramePassScope ground(FramePass::Ground);
+        drawGround(scene_TerrainView());
+    }
     drawShadows();
 }
 

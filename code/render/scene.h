@@ -24,8 +24,9 @@ void scene_FreeTerrain();
 // Once a pump.
 void scene_Tick();
 
-// These draw into textures, and so come before the frame's scene is begun.
-void scene_RenderShadowsAndWater(const ViewCamera& mainView, bool groundDrawn);
+// These draw into textures, and so come before the frame's scene is begun. When the main view is the only one of the
+// frame to show shadows, the silhouettes of shadows that fall outside it wait until they come into view.
+void scene_RenderShadowsAndWater(const ViewCamera& mainView, bool groundDrawn, bool onlyViewWithShadows);
 void scene_RenderShadowsOnly();
 void scene_SetupLights();
 void scene_LightTerrain();

@@ -15,11 +15,13 @@
 #include "render/object_pass.h"
 #include "render/terrain/terrain_def.h"
 #include "render/terrain/terrain_query.h"
+#include "render/view_volume.h"
 #include "world/object_store.h"
 
 #include <algorithm>
 #include <bitset>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -74,9 +76,12 @@ struct ShadowCaster {
     int gridSlot = kNone;
     GridPoint gridCentre;
     std::optional<GridPoint> builtOrigin;
+    float lowestPoint = 0; // Of the built grid, in units.
+    float highestPoint = 0;
 
     int target = kNone;
     bool targetIsNew = false;
+    bool targetIsStale = false; // Its turn came while its grid was out of view.
     float projectionSize = 1;
     Vec3 direction = kSunDirection; // The way the light travels.
     DynLightHandle lamp = 0;        // 0 for the sun.
@@ -88,6 +93,7 @@ struct ShadowState {
     BoundedList<ShadowCaster, kMaxCasters> casters;
     std::bitset<kGridSlots> slotsTaken;
     std::uint32_t frame = 0;
+    std::optional<ViewVolume> onlyView; // For the next shadow_PrepareFrame.
 
     std::array<GTarget*, kTargetCount> targets{};
     GMaterial* silhouetteMaterial = nullptr;
@@ -198,15 +204,35 @@ void shadow_BuildGrid(ShadowCaster& caster)
 
     const int side = caster.gridSize + 1;
     const Vec3 lift{0, float(side) * kLiftPerVertex, 0};
+    caster.lowestPoint = std::numeric_limits<float>::max();
+    caster.highestPoint = std::numeric_limits<float>::lowest();
     for (int row = 0; row < side; ++row) {
         for (int column = 0; column < side; ++column) {
             const Fixed x = origin.x + fixed_FromUnits(row);
             const Fixed y = origin.y - fixed_FromUnits(column);
-            vertices[row * side + column] = {math_FixedToD3DVector({x, y, terrain_GetSampleHeight(x, y)}) + lift};
+            const Vec3 point = math_FixedToD3DVector({x, y, terrain_GetSampleHeight(x, y)}) + lift;
+            vertices[row * side + column] = {point};
+            caster.lowestPoint = std::min(caster.lowestPoint, point.y);
+            caster.highestPoint = std::max(caster.highestPoint, point.y);
         }
     }
     shadows.vertices->unlock();
     caster.builtOrigin = origin;
+}
+
+// Whether the sphere around the caster's built grid reaches into the view.
+bool gridMayShow(const ShadowCaster& caster, const ViewVolume& view)
+{
+    constexpr float kMargin = 1; // For the rounding of the planes and the lift of the grid.
+    if (!caster.builtOrigin)
+        return false;
+    const float half = float(caster.gridSize) / 2;
+    const float depth = (caster.highestPoint - caster.lowestPoint) / 2;
+    const Vec3 corner = math_FixedToD3DVector({caster.builtOrigin->x, caster.builtOrigin->y, 0});
+    const Vec3 centre{corner.x + half, caster.lowestPoint + depth, corner.z + half};
+    const float radius = std::sqrt(2 * half * half + depth * depth) + kMargin;
+    return std::ranges::all_of(view.worldPlanes,
+                               [&](const WorldPlane& plane) { return dot(plane.normal, centre) + plane.d >= -radius; });
 }
 
 void switchLightsOff()
@@ -240,11 +266,16 @@ void drawWhiteFrame()
     Ghw.LineTo(0, 0);
 }
 
-void shadow_RenderToTargets(ShadowCaster& caster, std::uint32_t index)
+void shadow_RenderToTargets(ShadowCaster& caster, std::uint32_t index, const ViewVolume* onlyView)
 {
     const bool itsTurn = ((shadows.frame ^ index) & 3) == 0;
-    if (!itsTurn && !caster.targetIsNew && caster.object != player_State.object)
+    if (!itsTurn && !caster.targetIsNew && !caster.targetIsStale && caster.object != player_State.object)
         return;
+    if (onlyView && !gridMayShow(caster, *onlyView)) {
+        caster.targetIsStale = true;
+        return;
+    }
+    caster.targetIsStale = false;
     GTarget* target = shadows.targets[caster.target];
     const std::uint32_t background = caster.lamp ? kBackgroundUnderLamp : kBackgroundUnderSun;
     if (Ghw.SelectTarget(target, background, kTargetClearDepth) != GhwResult::Ok)
@@ -415,16 +446,22 @@ void shadow_SortCasters()
     }
 }
 
+void shadow_NoteOnlyView(const ViewCamera& camera)
+{
+    view_Setup(shadows.onlyView.emplace(), camera);
+}
+
 void shadow_PrepareFrame(bool enabled)
 {
     ++shadows.frame;
+    const std::optional<ViewVolume> onlyView = std::exchange(shadows.onlyView, std::nullopt);
     if (!enabled)
         return;
     gsys_SaveStats();
     gsys_PushState();
     for (std::uint32_t index = 0; index < shadows.casters.size(); ++index)
         if (ShadowCaster& caster = shadows.casters[index]; caster.object && caster.target != kNone)
-            shadow_RenderToTargets(caster, index);
+            shadow_RenderToTargets(caster, index, onlyView ? &*onlyView : nullptr);
     gsys_PopState();
     gsys_RestoreStats();
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+struct ViewCamera;
 struct WorldObject;
 
 enum class ShadowKind { Blob = 0, Projected = 1 };
@@ -25,6 +26,10 @@ void shadow_RemoveCaster(WorldObject& object);
 // Once a frame, outside a scene: hands out the grids and targets, and then draws the silhouettes that are due.
 void shadow_SortCasters();
 void shadow_PrepareFrame(bool enabled);
+
+// Tells the next shadow_PrepareFrame that this camera's view is the only one of the frame to show shadows, so that a
+// silhouette whose grid lies outside it need not be drawn. It is drawn as soon as its grid comes into view.
+void shadow_NoteOnlyView(const ViewCamera& camera);
 
 // After the ground of each view.
 void shadow_RenderAll();

@@ -98,7 +98,8 @@ struct Context {
     GLuint boundIndices = 0;
     Batch batch;
     int unsubmittedPrimitives = 0;
-    bool builtShaders = false; // Since the last present.
+    bool submitsInPortions = false; // Only a software renderer gains by it.
+    bool builtShaders = false;      // Since the last present.
 
     BackBuffer backBuffer;
     GLuint targetFramebuffer = 0;

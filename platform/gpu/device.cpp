@@ -6,7 +6,9 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
 namespace gpu {
@@ -56,6 +58,15 @@ void keepFreedMemory()
 {
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     mallopt(M_MMAP_THRESHOLD, 2 << 20);
+}
+
+// A renderer that fills pixels on the processor's threads names itself so.
+bool rendersInSoftware()
+{
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view renderer = name ? name : "";
+    return std::ranges::any_of(std::array{"llvmpipe", "softpipe", "swrast"},
+                               [&](const char* kind) { return renderer.find(kind) != std::string_view::npos; });
 }
 
 SDL_GLContext createGlContext(SDL_Window* window)
@@ -124,6 +135,7 @@ Device::Device(std::unique_ptr<Context> opened) : context(std::move(opened))
     glGenFramebuffers(1, &context->targetFramebuffer);
     glDisable(GL_DITHER);
     glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+    context->submitsInPortions = rendersInSoftware();
 
     context->createBackBuffer();
     context->resetState();

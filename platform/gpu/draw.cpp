@@ -1,6 +1,7 @@
 // Draw calls. Draws from the caller's memory and small ones from dynamic buffers are copied into the batch, which goes
 // to OpenGL as one draw when the state changes; the others go straight from their buffers.
 #include "platform/gpu/context.h"
+#include "platform/gpu/frame_profile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -198,15 +199,23 @@ bool prepareBufferDraw(Context& context)
 
 // A software renderer's threads stand idle until they are handed work. Given the frame in portions, they fill in one
 // while this thread sets up the next. Small portions keep them busy from early in the frame and leave little for the
-// frame's end to wait on: a portion of a few thousand triangles still costs far less to hand over than to fill.
+// frame's end to wait on: a portion of a few thousand triangles still costs far less to hand over than to fill. With
+// two to four threads a campaign frame takes a fifth to a third less time so. A graphics card gains nothing by it.
 void submitInPortions(Context& context, int primitives)
 {
     constexpr int kPortion = 4'000;
+    if (!context.submitsInPortions)
+        return;
     context.unsubmittedPrimitives += primitives;
     if (context.unsubmittedPrimitives >= kPortion) {
         context.unsubmittedPrimitives = 0;
         glFlush();
     }
+}
+
+bool blends(const Context& context)
+{
+    return context.state.get(RenderState::AlphaBlend) != 0;
 }
 
 } // namespace
@@ -230,7 +239,10 @@ void Context::flushBatch()
     if (applyState()) {
         const GLint first = copyBatchToRing(batch);
         bindVertices(*this, batch.ring, batch.stride);
-        glDrawArrays(batch.mode, first, GLsizei(batch.vertices.size() / size_t(batch.stride)));
+        const GLsizei vertices = GLsizei(batch.vertices.size() / size_t(batch.stride));
+        profile_BeginDraw();
+        glDrawArrays(batch.mode, first, vertices);
+        profile_EndDraw(blends(*this), vertices / (batch.mode == GL_LINES ? 2 : 3));
     }
     batch.vertices.clear();
 }
@@ -247,7 +259,9 @@ bool Device::draw(Primitive type, int firstVertex, int primitiveCount)
 
     if (!prepareBufferDraw(*context))
         return false;
+    profile_BeginDraw();
     glDrawArrays(glMode(type), firstVertex, count);
+    profile_EndDraw(blends(*context), primitiveCount);
     return true;
 }
 
@@ -275,8 +289,10 @@ bool Device::drawIndexed(Primitive type, int firstIndex, int primitiveCount)
         context->boundIndices = buffer->glName();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer->glName());
     }
+    profile_BeginDraw();
     glDrawElementsBaseVertex(glMode(type), count, GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(offset),
                              state.baseVertex);
+    profile_EndDraw(blends(*context), primitiveCount);
     submitInPortions(*context, primitiveCount);
     return true;
 }

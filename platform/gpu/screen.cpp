@@ -1,5 +1,6 @@
 // The back buffer, render targets, clearing, reading back and presenting.
 #include "platform/gpu/context.h"
+#include "platform/gpu/frame_profile.h"
 #include "platform/gpu/image_formats.h"
 #include "platform/gpu/program_sources.h"
 #include "platform/sdl_window.h"
@@ -209,6 +210,7 @@ bool Device::clear(ClearFlags flags, uint32_t color, float depth, uint32_t stenc
     if (cleared.left >= cleared.right || cleared.top >= cleared.bottom)
         return true;
 
+    profile_NoteClear(int64_t(cleared.right - cleared.left) * (cleared.bottom - cleared.top));
     openWriteMasks(*context);
     const Color channels = Color::fromArgb(color);
     glClearColor(channels.r, channels.g, channels.b, channels.a);
@@ -255,6 +257,7 @@ bool Device::present()
     SDL_GL_SwapWindow(context->window);
     releaseCompiler(*context);
     context->bindTarget();
+    profile_EndFrame();
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "tests/support/test_device.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <numbers>
 
 using namespace gpu;
@@ -551,3 +552,21 @@ TEST_F(GpuDevice, AnAreaIsWrittenFromTheRowsOfALargerPicture)
 }
 
 } // namespace
+
+TEST(RendererThreads, TheWindowChoosesAFewUnlessTheUserHasChosen)
+{
+    unsetenv("LP_NUM_THREADS");
+    {
+        const TestWindow window;
+    }
+    const char* chosen = std::getenv("LP_NUM_THREADS");
+    ASSERT_TRUE(chosen) << "no count chosen";
+    EXPECT_GE(std::atoi(chosen), 1);
+    EXPECT_LE(std::atoi(chosen), 4);
+
+    setenv("LP_NUM_THREADS", "7", 1);
+    {
+        const TestWindow window;
+    }
+    EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "7");
+}

@@ -8,6 +8,7 @@
 #include "models/model_draw.h"
 #include "models/model_object.h"
 #include "models/skinned_draw.h"
+#include "render/frame_passes.h"
 #include "render/terrain/terrain_maps.h"
 #include "render/terrain/terrain_textures.h"
 #include "render/terrain/tile_data.h"
@@ -228,6 +229,7 @@ void paintObjectShadows()
 
 void paint(const TileTextureSlot& slot)
 {
+    const FramePassScope tiles(FramePass::TileTextures);
     gpu::Device& device = *Ghw.GetDevice();
     const CellArea area(slot.cell);
     const bool hasShadows = terrain_Settings.shadows && terrain_BakeObjectShadows(area);

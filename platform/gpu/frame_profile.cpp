@@ -1,0 +1,170 @@
+#include "platform/gpu/frame_profile.h"
+
+#include "platform/gpu/context.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <utility>
+#include <vector>
+
+namespace gpu {
+namespace {
+
+struct PendingQuery {
+    GLuint query = 0;
+    int pass = 0;
+    bool blended = false;
+};
+
+struct Profile {
+    bool on = false;
+    int pass = 0;
+    std::vector<PassTally> tallies;
+    std::vector<PassTally> frameTallies;
+    std::vector<std::vector<PassTally>> frames;
+    std::vector<GLuint> freeQueries;
+    std::vector<PendingQuery> pending;
+    GLuint drawing = 0; // The query of the draw under way.
+    std::chrono::steady_clock::time_point passBegan;
+    double threadTimeBegan = 0;
+};
+
+Profile profile;
+
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+void collectQueries()
+{
+    for (const PendingQuery& query : profile.pending) {
+        GLuint64 samples = 0;
+        glGetQueryObjectui64v(query.query, GL_QUERY_RESULT, &samples);
+        for (std::vector<PassTally>* tallies : {&profile.tallies, &profile.frameTallies}) {
+            PassTally& tally = (*tallies)[size_t(query.pass)];
+            (query.blended ? tally.blendedPixels : tally.writtenPixels) += int64_t(samples);
+        }
+        profile.freeQueries.push_back(query.query);
+    }
+    profile.pending.clear();
+}
+
+void closePass()
+{
+    if (Device* device = currentDevice())
+        device->finish();
+    const auto now = std::chrono::steady_clock::now();
+    const double threadNow = threadSeconds();
+    for (std::vector<PassTally>* tallies : {&profile.tallies, &profile.frameTallies}) {
+        PassTally& tally = (*tallies)[size_t(profile.pass)];
+        tally.seconds += std::chrono::duration<double>(now - profile.passBegan).count();
+        tally.threadSeconds += threadNow - profile.threadTimeBegan;
+    }
+    profile.passBegan = now;
+    profile.threadTimeBegan = threadNow;
+    collectQueries();
+}
+
+} // namespace
+
+void profile_Start(int passCount)
+{
+    profile.tallies.assign(size_t(std::max(passCount, 1)), {});
+    profile.frameTallies = profile.tallies;
+    profile.frames.clear();
+    profile.pass = 0;
+    profile.on = true;
+    if (Device* device = currentDevice())
+        device->finish();
+    profile.passBegan = std::chrono::steady_clock::now();
+    profile.threadTimeBegan = threadSeconds();
+}
+
+void profile_Stop()
+{
+    if (!profile.on)
+        return;
+    closePass();
+    profile.on = false;
+    if (!profile.freeQueries.empty())
+        glDeleteQueries(GLsizei(profile.freeQueries.size()), profile.freeQueries.data());
+    profile.freeQueries.clear();
+}
+
+bool profile_IsOn()
+{
+    return profile.on;
+}
+
+int profile_EnterPass(int pass)
+{
+    const int outer = profile.pass;
+    if (pass == outer)
+        return outer;
+    if (profile.on) {
+        if (pass < 0 || size_t(pass) >= profile.tallies.size())
+            pass = 0;
+        closePass();
+    }
+    profile.pass = pass;
+    return outer;
+}
+
+std::span<const PassTally> profile_Tallies()
+{
+    return profile.tallies;
+}
+
+void profile_BeginDraw()
+{
+    if (!profile.on)
+        return;
+    if (profile.freeQueries.empty()) {
+        profile.freeQueries.resize(64);
+        glGenQueries(GLsizei(profile.freeQueries.size()), profile.freeQueries.data());
+    }
+    profile.drawing = profile.freeQueries.back();
+    profile.freeQueries.pop_back();
+    glBeginQuery(GL_SAMPLES_PASSED, profile.drawing);
+}
+
+void profile_EndDraw(bool blended, int64_t primitives)
+{
+    if (!profile.on || profile.drawing == 0)
+        return;
+    glEndQuery(GL_SAMPLES_PASSED);
+    profile.pending.push_back({std::exchange(profile.drawing, 0), profile.pass, blended});
+    for (std::vector<PassTally>* tallies : {&profile.tallies, &profile.frameTallies}) {
+        PassTally& tally = (*tallies)[size_t(profile.pass)];
+        ++tally.draws;
+        tally.primitives += primitives;
+    }
+}
+
+void profile_NoteClear(int64_t pixels)
+{
+    if (!profile.on)
+        return;
+    profile.tallies[size_t(profile.pass)].clearedPixels += pixels;
+    profile.frameTallies[size_t(profile.pass)].clearedPixels += pixels;
+}
+
+void profile_EndFrame()
+{
+    if (!profile.on)
+        return;
+    closePass();
+    profile.frames.push_back(profile.frameTallies);
+    profile.frameTallies.assign(profile.tallies.size(), {});
+}
+
+std::span<const std::vector<PassTally>> profile_Frames()
+{
+    return profile.frames;
+}
+
+} // namespace gpu

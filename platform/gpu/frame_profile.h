@@ -1,0 +1,55 @@
+// Where a frame's time and pixels go, pass by pass, for the benchmarks. The game names its passes and says when one
+// begins; while the profile is on, the device is finished at each change of pass, so that the time between two changes
+// is that pass's alone, and every draw is counted by the pixels that pass the depth test. Off, a change of pass costs
+// one store.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace gpu {
+
+struct PassTally {
+    double seconds = 0;
+    double threadSeconds = 0;  // Of the calling thread's processor time, which includes what the driver does on it.
+    int64_t writtenPixels = 0; // By draws without blending.
+    int64_t blendedPixels = 0;
+    int64_t clearedPixels = 0;
+    int64_t primitives = 0;
+    int draws = 0;
+};
+
+// Starts counting from zero in so many passes; pass 0 holds what falls outside any other.
+void profile_Start(int passCount);
+void profile_Stop();
+bool profile_IsOn();
+
+// Returns the pass that was current.
+int profile_EnterPass(int pass);
+
+// What each pass has cost since the start, complete up to the last change of pass.
+std::span<const PassTally> profile_Tallies();
+
+// The same for each frame presented since the start, one row of passes a frame.
+std::span<const std::vector<PassTally>> profile_Frames();
+
+// Called by the device around each draw and clear.
+void profile_BeginDraw();
+void profile_EndDraw(bool blended, int64_t primitives);
+void profile_NoteClear(int64_t pixels);
+void profile_EndFrame(); // After a present.
+
+// Keeps the current pass over a scope, and goes back to the one before it at the end.
+class ProfilePass {
+public:
+    explicit ProfilePass(int pass) : outer(profile_EnterPass(pass)) {}
+    ~ProfilePass() { profile_EnterPass(outer); }
+    ProfilePass(const ProfilePass&) = delete;
+    ProfilePass& operator=(const ProfilePass&) = delete;
+
+private:
+    int outer;
+};
+
+} // namespace gpu
