@@ -4,7 +4,7 @@ import argparse
 import threading
 import time
 
-import korvane_wire as wire
+import seat_wire as wire
 
 
 def arguments(description):

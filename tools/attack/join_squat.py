@@ -6,7 +6,7 @@ import threading
 import time
 
 import common
-import korvane_wire as wire
+import seat_wire as wire
 
 
 def squat(options, session, stop, counts):

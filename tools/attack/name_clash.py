@@ -7,7 +7,7 @@ the first leaves and joins again, and the script prints whether it was let in.""
 import time
 
 import common
-import korvane_wire as wire
+import seat_wire as wire
 
 
 def main():

@@ -5,7 +5,7 @@ answered. Host a team game with team passwords set to try it."""
 import time
 
 import common
-import korvane_wire as wire
+import seat_wire as wire
 
 
 def main():

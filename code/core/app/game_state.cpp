@@ -10,6 +10,7 @@
 #include "frontend/menu_frame.h"
 #include "frontend/mnulib/screens.h"
 #include "frontend/mnulib/sounds.h"
+#include "net/provider.h"
 #include "net/session.h"
 #include "platform/clock.h"
 
@@ -54,13 +55,15 @@ void smoothPendingTime()
     loop.smoothedTime = loop.pendingTime;
 }
 
-// The menus and a host would gain nothing by spinning.
+// The menus and a host would gain nothing by spinning. What arrives meanwhile is read as it comes, or a stream of
+// datagrams from strangers could fill the system's buffer before the next frame and push the players' out of it.
 void waitForFrame()
 {
     if (state_Loop.fastForward || !(frontend_State.started || net_Session.isMultiplayerHost()))
         return;
     for (int waits = 0; loop.pendingTime < kPumpTime && waits < kMostWaitsPerPass; ++waits) {
         platform::sleep(1);
+        net_KeepAlive();
         takeElapsedTime();
     }
 }

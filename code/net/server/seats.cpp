@@ -9,6 +9,7 @@
 #include "core/files/text_lookup.h"
 #include "core/input/message_lines.h"
 #include "mission/ui_palette.h"
+#include "net/client/text_messages.h"
 #include "net/messages/session_messages.h"
 #include "net/names.h"
 #include "net/server/bans.h"
@@ -173,9 +174,12 @@ void takeJoinData(PlayerSlot& seat, const JoinData& join)
         takeTeamClass(seat);
 }
 
+// The host's seat is not sent the notice, so the host shows it itself.
 void announce(const PlayerSlot& seat, to_client::PlayerNotice::Kind kind)
 {
-    server_SendToPlayers(kClientsInGame, to_client::PlayerNotice{kind, seat.name, seat.team});
+    const to_client::PlayerNotice notice{kind, seat.name, seat.team};
+    server_SendToPlayers(kClientsInGame, notice);
+    client_ShowPlayerNotice(notice);
 }
 
 void forgetMission(PlayerSlot& seat)
@@ -296,8 +300,11 @@ void server_SetPlayerState(PlayerSlot& seat, SeatState state)
     seat.state = state;
     if (state == SeatState::SendingObjects)
         server_SendToSeat(seat, to_client::ObjectTransferBegun{platform::tickCount()});
-    else if (state == SeatState::InGame)
+    else if (state == SeatState::InGame) {
         server_SendToPlayers(kEveryoneInGame, to_client::PlayerEntered{platform::tickCount(), seat.index});
+        // The newcomer counts the players from it, and would wait for the next round of scores.
+        server_SendScoreList();
+    }
 }
 
 void server_PlayerAddedCB(std::uint32_t networkId, ByteSpan description)
