@@ -158,6 +158,7 @@ bool dropUnusableBindings(KeyBindings& bindings)
     const auto outsideTable = [](const KeyBinding& binding) { return binding.row < 0 || binding.row >= kCommandRows; };
     const std::span<KeyBinding> used = bindings.used();
     bindings.count = int(std::remove_if(used.begin(), used.end(), outsideTable) - used.begin());
+    std::fill(bindings.records.begin() + bindings.count, bindings.records.end(), KeyBinding{});
     return bindings.count == stored;
 }
 
@@ -180,6 +181,11 @@ bool looksSound(ByteSpan record, const Profile& profile)
         sound = sound && isSoundText(record, 3284 + 40 * macro, 40);
     for (std::size_t entry = 3928; entry < 3928 + 33 * profile.weapons.size(); entry += 33)
         sound = sound && std::uint8_t(record[entry]) <= 1 && isSoundText(record, entry + 1, 32);
+    // The game leaves the bindings after the last one empty.
+    const std::size_t unusedBindings = 5028 + 60 * std::size_t(std::clamp(profile.bindings.count, 0, kMaxKeyBindings));
+    sound = sound &&
+            std::all_of(record.begin() + std::ptrdiff_t(unusedBindings), record.begin() + 5028 + 60 * kMaxKeyBindings,
+                        [](std::byte b) { return b == std::byte{0}; });
     return sound && std::ranges::all_of(profile.missionStats,
                                         [](const MissionStats& stats) { return stats.campaign <= kMaxCampaigns; });
 }
