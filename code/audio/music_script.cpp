@@ -246,6 +246,11 @@ void callImport(std::uint32_t index)
 
 void execute(MusicOp op);
 
+// A case may hold another switch. Each level takes at least a header's bytes, so the code bounds the depth already;
+// this keeps a long chain of them from running deep into the timer thread's stack.
+constexpr int kMostNestedSwitches = 8;
+int switchDepth = 0;
+
 // After the opcode: u8 case count, u8 spare, u8 size of a case, u8 size of the whole, then one instruction for each
 // case.
 void executeSwitch()
@@ -261,10 +266,12 @@ void executeSwitch()
         context.next += value * caseSize;
         const std::uint32_t caseEnd = context.next + caseSize;
         const auto op = MusicOp(operand());
-        if (op == MusicOp::Switch) {
+        if (op == MusicOp::Switch && switchDepth == kMostNestedSwitches) {
             fault();
         } else if (op != MusicOp::Nothing) {
+            ++switchDepth;
             execute(op);
+            --switchDepth;
             if (context.next != caseEnd)
                 return;
         }

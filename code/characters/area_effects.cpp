@@ -51,7 +51,7 @@ void usePowerUps(WorldObject& player, Surroundings& here)
 void noteBuilding(const WorldObject& player, Surroundings& here)
 {
     const ZoneRef room = player.indoorRefs.front();
-    const WorldObject* building = room ? obj_Store.decorations.at(room.building()) : nullptr;
+    const WorldObject* building = obj_BuildingOf(room);
     if (!building || !building->item)
         return;
     if (building->item->reverb != 0)

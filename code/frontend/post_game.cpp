@@ -58,6 +58,8 @@ bool postmenu_Pump()
     if (end == MissionEnd::ClockCheckFailed)
         main_ShowError({}, frontend_TextOrMissing(text_Tables.errors, "Generic Error Strings", "STRE_SYSTEM"));
 
+    // A game over comes from a host that has decided that no mission follows (the last game, or no replay), so it goes
+    // back to the menus even where the replay setting would play on.
     if (end == MissionEnd::QuitProgram || end == MissionEnd::ClockCheckFailed)
         state_Push(nullptr);
     else if (end != MissionEnd::ToMenus && end != MissionEnd::GameOver && hostPlaysOn())

@@ -303,6 +303,8 @@ void hud_DrawThreatRing(GhwPoint centre, int radius)
     constexpr std::uint32_t kFadedOut = 0x000F0F0F;
     constexpr Angle kHalfSector = angle_FromDegrees(180.0 / kThreatSectors);
 
+    // Sectors are counted round the ring as it is drawn, anticlockwise from the right, so that the one that glows lies
+    // towards the missile: one straight behind lights the sector at the bottom.
     std::array<std::uint32_t, kThreatSectors> colours;
     colours.fill(kQuiet);
     for (const WorldObject* missile : trackedMissiles) {

@@ -119,7 +119,7 @@ void numberRooms(WorldObject& object, int& nextZone)
                 continue;
             if (building.zoneCount == kMaxBuildingZones)
                 return;
-            building.zones[building.zoneCount++] = ZoneRef::of(obj_Store.decorations.indexOf(object), node, nextZone);
+            building.zones[building.zoneCount++] = ZoneRef::of(obj_IndexOf(&object), node, nextZone);
             if (nextZone == kZoneNumbers)
                 break;
             zoneFlags[nextZone++] = volume.flags;

@@ -180,7 +180,7 @@ void lookAtBuilding(const DrawEntry& entry)
 
 const WorldObject* buildingOf(ZoneRef room)
 {
-    return room ? obj_Store.decorations.at(room.building()) : nullptr;
+    return obj_BuildingOf(room);
 }
 
 bool opensFrom(const Occluder& record, int cell)
@@ -406,7 +406,8 @@ std::uint32_t objrender_VisibleCells(int building)
 bool objrender_AreRoomsVisible(const IndoorRefs& rooms)
 {
     const auto isVisible = [](ZoneRef room) {
-        return room && (objrender_VisibleCells(room.building()) >> room.cell() & 1);
+        const WorldObject* building = buildingOf(room);
+        return building && (objrender_VisibleCells(obj_Store.decorations.indexOf(*building)) >> room.cell() & 1);
     };
     return !rooms.front() || std::ranges::any_of(rooms, isVisible);
 }

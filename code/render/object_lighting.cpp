@@ -54,7 +54,7 @@ void setOutdoorLight(float sunShare, float goggleGlow)
 
 void lightInsideBuilding(const WorldObject& object, ZoneRef room)
 {
-    const WorldObject* building = obj_Store.decorations.at(room.building());
+    const WorldObject* building = obj_BuildingOf(room);
     if (!building || !building->model)
         return;
     if (objrender_IsInteriorLit(room))

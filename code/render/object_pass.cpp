@@ -334,7 +334,7 @@ void objrender_DrawPlayerInBuilding(WorldObject* building, int)
     if (!player || !building)
         return;
     const ZoneRef room = player->indoorRefs.front();
-    if (player->supportObject != building && !(room && obj_Store.decorations.at(room.building()) == building))
+    if (player->supportObject != building && !(room && obj_BuildingOf(room) == building))
         return;
     WorldObject* followed = std::exchange(cam_State.followed, nullptr);
     objrender_DrawObject(*player, kMirroredPlayerRadius, {});

@@ -182,6 +182,11 @@ WorldObject* obj_AtIndex(int index)
     return index >= 0 && index < std::ssize(obj_Store.block) ? &obj_Store.block[index] : nullptr;
 }
 
+WorldObject* obj_BuildingOf(ZoneRef room)
+{
+    return room ? obj_AtIndex(room.building()) : nullptr;
+}
+
 std::uint32_t obj_AdditionCount()
 {
     return additionCount;

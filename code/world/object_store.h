@@ -63,6 +63,9 @@ void obj_ClearArrays();
 int obj_IndexOf(const WorldObject* object);
 WorldObject* obj_AtIndex(int index);
 
+// The building that holds the room; null for none.
+WorldObject* obj_BuildingOf(ZoneRef room);
+
 // Where objects of the category are made; null for a category that none of the arrays takes.
 ObjectArray* obj_ArrayFor(ItemCategory category);
 

@@ -13,7 +13,7 @@ struct ZoneRef {
         return {std::uint32_t(building & 0xFFF) << 20 | std::uint32_t(cell & 0x1F) << 12 | std::uint32_t(zone & 0xFFF)};
     }
 
-    // An index into the decorations.
+    // The building's index in the whole object block.
     constexpr int building() const { return int(bits >> 20); }
 
     // The node of the building's model that holds the room.

@@ -165,6 +165,16 @@ TEST_F(Music, TheMachineComputes)
          MusicAssembler().push(2).switchOn({"", "", "two"}).push(1).jump("end").label("two").push(2).label("end"), 2},
         {"empty case", switchOn(0), 5},
         {"beyond the cases", switchOn(2), 5},
+        {"switch in a case",
+         MusicAssembler()
+             .push(5)
+             .push(1)
+             .push(0)
+             .op(Switch, {1, 0, 9, 14})
+             .op(Switch, {2, 0, 2, 9})
+             .op(Nothing, {0})
+             .op(PushByte, {8}),
+         8},
     };
     for (const auto& [what, script, result] : cases)
         EXPECT_EQ(evaluate(script), result) << what;
@@ -191,6 +201,30 @@ TEST_F(Music, ASubroutineReturnsInALaterSlice)
     };
     EXPECT_EQ(comesBack(false), 7) << "past the slice's length";
     EXPECT_EQ(comesBack(true), 7) << "after a track";
+}
+
+namespace {
+
+// Switches of one case each, one inside the next, whose innermost case pushes 8.
+MusicAssembler nestedSwitches(int levels)
+{
+    MusicAssembler script;
+    script.push(5);
+    for (int level = 0; level < levels; ++level)
+        script.push(0);
+    for (int level = 0; level < levels; ++level) {
+        const int inner = 5 * (levels - level - 1) + 2;
+        script.op(Switch, {1, 0, inner, inner + 5});
+    }
+    return script.op(PushByte, {8});
+}
+
+} // namespace
+
+TEST_F(Music, SwitchesNestAFewDeep)
+{
+    EXPECT_EQ(evaluate(nestedSwitches(9)), 8);
+    EXPECT_FALSE(evaluate(nestedSwitches(10))) << "deeper than the machine goes";
 }
 
 TEST_F(Music, AFaultingScriptStopsTheMusic)

@@ -21,7 +21,7 @@ protected:
 
     ParticleTest()
     {
-        env_State.sun.output = env_State.sky.output = 0xC0C0C0;
+        env_State.sun.output = env_State.ground.output = 0xC0C0C0;
         env_State.viewDistance.current = units(1000);
     }
 

@@ -1,12 +1,14 @@
 #include "audio/audio.h"
 #include "audio/game_sound.h"
 #include "audio/mixer.h"
+#include "core/base/error_log.h"
 #include "effects/particles/special_systems.h"
 #include "effects/weather.h"
 #include "net/session.h"
 #include "sample/formats/sound_library.h"
 #include "sample/formats/tga.h"
 #include "tests/effects/particle_stage.h"
+#include "tests/support/game_files.h"
 #include "world/item_def.h"
 
 #include <algorithm>
@@ -35,6 +37,18 @@ TEST_F(Particles, EmitAfterTheDelayAndEndWithTheirLastParticle)
     run(4);
     EXPECT_EQ(endings, 1);
     EXPECT_EQ(ptclmgr_CountInstances(manager()), 0);
+}
+
+TEST_F(Particles, ANegativeDelayStartsAtOnceAndIsLogged)
+{
+    errlog_Init(true);
+    start(define("p", "emit_delay = -2; emit_rate = 10; emit_dur = 1; age = 5;"));
+    const ParticleSystem& system = spawn("p");
+    run(0.02);
+    EXPECT_EQ(system.live, 1);
+    EXPECT_NE(readTextFile("_errlog.txt").find("test.ptl: particle p waits less than no time"), std::string::npos);
+    run(3);
+    EXPECT_EQ(system.live, 10) << "its clock runs forward";
 }
 
 TEST_F(Particles, AreBornInsideTheirShapes)
@@ -195,13 +209,19 @@ TEST_F(Particles, RotorWashEmitsOnlyWhereItIsAskedTo)
     EXPECT_EQ(wash.systems.front()->live, 1);
 }
 
-TEST_F(Particles, DaylightSaturates)
+TEST_F(Particles, DaylightComesFromTheSunAndTheGroundAndSaturates)
 {
     start();
     env_State.sun.output = 0xFF4020;
-    env_State.sky.output = 0xFF4010;
+    env_State.ground.output = 0xFF4010;
+    env_State.sky.output = 0x000000;
     ptcl_Tick();
     EXPECT_EQ(manager().lightColor, 0xFFFFA03Cu);
+
+    env_State.sky.output = 0xFFFFFF; // The sky has no say.
+    env_State.ground.output = 0x000000;
+    ptcl_Tick();
+    EXPECT_EQ(manager().lightColor, 0xFFFF5028u);
 }
 
 std::string tinted(std::string_view color)

@@ -48,7 +48,8 @@ TEST_F(StartPasses, ABuildingHasAtMostSixteenZones)
     const WorldObject& second = place(item, {});
     gameloop_NumberZoneFaces();
     EXPECT_EQ(first.building.zoneCount, 16);
-    EXPECT_EQ(second.building.zones[3].bits, 0x101014u);
+    // The second decoration, after every character's and item's slot; room node 1, zone 20.
+    EXPECT_EQ(second.building.zones[3].bits, std::uint32_t(kMaxCharacters + kMaxItems + 1) << 20 | 0x1014u);
     EXPECT_TRUE(gameloop_ZoneFlags(second.building.zones[3]).has(VolumeFlag::Indoors));
 }
 

@@ -118,7 +118,7 @@ TEST_F(Movement, VolumesHurtHoldAndShelter)
     step(player);
     EXPECT_EQ(player.flags & (ObjectFlags{ObjectFlag::Climbing, ObjectFlag::Indoors}),
               ObjectFlags(ObjectFlag::Indoors));
-    EXPECT_EQ(player.indoorRefs, (IndoorRefs{ZoneRef{0x200001}}));
+    EXPECT_EQ(player.indoorRefs, (IndoorRefs{ZoneRef{std::uint32_t(kMaxCharacters + kMaxItems + 2) << 20 | 1}}));
     EXPECT_EQ(obj_GetIndoorStateAt(at(41, 1, 1)).refs[0], house.building.zones[0]);
     player.pose.position = at(43, 0, 0);
     obj_UpdateIndoorState(player);

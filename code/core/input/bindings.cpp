@@ -42,6 +42,8 @@ struct MenuKey {
     CommandId id;
 };
 
+// While a cockpit menu takes the keys, these steer it. The screenshot and Escape are not among them: they reach the
+// menu through the player's own bindings, so that a key the player has moved works there as everywhere else.
 constexpr MenuKey kMenuKeys[] = {
     {VirtualKey::Up, CommandId::MenuPrevious},  //
     {VirtualKey::Down, CommandId::MenuNext},    //
@@ -254,6 +256,8 @@ void cmd_PollMouse(std::uint32_t frame)
     if (gameloop_State.commandMapOpen || !mouse_IsOwned() || !profile_Options.mouseOn)
         return;
     queueMouseMotion(frame);
+    // A held button acts in every pump, whether or not the mouse moved in it: a trigger held while the aim rests on a
+    // target has to go on firing, and a held sight has to stay up.
     for (const CommandDef* row : bindings.held) {
         if (isMouseDown(row->mouseMask) && mouseModifierHolds(*row))
             cmd_Queue({row->id}, frame);

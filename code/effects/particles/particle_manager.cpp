@@ -68,12 +68,14 @@ void loadArchivedDefinitions(ParticleManager& manager, std::uint32_t scrambleKey
     }
 }
 
+// Smoke is lit by the sun and the ambient light of the ground. A channel that goes past full stays full: keeping only
+// its low byte would turn a brighter day into darker smoke.
 std::uint32_t daylightColor()
 {
     constexpr std::uint32_t kGain = 320;
     std::uint32_t color = 0xFF000000;
     for (const int shift : {16, 8, 0}) {
-        const std::uint32_t sum = (env_State.sun.output >> shift & 0xFF) + (env_State.sky.output >> shift & 0xFF);
+        const std::uint32_t sum = (env_State.sun.output >> shift & 0xFF) + (env_State.ground.output >> shift & 0xFF);
         color |= std::min(sum * kGain / 255, 255u) << shift;
     }
     return color;

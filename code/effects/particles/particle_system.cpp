@@ -60,7 +60,7 @@ void planEmission(ParticleSystem& system)
     const ParticleDef& definition = system.definition;
     const float duration = ptcl_Vary(definition.emitDuration, definition.emitDurationAdjust);
     const float rate = ptcl_Vary(definition.emitRate, definition.emitRateAdjust);
-    const float delay = std::max(definition.emitDelay, 0.0f);
+    const float delay = definition.emitDelay;
     system.emissionsLeft = system.has(ParticleFlag::ForeverEmit) || !system.timeLimited
                                ? kUnlimitedEmissions
                                : clampedCount(double(clampedCount(rate * duration)) * definition.emitBurst);

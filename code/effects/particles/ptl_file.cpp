@@ -1,5 +1,6 @@
 #include "effects/particles/ptl_file.h"
 
+#include "core/base/error_log.h"
 #include "core/base/format.h"
 #include "core/base/strings.h"
 #include "core/files/file.h"
@@ -139,6 +140,11 @@ void addBlock(ParticleManager& manager, const DefNode& block, std::string_view s
     if (block.name == "particledef") {
         Data data;
         ptclmgr_ParseParticleDef(block, data);
+        // A negative wait would run the system's clock backwards, so it would never end; it starts at once instead.
+        if (data.emitDelay < 0) {
+            errlog_Write(str_Format("%s: particle %s waits less than no time; it starts at once", sourceName, data.id));
+            data.emitDelay = 0;
+        }
         if (ParticleDef* added = add(manager.particleDefs, std::make_unique<ParticleDef>(manager, data), sourceName))
             particledef_BindGraphics(*added);
     } else if (block.name == "effectdef") {
