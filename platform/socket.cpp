@@ -14,6 +14,9 @@ namespace {
 
 bool loopbackOnly = false;
 
+// Room for what arrives between two reads, even when a stranger streams datagrams at us. The system may give less.
+constexpr int kReceiveBufferBytes = 1 << 20;
+
 sockaddr_in systemAddress(NetAddress address)
 {
     return {.sin_family = AF_INET, .sin_port = htons(address.port), .sin_addr = {htonl(address.host)}};
@@ -75,6 +78,7 @@ UdpSocket UdpSocket::open(std::uint16_t port, bool mayBroadcast)
         return {};
     const int broadcast = mayBroadcast;
     setsockopt(result.descriptor, SOL_SOCKET, SO_BROADCAST, &broadcast, sizeof broadcast);
+    setsockopt(result.descriptor, SOL_SOCKET, SO_RCVBUF, &kReceiveBufferBytes, sizeof kReceiveBufferBytes);
     return result;
 }
 

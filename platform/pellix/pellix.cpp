@@ -28,6 +28,7 @@ constexpr int kLeaveRepeats = 3;
 // Limits on what strangers can make us hold or do.
 constexpr std::size_t kMostFoundSessions = 128;
 constexpr std::size_t kMostPeers = 128;
+constexpr std::size_t kMostStrangers = 256;
 constexpr std::size_t kMostWaitingMessages = 1024;
 constexpr int kMostDatagramsPerServe = 1024;
 
@@ -159,6 +160,14 @@ JoinResult Endpoint::join(const Guid& session, std::string_view password)
     return result;
 }
 
+std::size_t Endpoint::halfJoinedFrom(platform::Ipv4 host) const
+{
+    return std::size_t(
+        std::ranges::count_if(peers, [&](const Peer& peer) { return !peer.introduced && peer.address.host == host; }));
+}
+
+// A request that repeats one already answered gets the same answer; an address's requests beyond its share of half
+// joined peers get none.
 void Endpoint::answerJoin(NetAddress sender, const Datagram& request)
 {
     if (!hosted || request.id != hosted->id)
@@ -166,6 +175,8 @@ void Endpoint::answerJoin(NetAddress sender, const Datagram& request)
     Datagram answer{.kind = Kind::JoinAnswer, .nonce = request.nonce};
     auto peer =
         std::ranges::find_if(peers, [&](const Peer& p) { return p.address == sender && p.joinNonce == request.nonce; });
+    if (peer == peers.end() && halfJoinedFrom(sender.host) >= kMostHalfJoinedPerAddress)
+        return;
 
     if (hosted->passwordRequired && request.password != hostPassword) {
         answer.result = JoinResult::WrongPassword;
@@ -200,6 +211,7 @@ void Endpoint::closeSession()
     cancelJoin();
     hosted.reset();
     hostPassword.clear();
+    strangers.clear();
     localPlayer.reset();
     localId = 0;
     inbox.clear();
@@ -307,8 +319,36 @@ void Endpoint::keepAlive(Peer& peer)
         speak(peer, {.kind = Kind::KeepAlive});
 }
 
+bool Endpoint::isPlayer(NetAddress sender) const
+{
+    return std::ranges::any_of(peers, [&](const Peer& peer) { return peer.introduced && peer.address == sender; });
+}
+
+// A new address takes the place of the one heard from longest ago when the table is full.
+bool Endpoint::allowStranger(platform::Ipv4 host)
+{
+    auto entry = std::ranges::find(strangers, host, &Allowance::host);
+    if (entry == strangers.end()) {
+        if (strangers.size() < kMostStrangers)
+            entry = strangers.emplace(strangers.end());
+        else
+            entry = std::ranges::max_element(strangers, {}, [&](const Allowance& a) { return now() - a.lastHeard; });
+        *entry = {host, kStrangerBurst, now(), now()};
+    }
+    entry->lastHeard = now();
+    const std::uint32_t earned = (now() - entry->lastEarned) / kStrangerMillisecondsPerDatagram;
+    entry->lastEarned += earned * kStrangerMillisecondsPerDatagram;
+    entry->datagrams = std::min(entry->datagrams + earned, kStrangerBurst);
+    if (entry->datagrams == 0)
+        return false;
+    --entry->datagrams;
+    return true;
+}
+
 void Endpoint::take(NetAddress sender, std::span<const std::byte> bytes)
 {
+    if (hosted && !isPlayer(sender) && !allowStranger(sender.host))
+        return;
     std::optional<Datagram> datagram = decode(bytes);
     if (!datagram) {
         ++unknown;

@@ -95,6 +95,13 @@ public:
     // As if the datagram had arrived at the socket.
     void take(platform::NetAddress sender, std::span<const std::byte> bytes);
 
+    // Strangers are all but the host's admitted players. Each address may keep only a few of them half joined, and
+    // its datagrams beyond a steady few a second are dropped unread, so that no one address can crowd out newcomers
+    // or take the host's time from its players.
+    static constexpr std::size_t kMostHalfJoinedPerAddress = 4;
+    static constexpr std::uint32_t kStrangerBurst = 64;
+    static constexpr std::uint32_t kStrangerMillisecondsPerDatagram = 25;
+
     std::uint32_t unknownDatagrams() const { return unknown; }
 
 private:
@@ -107,6 +114,14 @@ private:
         Player player;
         std::uint32_t lastHeard = 0;
         std::uint32_t lastSpokenTo = 0;
+    };
+
+    // What is left of a stranger address's datagrams: it earns one every kStrangerMillisecondsPerDatagram.
+    struct Allowance {
+        platform::Ipv4 host = 0;
+        std::uint32_t datagrams = 0;
+        std::uint32_t lastEarned = 0;
+        std::uint32_t lastHeard = 0;
     };
 
     struct FoundSession {
@@ -127,6 +142,9 @@ private:
     void sendQueries();
     void answerQuery(platform::NetAddress sender, const Datagram& query);
     void noteSession(platform::NetAddress sender, const Session& session);
+    bool isPlayer(platform::NetAddress sender) const;
+    bool allowStranger(platform::Ipv4 host);
+    std::size_t halfJoinedFrom(platform::Ipv4 host) const;
     void answerJoin(platform::NetAddress sender, const Datagram& request);
     void takeJoinAnswer(platform::NetAddress sender, const Datagram& answer);
     void takeFromPeer(Peer& peer, Datagram& datagram);
@@ -155,6 +173,7 @@ private:
     PlayerId localId = 0;
     std::optional<Player> localPlayer;
     std::vector<Peer> peers; // A client has one: the host.
+    std::vector<Allowance> strangers;
     std::deque<Message> inbox;
     std::uint32_t unknown = 0;
 };

@@ -114,3 +114,108 @@ TEST_F(Pellix, AServedPeerStaysAndASilentOrDroppedOneGoes)
     EXPECT_EQ(host.nextMessage().value().kind, Message::Kind::PlayerRemoved);
     EXPECT_EQ(guest.nextMessage().value().kind, Message::Kind::HostLost);
 }
+
+namespace {
+
+// What strangers send, laid out as the library's own datagrams.
+Bytes joinRequest(const Guid& session, std::uint64_t nonce)
+{
+    return encode({.kind = Datagram::Kind::Join, .id = session, .nonce = nonce, .password = "secret"});
+}
+
+const Bytes kQuery = encode({.kind = Datagram::Kind::Query, .id = kGame});
+
+// The datagrams of that kind waiting at the socket, all of which are read.
+int countWaiting(const platform::UdpSocket& socket, Datagram::Kind kind)
+{
+    std::array<std::byte, 2 * kLargestData> buffer;
+    int count = 0;
+    while (const std::optional<platform::UdpSocket::Datagram> datagram = socket.receive(buffer)) {
+        const std::optional<Datagram> decoded = decode(datagram->bytes);
+        count += decoded && decoded->kind == kind;
+    }
+    return count;
+}
+
+platform::NetAddress strangerNumbered(int n)
+{
+    return {platform::kLoopback + 1 + platform::Ipv4(n), 40000};
+}
+
+} // namespace
+
+TEST_F(Pellix, HalfJoinedPeersAreBoundedInAllAndFewPerAddress)
+{
+    const Guid session = search(guest).at(0).id;
+    const auto knock = [&](platform::NetAddress from, int requests) {
+        for (int nonce = 1; nonce <= requests; ++nonce)
+            host.take(from, joinRequest(session, std::uint64_t(nonce)));
+    };
+
+    // However many addresses ask, the host keeps no more half joined peers than before.
+    for (int n = 0; n < 100; ++n)
+        knock(strangerNumbered(n), int(Endpoint::kMostHalfJoinedPerAddress));
+    EXPECT_EQ(join(guest, "secret"), JoinResult::Full);
+
+    // Unless they come in, they are forgotten; and a few addresses asking again and again, each no faster than a
+    // stranger may, leave room for the next.
+    now += kSilenceLimitMilliseconds;
+    host.serve();
+    for (int n = 0; n < 3; ++n)
+        knock(strangerNumbered(n), int(Endpoint::kStrangerBurst) - 1);
+    enter(guest);
+}
+
+TEST_F(Pellix, AnAddressIsAnsweredOnlyForItsShareOfHalfJoinedPeers)
+{
+    const Guid session = search(guest).at(0).id;
+    const platform::UdpSocket stranger = platform::UdpSocket::open(0);
+    const platform::NetAddress hostAddress{platform::kLoopback, host.port()};
+    constexpr int kShare = int(Endpoint::kMostHalfJoinedPerAddress);
+
+    for (int nonce = 1; nonce <= 3 * kShare; ++nonce)
+        stranger.send(hostAddress, joinRequest(session, std::uint64_t(nonce)));
+    host.serve();
+    EXPECT_EQ(countWaiting(stranger, Datagram::Kind::JoinAnswer), kShare);
+
+    // A client repeats its request until the answer reaches it, and the repeat is answered again.
+    stranger.send(hostAddress, joinRequest(session, 1));
+    stranger.send(hostAddress, joinRequest(session, 3 * kShare));
+    host.serve();
+    EXPECT_EQ(countWaiting(stranger, Datagram::Kind::JoinAnswer), 1);
+}
+
+TEST_F(Pellix, AStrangerIsHeardAFewTimesASecondAndAPlayerAlways)
+{
+    const PlayerId id = enter(guest);
+    const platform::UdpSocket stranger = platform::UdpSocket::open(0); // On the player's address, another port.
+    const platform::NetAddress hostAddress{platform::kLoopback, host.port()};
+    const auto stream = [&](int rounds) {
+        int heard = 0;
+        for (int round = 0; round < rounds; ++round) {
+            for (int i = 0; i < 20; ++i) {
+                stranger.send(hostAddress, kQuery);
+                guest.send(kHostId, hex("AA"));
+            }
+            host.serve();
+            while (const std::optional<Message> message = host.nextMessage())
+                heard += message->kind == Message::Kind::Data && message->player == id;
+        }
+        return heard;
+    };
+
+    now += Endpoint::kStrangerBurst * Endpoint::kStrangerMillisecondsPerDatagram; // Over what the search took.
+    EXPECT_EQ(stream(10), 200);
+    EXPECT_EQ(countWaiting(stranger, Datagram::Kind::Reply), int(Endpoint::kStrangerBurst));
+
+    now += 1000;
+    EXPECT_EQ(stream(5), 100);
+    EXPECT_EQ(countWaiting(stranger, Datagram::Kind::Reply), int(1000 / Endpoint::kStrangerMillisecondsPerDatagram));
+
+    // When more addresses speak than the host keeps count of, the newest take the places of the longest silent, so
+    // that a crowd of them cannot shut out the next newcomer.
+    for (int n = 0; n < 1000; ++n)
+        host.take(strangerNumbered(n), kQuery);
+    Endpoint late(kGame, testClock);
+    EXPECT_EQ(search(late).size(), 1u);
+}

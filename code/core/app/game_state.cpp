@@ -2,14 +2,19 @@
 
 #include "audio/music.h"
 #include "core/app/shell.h"
+#include "core/app/startup.h"
+#include "core/base/error_log.h"
+#include "core/base/errors.h"
 #include "core/base/fixed.h"
 #include "core/base/fixed_text.h"
+#include "core/base/format.h"
 #include "core/base/strings.h"
 #include "core/input/keyboard.h"
 #include "frontend/front_end.h"
 #include "frontend/menu_frame.h"
 #include "frontend/mnulib/screens.h"
 #include "frontend/mnulib/sounds.h"
+#include "net/provider.h"
 #include "net/session.h"
 #include "platform/clock.h"
 
@@ -54,13 +59,15 @@ void smoothPendingTime()
     loop.smoothedTime = loop.pendingTime;
 }
 
-// The menus and a host would gain nothing by spinning.
+// The menus and a host would gain nothing by spinning. What arrives meanwhile is read as it comes, or a stream of
+// datagrams from strangers could fill the system's buffer before the next frame and push the players' out of it.
 void waitForFrame()
 {
     if (state_Loop.fastForward || !(frontend_State.started || net_Session.isMultiplayerHost()))
         return;
     for (int waits = 0; loop.pendingTime < kPumpTime && waits < kMostWaitsPerPass; ++waits) {
         platform::sleep(1);
+        net_KeepAlive();
         takeElapsedTime();
     }
 }
@@ -199,6 +206,14 @@ void state_AdjustFrameTime(float factor)
 void state_SwitchWithMenu(std::string_view menu)
 {
     const FixedText<32> next = menu;
+    // A menu file that is cut short lacks screens; the player stays where they are and is told.
+    if (!menu_HasScreen(next)) {
+        const std::string text =
+            str_Format("The screen \"%s\" is missing: %s is damaged.", next.view(), kFrontendMenuFile);
+        errlog_Write(text);
+        main_MessageBox(text, kProductTitle, platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+        return;
+    }
     menu_DeactivateScreen(topMenu());
     state_Push(nullptr);
     recordMenu(next);
