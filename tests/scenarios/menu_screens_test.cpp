@@ -301,6 +301,16 @@ TEST(MenuScreens, AcceptStoresOptionsAndCancelUndoesThem)
     EXPECT_EQ(storedProfiles()[0].controls.rotorDamage, 1);
 }
 
+// The sliders show their raw positions, so each screen says what its numbers mean.
+TEST(MenuScreens, EachSliderScreenSaysWhatItsNumbersMean)
+{
+    Scenario game;
+    clickAll(game, {"bOptions", "bControlsOptions", "bSensitivityLess"});
+    EXPECT_EQ(shownText("tCOMPScopeSense"), "  0");
+    EXPECT_EQ(shownText("tSensitivityHint"), menu_GetString("CTL_SENSITIVITY_HINT"));
+    EXPECT_NE(shownText("tSensitivityHint").find("0 is the usual speed"), std::string::npos);
+}
+
 TEST(MenuScreens, AChangedResolutionAppliesOnAccept)
 {
     installSampleData();
