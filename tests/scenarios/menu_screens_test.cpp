@@ -309,6 +309,11 @@ TEST(MenuScreens, EachSliderScreenSaysWhatItsNumbersMean)
     EXPECT_EQ(shownText("tCOMPScopeSense"), "  0");
     EXPECT_EQ(shownText("tSensitivityHint"), menu_GetString("CTL_SENSITIVITY_HINT"));
     EXPECT_NE(shownText("tSensitivityHint").find("0 is the usual speed"), std::string::npos);
+    clickAll(game, {"bCancel", "bSoundOptions"});
+    EXPECT_EQ(shownText("tCOMPMusicVol"), "254");
+    EXPECT_EQ(shownText("tCOMPRotorVol"), "  1");
+    EXPECT_NE(shownText("tSoundHint").find("254 is full"), std::string::npos);
+    EXPECT_NE(shownText("tRotorHint").find("1 is full"), std::string::npos);
 }
 
 TEST(MenuScreens, AChangedResolutionAppliesOnAccept)
