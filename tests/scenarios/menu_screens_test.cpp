@@ -316,6 +316,14 @@ TEST(MenuScreens, EachSliderScreenSaysWhatItsNumbersMean)
     EXPECT_NE(shownText("tRotorHint").find("1 is full"), std::string::npos);
 }
 
+TEST(MenuScreens, AnEmptyLoadGameScreenSaysHowToSave)
+{
+    Scenario game;
+    clickAll(game, {"bSavedGames"});
+    EXPECT_EQ(menu_FindButton("bSaved0")->label, "") << "no saved game is listed";
+    EXPECT_NE(shownText("tSavedHint").find("F5"), std::string::npos) << "the save key's default";
+}
+
 TEST(MenuScreens, AChangedResolutionAppliesOnAccept)
 {
     installSampleData();
