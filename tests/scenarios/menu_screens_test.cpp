@@ -242,6 +242,20 @@ TEST(MenuScreens, TheCampaignOffersItsNextMissionAndStartsIt)
     EXPECT_EQ(profile_Campaign.mission, 1);
 }
 
+// The campaign's list has no scroll bar, so it has a row for each of its missions and no more.
+TEST(MenuScreens, EveryRowOfTheCampaignListHoldsAMission)
+{
+    Scenario game;
+    clickAll(game, {"bCampaign"});
+    int rows = 0;
+    for (const MenuButton* button : menu_FindWindow("wCampaign")->buttons)
+        if (button->group == 2) {
+            EXPECT_NE(button->label, "") << button->name.view();
+            ++rows;
+        }
+    EXPECT_EQ(rows, 1);
+}
+
 TEST(MenuScreens, ALongBriefingScrollsToItsLastLine)
 {
     Scenario game;
