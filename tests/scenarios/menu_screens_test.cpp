@@ -405,6 +405,27 @@ TEST(MenuScreens, ARemappedKeyMovesToItsActionAndIsStored)
 }
 
 // Such a profile lists only the remappable actions; the fixed ones keep their keys all the same.
+// The list moves by its arrows and its bar only; a box waits, lit, for its new input, as the screen's hint says.
+TEST(MenuScreens, TheKeysScreenSaysHowItsListMovesAndWhichBoxWaits)
+{
+    Scenario game;
+    clickAll(game, {"bOptions", "bKeysOptions"});
+    const MenuScrollbar& list = *menu_FindScrollbar("scKeys");
+    game.turnWheel(-3);
+    game.wait(100);
+    EXPECT_EQ(list.position, 0) << "the wheel is not the list's";
+    EXPECT_NE(shownText("tKeysHintFixed").find("arrows"), std::string::npos);
+    clickAll(game, {"bKeysDown"});
+    EXPECT_EQ(list.position, 1);
+
+    clickAll(game, {"bKey0"});
+    EXPECT_EQ(menu_FindButton("bKey0")->state, MenuState::Pressed) << "waiting for its key";
+    EXPECT_NE(shownText("tKeysHint").find("glows until you press"), std::string::npos);
+    game.press(VirtualKey::Escape);
+    game.wait(100);
+    EXPECT_NE(menu_FindButton("bKey0")->state, MenuState::Pressed) << "Esc ends the wait";
+}
+
 TEST(MenuScreens, AProfileFromBeforeTheFixedActionsWereListedStillTurnsTheirKeysAway)
 {
     Scenario game;
