@@ -8,11 +8,13 @@
 #include "core/input/message_lines.h"
 #include "core/input/prompt.h"
 #include "graphics/hud2d.h"
+#include "graphics/text.h"
 #include "hud/hud.h"
 #include "hud/hud_defs.h"
 #include "hud/mini_map.h"
 #include "hud/overlays.h"
 #include "mission/frame_render.h"
+#include "mission/game_fonts.h"
 #include "mission/game_loop.h"
 #include "mission/trigger_tables.h"
 #include "mission/ui_palette.h"
@@ -211,6 +213,11 @@ TEST_P(Hud, OverlayScreensOpenAndClose)
         return lowest;
     };
     EXPECT_NEAR(lowestWhiteRow(232, 256), lowestWhiteRow(196, 212), 2);
+    // And they are one face in two sizes: its letters are as wide for their height as the number's.
+    const auto widthPerHeight = [](FontHandle font) {
+        return double(text_GetWidth("Beach 2 -", font)) / text_GetCharHeight('B', font);
+    };
+    EXPECT_NEAR(widthPerHeight(gameloop_Fonts.medium) / widthPerHeight(gameloop_Fonts.small), 1.0, 0.1);
 
     game->type("\r");
     game->wait(400);
