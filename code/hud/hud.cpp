@@ -125,11 +125,9 @@ void drawMissionTitle()
 
 void drawMessageLines()
 {
-    if (msg_Lists.chatDisplay.front().pumpsLeft <= 0 && msg_Lists.messageDisplay.front().pumpsLeft <= 0)
-        return;
     const auto draw = [](const MessageList& list, int x, int y) {
         hud2d_ToScreen(hud2d_Screen, x, y);
-        overlay_DrawNewestLines(std::span(list).first(kShownMessageLines), x, y);
+        overlay_DrawNewestLines(msg_ShownLines(list, kShownMessageLines), x, y);
     };
     draw(msg_Lists.chatDisplay, 12, 698);
     // The timed message's box lies over the top of the screen for a few seconds; the lines wait below it.

@@ -20,8 +20,9 @@ struct Uniform {
     bool irregular; // Wears a cap and a scarf, and carries no pack.
 };
 
-constexpr Uniform kRanger{"camo_olive.tga", kOlive, kKhaki, shade(kOlive, 0.72f), kGunmetal, kTeamBlue, false};
-constexpr Uniform kRaider{"camo_brown.tga", kEnemyCloth, kSand, shade(kMud, 0.7f), kWood, kTeamRed, true};
+constexpr Uniform kRanger{"camo_olive.tga", shade(kOlive, 1.3f), kKhaki, shade(kOlive, 0.72f),
+                          kGunmetal,        kTeamBlue,           false};
+constexpr Uniform kRaider{"camo_brown.tga", kEnemyCloth, kMud, shade(kMud, 0.7f), kWood, kTeamRed, true};
 
 constexpr Color kLeather = shade(kBark, 0.62f);
 

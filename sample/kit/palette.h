@@ -49,7 +49,7 @@ constexpr Color kGlass = 0xFF6F9CAB;
 // People
 constexpr Color kOlive = 0xFF596239;
 constexpr Color kKhaki = 0xFFA39367;
-constexpr Color kEnemyCloth = 0xFF6B5648;
+constexpr Color kEnemyCloth = 0xFF302927; // Far darker than olive, so that friend and foe differ in more than hue.
 constexpr Color kSkin = 0xFFCB9A74;
 constexpr Color kBlood = 0xFF7A1512;
 constexpr Color kTeamBlue = 0xFF3F7FD0;

@@ -13,6 +13,9 @@ namespace {
 
 constexpr double kTurn = 2 * std::numbers::pi;
 constexpr double kClickFreeFade = 0.002;
+// A radio's gain control gives every call one root mean square level. Its peaks are rounded off well below full scale,
+// which the coarser steps of ADPCM would otherwise reach.
+constexpr double kRadioLoudness = 0.4, kRadioPeak = 0.8;
 
 std::size_t samplesIn(double seconds)
 {
@@ -133,6 +136,17 @@ Sound Sound::overdriven(double drive) const
     return shaped(normalised(1), [&](double s, double) { return std::tanh(s * drive); });
 }
 
+Sound Sound::levelled(double release, double mostGain) const
+{
+    const Sound sound = normalised(1);
+    const double decay = std::exp2(-1 / (release * kSynthRate));
+    double envelope = 0;
+    return shaped(sound, [&](double s, double) {
+        envelope = std::max(std::abs(s), envelope * decay);
+        return s / std::max(envelope, 1 / mostGain);
+    });
+}
+
 Sound Sound::echoing(double delay, double feedback) const
 {
     Sound sound = *this;
@@ -164,6 +178,30 @@ Sound Sound::normalised(double peak) const
     for (float s : samples)
         highest = std::max(highest, std::abs(s));
     return highest > 0 ? *this * (peak / highest) : *this;
+}
+
+Sound Sound::atLoudness(double level) const
+{
+    const double now = loudness();
+    return now > 0 ? *this * (level / now) : *this;
+}
+
+Sound Sound::limited(double ceiling) const
+{
+    const double knee = ceiling * 0.8;
+    const double room = ceiling - knee;
+    return shaped(*this, [&](double s, double) {
+        const double size = std::abs(s);
+        return size <= knee ? s : std::copysign(knee + room * std::tanh((size - knee) / room), s);
+    });
+}
+
+double Sound::loudness() const
+{
+    double sum = 0;
+    for (float s : samples)
+        sum += double(s) * s;
+    return samples.empty() ? 0 : std::sqrt(sum / double(samples.size()));
 }
 
 Sound Sound::looping(double overlap) const
@@ -260,8 +298,13 @@ Sound speech(std::string_view text, double pitchHertz)
 Sound overRadio(const Sound& voice)
 {
     const Sound squelch = noise(0.07, 7).bandPass(2200, 1).faded(0.005, 0.02) * 0.4;
-    const Sound narrow = voice.highPass(350).overdriven(3).lowPass(3000).delayed(squelch.seconds());
-    return squelch + narrow + noise(narrow.seconds(), 8).bandPass(1800, 1) * 0.04 + squelch.delayed(narrow.seconds());
+    // The overdrive brings back some of the low notes that the first filter took away, so the band is narrowed twice.
+    const Sound evened = voice.highPass(300).highPass(300).levelled(0.06, 10);
+    const Sound narrow =
+        evened.overdriven(3).highPass(300).highPass(300).lowPass(3000).lowPass(3000).delayed(squelch.seconds());
+    const Sound call =
+        squelch + narrow + noise(narrow.seconds(), 8).bandPass(1800, 1) * 0.04 + squelch.delayed(narrow.seconds());
+    return call.atLoudness(kRadioLoudness).limited(kRadioPeak);
 }
 
 double noteHertz(int note)

@@ -32,10 +32,18 @@ struct Sound {
     // A sharpness above 1 narrows the swells to beats, as of a rotor.
     Sound pulsing(double hertz, double depth, double sharpness = 1) const;
     Sound overdriven(double drive) const;
+    // Evens out syllables, as a radio's gain control does: each is brought near full scale, and the level falls back
+    // within the release time. Nothing is raised by more than the most gain, so pauses stay quiet.
+    Sound levelled(double release, double mostGain) const;
     Sound echoing(double delay, double feedback) const;
     Sound delayed(double seconds) const;
     Sound repeated(int times, double interval) const;
     Sound normalised(double peak) const;
+    // Brought to a root mean square level.
+    Sound atLoudness(double level) const;
+    // Peaks are rounded off softly below the ceiling; what stays under a fifth below it is left alone.
+    Sound limited(double ceiling) const;
+    double loudness() const;
 
     // Shorter by the overlap, across which the end fades into the beginning.
     Sound looping(double overlap) const;
@@ -64,8 +72,10 @@ Sound clang(double hertz, double halfLife);
 // A blast; size 1 is a grenade and 4 a fuel store.
 Sound boom(double size, std::uint32_t seed);
 
-// A voice with the rhythm and the vowels of a text, though not its sense.
+// A voice with the rhythm and the vowels of a text, though not its sense: a grunt or a cry.
 Sound speech(std::string_view text, double pitchHertz = 110);
+// A voice as a radio gives it: its syllables evened out, narrowed to 300 Hz to 3 kHz and overdriven, over a faint hiss
+// and between two bursts of squelch. Every call comes out at one level, 10 dB below full scale (root mean square).
 Sound overRadio(const Sound& voice);
 
 // 69 is the A at 440 Hz.

@@ -62,7 +62,7 @@ TEST_F(InputScreens, ALongMessageIsCutAndThenWrapped)
     const MessageList& shown = msg_Lists.messageDisplay;
     ASSERT_FALSE(shown[1].text.empty());
     EXPECT_EQ(shown[0].pumpsLeft, 3719);
-    EXPECT_EQ(shown[1].pumpsLeft, 0);
+    EXPECT_EQ(shown[1].pumpsLeft, 3719) << "every piece is shown as long as the text";
 
     // Each break takes the place of one blank, and the next piece is indented by two.
     std::string joined;

@@ -311,13 +311,15 @@ TEST_P(Hud, ObjectivesAndTheMessageLogShowWhatTheyHold)
     trig_State.winMask = 1 << 1;
     game->press('G');
     const Frame objectives = shot("objectives_listed");
-    // Four headers right-aligned at 1000, then the first win condition, met, and the second, open.
+    // Headers right-aligned at 1000, then the first win condition, met, and the second, open; the group of lose
+    // conditions that must not happen has none, and is left out.
     EXPECT_GT(count(objectives, {700, 236, 1010, 256}, 0xFFE0E0B0), 20);
     EXPECT_GT(count(objectives, {700, 256, 1010, 276}, kUiGreenShade), 20);
     EXPECT_GT(count(objectives, {700, 276, 1010, 296}, kOpen), 20);
     EXPECT_GT(count(objectives, {700, 316, 1010, 336}, 0xFFE0E0B0), 20);
     EXPECT_GT(count(objectives, {700, 336, 1010, 356}, kOpen), 20);
-    EXPECT_GT(count(objectives, {700, 436, 1010, 456}, kOpen), 20) << "the lose condition";
+    EXPECT_GT(count(objectives, {700, 376, 1010, 396}, 0xFFE0E0B0), 20);
+    EXPECT_GT(count(objectives, {700, 396, 1010, 416}, kOpen), 20) << "the lose condition";
     game->press('G');
     game->press('G');
 

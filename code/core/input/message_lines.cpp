@@ -33,12 +33,11 @@ void addText(MessageList& history, MessageList& display, std::string_view text, 
     text_CountWrappedLines(gameloop_Fonts.small, pieces, wrapWidth(), 0);
     for (std::size_t start = 0; start <= pieces.size();) {
         const std::string_view piece = pieces.c_str() + start;
-        MessageLine line{start == 0 ? "" : "  ", colour};
+        MessageLine line{start == 0 ? "" : "  ", colour, kMessageDisplayPumps};
         line.text.append(piece);
         pushLine(display, line);
         start += piece.size() + 1;
     }
-    display.front().pumpsLeft = kMessageDisplayPumps;
 }
 
 } // namespace
@@ -60,6 +59,13 @@ void msg_UpdateTimers()
         for (MessageLine& line : *list)
             line.pumpsLeft = std::max(line.pumpsLeft - 1, 0);
     }
+}
+
+std::span<const MessageLine> msg_ShownLines(const MessageList& list, int most)
+{
+    const auto newest = std::span(list).first(std::size_t(std::clamp(most, 0, kMessageLines)));
+    const auto gone = std::ranges::find_if(newest, [](const MessageLine& line) { return line.pumpsLeft <= 0; });
+    return newest.first(std::size_t(gone - newest.begin()));
 }
 
 void msg_ClearAll()

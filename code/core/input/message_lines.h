@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 constexpr int kMessageLines = 40;
@@ -21,7 +22,7 @@ struct MessageLine {
 // Newest first.
 using MessageList = std::array<MessageLine, kMessageLines>;
 
-// A history has one line for each text. A display has them wrapped, and only a text's last piece has a time left.
+// A history has one line for each text. A display has them wrapped, every piece with its text's time.
 struct MessageLists {
     MessageList chatHistory;
     MessageList messageHistory;
@@ -36,4 +37,6 @@ void msg_AddChatLine(std::string_view text, std::uint32_t colour = kDefaultMessa
 
 // Once per pump.
 void msg_UpdateTimers();
+// The newest lines of a list, at most that many, that still have time left: a line that has gone stays gone.
+std::span<const MessageLine> msg_ShownLines(const MessageList& list, int most);
 void msg_ClearAll();

@@ -173,7 +173,7 @@ std::string_view noticeKey(const to_client::PlayerNotice& notice)
 
 void onPlayerNotice(const to_client::PlayerNotice& notice)
 {
-    showLine(text_ExpandMacros(text_Get("Client", noticeKey(notice)), net_CleanName(notice.name)), kGrey);
+    client_ShowPlayerNotice(notice);
 }
 
 void onFireMissionAnswer(const to_client::FireMissionAnswer& answer)
@@ -197,6 +197,11 @@ constexpr NetHandlerRow<> kRows[] = {
 };
 
 } // namespace
+
+void client_ShowPlayerNotice(const to_client::PlayerNotice& notice)
+{
+    showLine(text_ExpandMacros(text_Get("Client", noticeKey(notice)), net_CleanName(notice.name)), kGrey);
+}
 
 std::string client_ExpandCannedText(std::string_view text, const WorldObject* a, const WorldObject* b)
 {

@@ -7,6 +7,7 @@
 #include "sample/content/content.h"
 #include "sample/content/maps.h"
 #include "sample/content/scenery.h"
+#include "sample/content/voices.h"
 #include "sample/formats/dialogue.h"
 #include "sample/formats/sound_library.h"
 #include "sample/kit/nav_builder.h"
@@ -213,7 +214,7 @@ void addRadio(DataSet& data)
             calls.push_back({str_Format("dlg%03i", call), {}});
         const std::string sound = str_Format("RADIO%i_%i", call, calls.back().lines.size() + 1);
         calls.back().lines.push_back({sound, kBreathTenths});
-        library.addSound(sound, overRadio(speech(words)), SoundForm::WaveAdpcm);
+        library.addSound(sound, overRadio(spoken(words, voices::kBase)), SoundForm::WaveAdpcm);
         subtitles += str_Format("%s = %s\n", sound, words);
     }
     data.add("C04M01.dbf", writeDialogues(calls));

@@ -6,6 +6,7 @@
 #include "sample/content/maps.h"
 #include "sample/content/scenery.h"
 #include "sample/content/vehicles.h"
+#include "sample/content/voices.h"
 #include "sample/formats/wave.h"
 #include "sample/kit/synth.h"
 #include "world/item_ids.h"
@@ -339,10 +340,10 @@ void addWildlife(MissionBuilder& mission)
 // name; it goes into the archive, since the game reads a file beside the archive only when told to prefer those.
 Bytes rangeControlCall()
 {
-    return writeWave(
-        toPcm(
-            overRadio(speech("Range control. The guardhouse door shuts itself once you leave.", 125)).normalised(0.6)),
-        kSynthRate);
+    constexpr double kGain = 0.8; // 2 dB below the other calls.
+    const Sound call =
+        overRadio(spoken("Range control. The guardhouse door shuts itself once you leave.", voices::kRangeControl));
+    return writeWave(toPcm(call * kGain), kSynthRate);
 }
 
 } // namespace

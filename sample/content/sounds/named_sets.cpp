@@ -1,6 +1,7 @@
 // The sets that the game's code asks for by name.
 
 #include "sample/content/sounds/mission_library.h"
+#include "sample/content/voices.h"
 
 namespace sample {
 
@@ -97,10 +98,12 @@ void addVoiceSets(SoundLibraryWriter& library)
         {"WING_MYTARGET", "on your target"}, {"WING_ROGER", "roger"},        {"WING_PATROL", "patrolling"},
         {"WING_RTB", "heading home"},        {"WING_FOLLOWENG", "engaging"}, {"WING_FOLLOWEVD", "evading"},
     };
+    // Evened out a little, so that no word of a warning is lost under the rotor.
     for (const auto& [set, words] : kCockpit)
-        library.addSet(set, chime({86}) * 0.15 + speech(words, 190).delayed(0.15), kVoice);
+        library.addSet(set, chime({86}) * 0.15 + spoken(words, voices::kCockpit).levelled(0.1, 1.5).delayed(0.15),
+                       kVoice);
     for (const auto& [set, words] : kWingman)
-        library.addSet(set, overRadio(speech(words, 120)), kVoice);
+        library.addSet(set, overRadio(spoken(words, voices::kWingman)), kVoice);
     library.addSet("VX_BERZERKER", speech("aaah", 150).overdriven(4), kImpact);
     library.addSet("WATER_GAG", speech("ugh", 130).pulsing(18, 0.8) + splash(1, 6) * 0.2, kImpact);
 }
