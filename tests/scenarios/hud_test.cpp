@@ -72,6 +72,16 @@ TEST_P(Hud, ReadoutsFollowPlay)
     EXPECT_GT(count(after, {12, 694, 400, 768}, kUiYellow), 20);
 }
 
+TEST_P(Hud, TheCrosshairHoldsStillWhileTheWeaponIsChanged)
+{
+    start();
+    game->press('2');
+    ASSERT_TRUE(game->waitUntil([] { return player_State.weaponLowering < -300; }, 2000)) << "the carbine goes down";
+    const Frame changing = shot("weapon_change");
+    EXPECT_GT(count(changing, kMiddle, kUiWhite, 60), 4) << "crosshair";
+    EXPECT_EQ(count(changing, {490, 420, 534, 768}, kUiWhite, 20), 0) << "nothing of it lower down";
+}
+
 TEST_P(Hud, DetailKeyStepsTheElements)
 {
     start();
