@@ -16,6 +16,7 @@
 #include "weapons/gunship/gunnery.h"
 #include "weapons/gunship/gunship.h"
 #include "weapons/gunship/stations.h"
+#include "weapons/rounds.h"
 #include "world/geometry.h"
 #include "world/line_of_sight.h"
 #include "world/object_store.h"
@@ -37,16 +38,17 @@ enum Group { kConvoy = 4, kDepot, kHelicopters, kLaunchers };
 constexpr int kEnemyTeam = 2;
 constexpr int kTicksPerPump = 4;
 constexpr int kWatchPumps = 4;
+constexpr int kMostReturns = 2;         // To the pad, in one mission.
 constexpr double kHalfViewDegrees = 35; // What he takes in through the canopy, either side of the nose.
 constexpr double kCruiseHeight = 22;    // Units over the ground.
 constexpr double kAimedDegrees = 4;     // Near enough to the nose to lock on.
-constexpr double kLockRange = 180;
-// On a screen of 768 lines, a vehicle of 3 units stands some 8 lines tall at 200 units, at the game's field of view.
+constexpr double kLockRange = 200;      // He fires from within this, and backs off inside the least range.
+// On a screen of 768 lines, a vehicle of 3 units stands some 6 lines tall at 250 units at the game's field of view.
 constexpr double kScreenLines = 768;
 constexpr double kScreenAspect = kScreenLines / 1024;
 constexpr double kVehicleHeight = 3;
-constexpr double kLeastLinesTall = 8;
-constexpr double kLeastRange = 80;
+constexpr double kLeastLinesTall = 6;
+constexpr double kLeastRange = 120;
 
 double toDegrees(Angle angle)
 {
@@ -87,6 +89,7 @@ public:
         game.setFrameTime(100);
         if (!game.waitUntil([this] { return me.gunship.heliFlags.has(HeliFlag::OnGround); }))
             return false;
+        pad = me.pose.position;
         game.press('I');
         if (!game.waitUntil([] { return farp_Menu.open; }, 30'000))
             return false;
@@ -97,11 +100,42 @@ public:
         return isPlaying();
     }
 
+    // Back to the pad when he is badly hurt or has no missile left for what remains: he sets down there to be
+    // repaired, and with I and Space takes a new load.
+    void rearmIfNeeded(bool groundTargetsLeft)
+    {
+        const bool hurt = me.health < me.item->hp * 2 / 5;
+        const bool unarmed = groundTargetsLeft && heli_RoundsLeft(me, HeliWeapon::Hellfire) == 0;
+        if ((!hurt && !unarmed) || returns >= kMostReturns)
+            return;
+        ++returns;
+        const int giveUp = now + 90 * kPumpsPerSecond;
+        while (now < giveUp && isPlaying() && flatDistance(me.pose.position, pad) > units(3)) {
+            const bool over = flatDistance(me.pose.position, pad) < units(30);
+            steer(geo_Bearing(me.pose.position, pad), over ? 0.05 : 1);
+            step(1);
+        }
+        release();
+        hold(VirtualKey::Control, true);
+        while (now < giveUp && isPlaying() && !me.gunship.heliFlags.has(HeliFlag::OnGround))
+            step(1);
+        hold(VirtualKey::Control, false);
+        step(kPumpsPerSecond);
+        press('I');
+        for (int pumps = 0; pumps < 20 * kPumpsPerSecond && isPlaying() && !farp_Menu.open; ++pumps)
+            step(1);
+        step(kPumpsPerSecond);
+        press(VirtualKey::Space);
+        while (now < giveUp && isPlaying() && me.gunship.rotorSpeed < kGunshipRotorSpeed)
+            step(1);
+    }
+
     // Toward the point, at cruising height; he stops to fight whatever he notices on the way.
     void flyTo(const FixedVec3& goal, int seconds)
     {
         const int giveUp = now + seconds * kPumpsPerSecond;
         while (now < giveUp && isPlaying() && flatDistance(me.pose.position, goal) > units(25)) {
+            rearmIfNeeded(true);
             if (WorldObject* target = noticedTarget()) {
                 fight(*target);
                 continue;
@@ -116,6 +150,7 @@ public:
     {
         const int giveUp = now + seconds * kPumpsPerSecond;
         while (now < giveUp && isPlaying() && groupAlive(group)) {
+            rearmIfNeeded(groupAlive(kConvoy) || groupAlive(kDepot));
             if (WorldObject* target = noticedTarget()) {
                 fight(*target);
                 continue;
@@ -176,7 +211,7 @@ private:
         Fixed least = INT32_MAX;
         for (const auto& [target, when] : noticedAt) {
             const Fixed distance = geo_Length(target->pose.position - me.pose.position);
-            if (when <= now && isAlive(*target) && distance < least) {
+            if (when <= now && isAlive(*target) && !isChased(target) && distance < least) {
                 nearest = const_cast<WorldObject*>(target);
                 least = distance;
             }
@@ -201,25 +236,38 @@ private:
         if (!isPlaying() || !isAlive(target))
             return;
         chooseWeaponFor(target);
-        press('V');
-        if (heli_LockedTarget(me)) {
+        // The lock steps on past a target that a missile of his already flies at.
+        for (int presses = 0; presses < 3 && (presses == 0 || isChased(heli_LockedTarget(me))); ++presses)
+            press('V');
+        WorldObject* locked = heli_LockedTarget(me);
+        const bool missile = heli_SelectedWeapon(me) != HeliWeapon::Cannon;
+        if (locked && !isChased(locked)) {
             game.buttonDown();
-            step(heli_SelectedWeapon(me) == HeliWeapon::Cannon ? kPumpsPerSecond : 3);
+            step(missile ? 3 : kPumpsPerSecond);
             game.buttonUp();
         }
-        // He watches where it goes before he tries again, and keeps his height meanwhile.
-        for (int pumps = 0; pumps < kPumpsPerSecond && isPlaying(); ++pumps) {
+        // He sees his missile leave before he turns to the next target, and keeps his height meanwhile.
+        for (int pumps = 0; pumps < kPumpsPerSecond / 2 && isPlaying(); ++pumps) {
             steer(me.pose.heading, 0);
             step(1);
         }
+    }
+
+    // One of his missiles is on its way to it.
+    bool isChased(const WorldObject* target) const
+    {
+        if (!target)
+            return false;
+        for (WorldObject& round : rounds_GetTable())
+            if (round.inUse() && round.owner == &me && round.round.guidance.target == target)
+                return true;
+        return false;
     }
 
     void chooseWeaponFor(const WorldObject& target)
     {
         const bool aircraft = target.group == kHelicopters;
         HeliWeapon wanted = aircraft ? HeliWeapon::Stinger : HeliWeapon::Hellfire;
-        if (heli_RoundsLeft(me, wanted) == 0)
-            wanted = aircraft ? HeliWeapon::Cannon : HeliWeapon::Hydra;
         if (heli_RoundsLeft(me, wanted) == 0)
             wanted = HeliWeapon::Cannon;
         const char key = wanted == HeliWeapon::Stinger    ? '3'
@@ -254,6 +302,12 @@ private:
     {
         const double heading = me.pose.heading * (2 * kPi / 4294967296.0);
         return fixed_ToFloat(me.velocity.x) * std::cos(heading) + fixed_ToFloat(me.velocity.y) * std::sin(heading);
+    }
+
+    void release()
+    {
+        while (!held.empty())
+            hold(*held.begin(), false);
     }
 
     void hold(int key, bool down)
@@ -334,6 +388,8 @@ private:
     std::set<int> held;
     bool ended = false;
     int lastHit = -1;
+    FixedVec3 pad;
+    int returns = 0;
     std::map<const WorldObject*, int> noticedAt;
 };
 
@@ -368,8 +424,9 @@ Outcome flyGunshipStrike(Scenario& game, unsigned seed)
         pilot.search(near(10, 20), kDepot, 120);
         pilot.search(near(110, 0), kHelicopters, 180);
     }
+    // The results reach him once the fly-by is over.
     game.setFrameTime(500);
-    game.wait(5000);
+    (void)game.waitUntil([] { return client_Results.winningTeam != 0; }, 90'000);
     return {client_Results.winningTeam == 1, pilot.record, countAlive(kConvoy), countAlive(kDepot),
             countAlive(kHelicopters)};
 }
