@@ -279,7 +279,7 @@ TEST_F(Server, TeamKillersArePuntedAndLoggedButNeverTheHost)
 
     server_WritePuntLog();
     EXPECT_NE(readTextFile("punt.log").find("for player killing on "), std::string::npos);
-    EXPECT_NE(readTextFile("_PUNT.TXT").find(" : 03 : \"NULL ptr\" : KS<-9 : \r\n"), std::string::npos);
+    EXPECT_NE(readTextFile("_PUNT.TXT").find(" : 03 : \"NULL ptr3\" : KS<-9 : \r\n"), std::string::npos);
 }
 
 TEST_F(Server, ASpeedingPlayerDiesAtTheFourteenthMeasure)

@@ -1,15 +1,19 @@
 #include "core/app/config.h"
+#include "core/input/message_lines.h"
 #include "mission/game_loop.h"
 #include "net/messages/object_messages.h"
 #include "net/messages/player_messages.h"
 #include "net/messages/session_messages.h"
 #include "net/provider.h"
 #include "net/server/bans.h"
+#include "net/server/door.h"
 #include "net/server/joining.h"
+#include "net/server/records.h"
 #include "net/server/seats.h"
 #include "net/server/update.h"
 #include "tests/support/game_files.h"
 #include "tests/support/hosted_game.h"
+#include "tests/support/scripted.h"
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -53,7 +57,7 @@ TEST(ServerTeams, PasswordsRequestsAndBalanceDecide)
         game.enter(1);
         game_Settings.teamPasswords = passwords;
         const PlayerSlot& seat = game.connect(given, requested);
-        EXPECT_EQ(seat.teamAccepted ? seat.object->team : kRefused, team) << why;
+        EXPECT_EQ(seat.teamAccepted ? seat.team : kRefused, team) << why;
     }
 }
 
@@ -241,7 +245,8 @@ protected:
         return false;
     }
 
-    PlayerSlot& arrive(const std::string& name)
+    // A peer whose player has been introduced to the host, and its id.
+    std::pair<pellix::Endpoint*, pellix::PlayerId> knock(const std::string& name, std::string_view squadPassword = "")
     {
         pellix::Endpoint& peer = peers.emplace_back(kGameGuid);
         peer.setPorts(0, net_GetRecvPort());
@@ -249,9 +254,40 @@ protected:
         std::vector<pellix::Session> found;
         EXPECT_TRUE(serveUntil([&] { return !(found = peer.findSessions()).empty(); }));
         EXPECT_TRUE(serveUntil([&] { return peer.join(found.at(0).id, "") == pellix::JoinResult::Joined; }));
-        const pellix::PlayerId id = peer.createPlayer({name, {}}).value();
+        ByteWriter block;
+        block.text(squadPassword, 12);
+        block.padTo(kJoinBlockSize);
+        const std::uint32_t before = net_Provider.playersJoined;
+        const pellix::PlayerId id = peer.createPlayer({name, block.take()}).value();
+        EXPECT_TRUE(serveUntil([&] { return net_Provider.playersJoined > before; }));
+        return {&peer, id};
+    }
+
+    PlayerSlot& arrive(const std::string& name, std::string_view squadPassword = "")
+    {
+        const pellix::PlayerId id = knock(name, squadPassword).second;
         EXPECT_TRUE(serveUntil([&] { return server_FindPlayerById(id); }));
         return *server_FindPlayerById(id);
+    }
+
+    // Over the network, as a client asks; Pending when no answer comes.
+    static JoinResult askToJoin(pellix::Endpoint& peer)
+    {
+        static NetConnection toHost, fromHost;
+        net_InitConnection(toHost);
+        net_InitConnection(fromHost);
+        net_QueueMessage(toHost, to_server::JoinRequest{}, kReliable);
+        net_Flush(toHost, [&peer](ByteSpan packet) { peer.send(pellix::kHostId, packet); });
+        JoinResult result = JoinResult::Pending;
+        serveUntil([&] {
+            while (const std::optional<pellix::Message> message = peer.nextMessage())
+                net_ProcessPacket(fromHost, message->data, [&](std::uint8_t type, ByteSpan payload) {
+                    if (ToClient(type) == ToClient::JoinAnswer)
+                        result = net_Decode<to_client::JoinAnswer>(payload).value().result;
+                });
+            return result != JoinResult::Pending;
+        });
+        return result;
     }
 
     HostedGame game;
@@ -268,7 +304,9 @@ TEST_F(ServerPeers, ABanOutlastsTheServerAndAHostileNameCannotForgeALine)
     EXPECT_FALSE(villain.inUse);
 
     game.start();
-    EXPECT_EQ(answerTo(arrive("Disguised")), JoinResult::Banned);
+    const auto [peer, id] = knock("Disguised");
+    EXPECT_EQ(askToJoin(*peer), JoinResult::Banned);
+    EXPECT_FALSE(server_FindPlayerById(id)) << "a banned address takes no seat";
 }
 
 // Each part of an address is plain arithmetic: 383 is 127 carrying one into the next part, and so on.
@@ -276,19 +314,21 @@ TEST_F(ServerPeers, AnAddressInTheBanFileCarriesOverLargeParts)
 {
     writeFile("banned.txt", "383.255.255.0\n");
     game.start();
-    EXPECT_EQ(answerTo(arrive("Anyone")), JoinResult::Banned);
+    EXPECT_EQ(askToJoin(*knock("Anyone").first), JoinResult::Banned);
 }
 
 TEST_F(ServerPeers, TheKickedTheSilentAndTheOverflowedAreDropped)
 {
-    PlayerSlot& kicked = arrive("Kicked");
-    PlayerSlot& overflowed = arrive("Overflowed");
-    PlayerSlot& honest = arrive("Honest");
+    const auto player = [&](const char* name) -> PlayerSlot& {
+        PlayerSlot& seat = arrive(name);
+        answerTo(seat);
+        game.say(seat, to_server::Ready{});
+        return seat;
+    };
+    PlayerSlot& kicked = player("Kicked");
+    PlayerSlot& overflowed = player("Overflowed");
+    PlayerSlot& honest = player("Honest");
     PlayerSlot& silent = arrive("Silent");
-    for (PlayerSlot* seat : {&kicked, &overflowed, &honest}) {
-        answerTo(*seat);
-        game.say(*seat, to_server::Ready{});
-    }
 
     server_KickPlayer(kicked.index);
     EXPECT_EQ(game.queued<to_client::Kicked>(kicked).size(), 1u);
@@ -301,9 +341,95 @@ TEST_F(ServerPeers, TheKickedTheSilentAndTheOverflowedAreDropped)
     EXPECT_FALSE(kicked.inUse);
     EXPECT_FALSE(overflowed.inUse);
     EXPECT_TRUE(silent.inUse);
-    game.run(2000);
-    EXPECT_FALSE(silent.inUse);
+    game.run(400);
+    EXPECT_FALSE(silent.inUse) << "a seat waits for its join request a few seconds";
     EXPECT_TRUE(honest.inGame());
+}
+
+TEST_F(ServerPeers, APeerIsNobodyUntilItsJoinIsAcceptedAndWaitsInOneSeatPerAddress)
+{
+    PlayerSlot& witness = arrive("Witness");
+    answerTo(witness);
+    game.say(witness, to_server::Ready{});
+    game.clearQueues();
+
+    const pellix::PlayerId first = knock("Squatter").second;
+    const pellix::PlayerId second = knock("Squatter").second;
+    EXPECT_TRUE(serveUntil([&] { return server_FindPlayerById(second); }));
+    EXPECT_FALSE(server_FindPlayerById(first)) << "a later peer from the same address takes the waiting seat";
+    PlayerSlot& waiting = *server_FindPlayerById(second);
+    EXPECT_FALSE(waiting.object);
+    EXPECT_EQ(server_BuildRosterRow(waiting, kWholeRosterRow).given, RosterField::SeatFree);
+    EXPECT_EQ(std::ranges::count_if(server_Seats(), server_IsPlayer), 2) << "the host and the witness";
+    PlayerRemovedCB(second);
+    EXPECT_TRUE(game.queued<to_client::PlayerNotice>(witness).empty()) << "no join or leave that did not happen";
+
+    PlayerSlot& newcomer = arrive("Newcomer");
+    EXPECT_TRUE(game.queued<to_client::PlayerNotice>(witness).empty());
+    answerTo(newcomer);
+    EXPECT_TRUE(newcomer.object);
+    EXPECT_EQ(game.queued<to_client::PlayerNotice>(witness).at(0).name.view(), "Newcomer");
+}
+
+TEST_F(ServerPeers, ALaterArrivalGetsADistinctNameThatIsTheOneBanned)
+{
+    const struct {
+        const char* wanted;
+        const char* given;
+    } cases[] = {
+        {"Ben", "Ben"},
+        {"BEN", "BEN2"},
+        {"ben", "ben3"},
+        {"ben2", "ben22"},
+        {"Fifteen_letters", "Fifteen_letters"},
+        {"fifteen_LETTERS", "fifteen_LETTER2"},
+    };
+    std::vector<PlayerSlot*> players;
+    for (const auto& [wanted, given] : cases) {
+        PlayerSlot& seat = arrive(wanted);
+        EXPECT_EQ(answerTo(seat), JoinResult::Accepted) << wanted;
+        EXPECT_EQ(seat.name.view(), given);
+        EXPECT_EQ(seat.object->name.view(), given);
+        players.push_back(&seat);
+    }
+    server_BanPlayer(players[1]->index);
+    EXPECT_EQ(readTextFile("banned.txt"), "           127.0.0.1   \"BEN2\"\n");
+}
+
+TEST_F(ServerPeers, WrongSquadPasswordsFromOneAddressAreAnsweredLaterEachTime)
+{
+    net_Session.gameType = GameType::TeamDeathmatch;
+    game_Settings.teamPasswords = {"blue", "red"};
+    msg_ClearAll();
+    const auto guessAfter = [&](std::uint32_t wait) {
+        PlayerSlot& guesser = arrive("Guesser", "green");
+        game.clearQueues();
+        game.say(guesser, to_server::JoinRequest{});
+        if (wait > 0) {
+            scripted::advance(wait - 1);
+            server_WatchTheDoor();
+            EXPECT_TRUE(game.queued<to_client::JoinAnswer>(guesser).empty()) << "held for " << wait;
+            scripted::advance(1);
+            server_WatchTheDoor();
+        }
+        EXPECT_EQ(game.queued<to_client::JoinAnswer>(guesser).at(0).result, JoinResult::WrongSquadPassword) << wait;
+    };
+    for (const std::uint32_t wait : {0u, 1000u, 2000u, 4000u})
+        guessAfter(wait);
+    const auto saysSlowed = [](const MessageLine& line) {
+        return line.text.view().find("127.0.0.1 now wait") != std::string_view::npos;
+    };
+    EXPECT_EQ(std::ranges::count_if(msg_Lists.messageHistory, saysSlowed), 1);
+
+    scripted::advance(5 * 60000 + 1);
+    guessAfter(0);
+    guessAfter(1000);
+    EXPECT_EQ(std::ranges::count_if(msg_Lists.messageHistory, saysSlowed), 2) << "forgotten after some minutes";
+
+    scripted::advance(2000);
+    EXPECT_EQ(answerTo(arrive("Guesser", "red")), JoinResult::Accepted);
+    guessAfter(0);
+    guessAfter(1000);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "mission/game_loop.h"
 #include "net/game_settings.h"
 #include "net/round_results.h"
+#include "net/server/joining.h"
 #include "net/server/seats.h"
 #include "tests/support/scenario.h"
 #include "world/world_object.h"
@@ -37,8 +38,10 @@ TEST(LocalServer, TheStatusScreenListsTheSeatsInTheirTeamsColours)
     game_Settings.maxPlayers = 9;
     gameloop_State.timeLeft = 10 * kPumpsPerMinute;
     gameloop_State.statusScreen = true;
-    for (std::uint32_t id : {11, 12, 13})
+    for (std::uint32_t id : {11, 12, 13}) {
         server_PlayerAddedCB(id, {});
+        server_HandleJoin(*server_FindPlayerById(id), {});
+    }
     game.wait(600);
     const Frame frame = captureFrame("server_status");
     const int blue = countColor(frame, 0x00AFFF, 20);

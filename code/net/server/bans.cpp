@@ -26,7 +26,7 @@ constexpr std::size_t kMaxBans = 512;
 constexpr std::size_t kMaxPunts = 256;
 
 constexpr int kFarewellPumps = 2 * kPumpsPerPeriod;
-constexpr int kJoinRequestPumps = 30 * kPumpsPerPeriod;
+constexpr int kJoinRequestPumps = 5 * kPumpsPerPeriod;
 
 // By reason.
 constexpr std::string_view kReasonTexts[] = {
@@ -165,7 +165,7 @@ void server_DropDeadPeers()
         if (!seat.inUse)
             continue;
         if (seat.connection.overflowed ||
-            (seat.state == SeatState::AwaitingJoin && ++seat.pumpsAwaitingJoin > kJoinRequestPumps))
+            (seat.state == SeatState::AwaitingJoin && !seat.heldJoin && ++seat.pumpsAwaitingJoin > kJoinRequestPumps))
             server_DismissPlayer(seat);
         if (seat.dropCountdown > 0 && --seat.dropCountdown == 0)
             net_DropPlayer(seat.networkId);
@@ -205,6 +205,12 @@ bool server_IsBanned(const PlayerSlot& seat)
     return peersHaveAddresses() && std::ranges::any_of(state.bans, [&](const Ban& ban) {
                return (address != 0 && ban.address == address) || ban.name == seat.name.view();
            });
+}
+
+bool server_IsAddressBanned(platform::Ipv4 address)
+{
+    return address != 0 && peersHaveAddresses() &&
+           std::ranges::any_of(state.bans, [address](const Ban& ban) { return ban.address == address; });
 }
 
 void server_RecordPunt(int seatIndex, PuntReason reason, std::uint32_t playerValue, std::uint32_t serverValue)

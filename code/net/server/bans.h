@@ -2,6 +2,8 @@
 
 // Removing players: kicks, bans, and the records and logs of them. Also the host's console switches.
 
+#include "platform/socket.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,6 +40,7 @@ void server_LoadBanList();
 int server_ParseBanLine(const DefTokens* line, int lineNumber);
 void server_SaveBanList();
 bool server_IsBanned(const PlayerSlot& seat);
+bool server_IsAddressBanned(platform::Ipv4 address);
 
 void server_RecordPunt(int seatIndex, PuntReason reason, std::uint32_t playerValue = 0, std::uint32_t serverValue = 0);
 void server_ClearPunts();

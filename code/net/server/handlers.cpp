@@ -7,6 +7,7 @@
 #include "net/handler_table.h"
 #include "net/messages/session_messages.h"
 #include "net/server/checks.h"
+#include "net/server/door.h"
 #include "net/server/fire_missions.h"
 #include "net/server/joining.h"
 #include "net/server/records.h"
@@ -285,6 +286,8 @@ void server_ProcessPacket(ByteSpan packet, std::uint32_t senderId)
     if (packet.size() < kPacketHeaderSize)
         return;
     PlayerSlot* sender = server_FindPlayerById(senderId);
+    if (!sender && server_AnswerTurnedAway(senderId, packet))
+        return;
     if (!sender)
         return errlog_Write(str_Format("server_ProcessPacket(): Unable to find player ID: %i!", senderId));
     net_CountReceived(sender->traffic, packet.size());

@@ -9,6 +9,7 @@
 #include "net/provider.h"
 #include "net/server/bans.h"
 #include "net/server/checks.h"
+#include "net/server/door.h"
 #include "net/server/records.h"
 #include "net/server/rules.h"
 #include "net/server/seats.h"
@@ -207,15 +208,26 @@ void server_HandleJoin(PlayerSlot& seat, const JoinRequest& request)
 {
     if (seat.state != SeatState::AwaitingJoin)
         return;
+    const platform::Ipv4 address = server_AddressOf(seat.networkId);
+    if (server_JoinWait(address) > 0) {
+        if (!seat.heldJoin)
+            seat.heldJoin = request;
+        return;
+    }
+    server_GiveDistinctName(seat);
     const JoinResult result = judge(seat, request);
+    if (result == JoinResult::Accepted || result == JoinResult::WrongSquadPassword)
+        server_NoteJoinAnswer(address, result == JoinResult::WrongSquadPassword);
     seat.identity = request.identity;
     server_SendToSeat(seat, to_client::JoinAnswer{.result = result,
                                                   .identity = seat.identity,
                                                   .difficulty = game_Settings.difficulty,
                                                   .seat = seat.index,
                                                   .rosterSize = std::min(game_Settings.maxPlayers, kMaxSeats)});
-    if (result == JoinResult::Accepted)
-        return server_SetPlayerState(seat, SeatState::Idle);
+    if (result == JoinResult::Accepted) {
+        server_SetPlayerState(seat, SeatState::Idle);
+        return server_SeatAcceptedPlayer(seat);
+    }
     showRefusal(seat, result, request.version);
     server_DismissPlayer(seat);
 }

@@ -67,7 +67,7 @@ std::string listingFields()
     const GameSettings& game = game_Settings;
     const std::string_view mission =
         net_Session.gameType == GameType::Cooperative ? game.displayTitle.view() : mission_Header.name.view();
-    const int seatsInUse = int(std::ranges::count(server_Seats(), true, &PlayerSlot::inUse));
+    const int seatsInUse = int(std::ranges::count_if(server_Seats(), server_IsPlayer));
 
     std::string text = str_Format(" ServerName = %s", server_FormatLobbyText(game.gameName));
     text += str_Format(" GameType = %s", textByNumber(kGameTypeKeys, int(net_Session.gameType)));

@@ -5,6 +5,7 @@
 #include "core/base/error_log.h"
 #include "core/base/format.h"
 #include "core/base/random.h"
+#include "core/base/strings.h"
 #include "core/files/text_lookup.h"
 #include "core/input/message_lines.h"
 #include "mission/ui_palette.h"
@@ -13,6 +14,7 @@
 #include "net/names.h"
 #include "net/server/bans.h"
 #include "net/server/client_updates.h"
+#include "net/server/door.h"
 #include "net/server/handlers.h"
 #include "net/server/joining.h"
 #include "net/server/records.h"
@@ -137,6 +139,29 @@ void createCharacter(PlayerSlot& seat)
     }
 }
 
+// An address waits for its join answer in one seat at most. A later peer from it takes the place of the earlier, which
+// has either heard its answer already or never asked.
+void makeWayAt(platform::Ipv4 address, std::uint32_t networkId)
+{
+    if (address == 0)
+        return;
+    for (PlayerSlot& seat : seats) {
+        if (!seat.inUse || seat.isHost || seat.state != SeatState::AwaitingJoin || seat.networkId == networkId ||
+            server_AddressOf(seat.networkId) != address)
+            continue;
+        server_FlushPlayer(seat);
+        net_DropPlayer(seat.networkId);
+        vacate(seat);
+    }
+}
+
+bool nameIsTaken(const PlayerSlot& seat, std::string_view name)
+{
+    return std::ranges::any_of(seats, [&](const PlayerSlot& other) {
+        return &other != &seat && server_IsPlayer(other) && str_EqualNoCase(other.name.view(), name);
+    });
+}
+
 void takeJoinData(PlayerSlot& seat, const JoinData& join)
 {
     const bool passwordsDecide = GameType(config_Values.mpGameType) == GameType::TeamDeathmatch &&
@@ -181,6 +206,7 @@ void server_Init()
     seatTheHost();
     server_State = {.showPlayerList = server_State.showPlayerList, .showTraffic = server_State.showTraffic};
     listenToProvider();
+    server_ClearDoor();
     server_LoadBanList();
     chooseScrambleKey();
 }
@@ -239,7 +265,32 @@ std::array<PlayerSlot*, 2> server_FindPlayerPair(const WorldObject* first, const
 
 bool server_SeatHasPlayer(const PlayerSlot& seat)
 {
-    return seat.inUse && (!seat.isHost || net_Session.hostPlays);
+    return server_IsPlayer(seat) && (!seat.isHost || net_Session.hostPlays);
+}
+
+bool server_IsPlayer(const PlayerSlot& seat)
+{
+    return seat.inUse && seat.state != SeatState::AwaitingJoin;
+}
+
+void server_GiveDistinctName(PlayerSlot& seat)
+{
+    const std::string wanted(seat.name.view());
+    for (int number = 2; nameIsTaken(seat, seat.name.view()) && number < 2 * kMaxSeats; ++number) {
+        const std::string suffix = str_Format("%i", number);
+        seat.name = PlayerName(wanted.substr(0, PlayerName::capacity() - suffix.size()) + suffix);
+    }
+}
+
+void server_SeatAcceptedPlayer(PlayerSlot& seat)
+{
+    if (server_State.missionRunning)
+        createCharacter(seat);
+    if (seat.object)
+        server_CachePlayerWeapons(seat);
+    announce(seat, to_client::PlayerNotice::Kind::Joined);
+    server_SendToPlayers(kEveryoneInGame, server_BuildRosterRow(seat, kWholeRosterRow));
+    seat.placed.set(PlacedFlag::Added);
 }
 
 void server_SetPlayerState(PlayerSlot& seat, SeatState state)
@@ -261,6 +312,13 @@ void server_PlayerAddedCB(std::uint32_t networkId, ByteSpan description)
     errlog_Write(str_Format("Player Added: ID %i", networkId));
     if (!net_Session.hosting)
         return;
+    const std::string name = net_GetPlayerName(networkId).value_or("NULL ptr");
+    const platform::Ipv4 address = server_AddressOf(networkId);
+    if (server_IsAddressBanned(address)) {
+        punt_Log(nullptr, "ADD");
+        return server_TurnAway(networkId, net_CleanName(PlayerName(name)));
+    }
+    makeWayAt(address, networkId);
     PlayerSlot* chosen = chooseSeat(networkId);
     if (!chosen) {
         errlog_Write("PlayerAddedCB(): Unable to find empty slot!?");
@@ -275,20 +333,11 @@ void server_PlayerAddedCB(std::uint32_t networkId, ByteSpan description)
     seat.state = SeatState::AwaitingJoin;
     seat.timeAdded = platform::tickCount();
     seat.networkId = networkId;
-    seat.name = net_CleanName(PlayerName(net_GetPlayerName(networkId).value_or("NULL ptr")));
+    seat.name = net_CleanName(PlayerName(name));
     takeJoinData(seat, server_ReadJoinData(description));
-    if (server_State.missionRunning)
-        createCharacter(seat);
-
     errlog_Write("server_PlayerAddedCB: loadall");
     server_SetDefaultWeapons(seat);
     server_SetPlayerWeapons(seat);
-    if (seat.object)
-        server_CachePlayerWeapons(seat);
-
-    announce(seat, to_client::PlayerNotice::Kind::Joined);
-    server_SendToPlayers(kEveryoneInGame, server_BuildRosterRow(seat, kWholeRosterRow));
-    seat.placed.set(PlacedFlag::Added);
     punt_Log(&seat, "ADD");
 }
 
@@ -298,12 +347,17 @@ void PlayerRemovedCB(std::uint32_t networkId)
     if (!net_Session.hosting)
         return;
     PlayerSlot* seat = server_FindPlayerById(networkId);
-    if (!seat || seat->isHost)
+    if (!seat || seat->isHost) {
+        server_ForgetTurnedAway(networkId);
         return errlog_Write("PlayerRemovedCB(): Unable to find player!?");
+    }
     punt_Log(seat, "REM");
-    announce(*seat, to_client::PlayerNotice::Kind::Left);
+    const bool wasPlayer = server_IsPlayer(*seat);
+    if (wasPlayer)
+        announce(*seat, to_client::PlayerNotice::Kind::Left);
     vacate(*seat);
-    server_SendToPlayers(kEveryoneInGame, server_BuildRosterRow(*seat, kWholeRosterRow));
+    if (wasPlayer)
+        server_SendToPlayers(kEveryoneInGame, server_BuildRosterRow(*seat, kWholeRosterRow));
 }
 
 void server_ApplyCharAbilityOptions()
@@ -346,7 +400,7 @@ void server_SpawnPlayers()
         return;
     server_HostSeat().networkId = net_Provider.localId;
     for (PlayerSlot& seat : seats) {
-        if (!seat.inUse)
+        if (!server_IsPlayer(seat))
             continue;
         takeTeamClass(seat);
         createCharacter(seat);

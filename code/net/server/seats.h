@@ -127,6 +127,7 @@ struct PlayerSlot {
     int freeAge = 0; // Serving passes for which it has stood free.
     int pumpsInGame = 0;
     int pumpsAwaitingJoin = 0;
+    std::optional<to_server::JoinRequest> heldJoin; // Judged once its address has waited long enough.
 
     // Nothing that a dismissed player sends is heeded, and its peer is dropped once it has heard why.
     bool kicked = false;
@@ -214,6 +215,15 @@ std::array<PlayerSlot*, 2> server_FindPlayerPair(const WorldObject* first, const
 
 // False for the seat of a dedicated host, which is in use with nobody in it.
 bool server_SeatHasPlayer(const PlayerSlot& seat);
+
+// In use and past the join check: a seat awaiting its join request is nobody's yet.
+bool server_IsPlayer(const PlayerSlot& seat);
+
+// A later arrival whose name is taken, whatever its letter case, gets a number after it.
+void server_GiveDistinctName(PlayerSlot& seat);
+
+// Once the join is accepted: the player gets a character in a running mission, and everyone hears of him.
+void server_SeatAcceptedPlayer(PlayerSlot& seat);
 
 void server_SetPlayerState(PlayerSlot& seat, SeatState state);
 

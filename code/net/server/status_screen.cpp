@@ -55,12 +55,12 @@ void printCounter(int x, int y, std::string_view key, int value)
 
 bool hasTeamColour(const PlayerSlot& seat)
 {
-    return seat.inUse && seat.team >= 0 && seat.team <= kMaxTeams;
+    return server_IsPlayer(seat) && seat.team >= 0 && seat.team <= kMaxTeams;
 }
 
 std::string seatLine(const PlayerSlot& seat)
 {
-    if (!seat.inUse)
+    if (!server_IsPlayer(seat))
         return str_Format("%02i %s", seat.index, text("STRSRV01"));
     const NetTraffic::Counters& traffic = seat.traffic.lastPeriod;
     const std::string line = server_State.showTraffic
@@ -128,7 +128,7 @@ void drawCounters()
     constexpr int kSecondRow = 736;
     const int rate = gameloop_State.rendersPerSecond;
     const int countdown = server_State.startCountdown;
-    const auto players = std::ranges::count_if(server_Seats().subspan(1), &PlayerSlot::inUse);
+    const auto players = std::ranges::count_if(server_Seats().subspan(1), server_IsPlayer);
     print(16, kFirstRow, str_Format(rate <= 60 ? "%s %i" : "%s 63+", text("STRSRV10"), rate));
     print(200, kFirstRow, str_Format("%s %i%%", text("STRSRV17"), std::min(state_TakePumpTime(), 1000u) / 10));
     print(320, kFirstRow, str_Format("%s %i:%02i ", text("STRSRV24"), countdown / 62, countdown % 62));
@@ -159,7 +159,7 @@ void drawPanels()
 
 std::string scoreLine(PlayerSlot& seat)
 {
-    if (!seat.inUse)
+    if (!server_IsPlayer(seat))
         return "--";
     const int score = server_GetPlayerScore(seat);
     switch (net_Session.gameType) {

@@ -2,6 +2,7 @@
 
 #include "net/game_settings.h"
 #include "net/server/seats.h"
+#include "net/session.h"
 #include "world/world_object.h"
 
 #include <algorithm>
@@ -18,10 +19,11 @@ std::string_view passwordOf(int team)
     return game_Settings.teamPasswords[team - 1];
 }
 
+// Those still waiting for their join answer count too: they were given their team as they came.
 int countPlayers(int team, const PlayerSlot& except)
 {
     return int(std::ranges::count_if(server_Seats(), [&](const PlayerSlot& seat) {
-        return server_SeatHasPlayer(seat) && &seat != &except && seat.team == team;
+        return seat.inUse && (!seat.isHost || net_Session.hostPlays) && &seat != &except && seat.team == team;
     }));
 }
 

@@ -9,6 +9,7 @@
 #include "net/server/bans.h"
 #include "net/server/checks.h"
 #include "net/server/client_updates.h"
+#include "net/server/door.h"
 #include "net/server/fire_missions.h"
 #include "net/server/handlers.h"
 #include "net/server/joining.h"
@@ -228,6 +229,7 @@ void server_Update()
 
     server_CheckAttributes();
     server_DropDeadPeers();
+    server_WatchTheDoor();
     readPackets();
     server_UpdateFireMissions();
     watchForDrowning();
