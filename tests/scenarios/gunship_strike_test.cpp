@@ -76,7 +76,8 @@ struct PilotRecord {
 // He flies with the keys of the README: Shift and Ctrl for height, Q and E to turn, the arrows to tilt forward and
 // back, 1 to 5 for a weapon, V to lock on, the left button to fire and H for flares. He notices a target once it stands
 // inside the canopy's view, in plain sight and nearer than the haze, and turns to it only after a person's reaction
-// time; his turn ends a few degrees off. When he is hit he drops flares and sinks.
+// time; his turn ends a few degrees off. When he is hit he drops flares and sinks, and when he is badly hurt or out of
+// missiles he flies back to the pad.
 class GunshipPilot {
 public:
     GunshipPilot(Scenario& game, unsigned seed) : game(game), me(*player_State.object), random(seed) {}
@@ -104,9 +105,8 @@ public:
     // repaired, and with I and Space takes a new load.
     void rearmIfNeeded(bool groundTargetsLeft)
     {
-        const bool hurt = me.health < me.item->hp * 2 / 5;
         const bool unarmed = groundTargetsLeft && heli_RoundsLeft(me, HeliWeapon::Hellfire) == 0;
-        if ((!hurt && !unarmed) || returns >= kMostReturns)
+        if ((!isHurt() && !unarmed) || returns >= kMostReturns)
             return;
         ++returns;
         const int giveUp = now + 90 * kPumpsPerSecond;
@@ -223,7 +223,7 @@ private:
     void fight(WorldObject& target)
     {
         const Angle off = aimError();
-        for (int pumps = 0; pumps < 20 * kPumpsPerSecond && isPlaying() && isAlive(target); ++pumps) {
+        for (int pumps = 0; pumps < 20 * kPumpsPerSecond && isPlaying() && isAlive(target) && !isHurt(); ++pumps) {
             const Angle bearing = geo_Bearing(me.pose.position, target.pose.position) + off;
             const double error = std::abs(toDegrees(Angle(bearing - me.pose.heading)));
             const Fixed distance = flatDistance(me.pose.position, target.pose.position);
@@ -233,7 +233,7 @@ private:
             if (!far && error < kAimedDegrees + std::abs(toDegrees(off)))
                 break;
         }
-        if (!isPlaying() || !isAlive(target))
+        if (!isPlaying() || !isAlive(target) || isHurt())
             return;
         chooseWeaponFor(target);
         // The lock steps on past a target that a missile of his already flies at.
@@ -252,6 +252,9 @@ private:
             step(1);
         }
     }
+
+    // Badly enough to break off, while the pad can still make him whole.
+    bool isHurt() const { return me.health < me.item->hp * 2 / 5 && returns < kMostReturns; }
 
     // One of his missiles is on its way to it.
     bool isChased(const WorldObject* target) const
