@@ -38,6 +38,7 @@ enum Group { kConvoy = 4, kDepot, kHelicopters, kLaunchers };
 constexpr int kEnemyTeam = 2;
 constexpr int kTicksPerPump = 4;
 constexpr int kWatchPumps = 4;
+constexpr int kSlidePumps = 3 * kPumpsPerSecond;
 constexpr int kMostReturns = 2;         // To the pad, in one mission.
 constexpr double kHalfViewDegrees = 35; // What he takes in through the canopy, either side of the nose.
 constexpr double kCruiseHeight = 22;    // Units over the ground.
@@ -298,6 +299,11 @@ private:
         const double wantedSpeed = speed * 0.9;
         hold(VirtualKey::Up, forward < wantedSpeed - 0.1 && std::abs(turn) < 45);
         hold(VirtualKey::Down, forward > wantedSpeed + 0.1);
+        // Holding off to fight, he slides from side to side rather than hang still in the enemy's sights.
+        const bool sliding = speed <= 0;
+        const bool leftward = now / kSlidePumps % 2 == 0;
+        hold(VirtualKey::Left, sliding && leftward);
+        hold(VirtualKey::Right, sliding && !leftward);
     }
 
     // Units a pump along the nose.
