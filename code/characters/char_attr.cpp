@@ -7,18 +7,25 @@
 #include "core/base/format.h"
 #include "core/base/strings.h"
 #include "core/files/cfg_file.h"
+#include "core/files/file.h"
 #include "net/server/seats.h"
 #include "net/session.h"
 #include "world/item_def.h"
 #include "world/mission_header.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
+#include <ranges>
+#include <string>
 
 namespace {
 
 using enum CharAttribute;
 
+constexpr std::string_view kFileName = "charattr.def";
 constexpr int kMaxClasses = 8;
+constexpr int kPlayerClasses = 5; // The classes that a profile can choose.
 constexpr std::size_t kImageSize = 160;
 constexpr int kAttributeCount = int(LastPreferredWeapon) + 1;
 constexpr int kPreferredWeapons = 5;
@@ -125,18 +132,74 @@ CharAttr readClass(const CfgLabel& section, int number)
     return record;
 }
 
+bool isKnownKey(std::string_view key)
+{
+    const auto named = [key](std::string_view name) { return str_EqualNoCase(name, key); };
+    return std::ranges::any_of(kNumberKeys, [&](const auto& row) { return named(row.key); }) ||
+           std::ranges::any_of(kCamouflageKeys, named) || named("PREF_WEAP") || named("ATTRIBUTES");
+}
+
+bool isNumeric(const CfgItem& item)
+{
+    return item.type == CfgType::Integer || item.type == CfgType::Float;
+}
+
+// What in a class's section the game did not write: its keys, their values and its abilities are all known.
+std::optional<std::string> damageInClass(const CfgLabel& section)
+{
+    for (const CfgElement& line : section.elements) {
+        if (!isKnownKey(line.key))
+            return str_Format("[%s] holds the unknown key \"%s\"", section.name, line.key);
+        const bool names = str_EqualNoCase(line.key, "ATTRIBUTES");
+        for (const CfgItem& item : line.items) {
+            const bool known =
+                names
+                    ? std::ranges::any_of(kAbilityNames,
+                                          [&](std::string_view ability) { return str_EqualNoCase(ability, item.text); })
+                    : isNumeric(item);
+            if (!known)
+                return str_Format("[%s] gives %s a value that it cannot take", section.name, line.key);
+        }
+    }
+    for (const std::string_view climate : kCamouflageKeys)
+        if (itemsOf(section, climate).empty())
+            return str_Format("[%s] lacks %s", section.name, climate);
+    return std::nullopt;
+}
+
+// The classes that players choose between must all be there, and every section must be a class.
+std::optional<std::string> damageIn(CfgFile& file)
+{
+    for (int number = 1; number <= kPlayerClasses; ++number)
+        if (!cfg_FindLabel(str_Format("CHARACTER%d", number), file))
+            return str_Format("character class %d is missing", number);
+    for (const CfgLabel& section : file.labels) {
+        const bool isClass = std::ranges::any_of(std::views::iota(1, kMaxClasses + 1), [&](int number) {
+            return str_EqualNoCase(section.name, str_Format("CHARACTER%d", number));
+        });
+        if (!isClass)
+            return str_Format("it holds the unknown section [%s]", section.name);
+        if (std::optional<std::string> damage = damageInClass(section))
+            return damage;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 bool charattr_Load()
 {
     classes.table = {};
     CfgFile file;
-    if (!cfg_LoadFile("charattr.def", file)) {
+    if (!cfg_LoadFile(kFileName, file)) {
         errlog_Write("Server ERROR! Could not load charattr definitions.");
+        file_ReportDamaged(kFileName, file_Exists(kFileName) ? "it is damaged" : "it is missing");
         return false;
     }
     for (int number = 1; number <= kMaxClasses && cfg_FindLabel(str_Format("CHARACTER%d", number), file); ++number)
         classes.table[number - 1] = readClass(file.labels[*file.currentLabel], number);
+    if (const std::optional<std::string> damage = damageIn(file))
+        file_ReportDamaged(kFileName, *damage);
     return true;
 }
 

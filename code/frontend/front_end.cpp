@@ -6,7 +6,9 @@
 #include "core/app/shell.h"
 #include "core/app/startup.h"
 #include "core/app/video_test.h"
+#include "core/base/errors.h"
 #include "core/base/format.h"
+#include "core/files/file.h"
 #include "core/files/text_table.h"
 #include "core/input/command_table.h"
 #include "frontend/callback_table.h"
@@ -100,8 +102,17 @@ void bindMultiplayerTexts()
     menu_BindTextBuffer("TXTMP_SearchStat", texts.searchStatus);
 }
 
+// Without its first screen the menus show nothing but black, and nothing would answer a key.
 void showFirstScreen()
 {
+    if (!menu_HasScreen(kStartScreen)) {
+        file_ReportDamaged(kFrontendMenuFile, "it has no first screen");
+        if (!frontend_TellDamagedFiles("Without its menus the game cannot go on, and ends."))
+            main_MessageBox("The menus cannot be shown, and the game ends.", kProductTitle);
+        state_Push(nullptr);
+        frontend_State.quitMenu = true;
+        return;
+    }
     if (!std::exchange(frontend_State.returnToRecorded, false))
         return menu_ActivateScreen(kStartScreen, frontend_State.screenItemCount);
     state_SetHistoryTop(frontend_State.recordedHistoryIndex);
@@ -142,6 +153,7 @@ bool mainmenu_Pump()
         state_Push(nullptr);
         return true;
     }
+    frontend_TellDamagedFiles();
     return frontend_EndFrame() || frontend_State.quitMenu;
 }
 
@@ -179,7 +191,7 @@ bool frontend_RestartMenus()
     prepareGraphics();
     menu_InitLibrary(hud2d_Screen.width, hud2d_Screen.height);
     menu_SetSoundCallback(frontend_PlayMenuSound);
-    menu_LoadResourceFile("zqldemo.mnu");
+    menu_LoadResourceFile(kFrontendMenuFile);
     menu_BindCallbacks(frontend_GetCallbacks());
     frontend_State.started = true;
     return true;
@@ -209,6 +221,20 @@ void frontend_ReenterMenus()
     frontend_State.returnToRecorded = true;
     frontend_RecordReturnMenu();
     mainmenu_Enter();
+}
+
+bool frontend_TellDamagedFiles(std::string_view then)
+{
+    const std::vector<std::string> reports = file_TakeDamageReports();
+    if (reports.empty())
+        return false;
+    std::string text = "Some of the game's files are missing, damaged or could not be written:\r\n";
+    for (const std::string& report : reports)
+        text += str_Format("\r\n%s", report);
+    if (!then.empty())
+        text += str_Format("\r\n\r\n%s", then);
+    main_MessageBox(text, kProductTitle, platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+    return true;
 }
 
 std::string frontend_TextOrMissing(const TextTable* table, std::string_view section, std::string_view key)

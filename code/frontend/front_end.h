@@ -48,6 +48,9 @@ struct FrontEndTexts {
 
 extern FrontEndTexts frontend_Texts;
 
+// The menu file that the menus start from; it may load others.
+constexpr std::string_view kFrontendMenuFile = "zqldemo.mnu";
+
 void mainmenu_Enter();
 bool mainmenu_Pump();
 void mainmenu_Render();
@@ -77,6 +80,10 @@ void frontend_ChooseSinglePlayer();
 
 // Makes "Game Loop" the next state and lets "MainMenu" end.
 void frontend_LeaveForGame();
+
+// Shows the files that the game found missing, damaged or unwritable since it last told the player, in one box; `then`
+// ends the text when there is one. False when there was nothing to tell.
+bool frontend_TellDamagedFiles(std::string_view then = "");
 
 // False when it does not start. While it waits, window messages are pumped, and a quit request ends the wait.
 bool frontend_RunProgram(std::span<const std::string> arguments, bool wait, int* exitCode, std::string_view outputFile);

@@ -142,45 +142,84 @@ void visitRecord(auto& fields, auto& profile)
     visitTables(fields, profile);
 }
 
-void keepWithin(int& value, int low, int high, int fallback)
+// False when the value had to be put right.
+bool keepWithin(int& value, int low, int high, int fallback)
 {
-    if (value < low || value > high)
-        value = fallback;
+    if (value >= low && value <= high)
+        return true;
+    value = fallback;
+    return false;
 }
 
-void dropUnusableBindings(KeyBindings& bindings)
+bool dropUnusableBindings(KeyBindings& bindings)
 {
+    const int stored = bindings.count;
     bindings.count = std::clamp(bindings.count, 0, kMaxKeyBindings);
     const auto outsideTable = [](const KeyBinding& binding) { return binding.row < 0 || binding.row >= kCommandRows; };
     const std::span<KeyBinding> used = bindings.used();
     bindings.count = int(std::remove_if(used.begin(), used.end(), outsideTable) - used.begin());
+    std::fill(bindings.records.begin() + bindings.count, bindings.records.end(), KeyBinding{});
+    return bindings.count == stored;
 }
 
-void readRecord(ByteSpan record, Profile& profile)
+// A text field as the game writes it: ended within its field, and with no control character.
+bool isSoundText(ByteSpan record, std::size_t offset, std::size_t size)
+{
+    const ByteSpan field = record.subspan(offset, size);
+    const auto end = std::ranges::find(field, std::byte{0});
+    return end != field.end() && std::all_of(field.begin(), end, [](std::byte b) {
+               const auto c = std::uint8_t(b);
+               return c >= 0x20 && (c < 0x7F || c >= 0xA0);
+           });
+}
+
+// Whether the texts, switches and tables hold only what the game writes. Numbers are checked as they are put right.
+bool looksSound(ByteSpan record, const Profile& profile)
+{
+    bool sound = ByteReader(record).matches(kVersion) && isSoundText(record, 4, 16);
+    for (std::size_t macro = 0; macro < profile.radioMacros.size(); ++macro)
+        sound = sound && isSoundText(record, 3284 + 40 * macro, 40);
+    for (std::size_t entry = 3928; entry < 3928 + 33 * profile.weapons.size(); entry += 33)
+        sound = sound && std::uint8_t(record[entry]) <= 1 && isSoundText(record, entry + 1, 32);
+    // The game leaves the bindings after the last one empty.
+    const std::size_t unusedBindings = 5028 + 60 * std::size_t(std::clamp(profile.bindings.count, 0, kMaxKeyBindings));
+    sound = sound &&
+            std::all_of(record.begin() + std::ptrdiff_t(unusedBindings), record.begin() + 5028 + 60 * kMaxKeyBindings,
+                        [](std::byte b) { return b == std::byte{0}; });
+    return sound && std::ranges::all_of(profile.missionStats,
+                                        [](const MissionStats& stats) { return stats.campaign <= kMaxCampaigns; });
+}
+
+bool readRecord(ByteSpan record, Profile& profile)
 {
     static constexpr Profile kDefaults;
     FieldReader fields(record);
     visitRecord(fields, profile);
     std::ranges::copy(record, profile.stored.begin());
 
-    keepWithin(profile.characterClass, 1, kCharacterClasses, kDefaults.characterClass);
-    keepWithin(profile.face, 0, int(std::size(kPlayerFaces)) - 1, kDefaults.face);
-    keepWithin(profile.currentCampaign, 0, kMaxCampaigns, 0);
-    keepWithin(profile.game.difficulty, -1, 1, kDefaults.game.difficulty);
-    keepWithin(profile.controls.mouseSensitivity, kLeastSensitivity, kMostSensitivity, 0);
-    dropUnusableBindings(profile.bindings);
+    bool sound = looksSound(record, profile);
+    sound &= keepWithin(profile.characterClass, 1, kCharacterClasses, kDefaults.characterClass);
+    sound &= keepWithin(profile.face, 0, int(std::size(kPlayerFaces)) - 1, kDefaults.face);
+    sound &= keepWithin(profile.currentCampaign, 0, kMaxCampaigns, 0);
+    sound &= keepWithin(profile.game.difficulty, -1, 1, kDefaults.game.difficulty);
+    sound &= keepWithin(profile.controls.mouseSensitivity, kLeastSensitivity, kMostSensitivity, 0);
+    sound &= dropUnusableBindings(profile.bindings);
+    return sound;
 }
 
 } // namespace
 
-bool profile_ReadFile(ByteSpan file, std::span<Profile> profiles)
+bool profile_ReadFile(ByteSpan file, std::span<Profile> profiles, bool* sound)
 {
     ByteReader in(file);
     if (!in.matches(kMagic) || !in.matches(kVersion) || !in.holds(std::int64_t(profiles.size()), kProfileRecordSize) ||
         !ByteReader(in).matches(kVersion))
         return false;
+    bool allSound = true;
     for (Profile& profile : profiles)
-        readRecord(in.bytes(kProfileRecordSize), profile);
+        allSound &= readRecord(in.bytes(kProfileRecordSize), profile);
+    if (sound)
+        *sound = allSound;
     return true;
 }
 

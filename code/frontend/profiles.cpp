@@ -111,16 +111,22 @@ Profile& profile_Current()
 void profile_LoadPlayers()
 {
     platform::removeLeftoverSaves("", kProfileFile);
-    if (!profile_ReadFile(file_LoadLoose(kProfileFile).bytes(), profile_Players)) {
-        file_KeepDamaged(kProfileFile);
+    bool sound = true;
+    if (!profile_ReadFile(file_LoadLoose(kProfileFile).bytes(), profile_Players, &sound)) {
+        file_KeepDamaged(kProfileFile, "it cannot be read, and five new profiles take its place");
         makeAllNew();
+    } else if (!sound) {
+        file_KeepDamaged(kProfileFile, "some of its values are damaged and have been put right");
     }
     profile_Current();
 }
 
 bool profile_Write()
 {
-    return file_Save(kProfileFile, profile_WriteFile(profile_Players));
+    if (file_Save(kProfileFile, profile_WriteFile(profile_Players)))
+        return true;
+    file_ReportUnsaved(kProfileFile);
+    return false;
 }
 
 void profile_SavePlayers()

@@ -1,5 +1,9 @@
 #include "frontend/saved_game_list.h"
 
+#include "core/app/startup.h"
+#include "core/base/error_log.h"
+#include "core/base/errors.h"
+#include "core/base/format.h"
 #include "core/files/file.h"
 #include "frontend/front_end.h"
 #include "frontend/menu_list.h"
@@ -102,6 +106,13 @@ bool loadgame_play(MenuButton&, int parameter)
     const MenuListRow* game = parameter != kMenuRefresh ? selectedGame() : nullptr;
     if (!game)
         return false;
+    // The mission would be started for nothing, and the player left in it without the game they asked for.
+    if (!save_IsReadable(game->text)) {
+        const std::string text = str_Format("The saved game %s is damaged, and cannot be loaded.", game->text.view());
+        errlog_Write(text);
+        main_MessageBox(text, kProductTitle, platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+        return false;
+    }
     frontend_PrepareGame();
     gameloop_State.pendingSave = 1;
     gameloop_State.pendingSaveFile = game->text.view();

@@ -44,8 +44,10 @@ ImageResult load(Image& image, std::string_view fileName, Decoder decode)
     else if (file_Exists(fileName))
         result = ImageResult::NoMemory;
 
-    if (result == ImageResult::Damaged)
+    if (result == ImageResult::Damaged) {
         errlog_Write(str_Format("Picture file %s is damaged", fileName));
+        file_ReportDamaged(fileName, "this picture is damaged");
+    }
     if (result != ImageResult::Ok)
         image = {};
     return result;
@@ -362,8 +364,10 @@ ImageResult image_ReadPCXBands(std::string_view fileName, int bandRows, Function
             top += count;
         }
     }
-    if (result == ImageResult::Damaged)
+    if (result == ImageResult::Damaged) {
         errlog_Write(str_Format("Picture file %s is damaged", fileName));
+        file_ReportDamaged(fileName, "this picture is damaged");
+    }
     return result;
 }
 

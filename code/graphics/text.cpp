@@ -80,11 +80,14 @@ bool text_LoadFont(std::string_view fileName, FontHandle& handle, Fixed scale)
 {
     text_InitFont(handle);
     const HeapBytes file = file_LoadFileEx(fileName);
-    if (!file)
+    if (!file) {
+        file_ReportDamaged(fileName, file_Exists(fileName) ? "this font is empty" : "this font is missing");
         return false;
+    }
     GFont* font = Ghw.CreateFont();
     if (Ghw.LoadFont(font, file.bytes()) != GhwResult::Ok) {
         errlog_Write(str_Format("Font file %s is damaged", fileName));
+        file_ReportDamaged(fileName, "this font is damaged");
         Ghw.DestroyFont(font);
         return false;
     }

@@ -53,13 +53,17 @@ std::optional<std::string> findDds(std::string_view name)
 
 // The helpers below pass on a picture without pixels, and so one failure ends a whole chain of them.
 
+// The data names the pictures that it wants, so one that is not there has been lost.
 ImageData readSource(std::string_view name)
 {
     ImageData image;
+    ImageResult result = ImageResult::Ok;
     if (isTga(name))
-        image_LoadTGA(image, str_Upper(name));
+        result = image_LoadTGA(image, str_Upper(name));
     else if (hasExtension(name, ".PCX"))
-        image_LoadPCX(image, str_Upper(name));
+        result = image_LoadPCX(image, str_Upper(name));
+    if (result == ImageResult::Missing)
+        file_ReportDamaged(name, "this picture is missing");
     return image;
 }
 
@@ -159,10 +163,13 @@ GTexture* create(std::string_view key, const ImageData& image, TextureFlags flag
 GTexture* createFromDds(std::string_view key, std::string_view fileName, TextureFlags flags)
 {
     ImageData dds;
-    if (image_LoadDDS(dds, fileName) != ImageResult::Ok)
-        return nullptr;
-    return Ghw.CreateTextureFromMemory(key, dds.fileData,
-                                       flags | TextureFlag::KeepFileFormat | TextureFlag::NeedsAlpha);
+    GTexture* texture = nullptr;
+    if (image_LoadDDS(dds, fileName) == ImageResult::Ok)
+        texture = Ghw.CreateTextureFromMemory(key, dds.fileData,
+                                              flags | TextureFlag::KeepFileFormat | TextureFlag::NeedsAlpha);
+    if (!texture)
+        file_ReportDamaged(fileName, dds.fileData.empty() ? "this picture is empty" : "this picture is damaged");
+    return texture;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "core/app/shell.h"
 #include "core/base/format.h"
 #include "core/base/memory.h"
+#include "core/files/file.h"
 #include "core/files/text_lookup.h"
 #include "core/input/command_queue.h"
 #include "core/input/force_feedback.h"
@@ -58,6 +59,7 @@ GameLoopState gameloop_State;
 namespace {
 
 constexpr int kPumpsPerStatistic = 62;
+constexpr std::uint32_t kWarningColour = 0xFFFF2222;
 
 // The mouse is read once in a pass, and its motion dealt out evenly to that pass's pumps, in quarter counts.
 class MouseShare {
@@ -216,6 +218,13 @@ void freeLevel()
     animmap_Free();
 }
 
+// In play the player is told in the message lines, which do not stop the game.
+void tellDamagedFiles()
+{
+    for (const std::string& report : file_TakeDamageReports())
+        msg_AddLine(report, kWarningColour);
+}
+
 } // namespace
 
 bool gameloop_Pump()
@@ -223,6 +232,7 @@ bool gameloop_Pump()
     shareMouseMotion();
     if (state_GetPending())
         return true;
+    tellDamagedFiles();
     countFrame();
     takeInput();
     advanceWorld();

@@ -32,6 +32,7 @@
 #include "effects/scars.h"
 #include "effects/weather.h"
 #include "effects/wind_zones.h"
+#include "frontend/front_end.h"
 #include "frontend/player_info.h"
 #include "frontend/profiles.h"
 #include "graphics/brelk/ghw.h"
@@ -135,16 +136,30 @@ void clearMissionValues()
     gameloop_State.timeLeft = kNoTimeLimit;
 }
 
-// A saved game is loaded over its mission, so that mission has to be started first.
-void takeMissionFromPendingSave()
+void leaveForMenus()
+{
+    gameloop_State.missionEnd = MissionEnd::ToMenus;
+    state_Push(&kPostMenuState);
+}
+
+// A saved game is loaded over its mission, so that mission has to be started first. False, with the player on the way
+// back to the menus, when the saved game cannot be read.
+bool takeMissionFromPendingSave()
 {
     if (gameloop_State.pendingSave <= 0)
-        return;
-    if (SaveHeader header; save_ReadHeader(gameloop_State.pendingSaveFile, header)) {
-        game_Settings.missionFile = header.missionFile.view();
-        profile_Campaign.mission = header.missionIndex;
+        return true;
+    SaveHeader header;
+    if (!save_ReadHeader(gameloop_State.pendingSaveFile, header)) {
+        gameloop_State.pendingSave = 0;
+        file_ReportDamaged(gameloop_State.pendingSaveFile, "this saved game is damaged");
+        frontend_TellDamagedFiles("The game goes back to the menus.");
+        leaveForMenus();
+        return false;
     }
+    game_Settings.missionFile = header.missionFile.view();
+    profile_Campaign.mission = header.missionIndex;
     gameloop_State.pendingSave = -1;
+    return true;
 }
 
 void loadMissionTexts()
@@ -159,16 +174,25 @@ MissionSource missionSource()
     return gameloop_State.missionIsLoose ? MissionSource::Disk : MissionSource::FileLayer;
 }
 
-void checkMissionFile()
+// The player is told on the loading screen and taken back to the menus, which still work.
+bool refuseMission(std::string_view message)
 {
-    if (!mission_CheckFile(game_Settings.missionFile, missionSource()))
-        main_ProgramError("Unable to load mission file!");
+    file_ReportDamaged(game_Settings.missionFile, "it is missing or damaged");
+    frontend_TellDamagedFiles(str_Format("%s The game goes back to the menus.", message));
+    leaveForMenus();
+    return false;
 }
 
-void loadMissionFile()
+bool checkMissionFile()
 {
-    if (!mission_LoadFile(game_Settings.missionFile, missionSource()))
-        main_ProgramError("Error while loading mission file!");
+    return mission_CheckFile(game_Settings.missionFile, missionSource()) ||
+           refuseMission("Unable to load mission file!");
+}
+
+bool loadMissionFile()
+{
+    return mission_LoadFile(game_Settings.missionFile, missionSource()) ||
+           refuseMission("Error while loading mission file!");
 }
 
 void loadTerrain()
@@ -192,7 +216,7 @@ void setWind(WindSetting setting)
     }
 }
 
-void loadAsHost()
+bool loadAsHost()
 {
     const PlayerInfo& player = profile_Options;
     if (!net_Session.multiplayer && !gameloop_State.keepWeapons)
@@ -201,22 +225,19 @@ void loadAsHost()
     loading_Step(5);
     mission_Header = mission_ReadHeader(game_Settings.missionFile).value_or(MissionHeader{});
     loadMissionTexts();
-    checkMissionFile();
+    if (!checkMissionFile())
+        return false;
     server_PumpPackets();
     loadTerrain();
     server_PumpPackets();
     setWind(game_Settings.wind);
     loading_Step(20);
-    loadMissionFile();
+    if (!loadMissionFile())
+        return false;
     if (net_Session.multiplayer && net_Session.gameType != GameType::Cooperative && game_Settings.timeLimit != 0)
         gameloop_State.timeLeft = game_Settings.timeLimit * kPumpsPerMinute;
     server_PumpPackets();
-}
-
-void leaveForMenus()
-{
-    gameloop_State.missionEnd = MissionEnd::ToMenus;
-    state_Push(&kPostMenuState);
+    return true;
 }
 
 bool hostAnswered(ClientWait result)
@@ -243,24 +264,23 @@ bool loadAsClient()
     return true;
 }
 
-void reloadInPlace()
+bool reloadInPlace()
 {
-    checkMissionFile();
+    if (!checkMissionFile())
+        return false;
     setWind(game_Settings.wind);
     scene_ResetLevel();
     server_PumpPackets();
-    loadMissionFile();
+    return loadMissionFile();
 }
 
 bool loadWorld(StartMode mode)
 {
     if (mode == StartMode::Restart)
-        reloadInPlace();
-    else if (net_Session.isNetworkClient())
+        return reloadInPlace();
+    if (net_Session.isNetworkClient())
         return loadAsClient();
-    else
-        loadAsHost();
-    return true;
+    return loadAsHost();
 }
 
 void loadNavigation()
@@ -489,7 +509,8 @@ void gameloop_StartMission(StartMode mode)
     loading_Step(2);
 
     clearMissionValues();
-    takeMissionFromPendingSave();
+    if (!takeMissionFromPendingSave())
+        return;
     server_PumpPackets();
     if (!loadWorld(mode))
         return;

@@ -6,9 +6,14 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <deque>
+#include <pthread.h>
 #include <string>
+#include <sys/prctl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -201,6 +206,34 @@ std::string boxText(std::string_view latin1)
     return utf8;
 }
 
+// On X the box is drawn by a process of its own, forked for it. Were the game ended while the box is up, that process
+// would stay on, box and all; it is made to end with the game.
+std::atomic<bool> boxUp = false;
+pid_t boxOwner = 0;
+
+void endWithOwner()
+{
+    if (!boxUp)
+        return;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != boxOwner)
+        _exit(1);
+}
+
+class BoxScope {
+public:
+    BoxScope()
+    {
+        static const bool registered = pthread_atfork(nullptr, nullptr, endWithOwner) == 0;
+        (void)registered;
+        boxOwner = getpid();
+        boxUp = true;
+    }
+    ~BoxScope() { boxUp = false; }
+    BoxScope(const BoxScope&) = delete;
+    BoxScope& operator=(const BoxScope&) = delete;
+};
+
 } // namespace
 
 bool readInput(Message& message)
@@ -240,6 +273,7 @@ int askUser(const Box& box)
                                      nullptr};
 
     int pressed = -1;
+    const BoxScope scope;
     if (!hasDisplay() || SDL_ShowMessageBox(&data, &pressed) != 0) {
         std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ":\n", text.c_str());
         return box.unattendedButton;

@@ -89,7 +89,8 @@ TEST(Profiles, AnotherVersionOrAShortFileGivesNewOnes)
 TEST(Profiles, TheNewestDamagedFileIsKeptBeforeNewOnesReplaceIt)
 {
     const std::string copy = "zqldmplr.sav.damaged";
-    const std::string logged = "zqldmplr.sav cannot be used; it is kept as zqldmplr.sav.damaged before it is replaced";
+    const std::string logged =
+        "zqldmplr.sav: it cannot be read, and five new profiles take its place; it is kept as zqldmplr.sav.damaged";
     const Bytes older = fileWith({{-4, bytesOf("0063")}});
     Bytes halved = fileWith({{4, bytesOf("Osprey")}});
     halved.resize(halved.size() / 2);

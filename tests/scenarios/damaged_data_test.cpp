@@ -10,6 +10,8 @@
 #include "core/base/strings.h"
 #include "core/files/archive.h"
 #include "core/files/scramble.h"
+#include "core/input/message_lines.h"
+#include "frontend/mnulib/screens.h"
 #include "frontend/profile_file.h"
 #include "frontend/profiles.h"
 #include "mission/mission_start.h"
@@ -20,6 +22,7 @@
 #include "tests/support/game_files.h"
 #include "tests/support/menus.h"
 #include "tests/support/scenario.h"
+#include "tests/support/scripted.h"
 
 #include <algorithm>
 #include <chrono>
@@ -31,6 +34,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -46,17 +50,18 @@ constexpr std::string_view kProfileFile = "zqldmplr.sav";
 constexpr int kPlayedMilliseconds = 3000;
 constexpr auto kHangLimit = std::chrono::seconds(60);
 
-enum class Damage { Missing, Empty, Halved };
+enum class Damage { Missing, Empty, Halved, Flipped };
 constexpr std::array kDamages = {Damage::Missing, Damage::Empty, Damage::Halved};
 
 const char* nameOf(Damage damage)
 {
-    return damage == Damage::Missing ? "missing" : damage == Damage::Empty ? "empty" : "halved";
+    constexpr const char* kNames[] = {"missing", "empty", "halved", "flipped"};
+    return kNames[int(damage)];
 }
 
 // Where a damaged file is met: on the way through the menus into the campaign mission, in the proving ground, on the
-// controls screen, in restoring the default keys, or in loading a saved game.
-enum class Path { MenusAndMission, ProvingGround, ControlsScreen, DefaultKeys, SavedGame };
+// controls screen, in restoring the default keys, in loading a saved game, or in the menus alone.
+enum class Path { MenusAndMission, ProvingGround, ControlsScreen, DefaultKeys, SavedGame, Menus };
 
 struct SampleFile {
     std::string_view name;
@@ -128,12 +133,23 @@ Bytes halved(Bytes bytes)
     return bytes;
 }
 
+// 64 bytes a third of the way in, each turned over.
+Bytes flipped(Bytes bytes)
+{
+    constexpr std::size_t kFlippedBytes = 64;
+    const std::size_t start = bytes.size() / 3;
+    for (std::size_t at = start; at < std::min(bytes.size(), start + kFlippedBytes); ++at)
+        bytes[at] ^= std::byte{0xFF};
+    return bytes;
+}
+
 std::optional<Bytes> damaged(const Bytes& bytes, Damage damage)
 {
     switch (damage) {
     case Damage::Missing: return std::nullopt;
     case Damage::Empty: return Bytes();
     case Damage::Halved: return halved(bytes);
+    case Damage::Flipped: return flipped(bytes);
     }
     return std::nullopt;
 }
@@ -208,6 +224,10 @@ void damageFile(const std::string& folder, std::string_view name, Damage damage)
                     wentOn = true;
                 }
                 break;
+            case Path::Menus:
+                game.wait(kPlayedMilliseconds);
+                wentOn = true;
+                break;
             case Path::MenusAndMission:
             case Path::ProvingGround:
                 if (game.startMission(path == Path::ProvingGround ? kProvingGround : kMission)) {
@@ -263,6 +283,106 @@ Outcome playIn(const std::string& folder, Path path)
     else if (WEXITSTATUS(status) != 0 && !saidSo)
         outcome.failure = str_Format("stopped with %d and said nothing", WEXITSTATUS(status));
     return outcome;
+}
+
+// What the player was shown in a run, and where the run ended.
+struct Told {
+    std::string shown;      // Every box and message line, one a line.
+    std::string finalState; // Empty when the game ended by itself.
+    bool screensDrawn = true;
+};
+
+constexpr std::string_view kToldFile = "told.txt";
+constexpr std::string_view kScreensLost = "<a screen without anything on it was shown>";
+
+// In the child: plays the path with the error log on, and writes down what the player was shown.
+[[noreturn]] void playAndWriteDown(Path path)
+{
+    Told told;
+    {
+        Scenario game({"/L"});
+        game.setFrameTime(kFrameTime);
+        if (game.stateName() == "MainMenu") {
+            switch (path) {
+            case Path::SavedGame:
+                for (const std::string_view button : {"bSavedGames", "bSaved0", "bSavedLoad"})
+                    clickButton(game, button);
+                game.wait(kPlayedMilliseconds);
+                break;
+            case Path::Menus:
+                // The options screens come late in the menu files.
+                clickButton(game, "bOptions");
+                game.wait(kScreenChangeTime);
+                told.screensDrawn = menu_HasScreen(shownScreen());
+                break;
+            default:
+                if (game.startMission(path == Path::ProvingGround ? kProvingGround : kMission))
+                    game.wait(kPlayedMilliseconds);
+                else
+                    game.wait(kScreenChangeTime);
+                break;
+            }
+        }
+        for (const MessageLine& line : msg_Lists.messageHistory)
+            told.shown += std::string(line.text.view()) + "\n";
+        told.finalState = game.stateName();
+        game.quit();
+        for (const scripted::ShownBox& box : scripted::shownBoxes())
+            told.shown += box.caption + ": " + box.text + "\n";
+    }
+    writeFile(std::string(kToldFile),
+              str_Format("%s\n%s%s", told.finalState, told.shown, told.screensDrawn ? "" : std::string(kScreensLost)));
+    std::fflush(nullptr);
+    std::_Exit(EXIT_SUCCESS);
+}
+
+// In the child, on a disk that takes no more bytes once the game is up: changes a setting, accepts it, and leaves.
+[[noreturn]] void changeSettingsOnAFullDisk()
+{
+    std::string shown;
+    rlimit limits{};
+    getrlimit(RLIMIT_FSIZE, &limits);
+    {
+        Scenario game;
+        game.setFrameTime(kFrameTime);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit full = limits;
+        full.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &full);
+        for (const std::string_view button : {"bOptions", "bSoundOptions", "bMusicLess", "bAccept"}) {
+            clickButton(game, button);
+            game.wait(kScreenChangeTime);
+        }
+        game.quit();
+        for (const scripted::ShownBox& box : scripted::shownBoxes())
+            shown += box.text + "\n";
+    }
+    // The limit is lifted for this alone.
+    setrlimit(RLIMIT_FSIZE, &limits);
+    writeFile(std::string(kToldFile), shown);
+    std::fflush(nullptr);
+    std::_Exit(EXIT_SUCCESS);
+}
+
+// Runs the function in a child process in the folder, and waits for it.
+void runInChild(const std::string& folder, void (*play)(Path), Path path)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        const int errors = open((folder + ".errors").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (chdir(folder.c_str()) != 0 || errors < 0 || dup2(errors, STDERR_FILENO) < 0)
+            std::_Exit(EXIT_FAILURE);
+        play(path);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS) << readTextFile(folder + ".errors");
+}
+
+bool runStateIsClean(const std::string& folder)
+{
+    const std::optional<std::string> runState = platform::readTextFile(folder + "/zqldrs.flg");
+    return !runState || runState->find("RUNSTATE=0") != std::string::npos;
 }
 
 class DamagedData : public testing::Test {
@@ -399,3 +519,87 @@ TEST_F(DamagedData, DamagedSettingsProfilesAndSavedGames)
 }
 
 } // namespace
+
+// Each damaged file is named where the player is waiting, in a box in the menus or a message line in play, and in the
+// log. A damaged menu, mission or saved game leaves the player in the menus, or the game ends with the message when no
+// menu can be drawn; settings and profiles are kept as ".damaged" copies; every end is a clean one.
+TEST_F(DamagedData, EachDamageIsNamedWhereThePlayerWaits)
+{
+    enum class After { Ends, InMenus, Plays };
+    const std::string savedGame =
+        std::ranges::find_if(before, [](const auto& file) { return file.first.ends_with(".bmx"); })->first;
+    const struct {
+        std::string_view file;
+        Damage damage;
+        Path path;
+        After after;
+        std::string_view named = {}; // When another name than the file's is told.
+    } cases[] = {
+        {"zqldemo.mnu", Damage::Missing, Path::Menus, After::Ends},
+        {"zqldemo.mnu", Damage::Empty, Path::Menus, After::Ends},
+        {"zqldemo.mnu", Damage::Halved, Path::Menus, After::InMenus},
+        {"zqldemo.mnu", Damage::Flipped, Path::Menus, After::InMenus},
+        {kMission, Damage::Missing, Path::MenusAndMission, After::InMenus},
+        {kMission, Damage::Empty, Path::MenusAndMission, After::InMenus},
+        {kMission, Damage::Halved, Path::MenusAndMission, After::InMenus},
+        {savedGame, Damage::Empty, Path::SavedGame, After::InMenus},
+        {savedGame, Damage::Halved, Path::SavedGame, After::InMenus},
+        {"C04M01.wac", Damage::Empty, Path::MenusAndMission, After::Plays},
+        {"charattr.def", Damage::Empty, Path::Menus, After::InMenus},
+        {"charattr.def", Damage::Halved, Path::Menus, After::InMenus},
+        {"charattr.def", Damage::Flipped, Path::Menus, After::InMenus},
+        // The picture that a missing DDS file stood in for is looked for next, and named.
+        {"gh_roof.dds", Damage::Missing, Path::ProvingGround, After::Plays, "gh_roof.tga"},
+        {"gh_roof.dds", Damage::Empty, Path::ProvingGround, After::Plays},
+        {"gh_roof.dds", Damage::Halved, Path::ProvingGround, After::Plays},
+        {"carbine1_c.tga", Damage::Missing, Path::MenusAndMission, After::Plays},
+        // Without the colours of the land the mission gives up on its list of critical errors.
+        {"island_c.tga", Damage::Missing, Path::MenusAndMission, After::InMenus},
+        {"Serpen24.fnt", Damage::Missing, Path::MenusAndMission, After::Plays},
+        {kSettingsFile, Damage::Halved, Path::Menus, After::InMenus},
+        {kSettingsFile, Damage::Flipped, Path::Menus, After::InMenus},
+        {kProfileFile, Damage::Halved, Path::Menus, After::InMenus},
+        {kProfileFile, Damage::Flipped, Path::Menus, After::InMenus},
+    };
+    for (const auto& [file, damage, path, after, otherName] : cases) {
+        const std::string label = str_Format("%s %s", file, nameOf(damage));
+        SCOPED_TRACE(label);
+        std::printf("%s\n", label.c_str());
+        std::fflush(stdout);
+        fs::remove_all("case");
+        fs::copy("clean", "case", fs::copy_options::recursive);
+        damageFile("case", file, damage);
+        runInChild("case", playAndWriteDown, path);
+
+        const std::string told = readTextFile(str_Format("case/%s", kToldFile));
+        const std::string finalState = told.substr(0, told.find('\n'));
+        const std::string named(otherName.empty() ? file : otherName);
+        EXPECT_NE(told.find(named), std::string::npos) << "not told:\n" << told;
+        EXPECT_NE(readTextFile("case/_errlog.txt").find(named), std::string::npos) << "not logged";
+        EXPECT_EQ(finalState, after == After::Ends ? "" : after == After::InMenus ? "MainMenu" : "Game Loop") << told;
+        EXPECT_EQ(told.find(kScreensLost), std::string::npos) << told;
+        EXPECT_TRUE(runStateIsClean("case"));
+        if (file == kSettingsFile || file == kProfileFile) {
+            EXPECT_EQ(platform::readFile(str_Format("case/%s.damaged", file)),
+                      damaged(before.at(std::string(file)).value(), damage));
+        }
+    }
+}
+
+// A disk that fills while the game runs: a change of settings is refused and told, the old files stay as they were, and
+// the game still ends cleanly.
+TEST_F(DamagedData, AFullDiskIsToldAndKeepsTheOldFiles)
+{
+    fs::remove_all("case");
+    fs::copy("played", "case", fs::copy_options::recursive);
+    const PlayerFiles stored = playerFiles("case");
+    runInChild(
+        "case", [](Path) { changeSettingsOnAFullDisk(); }, Path::Menus);
+
+    const std::string told = readTextFile(str_Format("case/%s", kToldFile));
+    for (const std::string_view file : {kSettingsFile, kProfileFile}) {
+        EXPECT_NE(told.find(str_Format("%s: it cannot be written", file)), std::string::npos) << told;
+        EXPECT_EQ(playerFiles("case").at(std::string(file)), stored.at(std::string(file))) << file;
+    }
+    EXPECT_TRUE(runStateIsClean("case"));
+}

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <span>
 
 Config config_Values;
@@ -298,6 +299,56 @@ void replaceBadIndices(int defaultDevice)
     check(config_Values.gameRes, kMode640x480, kMode1600x1200, kDefaults.gameRes);
 }
 
+bool isNumber(std::string_view value, bool fraction)
+{
+    value.remove_prefix(value.starts_with('-') || value.starts_with('+') ? 1 : 0);
+    bool point = false;
+    bool digit = false;
+    for (const char c : value) {
+        if (c == '.' && fraction && !point)
+            point = true;
+        else if (c >= '0' && c <= '9')
+            digit = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
+bool isText(std::string_view line)
+{
+    return std::ranges::all_of(line, [](unsigned char c) { return c == '\t' || (c >= ' ' && c < 0x7F); });
+}
+
+// What is wrong with a settings file, or none. Every line of one is a heading or "key = value", and its last line ends
+// like the others: a file cut short mostly ends inside a line. One cut just after a line end reads as a shorter file.
+std::optional<std::string> damageIn(std::string_view text)
+{
+    int number = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = str_Trim(text.substr(start, end - start));
+        start = end + 1;
+        ++number;
+        line = line.substr(0, line.find(';'));
+        if (!isText(line))
+            return str_Format("line %d holds bytes that are no text", number);
+        if (line.empty() || line.starts_with("//"))
+            continue;
+        const std::size_t equals = line.find('=');
+        const Key* key = equals != line.npos ? findKey(str_Trim(line.substr(0, equals))) : nullptr;
+        if (!key)
+            return str_Format("line %d is no setting", number);
+        const std::string_view value = str_Trim(line.substr(equals + 1));
+        if ((key->kind == Kind::Number || key->kind == Kind::ModeFlag || key->kind == Kind::Gamma) &&
+            !isNumber(value, key->kind == Kind::Gamma))
+            return str_Format("line %d holds no number", number);
+    }
+    if (!text.empty() && !text.ends_with('\n'))
+        return std::string("it ends inside a line");
+    return std::nullopt;
+}
+
 } // namespace
 
 void config_SetDefaults()
@@ -316,9 +367,13 @@ void config_Load()
     platform::removeLeftoverSaves("", kFileName);
     file_ReadLines(kFileName, [](const DefTokens* line, int number) { return config_ParseLine(line, number); });
     config_Values.mpService = kDefaults.mpService;
+    const std::optional<std::string> text = platform::readTextFile(kFileName);
     if (config_Values.version != kDefaults.version) {
-        file_KeepDamaged(kFileName);
+        file_KeepDamaged(kFileName,
+                         "it gives no version that this game reads, so every setting is back to its default");
         startFromDefaults();
+    } else if (const std::optional<std::string> damage = text ? damageIn(*text) : std::nullopt) {
+        file_KeepDamaged(kFileName, *damage + ", so some settings are back to their defaults");
     }
 
     replaceBadIndices(deviceInUse);
@@ -377,5 +432,6 @@ void config_Save()
                 contents += str_Format("%-16s = %s\n", key.name, spellValue(key));
         contents += '\n';
     }
-    file_Save(kFileName, bytes_OfText(contents));
+    if (!file_Save(kFileName, bytes_OfText(contents)))
+        file_ReportUnsaved(kFileName);
 }

@@ -2,8 +2,12 @@
 
 #include "audio/music.h"
 #include "core/app/shell.h"
+#include "core/app/startup.h"
+#include "core/base/error_log.h"
+#include "core/base/errors.h"
 #include "core/base/fixed.h"
 #include "core/base/fixed_text.h"
+#include "core/base/format.h"
 #include "core/base/strings.h"
 #include "core/input/keyboard.h"
 #include "frontend/front_end.h"
@@ -202,6 +206,14 @@ void state_AdjustFrameTime(float factor)
 void state_SwitchWithMenu(std::string_view menu)
 {
     const FixedText<32> next = menu;
+    // A menu file that is cut short lacks screens; the player stays where they are and is told.
+    if (!menu_HasScreen(next)) {
+        const std::string text =
+            str_Format("The screen \"%s\" is missing: %s is damaged.", next.view(), kFrontendMenuFile);
+        errlog_Write(text);
+        main_MessageBox(text, kProductTitle, platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+        return;
+    }
     menu_DeactivateScreen(topMenu());
     state_Push(nullptr);
     recordMenu(next);

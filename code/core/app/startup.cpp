@@ -405,7 +405,9 @@ void main_ProgramError(std::string_view text)
 
 void main_SetRunState(bool running)
 {
-    platform::replaceTextFile(kRunStateFile, str_Format("[GENERAL]\r\nRUNSTATE=%i\r\n", running));
+    // On a full disk the file cannot be replaced; without it the next start sees a clean end all the same.
+    if (!platform::replaceTextFile(kRunStateFile, str_Format("[GENERAL]\r\nRUNSTATE=%i\r\n", running)) && !running)
+        platform::removeFile(kRunStateFile);
 }
 
 void main_OnDestroy()

@@ -2,6 +2,7 @@
 
 #include "core/base/error_log.h"
 #include "core/base/format.h"
+#include "core/base/strings.h"
 #include "core/files/archive.h"
 #include "platform/files.h"
 
@@ -36,8 +37,20 @@ struct LoadLog {
     bool started = false;
 };
 
+struct DamageReports {
+    std::vector<std::string> reportedNames; // Upper case.
+    std::vector<std::string> untold;
+};
+
 FileLayer layer;
 LoadLog loadLog;
+DamageReports damage;
+
+void tell(const std::string& report)
+{
+    damage.untold.push_back(report);
+    errlog_Write(report);
+}
 
 int toCount(std::int64_t count)
 {
@@ -257,20 +270,43 @@ bool file_Save(std::string_view name, ByteSpan bytes)
     return file_IsSafeName(name) && platform::replaceFile(name, bytes);
 }
 
-void file_KeepDamaged(std::string_view name)
+void file_KeepDamaged(std::string_view name, std::string_view problem)
 {
     const platform::File file = openLoose(name);
     const std::int64_t size = file.size();
-    if (size <= 0)
+    if (size < 0)
         return;
+    if (size == 0)
+        return file_ReportDamaged(name, "it is empty");
     const std::string copy = str_Format("%s.damaged", name);
     std::vector<std::byte> bytes(std::size_t(std::min(size, kLargestKeptCopy)));
     const bool read = size <= kLargestKeptCopy && file.readAt(0, bytes) == size;
+    // The same damage found again, as when the menus read the file once more, is told once.
     if (read && platform::readFile(copy) == bytes)
         return;
     const bool kept = read && platform::replaceFile(copy, bytes);
-    errlog_Write(kept ? str_Format("%s cannot be used; it is kept as %s before it is replaced", name, copy)
-                      : str_Format("%s cannot be used, and no copy of it can be kept", name));
+    tell(str_Format("%s: %s", name,
+                    kept ? str_Format("%s; it is kept as %s", problem, copy)
+                         : str_Format("%s, and no copy of it can be kept", problem)));
+}
+
+void file_ReportDamaged(std::string_view name, std::string_view problem)
+{
+    const std::string key = str_Upper(name);
+    if (std::ranges::find(damage.reportedNames, key) != damage.reportedNames.end())
+        return;
+    damage.reportedNames.push_back(key);
+    tell(str_Format("%s: %s", name, problem));
+}
+
+void file_ReportUnsaved(std::string_view name)
+{
+    tell(str_Format("%s: it cannot be written, and keeps what it held (is the disk full?)", name));
+}
+
+std::vector<std::string> file_TakeDamageReports()
+{
+    return std::exchange(damage.untold, {});
 }
 
 int file_SeekTarget(int offset, SeekFrom origin, std::int64_t position, std::int64_t size)

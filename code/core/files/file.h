@@ -10,7 +10,9 @@
 #include "core/base/bytes.h"
 #include "core/base/memory.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 struct PffArchive;
 
@@ -77,9 +79,21 @@ void file_CloseRaw();
 // Replaces a loose file in one step, so that a failure leaves the old one. For settings, profiles, saves and bans.
 bool file_Save(std::string_view name, ByteSpan bytes);
 
-// Before the game replaces a loose file that it cannot use, this keeps a copy as "<name>.damaged", of the newest
-// damage only, and logs it. A missing or empty file leaves nothing to keep.
-void file_KeepDamaged(std::string_view name);
+// Before the game replaces a loose file that it cannot use, or cannot use whole, this keeps a copy as "<name>.damaged",
+// of the newest damage only, and reports the damage. A missing file is not reported, and an empty one leaves nothing to
+// keep.
+void file_KeepDamaged(std::string_view name, std::string_view problem);
+
+// Names a file that the game needs and cannot use, with what is wrong with it: logs it, once a run for each file, and
+// keeps it for the player to be told where they are waiting.
+void file_ReportDamaged(std::string_view name, std::string_view problem);
+
+// Logs a loose file that could not be written, and keeps it for the player to be told. The file keeps what it held.
+void file_ReportUnsaved(std::string_view name);
+
+// The reports that the player has not been told of yet, as "<name>: <problem>", oldest first; taking them empties the
+// list.
+std::vector<std::string> file_TakeDamageReports();
 
 // Where a seek leads; -1 when that is before the start.
 int file_SeekTarget(int offset, SeekFrom origin, std::int64_t position, std::int64_t size);

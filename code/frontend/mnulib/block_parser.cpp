@@ -20,7 +20,10 @@ bool isDelimiter(char c)
 
 class BlockParser {
 public:
-    BlockParser(std::string_view source, MnuClient blockClient) : text(source), client(blockClient) {}
+    BlockParser(std::string_view source, MnuClient blockClient, int* stopLine)
+        : text(source), client(blockClient), stoppedAt(stopLine)
+    {
+    }
 
     bool run()
     {
@@ -28,8 +31,10 @@ public:
         for (; position < text.size(); ++position)
             if (!take(text[position]))
                 return false;
-        if (state != State::BlockKind)
+        if (state != State::BlockKind) {
             menu_Trace("Unexpected end of file at line %d\n", line);
+            noteStop();
+        }
         menu_Trace("Ending MN2 Parse\n");
         return true;
     }
@@ -152,7 +157,14 @@ private:
     bool fail(std::string_view format, const Arguments&... arguments) const
     {
         menu_Trace(format, arguments..., line);
+        noteStop();
         return false;
+    }
+
+    void noteStop() const
+    {
+        if (stoppedAt)
+            *stoppedAt = line;
     }
 
     bool hasWord() const { return wordStart != kNowhere; }
@@ -166,6 +178,7 @@ private:
 
     std::string_view text;
     MnuClient client;
+    int* stoppedAt;
     MnuBlock block;
     State state = State::BlockKind;
     std::size_t position = 0;
@@ -177,7 +190,7 @@ private:
 
 } // namespace
 
-bool mn2_Parse(std::string_view text, MnuClient client)
+bool mn2_Parse(std::string_view text, MnuClient client, int* stopLine)
 {
-    return BlockParser(text, client).run();
+    return BlockParser(text, client, stopLine).run();
 }

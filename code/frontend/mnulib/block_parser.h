@@ -29,5 +29,5 @@ struct MnuBlock {
 using MnuClient = bool (*)(const MnuBlock& block);
 
 // Hands each complete block to the client. An error stops the parse and gives false; a block that the end of the text
-// cuts short is merely dropped.
-bool mn2_Parse(std::string_view text, MnuClient client);
+// cuts short is merely dropped. Either way `stopLine` learns the line where the parse went wrong.
+bool mn2_Parse(std::string_view text, MnuClient client, int* stopLine = nullptr);

@@ -1,5 +1,6 @@
 #include "frontend/mnulib/menu_file.h"
 
+#include "core/base/format.h"
 #include "core/files/file.h"
 #include "core/files/text_table.h"
 #include "frontend/mnulib/block_parser.h"
@@ -461,7 +462,14 @@ bool menu_ParseBlock(const MnuBlock& block)
 bool menu_LoadResourceFile(std::string_view fileName)
 {
     const HeapBytes file = file_LoadFileEx(fileName);
-    if (!file || !mn2_Parse(bytes_AsText(file.bytes()), menu_ParseBlock)) {
+    int stopLine = 0;
+    const bool parsed = file && mn2_Parse(bytes_AsText(file.bytes()), menu_ParseBlock, &stopLine);
+    if (file.size() == 0)
+        file_ReportDamaged(fileName, file_Exists(fileName) ? "it is empty" : "it is missing");
+    else if (stopLine != 0)
+        file_ReportDamaged(fileName,
+                           str_Format("it is damaged at line %d, and the screens after it are missing", stopLine));
+    if (!parsed) {
         menu_Trace("ERROR - Menu resource file (%s) could not be opened.", fileName);
         return false;
     }

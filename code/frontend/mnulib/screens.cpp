@@ -127,6 +127,11 @@ void pumpIfDue()
 
 } // namespace
 
+bool menu_HasScreen(std::string_view screen)
+{
+    return !itemsOf(screen).empty();
+}
+
 void menu_ActivateScreen(std::string_view screen, int itemCount)
 {
     menu_Library.stopped = false;

@@ -10,6 +10,8 @@
 struct MenuCursor;
 
 // The count is how much there is to scroll over for scroll bars that have no callback to tell them.
+// Whether the menu files give the screen anything to show.
+bool menu_HasScreen(std::string_view screen);
 void menu_ActivateScreen(std::string_view screen, int itemCount = 0);
 void menu_DeactivateScreen(std::string_view screen);
 

@@ -239,3 +239,8 @@ bool save_ReadHeader(std::string_view fileName, SaveHeader& header)
         header = *read;
     return read.has_value();
 }
+
+bool save_IsReadable(std::string_view fileName)
+{
+    return save_Decode(file_LoadLoose(fileName).bytes()) != nullptr;
+}

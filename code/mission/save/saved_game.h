@@ -29,3 +29,6 @@ bool save_ReadGame(std::string_view fileName);
 
 // False for a file that is no saved game.
 bool save_ReadHeader(std::string_view fileName, SaveHeader& header);
+
+// Whether the file holds a whole saved game, of whatever mission.
+bool save_IsReadable(std::string_view fileName);

@@ -7,6 +7,7 @@
 #include "core/base/errors.h"
 #include "core/base/format.h"
 #include "core/base/strings.h"
+#include "core/files/file.h"
 #include "effects/effect.h"
 #include "mission/script/store.h"
 #include "models/anim_id.h"
@@ -153,6 +154,8 @@ private:
             return;
         program.firstError = str_Format("%s (%d) %s", sourceName, tokens.line, message);
         errlog_Write(program.firstError);
+        file_ReportDamaged(sourceName,
+                           str_Format("the script stops making sense at line %d (%s)", tokens.line, message));
         if (main_Switches.development && main_MessageBox(program.firstError, "Script Error",
                                                          platform::BoxButtons::OkCancel) == platform::BoxAnswer::Cancel)
             sys_Exit();

@@ -149,10 +149,13 @@ void wac_Run()
     writeBack(healthBefore);
 }
 
+// A mission need not have a script, but one that is there and empty has lost what it held.
 void compileFile(std::string_view fileName)
 {
-    if (const HeapBytes file = file_LoadFileEx(fileName))
+    if (const HeapBytes file = file_LoadFileEx(fileName); file.size() != 0)
         wac_Compile(fileName, bytes_AsText(file.bytes()));
+    else if (file_Exists(fileName))
+        file_ReportDamaged(fileName, "this script is empty");
 }
 
 } // namespace

@@ -62,12 +62,16 @@ bool failCritically(CriticalError kind, std::string_view detail)
 
 bool loadColourMap(std::string_view fileName)
 {
-    if (!file_Exists(fileName))
+    if (!file_Exists(fileName)) {
+        file_ReportDamaged(fileName, "this picture of the land is missing");
         return failCritically(CriticalError::FileNotFound, "colormap");
+    }
     ImageData picture;
     if (image_LoadTGA(picture, fileName) != ImageResult::Ok || picture.width != kTerrainMapSize ||
-        picture.height != kTerrainMapSize)
+        picture.height != kTerrainMapSize) {
+        file_ReportDamaged(fileName, "this picture of the land is damaged");
         return failCritically(CriticalError::OutOfMemory, "colortga");
+    }
 
     std::span<std::uint32_t>& colours = terrain_Maps.colours;
     terrain_FreeBlock(colours);
