@@ -66,12 +66,18 @@ std::string rowOf(std::string_view action)
     return "no row for " + std::string(action);
 }
 
+// The movie player is a script that the game runs.
+void installMoviePlayer(std::string_view script)
+{
+    writeFile("binkplay.exe", script);
+    std::filesystem::permissions("binkplay.exe", std::filesystem::perms::owner_all);
+}
+
 void installMovie(std::string_view name)
 {
     platform::makeFolder("zqlSETUP");
     writeFile("zqlSETUP/" + std::string(name), "pictures");
-    writeFile("binkplay.exe", "#!/bin/sh\necho \"${1##*/}\" $2 $3 $4 >> played.txt\n");
-    std::filesystem::permissions("binkplay.exe", std::filesystem::perms::owner_all);
+    installMoviePlayer("#!/bin/sh\necho \"${1##*/}\" $2 $3 $4 >> played.txt\n");
 }
 
 // The player is a real process, for which the game's scripted time means nothing.
@@ -624,7 +630,7 @@ TEST(MenuScreens, TheGameCanBeClosedDuringTheIntro)
 {
     installSampleData();
     installMovie("zqlINTRO.BIK");
-    writeFile("binkplay.exe", "#!/bin/sh\nsleep 1\n");
+    installMoviePlayer("#!/bin/sh\nsleep 1\n");
     Scenario game;
     EXPECT_FALSE(frontend_State.started);
     EXPECT_EQ(game.quit(), 0);
