@@ -61,7 +61,8 @@ const char* nameOf(Damage damage)
 
 // Where a damaged file is met: on the way through the menus into the campaign mission, in the proving ground, on the
 // controls screen, in restoring the default keys, in loading a saved game, or in the menus alone.
-enum class Path { MenusAndMission, ProvingGround, ControlsScreen, DefaultKeys, SavedGame, Menus };
+// Leaving is the Exit button of the first screen.
+enum class Path { MenusAndMission, ProvingGround, ControlsScreen, DefaultKeys, SavedGame, Menus, Leaving };
 
 struct SampleFile {
     std::string_view name;
@@ -225,6 +226,7 @@ void damageFile(const std::string& folder, std::string_view name, Damage damage)
                 }
                 break;
             case Path::Menus:
+            case Path::Leaving:
                 game.wait(kPlayedMilliseconds);
                 wentOn = true;
                 break;
@@ -314,6 +316,13 @@ constexpr std::string_view kScreensLost = "<a screen without anything on it was 
                 clickButton(game, "bOptions");
                 game.wait(kScreenChangeTime);
                 told.screensDrawn = menu_HasScreen(shownScreen());
+                break;
+            case Path::Leaving:
+                clickButton(game, "bExit");
+                game.wait(kScreenChangeTime);
+                if (menu_HasScreen("Splash"))
+                    clickButton(game, "bExitYes");
+                game.wait(kScreenChangeTime);
                 break;
             default:
                 if (game.startMission(path == Path::ProvingGround ? kProvingGround : kMission))
@@ -539,6 +548,7 @@ TEST_F(DamagedData, EachDamageIsNamedWhereThePlayerWaits)
         {"zqldemo.mnu", Damage::Empty, Path::Menus, After::Ends},
         {"zqldemo.mnu", Damage::Halved, Path::Menus, After::InMenus},
         {"zqldemo.mnu", Damage::Flipped, Path::Menus, After::InMenus},
+        {"zqldemo.mnu", Damage::Halved, Path::Leaving, After::Ends},
         {kMission, Damage::Missing, Path::MenusAndMission, After::InMenus},
         {kMission, Damage::Empty, Path::MenusAndMission, After::InMenus},
         {kMission, Damage::Halved, Path::MenusAndMission, After::InMenus},
