@@ -50,8 +50,9 @@ std::unique_ptr<std::byte, FreeStorage> storage;
 // An empty slot holds only zeros: a free record whose matrix is not yet made.
 bool isBlank(const WorldObject& slot)
 {
+    // Zero at the start, and each byte equal to the one before it.
     const auto* bytes = reinterpret_cast<const std::byte*>(&slot);
-    return std::all_of(bytes, bytes + sizeof slot, [](std::byte value) { return value == std::byte(0); });
+    return bytes[0] == std::byte(0) && std::memcmp(bytes, bytes + 1, sizeof slot - 1) == 0;
 }
 
 int indexIn(std::span<WorldObject> slots, const WorldObject* object)

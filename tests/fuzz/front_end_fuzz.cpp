@@ -55,6 +55,7 @@ FUZZ_TARGET(menu_models, menuModelSeeds)
     static constexpr MenuCallback kModelCallbacks[] = {{"init_3di", init_3di}, {"uninit_3di", uninit_3di}};
     static const bool surveyed = Ghw.Init() == GhwResult::Ok; // Without an adapter the models get no lights.
     (void)surveyed;
+    fuzzUseFontsWithoutPages();
     menu_LoadResourceFile(fuzzFile("input.mnu", input));
     menu_BindCallbacks(kModelCallbacks);
     std::vector<MenuImage*> shown;
@@ -77,6 +78,7 @@ FUZZ_TARGET(menu_models, menuModelSeeds)
 
 FUZZ_TARGET(menus, "*.mnu")
 {
+    fuzzUseFontsWithoutPages();
     menu_LoadResourceFile(fuzzFile("input.mnu", input));
     menu_DestroyAll();
     menu_FreeDestroyed();

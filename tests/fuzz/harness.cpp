@@ -1,7 +1,9 @@
 #include "tests/fuzz/harness.h"
 
 #include "core/files/archive.h"
+#include "graphics/brelk/font_file.h"
 #include "platform/files.h"
+#include "sample/formats/font.h"
 #include "tests/support/folders.h"
 #include "tests/support/game_files.h"
 
@@ -51,19 +53,52 @@ std::string_view fuzzFile(std::string_view name, ByteSpan input)
     return name;
 }
 
-std::vector<Bytes> fuzzSampleFiles(std::string_view patterns)
+namespace {
+
+struct SampleFile {
+    std::string name;
+    Bytes bytes;
+};
+
+std::vector<SampleFile> namedSampleFiles(std::string_view patterns)
 {
-    std::vector<Bytes> files;
+    std::vector<SampleFile> files;
     const PffArchive& archive = *file_GetArchiveSlot(0);
     for (const PffEntry& entry : archive.entries) {
-        if (matchesAny(entry.name, patterns))
-            pff_LoadIntoBuffer(entry.name, files.emplace_back(entry.size), archive);
+        if (matchesAny(entry.name, patterns)) {
+            SampleFile& file = files.emplace_back(SampleFile{std::string(entry.name), Bytes(entry.size)});
+            pff_LoadIntoBuffer(entry.name, file.bytes, archive);
+        }
     }
     for (const platform::FolderEntry& entry : platform::listFolder(sampleDataFolder())) {
         if (!entry.isFolder && matchesAny(entry.name, patterns))
-            files.push_back(platform::readFile(sampleDataFolder() + '/' + entry.name).value());
+            files.push_back({entry.name, platform::readFile(sampleDataFolder() + '/' + entry.name).value()});
     }
     return files;
+}
+
+} // namespace
+
+std::vector<Bytes> fuzzSampleFiles(std::string_view patterns)
+{
+    std::vector<Bytes> files;
+    for (SampleFile& file : namedSampleFiles(patterns))
+        files.push_back(std::move(file.bytes));
+    return files;
+}
+
+void fuzzUseFontsWithoutPages()
+{
+    static const bool written = [] {
+        for (const SampleFile& file : namedSampleFiles("*.fnt")) {
+            if (std::optional<FontData> font = brelk_ReadFontFile(file.bytes)) {
+                font->pages.clear();
+                writeFile(file.name, sample::writeFont(*font));
+            }
+        }
+        return true;
+    }();
+    (void)written;
 }
 
 const std::vector<const FuzzTarget*>& fuzzTargets()

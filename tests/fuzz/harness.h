@@ -13,6 +13,8 @@
 //
 //     cmake --preset fuzz && cmake --build --preset fuzz --target korvane_fuzz
 //     FUZZ_TARGET=beacons build/fuzz/korvane_fuzz -max_total_time=60
+//
+// and all of them, 10 minutes each: tools/fuzz-all (its header says more).
 
 #include "core/base/bytes.h"
 
@@ -44,6 +46,11 @@ std::string_view fuzzFile(std::string_view name, ByteSpan input);
 
 // The sample data's files, archived or loose, that match one of the patterns.
 std::vector<Bytes> fuzzSampleFiles(std::string_view patterns);
+
+// Puts loose copies of the sample fonts, which are found first, in the current folder: their glyphs without the pages
+// of pixels. Menus load their fonts every time, and reading the pages would take most of each input's time; the fonts
+// target reads whole fonts.
+void fuzzUseFontsWithoutPages();
 
 const std::vector<const FuzzTarget*>& fuzzTargets();
 

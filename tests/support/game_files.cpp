@@ -40,6 +40,9 @@ void writeFile(std::string_view name, ByteSpan bytes)
 {
     if (const std::size_t separator = name.find_last_of("/\\"); separator != name.npos)
         platform::makeFolder(name.substr(0, separator));
+    // Some file systems put a file's old contents on the disk before it is cut short, and the writer waits for that;
+    // a new file costs nothing of the sort. The fuzz targets write a file for each input.
+    platform::removeFile(name);
     platform::File file = platform::File::create(name);
     require(file && file.write(bytes) == std::ssize(bytes), name);
 }
