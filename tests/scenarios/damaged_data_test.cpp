@@ -524,8 +524,6 @@ TEST_F(DamagedData, EachFileMissingEmptyOrHalved)
 TEST_F(DamagedData, DamagedSettingsProfilesAndSavedGames)
 {
     for (const Damage damage : kDamages) {
-        if (std::getenv("SKIP"))
-            continue;
         check(kSettingsFile, damage);
         check(kProfileFile, damage);
         for (const auto& [file, bytes] : before) {
