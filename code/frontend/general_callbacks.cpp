@@ -91,7 +91,10 @@ bool menus_exit(MenuButton& button, int parameter)
     } else if (parameter == kShowSplash && menu_HasScreen(kExitScreen)) {
         state_SwitchWithMenu(kExitScreen);
     } else {
-        // A menu file cut short may lack the screen that asks first; the player must still be able to leave.
+        // A menu file cut short may lack the screen that asks first. The switch names the damaged file, and the
+        // player still leaves.
+        if (parameter == kShowSplash)
+            state_SwitchWithMenu(kExitScreen);
         frontend_State.quitMenu = true;
         state_Push(nullptr);
         choosePageForExit(button.param1);
