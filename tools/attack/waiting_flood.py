@@ -6,7 +6,6 @@ again. Prints once a second how many datagrams went out:
     second 3: sent 35000, joins so far 1
 """
 
-import argparse
 import os
 import time
 
@@ -14,10 +13,7 @@ import korvane_wire as wire
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--host", default="127.0.0.1")
-    parser.add_argument("--port", type=int, default=wire.DEFAULT_PORT)
-    parser.add_argument("--source", default="127.0.0.2", help="the attacker's address")
+    parser = wire.arguments(__doc__, "127.0.0.2")
     parser.add_argument("--rate", type=int, default=35000, help="datagrams a second")
     parser.add_argument("--stay", type=float, default=8.0, help="seconds to stream before joining again")
     parser.add_argument("--seconds", type=float, default=0, help="0 runs until stopped")
