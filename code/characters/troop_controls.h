@@ -26,6 +26,8 @@ void player_HandleKey(MouseEvent event, Flags<MouseButton> buttons);
 void weapon_GetLaunchPoint(PosAngles& launch, WorldObject& holder, const WeaponSlot* slot);
 
 void player_UpdateViewWeaponMatrix();
+// The view weapon's matrix as it is when raised: the aim holds still while a weapon is changed.
+FixedMatrix player_GetAimMatrix();
 void player_DrawViewWeapon();
 
 // For a picture that is going to be shown stretched upward by that factor.

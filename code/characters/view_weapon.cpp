@@ -78,13 +78,13 @@ bool eyeInVehicle(WorldObject& vehicle, PosAngles& eye)
     return point != nullptr;
 }
 
-FixedVec3 viewOffset(const WeaponDef& weapon)
+FixedVec3 viewOffset(const WeaponDef& weapon, int lowering)
 {
     const auto along = [&weapon](Fixed FixedVec3::*axis) {
         const Fixed lag = std::clamp(cam_State.viewLag.*axis >> kViewLagShift, -(kMaxViewLag.*axis), kMaxViewLag.*axis);
         return weapon.viewPose.position.*axis * kViewOffsetUnit + player_State.recoil.*axis + lag;
     };
-    const Fixed drop = math_FloatToInt(player_State.weaponLowering * kDropPerLowering);
+    const Fixed drop = math_FloatToInt(lowering * kDropPerLowering);
     return {along(&FixedVec3::x), along(&FixedVec3::y) + drop, along(&FixedVec3::z) + drop};
 }
 
@@ -108,6 +108,18 @@ void drawRigid(const WorldObject& player, const WeaponDef& weapon, std::span<Mat
     }
     drawModels(weapon, nodes);
     std::fill_n(gsys_PartVariants.begin(), std::size(kFlashes), 0);
+}
+
+// Lowering turns the weapon down and out of view while it is changed.
+FixedMatrix viewWeaponMatrix(const WeaponDef& weapon, int lowering)
+{
+    const WorldObject& player = *player_State.object;
+    FixedMatrix matrix = player.has(ObjectFlag::StaticMatrix) ? player.matrix : obj_BuildMatrix(player);
+    const Angle lowered = math_FloatToInt(lowering * kAnglePerLowering);
+    math_FixedFromAngles(matrix, weapon.viewPose.heading, weapon.viewPose.pitch, weapon.viewPose.roll);
+    math_FixedFromAngles(matrix, 0, lowered, -lowered);
+    matrix.translation = geo_Raised(math_TransformPoint(matrix, viewOffset(weapon, lowering)), player_State.eyeHeight);
+    return matrix;
 }
 
 int zoomWith(WeaponFlag optics)
@@ -141,15 +153,17 @@ void player_UpdateViewWeaponMatrix()
     const WeaponDef* weapon = player_CurrentWeapon();
     if (!weapon)
         return;
-    const WorldObject& player = *player_State.object;
-    FixedMatrix matrix = player.has(ObjectFlag::StaticMatrix) ? player.matrix : obj_BuildMatrix(player);
-    const Angle lowered = math_FloatToInt(player_State.weaponLowering * kAnglePerLowering);
-    math_FixedFromAngles(matrix, weapon->viewPose.heading, weapon->viewPose.pitch, weapon->viewPose.roll);
-    math_FixedFromAngles(matrix, 0, lowered, -lowered);
-    matrix.translation = geo_Raised(math_TransformPoint(matrix, viewOffset(*weapon)), player_State.eyeHeight);
-
+    const FixedMatrix matrix = viewWeaponMatrix(*weapon, player_State.weaponLowering);
     player_State.viewWeaponMatrix = matrix;
     player_State.viewWeaponPose = math_MatrixToAngles(matrix);
+}
+
+FixedMatrix player_GetAimMatrix()
+{
+    const WeaponDef* weapon = player_CurrentWeapon();
+    if (!weapon)
+        return player_State.viewWeaponMatrix;
+    return viewWeaponMatrix(*weapon, 0);
 }
 
 void player_DrawViewWeapon()

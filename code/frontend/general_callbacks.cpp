@@ -10,6 +10,7 @@
 #include "core/files/text_table.h"
 #include "frontend/front_end.h"
 #include "frontend/mnulib/library.h"
+#include "frontend/mnulib/screens.h"
 #include "frontend/profiles.h"
 #include "frontend/video_options.h"
 #include "graphics/brelk/ghw.h"
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr int kShowSplash = 1;
+constexpr std::string_view kExitScreen = "Splash";
 
 bool videoModeChanged()
 {
@@ -86,9 +88,13 @@ bool menus_exit(MenuButton& button, int parameter)
     if (parameter == kMenuRefresh) {
         if (str_EqualNoCase(button.param1, "DISABLE"))
             button.state = MenuState::Disabled;
-    } else if (parameter == kShowSplash) {
-        state_SwitchWithMenu("Splash");
+    } else if (parameter == kShowSplash && menu_HasScreen(kExitScreen)) {
+        state_SwitchWithMenu(kExitScreen);
     } else {
+        // A menu file cut short may lack the screen that asks first. The switch names the damaged file, and the
+        // player still leaves.
+        if (parameter == kShowSplash)
+            state_SwitchWithMenu(kExitScreen);
         frontend_State.quitMenu = true;
         state_Push(nullptr);
         choosePageForExit(button.param1);

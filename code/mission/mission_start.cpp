@@ -142,6 +142,16 @@ void leaveForMenus()
     state_Push(&kPostMenuState);
 }
 
+// The file is logged once a run, but the player is told at every try, or a second try would lead back without a word.
+void refuseDamagedFile(std::string_view fileName, std::string_view problem, std::string_view then)
+{
+    file_ReportDamaged(fileName, problem);
+    if (!frontend_TellDamagedFiles(then))
+        main_MessageBox(str_Format("%s: %s\r\n\r\n%s", fileName, problem, then), kProductTitle,
+                        platform::BoxButtons::Ok, platform::BoxIcon::Warning);
+    leaveForMenus();
+}
+
 // A saved game is loaded over its mission, so that mission has to be started first. False, with the player on the way
 // back to the menus, when the saved game cannot be read.
 bool takeMissionFromPendingSave()
@@ -151,9 +161,8 @@ bool takeMissionFromPendingSave()
     SaveHeader header;
     if (!save_ReadHeader(gameloop_State.pendingSaveFile, header)) {
         gameloop_State.pendingSave = 0;
-        file_ReportDamaged(gameloop_State.pendingSaveFile, "this saved game is damaged");
-        frontend_TellDamagedFiles("The game goes back to the menus.");
-        leaveForMenus();
+        refuseDamagedFile(gameloop_State.pendingSaveFile, "this saved game is damaged",
+                          "The game goes back to the menus.");
         return false;
     }
     game_Settings.missionFile = header.missionFile.view();
@@ -177,9 +186,8 @@ MissionSource missionSource()
 // The player is told on the loading screen and taken back to the menus, which still work.
 bool refuseMission(std::string_view message)
 {
-    file_ReportDamaged(game_Settings.missionFile, "it is missing or damaged");
-    frontend_TellDamagedFiles(str_Format("%s The game goes back to the menus.", message));
-    leaveForMenus();
+    refuseDamagedFile(game_Settings.missionFile, "it is missing or damaged",
+                      str_Format("%s The game goes back to the menus.", message));
     return false;
 }
 

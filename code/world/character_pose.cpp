@@ -97,7 +97,7 @@ FixedMatrix viewWeaponMatrix(const WorldObject& character, const ModelUserPoint*
     player_UpdateViewWeaponMatrix();
     const FixedMatrix& view = player_State.viewWeaponMatrix;
     if (!point || point->node <= 0 || point->node >= model->nodeCount())
-        return view;
+        return player_GetAimMatrix();
     NodeArray nodes;
     objcls_BuildViewModelMatrices(nodes, math_FixedToD3DMatrix(view), model->renderModels.front(), character);
     return math_D3DToFixedMatrix(nodes[point->node]);

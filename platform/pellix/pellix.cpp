@@ -30,6 +30,9 @@ constexpr std::size_t kMostFoundSessions = 128;
 constexpr std::size_t kMostPeers = 128;
 constexpr std::size_t kMostStrangers = 256;
 constexpr std::size_t kMostWaitingMessages = 1024;
+// On a host, the share of the inbox that one peer's data may take, so that a peer streaming at it, which the game may
+// not yet count as a player, leaves room for the players' data.
+constexpr std::size_t kMostWaitingFromOnePeer = kMostWaitingMessages / 8;
 constexpr int kMostDatagramsPerServe = 1024;
 
 std::uint64_t randomToken()
@@ -291,6 +294,9 @@ std::optional<Message> Endpoint::nextMessage()
         return std::nullopt;
     Message message = std::move(inbox.front());
     inbox.pop_front();
+    const auto peer = std::ranges::find(peers, message.player, &Peer::id);
+    if (message.kind == Message::Kind::Data && peer != peers.end() && peer->waiting > 0)
+        --peer->waiting;
     return message;
 }
 
@@ -379,8 +385,11 @@ void Endpoint::takeFromPeer(Peer& peer, Datagram& datagram)
         admit(peer, datagram.player);
     else if (datagram.kind == Kind::Welcome && !hosted)
         peer.introduced = true;
-    else if (datagram.kind == Kind::Data && !stranger && inbox.size() < kMostWaitingMessages)
+    else if (datagram.kind == Kind::Data && !stranger && inbox.size() < kMostWaitingMessages &&
+             (!hosted || peer.waiting < kMostWaitingFromOnePeer)) {
+        ++peer.waiting;
         inbox.push_back({Message::Kind::Data, peer.id, std::move(datagram.data)});
+    }
 }
 
 // The session may have filled up since the peer's join was accepted.

@@ -114,6 +114,7 @@ private:
         Player player;
         std::uint32_t lastHeard = 0;
         std::uint32_t lastSpokenTo = 0;
+        std::size_t waiting = 0; // Its data in the inbox, not yet taken.
     };
 
     // What is left of a stranger address's datagrams: it earns one every kStrangerMillisecondsPerDatagram.

@@ -14,7 +14,8 @@ constexpr struct {
     {"arial12b.fnt", {.size = 11, .shadow = true}},
     {"arial14b.fnt", {.size = 13, .shadow = true}},
     {"arial16b.fnt", {.size = 15, .shadow = true}},
-    {"Serpen24.fnt", {.family = kNarrowFace, .size = 26, .tracking = 1, .shadow = true}, 1024},
+    // The save prompt sets a name in this one beside a slot number in the small one, so they share a face.
+    {"Serpen24.fnt", {.size = 22, .shadow = true}, 1024},
     {"Serpe36b.fnt", {.family = kNarrowFace, .size = 40, .tracking = 2, .shadow = true}, 1024},
     {"couri20b.fnt", {.family = kTypewriterFace, .size = 24, .shadow = true}, 1280},
 };

@@ -81,6 +81,36 @@ TEST(Config, AFileThatCountsForNothingIsKeptBeforeTheDefaultsReplaceIt)
     EXPECT_EQ(readTextFile("zql.cfg.damaged"), "// DISPLAY\nwindowed  ");
 }
 
+// Files that older builds or the player wrote are no damage: keys in another order, keys this build does not know,
+// letters beyond ASCII in a text. Bytes that are no text, a line that is no setting, a number setting without a number
+// and a file that ends inside a line are.
+TEST(Config, OnlyADamagedFileIsKeptAsDamaged)
+{
+    const struct {
+        std::string_view text;
+        bool damaged;
+    } cases[] = {
+        {"// DISPLAY\nversion          = 4\nfoliage          = 1\n", false},
+        {"// SYSTEM\r\nplayer_index = 1\r\n// DISPLAY\r\nversion = 4\r\ngamma = 1.5\r\n\r\n", false},
+        {"version = 4\nfov_scale = 3\nold_setting = \"on\"\n", false},
+        {"version = 4\ngame_name = \"Z\xFCrich\" ; where\n/ note\n", false},
+        {"version = 4\nfoliage = \x8E\x91\n", true},
+        {"version = 4\nfoliage\n", true},
+        {"version = 4\nfol\x9E"
+         "age = 1\n",
+         true},
+        {"version = 4\nmaxplayers = many\n", true},
+        {"version = 4\nmaxplayers = 1", true},
+    };
+    for (const auto& [text, damaged] : cases) {
+        std::filesystem::remove("zql.cfg.damaged");
+        writeFile("zql.cfg", std::string(text));
+        config_Load();
+        EXPECT_EQ(std::filesystem::exists("zql.cfg.damaged"), damaged) << text;
+    }
+    EXPECT_EQ(config_Values.version, 4);
+}
+
 TEST(Config, PasswordsMoveOutOfTheFileAndOutliveIt)
 {
     load("game_password = \"swordfish\"");

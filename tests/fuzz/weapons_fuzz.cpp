@@ -1,4 +1,6 @@
 #include "core/files/def_reader.h"
+#include "graphics/brelk/ghw.h"
+#include "graphics/brelk/material.h"
 #include "models/animmap.h"
 #include "tests/fuzz/harness.h"
 #include "weapons/ammo_pools.h"
@@ -29,6 +31,26 @@ std::string_view scrambledFile(ByteSpan text)
     return fuzzFile("input.def", file);
 }
 
+// The game loads its weapons once and never releases the materials of their pictures and sights, and a record that is
+// read twice makes them again. Releasing every material that an input made keeps it from leaving memory behind, which
+// would have libFuzzer run it again and search the heap for a leak. Nothing else that the target runs makes materials.
+std::uint32_t newestMaterial()
+{
+    const GMaterial* newest = GObject::Find<GMaterial>([](const GMaterial&) { return true; });
+    return newest ? newest->serial() : 0;
+}
+
+void releaseMaterialsAfter(std::uint32_t serial)
+{
+    std::vector<GMaterial*> made;
+    GObject::ForEach<GMaterial>([&](GMaterial& material) {
+        if (material.serial() > serial)
+            made.push_back(&material);
+    });
+    for (GMaterial* material : made)
+        Ghw.ReleaseMaterial(material);
+}
+
 } // namespace
 
 FUZZ_TARGET(ammunition, [] { return plainSeeds("ammo.def"); })
@@ -41,6 +63,7 @@ FUZZ_TARGET(ammunition, [] { return plainSeeds("ammo.def"); })
 
 FUZZ_TARGET(weapons, [] { return plainSeeds("weapon.def"); })
 {
+    const std::uint32_t lastMaterial = newestMaterial();
     animmap_Init();
     weapon_InitTable();
     weapon_LoadDefs(scrambledFile(input));
@@ -54,6 +77,7 @@ FUZZ_TARGET(weapons, [] { return plainSeeds("weapon.def"); })
     wpnslots_loadall(slots, &owner, list);
     wpnslots_SumAmmoByClass(slots, pools);
     weapon_RefillAllClips(slots, owner);
+    releaseMaterialsAfter(lastMaterial);
     animmap_Free();
     // The models stay cached for the next input: they are the sample's and not the input's, and loading them would take
     // most of the time.

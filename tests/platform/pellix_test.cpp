@@ -219,3 +219,28 @@ TEST_F(Pellix, AStrangerIsHeardAFewTimesASecondAndAPlayerAlways)
     Endpoint late(kGame, testClock);
     EXPECT_EQ(search(late).size(), 1u);
 }
+
+// A peer that has arrived but is not yet anyone's player is heard at full rate: a stream from it may not fill the
+// host's queue and push out what the other players send.
+TEST_F(Pellix, OnePeerCannotCrowdTheOthersOutOfTheHostsQueue)
+{
+    ASSERT_TRUE(host.host({.name = "Island", .maxPlayers = 3}, "secret"));
+    const PlayerId flooder = enter(guest);
+    Endpoint player(kGame, testClock);
+    const PlayerId id = enter(player);
+    for (int round = 0; round < 20; ++round) {
+        for (int i = 0; i < 100; ++i)
+            guest.send(kHostId, hex("AA"));
+        host.serve();
+    }
+    player.send(kHostId, hex("BB"));
+    host.serve();
+    int fromFlooder = 0;
+    int fromPlayer = 0;
+    while (const std::optional<Message> message = host.nextMessage()) {
+        fromFlooder += message->player == flooder;
+        fromPlayer += message->player == id;
+    }
+    EXPECT_EQ(fromPlayer, 1);
+    EXPECT_GT(fromFlooder, 0);
+}

@@ -61,7 +61,8 @@ const char* nameOf(Damage damage)
 
 // Where a damaged file is met: on the way through the menus into the campaign mission, in the proving ground, on the
 // controls screen, in restoring the default keys, in loading a saved game, or in the menus alone.
-enum class Path { MenusAndMission, ProvingGround, ControlsScreen, DefaultKeys, SavedGame, Menus };
+// Leaving is the Exit button of the first screen; TwoTries starts the campaign mission twice.
+enum class Path { MenusAndMission, ProvingGround, ControlsScreen, DefaultKeys, SavedGame, Menus, Leaving, TwoTries };
 
 struct SampleFile {
     std::string_view name;
@@ -225,6 +226,8 @@ void damageFile(const std::string& folder, std::string_view name, Damage damage)
                 }
                 break;
             case Path::Menus:
+            case Path::Leaving:
+            case Path::TwoTries:
                 game.wait(kPlayedMilliseconds);
                 wentOn = true;
                 break;
@@ -314,6 +317,20 @@ constexpr std::string_view kScreensLost = "<a screen without anything on it was 
                 clickButton(game, "bOptions");
                 game.wait(kScreenChangeTime);
                 told.screensDrawn = menu_HasScreen(shownScreen());
+                break;
+            case Path::Leaving:
+                clickButton(game, "bExit");
+                game.wait(kScreenChangeTime);
+                if (menu_HasScreen("Splash"))
+                    clickButton(game, "bExitYes");
+                game.wait(kScreenChangeTime);
+                break;
+            case Path::TwoTries:
+                for (int attempt = 0; attempt < 2; ++attempt) {
+                    if (game.startMission(kMission))
+                        break;
+                    game.wait(kScreenChangeTime);
+                }
                 break;
             default:
                 if (game.startMission(path == Path::ProvingGround ? kProvingGround : kMission))
@@ -507,8 +524,6 @@ TEST_F(DamagedData, EachFileMissingEmptyOrHalved)
 TEST_F(DamagedData, DamagedSettingsProfilesAndSavedGames)
 {
     for (const Damage damage : kDamages) {
-        if (std::getenv("SKIP"))
-            continue;
         check(kSettingsFile, damage);
         check(kProfileFile, damage);
         for (const auto& [file, bytes] : before) {
@@ -539,9 +554,11 @@ TEST_F(DamagedData, EachDamageIsNamedWhereThePlayerWaits)
         {"zqldemo.mnu", Damage::Empty, Path::Menus, After::Ends},
         {"zqldemo.mnu", Damage::Halved, Path::Menus, After::InMenus},
         {"zqldemo.mnu", Damage::Flipped, Path::Menus, After::InMenus},
+        {"zqldemo.mnu", Damage::Halved, Path::Leaving, After::Ends},
         {kMission, Damage::Missing, Path::MenusAndMission, After::InMenus},
         {kMission, Damage::Empty, Path::MenusAndMission, After::InMenus},
         {kMission, Damage::Halved, Path::MenusAndMission, After::InMenus},
+        {kMission, Damage::Halved, Path::TwoTries, After::InMenus},
         {savedGame, Damage::Empty, Path::SavedGame, After::InMenus},
         {savedGame, Damage::Halved, Path::SavedGame, After::InMenus},
         {"C04M01.wac", Damage::Empty, Path::MenusAndMission, After::Plays},
@@ -575,6 +592,9 @@ TEST_F(DamagedData, EachDamageIsNamedWhereThePlayerWaits)
         const std::string finalState = told.substr(0, told.find('\n'));
         const std::string named(otherName.empty() ? file : otherName);
         EXPECT_NE(told.find(named), std::string::npos) << "not told:\n" << told;
+        if (path == Path::TwoTries) {
+            EXPECT_NE(told.find(named), told.rfind(named)) << "told at the first try only:\n" << told;
+        }
         EXPECT_NE(readTextFile("case/_errlog.txt").find(named), std::string::npos) << "not logged";
         EXPECT_EQ(finalState, after == After::Ends ? "" : after == After::InMenus ? "MainMenu" : "Game Loop") << told;
         EXPECT_EQ(told.find(kScreensLost), std::string::npos) << told;

@@ -3,7 +3,9 @@
 #include "characters/player.h"
 #include "core/app/config.h"
 #include "core/app/display.h"
+#include "core/input/command_executor.h"
 #include "core/input/command_queue.h"
+#include "core/input/command_table.h"
 #include "core/input/force_feedback.h"
 #include "core/input/joystick.h"
 #include "effects/debris.h"
@@ -47,6 +49,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <unistd.h>
 
 namespace {
@@ -355,6 +358,22 @@ TEST_F(Gunship, IsDamagedByAHardLandingAndMadeWholeOnThePad)
     EXPECT_FALSE(is(HeliFlag::EfamWings));
     EXPECT_EQ(stationsHolding(HeliWeapon::Hydra), 3) << "the changed load is the one flown";
     EXPECT_EQ(stationsHolding(HeliWeapon::Stinger), 1);
+}
+
+// The menu's own keys leave Escape and the screenshot to the bindings, which the menu takes while it is open.
+TEST_F(Gunship, TheArmingMenuTakesAScreenshotOnItsBoundKeyAndClosesOnEscape)
+{
+    cmd_HomeRow(CommandId::Screenshot)->key = VirtualKey::F11;
+    game.press('I');
+    ASSERT_TRUE(game.waitUntil([] { return farp_Menu.open; }));
+    game.press(VirtualKey::F11);
+    EXPECT_TRUE(std::filesystem::exists("SS00000.pcx"));
+    EXPECT_TRUE(farp_Menu.open);
+
+    game.press(VirtualKey::Escape);
+    EXPECT_FALSE(farp_Menu.open);
+    EXPECT_TRUE(is(HeliFlag::EngineRunning));
+    EXPECT_FALSE(cmd_Switches.quitPrompt) << "the menu took the key";
 }
 
 // The arming point takes every store off, takes the wings off and fits them again, and hangs missiles on them; in

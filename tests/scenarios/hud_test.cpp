@@ -8,11 +8,13 @@
 #include "core/input/message_lines.h"
 #include "core/input/prompt.h"
 #include "graphics/hud2d.h"
+#include "graphics/text.h"
 #include "hud/hud.h"
 #include "hud/hud_defs.h"
 #include "hud/mini_map.h"
 #include "hud/overlays.h"
 #include "mission/frame_render.h"
+#include "mission/game_fonts.h"
 #include "mission/game_loop.h"
 #include "mission/trigger_tables.h"
 #include "mission/ui_palette.h"
@@ -68,6 +70,16 @@ TEST_P(Hud, ReadoutsFollowPlay)
     EXPECT_NEAR(count(after, kHealthBar, kUiGreen), count(before, kHealthBar, kUiGreen) * 0.58, 100);
     EXPECT_GT(count(after, {524, 0, 1024, 70}, kUiMagenta), 20);
     EXPECT_GT(count(after, {12, 694, 400, 768}, kUiYellow), 20);
+}
+
+TEST_P(Hud, TheCrosshairHoldsStillWhileTheWeaponIsChanged)
+{
+    start();
+    game->press('2');
+    ASSERT_TRUE(game->waitUntil([] { return player_State.weaponLowering < -300; }, 2000)) << "the carbine goes down";
+    const Frame changing = shot("weapon_change");
+    EXPECT_GT(count(changing, kMiddle, kUiWhite, 60), 4) << "crosshair";
+    EXPECT_EQ(count(changing, {490, 420, 534, 768}, kUiWhite, 20), 0) << "nothing of it lower down";
 }
 
 TEST_P(Hud, DetailKeyStepsTheElements)
@@ -211,6 +223,11 @@ TEST_P(Hud, OverlayScreensOpenAndClose)
         return lowest;
     };
     EXPECT_NEAR(lowestWhiteRow(232, 256), lowestWhiteRow(196, 212), 2);
+    // And they are one face in two sizes: its letters are as wide for their height as the number's.
+    const auto widthPerHeight = [](FontHandle font) {
+        return double(text_GetWidth("Beach 2 -", font)) / text_GetCharHeight('B', font);
+    };
+    EXPECT_NEAR(widthPerHeight(gameloop_Fonts.medium) / widthPerHeight(gameloop_Fonts.small), 1.0, 0.1);
 
     game->type("\r");
     game->wait(400);

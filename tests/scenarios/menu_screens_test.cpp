@@ -66,12 +66,18 @@ std::string rowOf(std::string_view action)
     return "no row for " + std::string(action);
 }
 
+// The movie player is a script that the game runs.
+void installMoviePlayer(std::string_view script)
+{
+    writeFile("binkplay.exe", script);
+    std::filesystem::permissions("binkplay.exe", std::filesystem::perms::owner_all);
+}
+
 void installMovie(std::string_view name)
 {
     platform::makeFolder("zqlSETUP");
     writeFile("zqlSETUP/" + std::string(name), "pictures");
-    writeFile("binkplay.exe", "#!/bin/sh\necho \"${1##*/}\" $2 $3 $4 >> played.txt\n");
-    std::filesystem::permissions("binkplay.exe", std::filesystem::perms::owner_all);
+    installMoviePlayer("#!/bin/sh\necho \"${1##*/}\" $2 $3 $4 >> played.txt\n");
 }
 
 // The player is a real process, for which the game's scripted time means nothing.
@@ -242,6 +248,20 @@ TEST(MenuScreens, TheCampaignOffersItsNextMissionAndStartsIt)
     EXPECT_EQ(profile_Campaign.mission, 1);
 }
 
+// The campaign's list has no scroll bar, so it has a row for each of its missions and no more.
+TEST(MenuScreens, EveryRowOfTheCampaignListHoldsAMission)
+{
+    Scenario game;
+    clickAll(game, {"bCampaign"});
+    int rows = 0;
+    for (const MenuButton* button : menu_FindWindow("wCampaign")->buttons)
+        if (button->group == 2) {
+            EXPECT_NE(button->label, "") << button->name.view();
+            ++rows;
+        }
+    EXPECT_EQ(rows, 1);
+}
+
 TEST(MenuScreens, ALongBriefingScrollsToItsLastLine)
 {
     Scenario game;
@@ -299,6 +319,29 @@ TEST(MenuScreens, AcceptStoresOptionsAndCancelUndoesThem)
     EXPECT_EQ(game.quit(), 0);
     EXPECT_NE(readTextFile("zql.cfg").find("music_volume     = 246"), std::string::npos);
     EXPECT_EQ(storedProfiles()[0].controls.rotorDamage, 1);
+}
+
+// The sliders show their raw positions, so each screen says what its numbers mean.
+TEST(MenuScreens, EachSliderScreenSaysWhatItsNumbersMean)
+{
+    Scenario game;
+    clickAll(game, {"bOptions", "bControlsOptions", "bSensitivityLess"});
+    EXPECT_EQ(shownText("tCOMPScopeSense"), "  0");
+    EXPECT_EQ(shownText("tSensitivityHint"), menu_GetString("CTL_SENSITIVITY_HINT"));
+    EXPECT_NE(shownText("tSensitivityHint").find("0 is the usual speed"), std::string::npos);
+    clickAll(game, {"bCancel", "bSoundOptions"});
+    EXPECT_EQ(shownText("tCOMPMusicVol"), "254");
+    EXPECT_EQ(shownText("tCOMPRotorVol"), "  1");
+    EXPECT_NE(shownText("tSoundHint").find("254 is full"), std::string::npos);
+    EXPECT_NE(shownText("tRotorHint").find("1 is full"), std::string::npos);
+}
+
+TEST(MenuScreens, AnEmptyLoadGameScreenSaysHowToSave)
+{
+    Scenario game;
+    clickAll(game, {"bSavedGames"});
+    EXPECT_EQ(menu_FindButton("bSaved0")->label, "") << "no saved game is listed";
+    EXPECT_NE(shownText("tSavedHint").find("F5"), std::string::npos) << "the save key's default";
 }
 
 TEST(MenuScreens, AChangedResolutionAppliesOnAccept)
@@ -368,6 +411,27 @@ TEST(MenuScreens, ARemappedKeyMovesToItsActionAndIsStored)
 }
 
 // Such a profile lists only the remappable actions; the fixed ones keep their keys all the same.
+// The list moves by its arrows and its bar only; a box waits, lit, for its new input, as the screen's hint says.
+TEST(MenuScreens, TheKeysScreenSaysHowItsListMovesAndWhichBoxWaits)
+{
+    Scenario game;
+    clickAll(game, {"bOptions", "bKeysOptions"});
+    const MenuScrollbar& list = *menu_FindScrollbar("scKeys");
+    game.turnWheel(-3);
+    game.wait(100);
+    EXPECT_EQ(list.position, 0) << "the wheel is not the list's";
+    EXPECT_NE(shownText("tKeysHintFixed").find("arrows"), std::string::npos);
+    clickAll(game, {"bKeysDown"});
+    EXPECT_EQ(list.position, 1);
+
+    clickAll(game, {"bKey0"});
+    EXPECT_EQ(menu_FindButton("bKey0")->state, MenuState::Pressed) << "waiting for its key";
+    EXPECT_NE(shownText("tKeysHint").find("glows until you press"), std::string::npos);
+    game.press(VirtualKey::Escape);
+    game.wait(100);
+    EXPECT_NE(menu_FindButton("bKey0")->state, MenuState::Pressed) << "Esc ends the wait";
+}
+
 TEST(MenuScreens, AProfileFromBeforeTheFixedActionsWereListedStillTurnsTheirKeysAway)
 {
     Scenario game;
@@ -566,7 +630,7 @@ TEST(MenuScreens, TheGameCanBeClosedDuringTheIntro)
 {
     installSampleData();
     installMovie("zqlINTRO.BIK");
-    writeFile("binkplay.exe", "#!/bin/sh\nsleep 1\n");
+    installMoviePlayer("#!/bin/sh\nsleep 1\n");
     Scenario game;
     EXPECT_FALSE(frontend_State.started);
     EXPECT_EQ(game.quit(), 0);

@@ -91,7 +91,7 @@ Bands bands(std::span<const std::int16_t> samples)
             std::complex<double> sum;
             for (std::size_t i = 0; i < kFrame; ++i) {
                 const double window = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / kFrame);
-                sum += std::polar(window * samples[at + i], -2 * std::numbers::pi * double(bin * i) / kFrame);
+                sum += window * samples[at + i] * std::polar(1.0, -2 * std::numbers::pi * double(bin * i) / kFrame);
             }
             const double hertz = double(bin) * kBinHertz;
             const double share = std::norm(sum);

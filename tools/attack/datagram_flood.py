@@ -8,7 +8,6 @@ went out. What the datagrams hold is chosen with --kind:
     join      requests to join the session, each with a fresh nonce
 """
 
-import argparse
 import os
 import random
 import struct
@@ -34,10 +33,7 @@ def make_kinds(session, size):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--host", default="127.0.0.1")
-    parser.add_argument("--port", type=int, default=wire.DEFAULT_PORT)
-    parser.add_argument("--source", default="127.0.0.2", help="the attacker's address")
+    parser = wire.arguments(__doc__, "127.0.0.2")
     parser.add_argument("--rate", type=int, default=35000, help="datagrams a second")
     parser.add_argument("--kind", default="garbage", choices=["garbage", "query", "data", "join"])
     parser.add_argument("--size", type=int, default=64, help="the longest garbage datagram, in bytes")

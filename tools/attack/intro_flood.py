@@ -6,7 +6,6 @@ Runs until stopped or for --seconds, and prints once a second how the host answe
     second 3: sent 1000, Joined 4, Full 0, WrongPassword 0, other 0
 """
 
-import argparse
 import os
 import socket
 import struct
@@ -16,10 +15,7 @@ import korvane_wire as wire
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--host", default="127.0.0.1")
-    parser.add_argument("--port", type=int, default=wire.DEFAULT_PORT)
-    parser.add_argument("--source", default="127.0.0.2", help="the attacker's address")
+    parser = wire.arguments(__doc__, "127.0.0.2")
     parser.add_argument("--ports", type=int, default=16, help="how many source ports to spread the requests over")
     parser.add_argument("--rate", type=int, default=1000, help="requests a second")
     parser.add_argument("--seconds", type=float, default=0, help="0 runs until stopped")

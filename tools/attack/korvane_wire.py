@@ -9,6 +9,17 @@ import struct
 import time
 
 DEFAULT_PORT = 17479
+
+
+def arguments(description, source, source_help="the attacker's address"):
+    """The options every script takes: the host, its port and the address that the script sends from."""
+    import argparse
+
+    parser = argparse.ArgumentParser(description=description, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--host", default="127.0.0.1")
+    parser.add_argument("--port", type=int, default=DEFAULT_PORT)
+    parser.add_argument("--source", default=source, help=source_help)
+    return parser
 GAME_ID = bytes.fromhex("7E2A94C13F5D4B089A6E52C1D7B3E0F9")
 
 # The network library's datagrams: "PLLX", u8 version, u8 kind, u64 token, then the kind's fields.

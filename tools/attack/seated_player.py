@@ -6,17 +6,13 @@ own packets reach the host (each asks for an echo). Ends with the means over the
     updates a second from the host: 10.4; from the player that reached the host: 10.4 of 10.4 (100 %)
 """
 
-import argparse
 import time
 
 import korvane_wire as wire
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--host", default="127.0.0.1")
-    parser.add_argument("--port", type=int, default=wire.DEFAULT_PORT)
-    parser.add_argument("--source", default="127.0.0.4", help="the player's own address")
+    parser = wire.arguments(__doc__, "127.0.0.4", "the player's own address")
     parser.add_argument("--seconds", type=int, default=30, help="how long to count, once seated")
     parser.add_argument("--settle", type=float, default=3.0, help="seconds in the world before counting")
     parser.add_argument("--name", default="Sitter")

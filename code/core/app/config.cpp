@@ -315,13 +315,22 @@ bool isNumber(std::string_view value, bool fraction)
     return digit;
 }
 
+// Texts such as a game's name or a location may hold letters beyond plain ASCII.
 bool isText(std::string_view line)
 {
-    return std::ranges::all_of(line, [](unsigned char c) { return c == '\t' || (c >= ' ' && c < 0x7F); });
+    return std::ranges::all_of(line, [](unsigned char c) { return c == '\t' || (c >= ' ' && c < 0x7F) || c >= 0xA0; });
+}
+
+bool isKeyName(std::string_view name)
+{
+    return !name.empty() && std::ranges::all_of(name, [](unsigned char c) {
+        return c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
 }
 
 // What is wrong with a settings file, or none. Every line of one is a heading or "key = value", and its last line ends
 // like the others: a file cut short mostly ends inside a line. One cut just after a line end reads as a shorter file.
+// A key that this game does not know is passed over, as the reader does: files of other builds hold such keys.
 std::optional<std::string> damageIn(std::string_view text)
 {
     int number = 0;
@@ -333,14 +342,15 @@ std::optional<std::string> damageIn(std::string_view text)
         line = line.substr(0, line.find(';'));
         if (!isText(line))
             return str_Format("line %d holds bytes that are no text", number);
-        if (line.empty() || line.starts_with("//"))
+        if (line.empty() || line.starts_with('/'))
             continue;
         const std::size_t equals = line.find('=');
-        const Key* key = equals != line.npos ? findKey(str_Trim(line.substr(0, equals))) : nullptr;
-        if (!key)
+        const std::string_view name = equals != line.npos ? str_Trim(line.substr(0, equals)) : std::string_view();
+        if (!isKeyName(name))
             return str_Format("line %d is no setting", number);
+        const Key* key = findKey(name);
         const std::string_view value = str_Trim(line.substr(equals + 1));
-        if ((key->kind == Kind::Number || key->kind == Kind::ModeFlag || key->kind == Kind::Gamma) &&
+        if (key && (key->kind == Kind::Number || key->kind == Kind::ModeFlag || key->kind == Kind::Gamma) &&
             !isNumber(value, key->kind == Kind::Gamma))
             return str_Format("line %d holds no number", number);
     }

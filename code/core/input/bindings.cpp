@@ -256,8 +256,9 @@ void cmd_PollMouse(std::uint32_t frame)
     if (gameloop_State.commandMapOpen || !mouse_IsOwned() || !profile_Options.mouseOn)
         return;
     queueMouseMotion(frame);
-    // A held button acts in every pump, whether or not the mouse moved in it: a trigger held while the aim rests on a
-    // target has to go on firing, and a held sight has to stay up.
+    // A held button acts in every pump, whether or not the mouse moved in it: a walk, a climb or a turn that the player
+    // has put on a mouse button goes on while the button is held and the view rests. (The trigger is not among these
+    // rows; a held trigger is read from the button itself.)
     for (const CommandDef* row : bindings.held) {
         if (isMouseDown(row->mouseMask) && mouseModifierHolds(*row))
             cmd_Queue({row->id}, frame);
