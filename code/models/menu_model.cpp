@@ -1,7 +1,7 @@
 #include "models/menu_model.h"
 
-#include "core/app/config.h"
 #include "core/base/strings.h"
+#include "core/settings/config.h"
 #include "frontend/mnulib/library.h"
 #include "graphics/brelk/ghw.h"
 #include "graphics/gsys.h"

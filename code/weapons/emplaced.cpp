@@ -1,9 +1,9 @@
 #include "weapons/emplaced.h"
 
+#include "app/game_state.h"
 #include "audio/emitters.h"
 #include "audio/game_sound.h"
 #include "characters/player.h"
-#include "core/app/game_state.h"
 #include "models/control_registers.h"
 #include "models/model_points.h"
 #include "weapons/weapon_def.h"

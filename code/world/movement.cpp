@@ -1,7 +1,7 @@
 #include "world/movement.h"
 
+#include "app/glue.h"
 #include "characters/player.h"
-#include "core/app/glue.h"
 #include "models/model_cache.h"
 #include "models/model_points.h"
 #include "net/session.h"

@@ -1,4 +1,4 @@
-#include "core/app/config.h"
+#include "core/settings/config.h"
 #include "graphics/scene_lights.h"
 #include "graphics/viewport.h"
 #include "models/dynamic_light_table.h"

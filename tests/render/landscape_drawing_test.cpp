@@ -1,4 +1,4 @@
-#include "core/app/config.h"
+#include "core/settings/config.h"
 #include "graphics/device_loss.h"
 #include "graphics/gsys.h"
 #include "graphics/scene_lights.h"

@@ -1,18 +1,17 @@
-#include "core/app/startup.h"
+#include "app/startup.h"
 
+#include "app/command_line.h"
+#include "app/display.h"
+#include "app/game_state.h"
+#include "app/glue.h"
+#include "app/launch.h"
+#include "app/shell.h"
+#include "app/system_survey.h"
+#include "app/video_test.h"
 #include "audio/audio.h"
 #include "audio/emitters.h"
 #include "audio/music.h"
 #include "characters/char_attr.h"
-#include "core/app/config.h"
-#include "core/app/display.h"
-#include "core/app/game_state.h"
-#include "core/app/glue.h"
-#include "core/app/launch.h"
-#include "core/app/shell.h"
-#include "core/app/switches.h"
-#include "core/app/system_survey.h"
-#include "core/app/video_test.h"
 #include "core/base/byte_reader.h"
 #include "core/base/error_log.h"
 #include "core/base/errors.h"
@@ -30,6 +29,7 @@
 #include "core/input/joystick.h"
 #include "core/input/keyboard.h"
 #include "core/input/mouse.h"
+#include "core/settings/config.h"
 #include "frontend/front_end.h"
 #include "frontend/key_remap.h"
 #include "frontend/profiles.h"
@@ -54,8 +54,6 @@
 #include "world/world_markers.h"
 
 #include <sstream>
-
-MainState main_State;
 
 namespace {
 
@@ -278,10 +276,22 @@ void stopGraphics()
     platform::sleep(kSettleMilliseconds);
 }
 
+// The program's fatal exit, which main_FatalError reaches from every floor.
+[[noreturn]] void closeAndExit(std::string_view text)
+{
+    if (Ghw.GetDevice()) {
+        Ghw.EndScene();
+        closeDevice();
+    }
+    main_MessageBox(text, "Program Error");
+    sys_Exit();
+}
+
 } // namespace
 
 bool main_PreInit(std::span<const char* const> arguments)
 {
+    err_SetFatalExit(closeAndExit);
     if (lastRunCrashed())
         offerCrashReport();
     main_SetRunState(true);
@@ -386,21 +396,6 @@ void main_Shutdown()
     // The text tables live in the game's heap, which the next start makes anew.
     text_Tables = {};
     frontend_State.texts = nullptr;
-}
-
-void main_FatalError(std::string_view text)
-{
-    if (Ghw.GetDevice()) {
-        Ghw.EndScene();
-        closeDevice();
-    }
-    main_MessageBox(text, "Program Error");
-    sys_Exit();
-}
-
-void main_ProgramError(std::string_view text)
-{
-    main_FatalError(text);
 }
 
 void main_SetRunState(bool running)

@@ -1,8 +1,7 @@
-#include "core/app/game_state.h"
+#include "app/game_state.h"
 
+#include "app/shell.h"
 #include "audio/music.h"
-#include "core/app/shell.h"
-#include "core/app/startup.h"
 #include "core/base/error_log.h"
 #include "core/base/errors.h"
 #include "core/base/fixed.h"
@@ -10,6 +9,7 @@
 #include "core/base/format.h"
 #include "core/base/strings.h"
 #include "core/input/keyboard.h"
+#include "core/settings/program.h"
 #include "frontend/front_end.h"
 #include "frontend/menu_frame.h"
 #include "frontend/mnulib/screens.h"

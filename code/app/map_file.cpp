@@ -1,4 +1,4 @@
-#include "core/app/map_file.h"
+#include "app/map_file.h"
 
 #include "core/base/strings.h"
 

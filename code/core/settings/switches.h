@@ -2,8 +2,6 @@
 
 // The command line's switches, whose effects the other modules look up here.
 
-#include <span>
-
 struct Switches {
     bool development = false;      // /D: loose files come first, and "*.nsi" item files are read.
     bool sixChannels = false;      // /WDM
@@ -17,9 +15,3 @@ struct Switches {
 };
 
 extern Switches main_Switches;
-
-// Acts on every word after the program's name. False when a switch only asked for a box, and the program is to end.
-bool main_ParseSwitches(std::span<const char* const> arguments);
-
-void main_ShowCommandLineHelp();
-void main_ShowSystemInfo();

@@ -1,4 +1,4 @@
-#include "core/app/registry.h"
+#include "app/registry.h"
 
 #include "core/base/strings.h"
 #include "platform/user_store.h"

@@ -1,4 +1,4 @@
-#include "core/app/game_state.h"
+#include "app/game_state.h"
 
 #include "platform/clock.h"
 #include "tests/support/scripted.h"

@@ -1,4 +1,4 @@
-#include "core/app/system_survey.h"
+#include "app/system_survey.h"
 
 #include "core/base/byte_reader.h"
 #include "core/base/byte_writer.h"

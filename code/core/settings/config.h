@@ -7,6 +7,9 @@
 #include <array>
 #include <cstdint>
 
+// The player profiles that the game keeps; playerIndex picks one.
+constexpr int kProfileCount = 5;
+
 struct DefTokens;
 
 // The values of gameRes.

@@ -1,7 +1,7 @@
-#include "core/app/crash_dump.h"
+#include "app/crash_dump.h"
 
-#include "core/app/map_file.h"
-#include "core/app/shell.h"
+#include "app/map_file.h"
+#include "app/shell.h"
 #include "core/base/bytes.h"
 #include "core/base/fixed_text.h"
 #include "core/base/strings.h"

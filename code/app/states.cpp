@@ -1,6 +1,6 @@
 // The four states that the program can be in.
 
-#include "core/app/game_state.h"
+#include "app/game_state.h"
 
 #include "frontend/front_end.h"
 #include "frontend/post_game.h"

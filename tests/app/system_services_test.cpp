@@ -1,7 +1,7 @@
-#include "core/app/crash_dump.h"
-#include "core/app/launch.h"
-#include "core/app/map_file.h"
-#include "core/app/registry.h"
+#include "app/crash_dump.h"
+#include "app/launch.h"
+#include "app/map_file.h"
+#include "app/registry.h"
 #include "platform/files.h"
 #include "tests/support/game_files.h"
 

@@ -1,19 +1,17 @@
-#include "core/app/switches.h"
+#include "app/command_line.h"
 
-#include "core/app/config.h"
-#include "core/app/system_survey.h"
+#include "app/system_survey.h"
 #include "core/base/error_log.h"
 #include "core/base/format.h"
 #include "core/base/strings.h"
 #include "core/files/file.h"
+#include "core/settings/config.h"
 #include "frontend/profiles.h"
 #include "hud/hud_defs.h"
 #include "mission/game_loop.h"
 #include "net/server/bans.h"
 #include "platform/files.h"
 #include "platform/window.h"
-
-Switches main_Switches;
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "core/app/shell.h"
+#include "app/shell.h"
 
+#include "app/crash_dump.h"
+#include "app/startup.h"
 #include "audio/audio.h"
 #include "audio/mixer.h"
 #include "audio/output.h"
-#include "core/app/crash_dump.h"
-#include "core/app/startup.h"
 #include "core/base/format.h"
 #include "core/base/memory.h"
 #include "core/input/force_feedback.h"

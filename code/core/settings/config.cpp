@@ -1,12 +1,11 @@
-#include "core/app/config.h"
+#include "core/settings/config.h"
 
-#include "core/app/startup.h"
 #include "core/base/format.h"
 #include "core/base/strings.h"
 #include "core/files/def_reader.h"
 #include "core/files/file.h"
-#include "frontend/profiles.h"
-#include "mission/ui_palette.h"
+#include "core/settings/program.h"
+#include "graphics/ui_palette.h"
 #include "platform/files.h"
 #include "platform/user_store.h"
 

@@ -3,7 +3,7 @@
 // The video test: the player picks a 3-D device, its display modes are tried, and the quality settings are preset to
 // suit it.
 
-#include "core/app/config.h"
+#include "core/settings/config.h"
 
 #include <string>
 

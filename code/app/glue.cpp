@@ -1,4 +1,4 @@
-#include "core/app/glue.h"
+#include "app/glue.h"
 
 #include "characters/ai/ai_block.h"
 #include "characters/ai/vehicle_weapons.h"

@@ -1,4 +1,4 @@
-#include "core/app/launch.h"
+#include "app/launch.h"
 
 #include "core/base/strings.h"
 #include "platform/process.h"

@@ -1,7 +1,7 @@
-#include "core/app/video_test.h"
+#include "app/video_test.h"
 
-#include "core/app/display.h"
-#include "core/app/shell.h"
+#include "app/display.h"
+#include "app/shell.h"
 #include "core/base/format.h"
 #include "core/base/strings.h"
 #include "core/files/text_lookup.h"
