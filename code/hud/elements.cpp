@@ -15,11 +15,11 @@
 #include "hud/weapon_displays.h"
 #include "mission/game_fonts.h"
 #include "models/model_object.h"
-#include "models/model_points.h"
 #include "net/game_settings.h"
 #include "render/scope.h"
 #include "weapons/weapon_def.h"
 #include "world/character_hooks.h"
+#include "world/model_points.h"
 #include "world/object_store.h"
 
 namespace {

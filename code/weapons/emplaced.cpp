@@ -5,9 +5,9 @@
 #include "audio/game_sound.h"
 #include "characters/player.h"
 #include "models/control_registers.h"
-#include "models/model_points.h"
 #include "weapons/weapon_def.h"
 #include "weapons/weapon_slots.h"
+#include "world/model_points.h"
 #include "world/objdata.h"
 #include "world/object_store.h"
 

@@ -1,5 +1,4 @@
 #include "core/settings/config.h"
-#include "graphics/device_loss.h"
 #include "graphics/gsys.h"
 #include "graphics/scene_lights.h"
 #include "graphics/viewport.h"
@@ -10,6 +9,7 @@
 #include "models/model_cache.h"
 #include "models/model_materials.h"
 #include "net/session.h"
+#include "render/device_loss.h"
 #include "render/environment/celestial.h"
 #include "render/environment/env_settings.h"
 #include "render/environment/env_transitions.h"

@@ -1,4 +1,4 @@
-#include "tests/models/model_stage.h"
+#include "tests/support/model_stage.h"
 
 #include "graphics/gsys.h"
 #include "graphics/render_state.h"

@@ -1,4 +1,4 @@
-#include "graphics/device_loss.h"
+#include "render/device_loss.h"
 
 #include "effects/particles/particle_manager.h"
 #include "effects/scars.h"

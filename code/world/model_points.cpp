@@ -1,4 +1,4 @@
-#include "models/model_points.h"
+#include "world/model_points.h"
 
 #include "models/dynamic_lights.h"
 #include "models/model_queue.h"

@@ -1,10 +1,10 @@
 #include "core/settings/config.h"
+#include "frontend/menu_model.h"
 #include "graphics/scene_lights.h"
 #include "graphics/viewport.h"
 #include "models/dynamic_light_table.h"
-#include "models/menu_model.h"
-#include "tests/models/model_stage.h"
 #include "tests/support/game_files.h"
+#include "tests/support/model_stage.h"
 #include "tests/support/scripted.h"
 
 namespace {

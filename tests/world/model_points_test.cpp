@@ -1,8 +1,8 @@
 #include "models/model_cache.h"
 #include "models/model_file.h"
-#include "models/model_points.h"
 #include "sample/kit/mesh.h"
 #include "tests/support/world_fixture.h"
+#include "world/model_points.h"
 
 TEST(ModelPoints, FollowTheirAnimatedNodeFarFromTheOrigin)
 {

@@ -1,4 +1,4 @@
-#include "models/menu_model.h"
+#include "frontend/menu_model.h"
 
 #include "core/base/strings.h"
 #include "core/settings/config.h"
