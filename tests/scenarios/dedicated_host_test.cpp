@@ -118,7 +118,7 @@ TEST(DedicatedHost, KicksAPlayerWhoMayComeBackAndTellsEveryoneTheNewDelay)
     EXPECT_TRUE(host.run([] { return server_State.showTraffic; }));
 }
 
-TEST(DedicatedHost, FreesTheSeatOfAKilledClientAndTakesItsGuestsAlongWhenItEnds)
+TEST(DedicatedHost, FreesTheSeatOfAKilledClientAndTellsItsGuestsWhenItEnds)
 {
     Match match;
     Machine& host = match.host("Host", kDedicated);
@@ -137,6 +137,11 @@ TEST(DedicatedHost, FreesTheSeatOfAKilledClientAndTakesItsGuestsAlongWhenItEnds)
     EXPECT_TRUE(match.waitUntil(cleo, [] { return !characterNamed("Ben"); }));
 
     host.quit();
+    EXPECT_TRUE(match.waitUntil(cleo, [] { return server_State.sessionEnded; }));
+    cleo.run([](Scenario& game) {
+        game.press(VirtualKey::Escape);
+        game.press('Y');
+    });
     EXPECT_TRUE(match.waitUntil(cleo, isInTheMenus));
 }
 
