@@ -1,4 +1,5 @@
 #include "audio/mixer/channel.h"
+#include "audio/mixer/music_feed.h"
 #include "audio/mixer/pan_tables.h"
 #include "audio/output.h"
 #include "audio/reverb.h"
@@ -224,6 +225,18 @@ TEST_F(Mixer, StartsStopsCutsAndChangesOfLevelAreRamped)
         EXPECT_GT(loudness(heard), 5000) << change;
         EXPECT_LT(largestStep(heard), 1000) << change;
     }
+}
+
+TEST_F(Mixer, MusicReadsStoredAtDifferentGainShiftsJoinWithoutAStep)
+{
+    // Two reads of one steady level: the second stores it at twice the height and halves it again in the mixer.
+    const auto read = [](std::uint8_t stored) { return Bytes(2 * 1000, std::byte(stored)); };
+    audiomgr_QueueMusic8(read(0x80 + 32), 0, 0);
+    audiomgr_QueueMusic8(read(0x80 + 64), 1, 1);
+    const std::vector<std::int16_t> out = mix(2000);
+    const auto steady = std::span(out).subspan(2 * (2 * kLatency + kRampFrames), 2 * (1800 - kLatency));
+    EXPECT_GT(std::ranges::min(steady), 3000);
+    EXPECT_LT(largestStep({steady.begin(), steady.end()}), 100);
 }
 
 TEST_F(Mixer, ALoudDinIsLimitedBelowFullScale)

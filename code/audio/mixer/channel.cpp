@@ -84,17 +84,32 @@ void setParams(MixerChannel& channel, const VoiceParams& params)
         channel.gains[i] = slotGain(slotLevel(params, i), pan[i], block.gainShift);
 }
 
-// A voice that follows on in the same channel goes on from the level of the one before.
+// The same loudness for samples stored `shift` bits higher than before: a gain that is that much lower.
+void rescale(GainRamp& heard, int shift)
+{
+    const std::int64_t factor = std::int64_t(1) << std::abs(shift);
+    for (std::size_t i = 0; i < slot::Count; ++i) {
+        heard.now[i] = shift > 0 ? heard.now[i] / factor : heard.now[i] * factor;
+        heard.step[i] = shift > 0 ? heard.step[i] / factor : heard.step[i] * factor;
+    }
+}
+
+// A voice that follows on in the same channel goes on from the level of the one before. Its samples may be stored
+// at another gain shift, so that level is weighed at the new one.
 void startNextSound(MixerChannel& channel)
 {
-    const GainRamp before = channel.voice.heard;
+    GainRamp before = channel.voice.heard;
+    const int shiftBefore = channel.current.block->gainShift;
     if (channel.waiting() == 0) {
         audiomgr_StartVoice(channel, channel.followOn);
     } else {
         audiomgr_StartVoice(channel, channel.queue[channel.queueRead]);
         channel.queueRead = (channel.queueRead + 1) % MixerChannel::kQueueSlots;
     }
-    if (!channel.idle() && before.now != channel.voice.heard.now) {
+    if (channel.idle())
+        return;
+    rescale(before, channel.current.block->gainShift - shiftBefore);
+    if (before.now != channel.voice.heard.now) {
         channel.voice.heard = before;
         glide(channel.voice.heard, channel.gains, before.framesLeft > 0 ? before.framesLeft : kRampFrames);
     }
