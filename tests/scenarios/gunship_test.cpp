@@ -1,4 +1,6 @@
 #include "app/display.h"
+#include "audio/mixer/channel.h"
+#include "audio/music.h"
 #include "characters/ai/ai_block.h"
 #include "characters/ai/state_machine.h"
 #include "characters/player.h"
@@ -611,6 +613,48 @@ TEST_F(Gunship, ALauncherThatAHeatSeekerClosesOnDropsFlaresOnTheGround)
     EXPECT_GT(flare.heatSignature, 0);
     game.wait(300);
     captureFrame("gunship_ground_flares");
+}
+
+TEST_F(Gunship, TheCannonStandsOverTheRotorAndItsLoopBeginsWithoutAClick)
+{
+    config_Values.musicVolume = 0;
+    music_SetVolume(0);
+    takeOff();
+    const auto heard = [this](int milliseconds) {
+        takeMixedSound();
+        game.wait(milliseconds);
+        return takeMixedSound();
+    };
+
+    // By the pad, the gunship's rotor and its wingman's are the bed under the cockpit.
+    const double bed = loudness(heard(1500));
+    ASSERT_GT(bed, 500);
+
+    // Far from everyone, with the rotor turned down in the settings, the cannon is heard alone.
+    FixedVec3 far = pad + FixedVec3{units(-1200), units(600), 0};
+    far.z = terrain_GetHeight(far.x, far.y) + units(30);
+    heli().pose = {far};
+    heli_ResetMotion(heli());
+    config_Values.rotorVolume = 0;
+    game.wait(1500);
+    ASSERT_LT(loudness(heard(1500)), 30);
+    game.keyDown(VirtualKey::Enter);
+    const std::vector<std::int16_t> alone = heard(1500);
+    game.keyUp(VirtualKey::Enter);
+    keepMixedSound("gunship_cannon_alone", alone);
+    EXPECT_GT(loudness(alone), 2 * bed) << "the cannon 6 dB over the bed";
+    const auto frames = std::span(alone);
+
+    // The loop may begin anywhere in its waveform, where a cut would be a step of its full height. (Where it stops
+    // depends on the pump, and here falls between two of its pulses, so the mixer's own test holds the stop.)
+    std::size_t start = 0;
+    while (start < alone.size() && std::abs(frames[start]) <= 30)
+        ++start;
+    ASSERT_LT(start, alone.size() / 4);
+    int largestStep = 0;
+    for (std::size_t i = std::max<std::size_t>(start, 2) & ~std::size_t(1); i < start + 2 * kRampFrames; ++i)
+        largestStep = std::max(largestStep, std::abs(frames[i] - frames[i - 2]));
+    EXPECT_LT(largestStep, 1000);
 }
 
 TEST_F(Gunship, FeelsAHitAndWarnsOfItsEngines)
