@@ -2,9 +2,9 @@
 
 #include "audio/game_sound.h"
 #include "core/base/memory.h"
-#include "net/session.h"
 #include "world/contacts.h"
 #include "world/object_store.h"
+#include "world/session.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,10 +7,10 @@
 #include "core/files/file.h"
 #include "core/input/message_lines.h"
 #include "mission/dialogue.h"
-#include "mission/game_loop.h"
-#include "net/game_settings.h"
-#include "net/session.h"
+#include "world/game_settings.h"
 #include "world/mission_header.h"
+#include "world/play_state.h"
+#include "world/session.h"
 #include "world/world_object.h"
 
 #include <algorithm>

@@ -8,11 +8,11 @@
 #include "core/input/recording.h"
 #include "effects/effect.h"
 #include "effects/stock_effects.h"
-#include "mission/game_loop.h"
 #include "models/model_points.h"
-#include "render/environment/env_settings.h"
+#include "world/env_settings.h"
 #include "world/movement.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
 #include "world/unit_state.h"
 
 #include <algorithm>

@@ -8,13 +8,13 @@
 #include "core/input/command_executor.h"
 #include "effects/wind_zones.h"
 #include "net/server/sending.h"
-#include "net/session.h"
 #include "world/line_of_sight.h"
 #include "world/movement.h"
 #include "world/object_net_state.h"
 #include "world/object_store.h"
 #include "world/route_followers.h"
 #include "world/routes.h"
+#include "world/session.h"
 #include "world/unit_state.h"
 
 #include <utility>

@@ -4,13 +4,13 @@
 #include "audio/global_sets.h"
 #include "effects/effect.h"
 #include "net/server/rules.h"
-#include "net/session.h"
-#include "render/scene.h"
-#include "render/terrain/terrain_query.h"
 #include "world/explosions.h"
 #include "world/geometry.h"
 #include "world/movement.h"
 #include "world/object_store.h"
+#include "world/render_link.h"
+#include "world/session.h"
+#include "world/terrain/terrain_query.h"
 #include "world/unit_state.h"
 
 #include <algorithm>
@@ -207,7 +207,7 @@ std::optional<FixedVec3> body_Slide(WorldObject& soldier)
     Fixed riseEast = 0;
     Fixed riseSouth = 0;
     if (!soldier.supportObject && !soldier.has(kOffTheTerrain))
-        scene_GetSurfaceInfo(soldier.pose.position.x, soldier.pose.position.y, riseEast, riseSouth);
+        renderlink_Scene().surfaceInfo(soldier.pose.position.x, soldier.pose.position.y, riseEast, riseSouth);
 
     const bool steep = fixed_Abs(riseEast) >= kSlideSlope || fixed_Abs(riseSouth) >= kSlideSlope;
     soldier.flags.set(ObjectFlag::Sliding, steep);

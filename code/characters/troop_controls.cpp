@@ -11,7 +11,6 @@
 #include "core/input/message_lines.h"
 #include "frontend/player_info.h"
 #include "hud/hud_defs.h"
-#include "mission/game_loop.h"
 #include "net/client/requests.h"
 #include "net/server/update.h"
 #include "render/scope.h"
@@ -20,6 +19,7 @@
 #include "weapons/weapon_slots.h"
 #include "world/attach.h"
 #include "world/movement.h"
+#include "world/play_state.h"
 #include "world/world_object.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "mission/game_fonts.h"
 #include "mission/ui_boxes.h"
 #include "mission/ui_palette.h"
-#include "net/session.h"
+#include "world/session.h"
 #include "world/world_object.h"
 
 #include <algorithm>

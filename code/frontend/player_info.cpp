@@ -5,10 +5,10 @@
 #include "core/base/strings.h"
 #include "core/files/text_lookup.h"
 #include "core/files/text_table.h"
-#include "net/game_settings.h"
 #include "platform/torvis/torvis.h"
 #include "weapons/gunship/stations.h"
 #include "world/camera.h"
+#include "world/game_settings.h"
 
 #include <algorithm>
 

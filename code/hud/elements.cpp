@@ -16,10 +16,10 @@
 #include "mission/ui_palette.h"
 #include "models/model_object.h"
 #include "models/model_points.h"
-#include "net/game_settings.h"
 #include "render/scope.h"
 #include "weapons/weapon_def.h"
 #include "world/character_hooks.h"
+#include "world/game_settings.h"
 #include "world/object_store.h"
 
 namespace {

@@ -19,7 +19,6 @@
 #include "hud/projection.h"
 #include "hud/weapon_displays.h"
 #include "mission/game_fonts.h"
-#include "mission/game_loop.h"
 #include "mission/ui_palette.h"
 #include "models/model_draw.h"
 #include "models/model_object.h"
@@ -32,6 +31,7 @@
 #include "world/draw_support.h"
 #include "world/object_store.h"
 #include "world/object_update.h"
+#include "world/play_state.h"
 
 #include <utility>
 

@@ -10,8 +10,8 @@
 #include "mission/event_bits.h"
 #include "mission/save/saved_game.h"
 #include "net/client/requests.h"
-#include "net/session.h"
 #include "world/mission_header.h"
+#include "world/session.h"
 #include "world/world_object.h"
 
 #include <algorithm>

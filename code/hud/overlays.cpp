@@ -7,16 +7,16 @@
 #include "core/input/command_executor.h"
 #include "core/input/key_help.h"
 #include "hud/overlay_style.h"
-#include "mission/game_loop.h"
 #include "mission/save/saved_game.h"
 #include "net/client/requests.h"
 #include "net/client/scores.h"
-#include "net/game_settings.h"
 #include "net/round_results.h"
 #include "net/server/seats.h"
+#include "world/game_settings.h"
 #include "world/geometry.h"
 #include "world/item_ids.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
 
 #include <optional>
 

@@ -7,10 +7,10 @@
 #include "hud/hud.h"
 #include "hud/hud_defs.h"
 #include "mission/game_fonts.h"
-#include "mission/game_loop.h"
 #include "mission/ui_palette.h"
 #include "weapons/gunship/gunship.h"
 #include "weapons/weapon_def.h"
+#include "world/play_state.h"
 
 #include <algorithm>
 #include <utility>

@@ -10,12 +10,12 @@
 #include "mission/event_bits.h"
 #include "mission/game_loop.h"
 #include "net/server/rules.h"
-#include "net/session.h"
 #include "world/doors.h"
 #include "world/item_ids.h"
 #include "world/mission_header.h"
 #include "world/object_ops.h"
 #include "world/object_store.h"
+#include "world/session.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "hud/hud_defs.h"
 #include "mission/dialogue.h"
 #include "mission/event_bits.h"
-#include "mission/game_loop.h"
-#include "net/game_settings.h"
 #include "weapons/gunship/farp.h"
+#include "world/game_settings.h"
 #include "world/object_ops.h"
+#include "world/play_state.h"
 #include "world/world_object.h"
 
 namespace {

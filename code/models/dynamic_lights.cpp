@@ -3,8 +3,8 @@
 #include "graphics/brelk/ghw.h"
 #include "graphics/gsys.h"
 #include "models/waveforms.h"
-#include "render/environment/env_settings.h"
 #include "render/environment/env_transitions.h"
+#include "world/env_settings.h"
 
 #include <algorithm>
 

@@ -11,11 +11,11 @@
 #include "models/model_draw.h"
 #include "models/model_object.h"
 #include "render/environment/env_transitions.h"
-#include "render/terrain/terrain_query.h"
 #include "render/view_volume.h"
 #include "world/camera.h"
 #include "world/line_of_sight.h"
 #include "world/object_store.h"
+#include "world/terrain/terrain_query.h"
 
 namespace {
 

@@ -10,14 +10,12 @@
 #include "graphics/hud2d.h"
 #include "graphics/render_state.h"
 #include "graphics/viewport.h"
-#include "mission/game_loop.h"
 #include "models/control_registers.h"
 #include "models/dynamic_lights.h"
 #include "models/model_draw.h"
 #include "models/model_object.h"
 #include "render/draw_lists.h"
 #include "render/environment/celestial.h"
-#include "render/environment/env_settings.h"
 #include "render/environment/water_materials.h"
 #include "render/frame_passes.h"
 #include "render/indoor.h"
@@ -28,8 +26,10 @@
 #include "world/destruction.h"
 #include "world/draw_support.h"
 #include "world/draw_types.h"
+#include "world/env_settings.h"
 #include "world/mission_header.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
 
 #include <algorithm>
 #include <optional>

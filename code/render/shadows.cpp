@@ -13,10 +13,10 @@
 #include "models/model_object.h"
 #include "render/object_lighting.h"
 #include "render/object_pass.h"
-#include "render/terrain/terrain_def.h"
-#include "render/terrain/terrain_query.h"
 #include "render/view_volume.h"
 #include "world/object_store.h"
+#include "world/terrain/terrain_def.h"
+#include "world/terrain/terrain_query.h"
 
 #include <algorithm>
 #include <bitset>

@@ -5,7 +5,6 @@
 #include "hud/mini_map.h"
 #include "net/messages/object_messages.h"
 #include "net/server/sending.h"
-#include "net/session.h"
 #include "weapons/ammodef.h"
 #include "weapons/gunship/gunship.h"
 #include "weapons/ordnance.h"
@@ -15,6 +14,7 @@
 #include "world/line_of_sight.h"
 #include "world/object_net_state.h"
 #include "world/object_store.h"
+#include "world/session.h"
 #include "world/unit_state.h"
 
 namespace {

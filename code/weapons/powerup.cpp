@@ -5,7 +5,6 @@
 #include "models/dynamic_lights.h"
 #include "models/model_points.h"
 #include "net/server/sending.h"
-#include "net/session.h"
 #include "weapons/actions.h"
 #include "weapons/ammo_pools.h"
 #include "weapons/weapon_def.h"
@@ -13,6 +12,7 @@
 #include "world/draw_types.h"
 #include "world/object_classes.h"
 #include "world/object_store.h"
+#include "world/session.h"
 
 #include <algorithm>
 

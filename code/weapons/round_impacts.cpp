@@ -3,16 +3,16 @@
 #include "audio/game_sound.h"
 #include "characters/player.h"
 #include "mission/event_bits.h"
-#include "net/game_settings.h"
 #include "net/server/rules.h"
-#include "render/scene.h"
-#include "render/terrain/terrain_query.h"
 #include "weapons/ammodef.h"
 #include "weapons/round_hits.h"
 #include "weapons/rounds.h"
 #include "world/destruction.h"
 #include "world/explosions.h"
+#include "world/game_settings.h"
 #include "world/geometry.h"
+#include "world/render_link.h"
+#include "world/terrain/terrain_query.h"
 #include "world/unit_state.h"
 
 namespace {
@@ -207,7 +207,7 @@ void rounds_HitGround(WorldObject& round, const FixedVec3& point)
     }
     ammodef_GetSurfaceEffect(ammunition, ammodef_ClassOf(terrain_GetSurfaceType(point.x, point.y)),
                              {{point.x, point.y, terrain_GetHeight(point.x, point.y)}});
-    scene_AddTerrainMark(point.x, point.y, ammunition.scorchId);
+    renderlink_Scene().addTerrainMark(point.x, point.y, ammunition.scorchId);
     recordLastHit(round, 0, 0, nullptr);
     if (round.round.flags.has(AmmoFlag::TGrenade))
         bounce(round);

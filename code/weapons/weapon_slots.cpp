@@ -6,12 +6,12 @@
 #include "core/input/command_queue.h"
 #include "effects/effect.h"
 #include "net/client/requests.h"
-#include "render/environment/env_settings.h"
 #include "weapons/actions.h"
 #include "weapons/ammo_pools.h"
 #include "weapons/ammodef.h"
 #include "weapons/rounds.h"
 #include "weapons/weapon_def.h"
+#include "world/env_settings.h"
 #include "world/world_object.h"
 
 namespace {

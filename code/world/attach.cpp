@@ -5,10 +5,10 @@
 #include "net/client/requests.h"
 #include "net/server/seats.h"
 #include "net/server/sending.h"
-#include "net/session.h"
 #include "weapons/emplaced.h"
 #include "world/geometry.h"
 #include "world/object_store.h"
+#include "world/session.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 #include "characters/player.h"
 #include "core/input/command_queue.h"
 #include "mission/cinematic/cinematic.h"
-#include "mission/game_loop.h"
-#include "net/session.h"
-#include "render/environment/env_settings.h"
 #include "render/environment/env_transitions.h"
-#include "render/terrain/terrain_query.h"
 #include "weapons/emplaced.h"
 #include "world/contacts.h"
+#include "world/env_settings.h"
 #include "world/geometry.h"
 #include "world/object_store.h"
 #include "world/object_update.h"
+#include "world/play_state.h"
+#include "world/session.h"
+#include "world/terrain/terrain_query.h"
 
 CameraState cam_State;
 CameraOptions cam_Options;

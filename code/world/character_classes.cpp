@@ -4,7 +4,6 @@
 #include "effects/effect.h"
 #include "mission/event_bits.h"
 #include "models/anim_id.h"
-#include "net/session.h"
 #include "weapons/ammodef.h"
 #include "world/attach.h"
 #include "world/carrying.h"
@@ -13,6 +12,7 @@
 #include "world/movement.h"
 #include "world/route_followers.h"
 #include "world/routes.h"
+#include "world/session.h"
 #include "world/unit_state.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include "audio/game_sound.h"
 #include "core/base/random.h"
 #include "effects/effect.h"
-#include "mission/game_loop.h"
-#include "net/server/sending.h"
-#include "render/scene.h"
 #include "weapons/blasts.h"
 #include "world/explosions.h"
+#include "world/net_link.h"
+#include "world/play_state.h"
+#include "world/render_link.h"
 
 LifeStage obj_LifeStage(const WorldObject& object)
 {
@@ -40,7 +40,7 @@ int obj_PumpsSinceDestruction(const WorldObject& object)
 
 void obj_ReportKill(WorldObject& object)
 {
-    server_BroadcastObjectKilled(object, dmg_GetLastHit().part);
+    netlink_Server().broadcastObjectKilled(object, dmg_GetLastHit().part);
 }
 
 void obj_PlayDeathSound(const WorldObject& object)
@@ -78,7 +78,7 @@ void obj_Explode(WorldObject& object, int size)
 {
     PosAngles point = object.pose;
     point.position.z += kFixedOne;
-    server_ExplosionAt(object.killer, point, size);
+    netlink_Server().explosionAt(object.killer, point, size);
 }
 
 void obj_QueueCollapseBlasts(WorldObject& building)
@@ -90,5 +90,5 @@ void obj_QueueCollapseBlasts(WorldObject& building)
 void obj_RepaintGround(const WorldObject& object)
 {
     const FixedVec3 reach{2 * object.radius, 2 * object.radius, object.radius};
-    scene_InvalidateTerrainArea(object.pose.position - reach, object.pose.position + reach);
+    renderlink_Scene().invalidateTerrainArea(object.pose.position - reach, object.pose.position + reach);
 }

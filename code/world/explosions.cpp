@@ -6,7 +6,6 @@
 #include "effects/scars.h"
 #include "effects/stock_effects.h"
 #include "models/anim_id.h"
-#include "net/session.h"
 #include "weapons/ammodef.h"
 #include "weapons/blasts.h"
 #include "weapons/rounds.h"
@@ -14,6 +13,7 @@
 #include "world/geometry.h"
 #include "world/node_matrices.h"
 #include "world/segment_collision.h"
+#include "world/session.h"
 
 namespace {
 

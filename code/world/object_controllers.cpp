@@ -4,12 +4,12 @@
 #include "audio/emitters.h"
 #include "effects/effect.h"
 #include "models/model_object.h"
-#include "net/session.h"
-#include "render/object_pass.h"
-#include "render/terrain/terrain_query.h"
 #include "world/destruction.h"
 #include "world/movement.h"
+#include "world/render_link.h"
+#include "world/session.h"
 #include "world/steering.h"
+#include "world/terrain/terrain_query.h"
 
 #include <algorithm>
 
@@ -65,7 +65,7 @@ void fireDeathEffects(WorldObject& object, float progress)
 
 void stageDestruction(WorldObject& object)
 {
-    const float progress = objrender_SetDestroyStages(object);
+    const float progress = renderlink_Scene().setDestroyStages(object);
     if (net_Session.isMultiplayerHost() && takeStage(object, StageDone::KillReported))
         obj_ReportKill(object);
     if (object.huskModel && progress < 1)

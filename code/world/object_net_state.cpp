@@ -5,9 +5,9 @@
 #include "core/base/format.h"
 #include "net/client/requests.h"
 #include "net/server/seats.h"
-#include "net/session.h"
 #include "weapons/rounds.h"
 #include "world/object_store.h"
+#include "world/session.h"
 
 namespace {
 

@@ -11,17 +11,17 @@
 #include "models/animmap.h"
 #include "models/dynamic_lights.h"
 #include "models/model_object.h"
-#include "net/client/requests.h"
-#include "net/game_settings.h"
 #include "platform/clock.h"
-#include "render/shadows.h"
 #include "world/attach.h"
 #include "world/carrying.h"
 #include "world/character_hooks.h"
+#include "world/game_settings.h"
+#include "world/net_link.h"
 #include "world/node_matrices.h"
 #include "world/objdata.h"
 #include "world/object_references.h"
 #include "world/object_sieve.h"
+#include "world/render_link.h"
 #include "world/unit_state.h"
 
 #include <algorithm>
@@ -234,14 +234,14 @@ void obj_Delete(WorldObject* doomed)
         letGoOfEverything(object);
     scar_RemoveObject(object);
     ptcl_DetachObjectEffect(object);
-    shadow_RemoveCaster(object);
+    renderlink_Scene().removeShadowCaster(object);
     dynlight_Delete(object.lightHandle);
     ai_ForgetObject(object);
     obj_DropReferencesTo(object);
     if (object.aiBlock)
         *object.aiBlock = {};
     if (object.has(ObjectFlag::PlayerControlled))
-        client_ClearMute(object);
+        netlink_Client().clearMute(object);
     squad_DeleteMember(object);
     if (object.unit)
         *object.unit = {};

@@ -7,20 +7,18 @@
 #include "effects/wakes.h"
 #include "effects/wind_zones.h"
 #include "mission/cinematic/cinematic.h"
-#include "mission/game_loop.h"
 #include "models/control_registers.h"
-#include "net/client/requests.h"
-#include "net/server/sending.h"
-#include "net/server/update.h"
-#include "net/session.h"
-#include "render/shadows.h"
 #include "weapons/blasts.h"
 #include "weapons/rounds.h"
 #include "world/contacts.h"
 #include "world/doors.h"
 #include "world/geometry.h"
+#include "world/net_link.h"
 #include "world/object_sieve.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
+#include "world/render_link.h"
+#include "world/session.h"
 
 namespace {
 
@@ -99,8 +97,8 @@ void thinkAndFollow(WorldObject& object, ThinkFn think)
         return;
     think(object);
     ptcl_UpdateObjectEffect(object);
-    if (object.shadowCaster != 0 && shadow_IsEnabled())
-        shadow_UpdateCaster(object.shadowCaster, object);
+    if (object.shadowCaster != 0 && renderlink_Scene().shadowsEnabled())
+        renderlink_Scene().updateShadowCaster(object.shadowCaster, object);
 }
 
 const ObjectSieve& decorationSieve()
@@ -115,7 +113,7 @@ const ObjectSieve& decorationSieve()
 void updateItem(WorldObject& item)
 {
     if (item.removalCountdown != 0 && --item.removalCountdown == 0 && net_Session.hosting) {
-        server_RemoveObject(item);
+        netlink_Server().removeObject(item);
         return;
     }
     if (item.periodicCountdown < 1) {
@@ -212,7 +210,7 @@ void obj_Update(std::uint32_t frame)
         ++state.pumpsSinceRebuild;
     else
         obj_RebuildNeighbourLists();
-    if (!worldIsRunning() || (net_Session.hosting && server_GetStartCountdown() != 0))
+    if (!worldIsRunning() || (net_Session.hosting && netlink_Server().startCountdown() != 0))
         return;
 
     const bool frozen = gameloop_State.frozen;
@@ -244,8 +242,8 @@ void obj_FrameServices()
     ai_UpdateAllThunk();
     wake_TickMarks();
     cine_Update();
-    smooth(state.shownHealth, client_GetLocalHealth());
-    smooth(state.shownCondition, client_GetLocalCondition());
+    smooth(state.shownHealth, netlink_Client().localHealth());
+    smooth(state.shownCondition, netlink_Client().localCondition());
 }
 
 void obj_InitNeighbourLists()

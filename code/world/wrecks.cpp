@@ -8,8 +8,8 @@
 #include "effects/timed_sounds.h"
 #include "models/dynamic_lights.h"
 #include "models/model_object.h"
-#include "render/scene.h"
-#include "render/terrain/terrain_query.h"
+#include "world/render_link.h"
+#include "world/terrain/terrain_query.h"
 #include "world/wrecks/wreck_support.h"
 
 #include <algorithm>
@@ -38,7 +38,7 @@ void bounce(WorldObject& wreck)
 void settle(WorldObject& wreck)
 {
     wreck_StopObject(wreck);
-    scene_AddTerrainMark(wreck.pose.position.x, wreck.pose.position.y, kScorchImpact);
+    renderlink_Scene().addTerrainMark(wreck.pose.position.x, wreck.pose.position.y, kScorchImpact);
     wreck_Play("IMP_VCL_DROP", wreck);
     wreck_QueueBlast(wreck.pose.position, &wreck);
 }

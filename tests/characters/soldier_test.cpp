@@ -1,3 +1,4 @@
+#include "characters/behaviour_rows.h"
 #include "characters/char_attr.h"
 #include "characters/nav_nodes.h"
 #include "characters/player.h"
@@ -8,10 +9,10 @@
 #include "core/files/file.h"
 #include "core/files/scramble.h"
 #include "core/input/command_queue.h"
-#include "mission/game_loop.h"
 #include "models/animmap.h"
 #include "models/model_cache.h"
-#include "net/session.h"
+#include "net/world_calls.h"
+#include "render/world_calls.h"
 #include "sample/formats/nav_nodes.h"
 #include "tests/support/game_files.h"
 #include "tests/support/test_terrain.h"
@@ -20,6 +21,8 @@
 #include "world/character_hooks.h"
 #include "world/mission_header.h"
 #include "world/object_update.h"
+#include "world/play_state.h"
+#include "world/session.h"
 
 #include <limits>
 #include <utility>
@@ -335,6 +338,9 @@ TEST_F(Soldiers, ARequestReplacesOrWaits)
 TEST_F(Soldiers, TheSampleClassesSpawnAPlayerWhoHoldsHisWeaponForward)
 {
     const LooseFirstScope archiveFirst(false); // The fixture has left an item file of its own.
+    behaviour_RegisterRows();
+    net_ConnectWorld();
+    render_ConnectWorld();
     item_LoadDefs("items.def", kDefinitionKey);
     itemdef_BindHandlers();
     ASSERT_TRUE(charattr_Load());

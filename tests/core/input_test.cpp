@@ -11,14 +11,14 @@
 #include "core/input/recording.h"
 #include "frontend/player_info.h"
 #include "mission/cinematic/timeline.h"
-#include "mission/game_loop.h"
-#include "net/game_settings.h"
 #include "tests/support/bytes.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scripted.h"
 #include "weapons/gunship/farp_menu.h"
 #include "world/camera.h"
+#include "world/game_settings.h"
 #include "world/item_def.h"
+#include "world/play_state.h"
 #include "world/world_object.h"
 
 #include <SDL.h>

@@ -6,8 +6,8 @@
 #include "mission/script/runtime.h"
 #include "mission/trigger_records.h"
 #include "mission/triggers.h"
-#include "net/game_settings.h"
 #include "tests/fuzz/harness.h"
+#include "world/game_settings.h"
 #include "world/object_store.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include "core/files/text_lookup.h"
 #include "core/files/text_table.h"
 #include "core/input/message_lines.h"
-#include "mission/game_loop.h"
 #include "net/client/client.h"
 #include "net/client/handlers.h"
 #include "net/client/requests.h"
@@ -22,6 +21,7 @@
 #include "weapons/weapon_slot.h"
 #include "world/carrying.h"
 #include "world/doors.h"
+#include "world/play_state.h"
 
 #include <algorithm>
 #include <set>

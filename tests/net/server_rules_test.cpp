@@ -1,5 +1,4 @@
 #include "characters/player.h"
-#include "mission/game_loop.h"
 #include "net/mission_tally.h"
 #include "net/server/rules.h"
 #include "net/server/scores.h"
@@ -7,6 +6,7 @@
 #include "net/server/update.h"
 #include "tests/support/hosted_game.h"
 #include "world/item_ids.h"
+#include "world/play_state.h"
 
 #include <gtest/gtest.h>
 

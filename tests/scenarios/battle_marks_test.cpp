@@ -6,7 +6,6 @@
 #include "effects/scars.h"
 #include "effects/wakes.h"
 #include "mission/game_loop.h"
-#include "render/environment/env_settings.h"
 #include "sample/content/maps.h"
 #include "sample/content/scenery.h"
 #include "sample/content/vehicles.h"
@@ -15,6 +14,7 @@
 #include "tests/support/scenario.h"
 #include "weapons/ammodef.h"
 #include "weapons/rounds.h"
+#include "world/env_settings.h"
 #include "world/object_ops.h"
 #include "world/object_store.h"
 

@@ -8,7 +8,6 @@
 #include "mission/cinematic/picture_events.h"
 #include "mission/cinematic/text_events.h"
 #include "mission/dialogue.h"
-#include "mission/game_loop.h"
 #include "mission/save/saved_game.h"
 #include "mission/trigger_tables.h"
 #include "net/mission_tally.h"
@@ -27,6 +26,7 @@
 #include "world/object_ops.h"
 #include "world/object_search.h"
 #include "world/object_update.h"
+#include "world/play_state.h"
 
 #include <cctype>
 #include <csignal>

@@ -13,7 +13,6 @@
 #include "mission/save/saved_game.h"
 #include "mission/triggers.h"
 #include "models/model_object.h"
-#include "render/terrain/terrain_query.h"
 #include "sample/content/maps.h"
 #include "sample/content/scenery.h"
 #include "sample/content/vehicles.h"
@@ -27,6 +26,7 @@
 #include "world/object_effects.h"
 #include "world/object_ops.h"
 #include "world/object_store.h"
+#include "world/terrain/terrain_query.h"
 
 #include <optional>
 #include <utility>

@@ -2,7 +2,6 @@
 
 #include "characters/player.h"
 #include "core/base/format.h"
-#include "mission/game_loop.h"
 #include "net/round_results.h"
 #include "sample/content/maps.h"
 #include "sample/content/missions/campaign.h"
@@ -13,6 +12,7 @@
 #include "tests/support/world_fixture.h"
 #include "world/geometry.h"
 #include "world/object_ops.h"
+#include "world/play_state.h"
 #include "world/world_object.h"
 
 #include <algorithm>

@@ -7,7 +7,6 @@
 #include "mission/game_loop.h"
 #include "net/round_results.h"
 #include "render/environment/env_transitions.h"
-#include "render/terrain/terrain_query.h"
 #include "sample/content/maps.h"
 #include "tests/support/match.h"
 #include "tests/support/scenario.h"
@@ -20,6 +19,7 @@
 #include "world/geometry.h"
 #include "world/line_of_sight.h"
 #include "world/object_store.h"
+#include "world/terrain/terrain_query.h"
 #include "world/world_object.h"
 
 #include <cmath>

@@ -15,7 +15,6 @@
 #include "mission/dialogue.h"
 #include "mission/event_bits.h"
 #include "mission/frame_render.h"
-#include "mission/game_loop.h"
 #include "mission/script/compiler.h"
 #include "mission/script/runtime.h"
 #include "mission/script/store.h"
@@ -23,7 +22,6 @@
 #include "mission/ui_palette.h"
 #include "net/mission_tally.h"
 #include "net/round_results.h"
-#include "render/environment/env_settings.h"
 #include "render/environment/env_transitions.h"
 #include "sample/content/maps.h"
 #include "sample/content/scenery.h"
@@ -36,8 +34,10 @@
 #include "tests/support/world_fixture.h"
 #include "weapons/rounds.h"
 #include "world/doors.h"
+#include "world/env_settings.h"
 #include "world/object_effects.h"
 #include "world/object_ops.h"
+#include "world/play_state.h"
 #include "world/routes.h"
 
 #include <optional>

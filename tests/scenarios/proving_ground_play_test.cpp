@@ -14,10 +14,8 @@
 #include "mission/script/store.h"
 #include "models/dynamic_light_table.h"
 #include "models/dynamic_lights.h"
-#include "render/environment/env_settings.h"
 #include "render/environment/env_transitions.h"
 #include "render/object_lighting.h"
-#include "render/terrain/terrain_query.h"
 #include "tests/scenarios/proving_ground.h"
 #include "tests/support/scripted_sound.h"
 #include "weapons/ammo_pools.h"
@@ -27,9 +25,11 @@
 #include "weapons/weapon_slot.h"
 #include "world/contacts.h"
 #include "world/doors.h"
+#include "world/env_settings.h"
 #include "world/item_ids.h"
 #include "world/mission_header.h"
 #include "world/sides.h"
+#include "world/terrain/terrain_query.h"
 #include "world/unit_state.h"
 
 #include <algorithm>

@@ -9,7 +9,6 @@
 #include "mission/game_loop.h"
 #include "mission/save/save_file.h"
 #include "mission/trigger_tables.h"
-#include "net/session.h"
 #include "sample/content/missions/campaign.h"
 #include "sample/content/scenery.h"
 #include "tests/support/game_files.h"
@@ -25,6 +24,7 @@
 #include "world/item_ids.h"
 #include "world/object_ops.h"
 #include "world/object_search.h"
+#include "world/session.h"
 
 #include <algorithm>
 #include <cstring>

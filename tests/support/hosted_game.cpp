@@ -1,10 +1,12 @@
 #include "tests/support/hosted_game.h"
+#include "characters/behaviour_rows.h"
+#include "net/world_calls.h"
+#include "render/world_calls.h"
 
 #include "characters/char_attr.h"
 #include "characters/player.h"
 #include "core/base/format.h"
 #include "core/files/scramble.h"
-#include "mission/game_loop.h"
 #include "net/provider.h"
 #include "net/server/rules.h"
 #include "net/server/update.h"
@@ -14,6 +16,7 @@
 #include "weapons/weapon_def.h"
 #include "world/behaviour_tables.h"
 #include "world/objdata.h"
+#include "world/play_state.h"
 
 namespace {
 
@@ -28,6 +31,9 @@ void loadDefinitions()
     for (int marker : {6002, 6003, 6004, 6006, 6094, 6095, 6096, 6097})
         items += str_Format("begin Marker\nid 10%i\ntype marker\nend\n", marker);
     writePackedText("items.def", items);
+    behaviour_RegisterRows();
+    net_ConnectWorld();
+    render_ConnectWorld();
     item_LoadDefs("items.def", kDefinitionKey);
     itemdef_BindHandlers();
     item_Get(item_FindById(HostedGame::kTargetId))->attributes.set(ItemAttribute::Objective);

@@ -2,12 +2,12 @@
 
 #include "characters/player.h"
 #include "mission/start_passes.h"
-#include "net/session.h"
-#include "render/environment/env_settings.h"
 #include "world/camera.h"
 #include "world/doors.h"
+#include "world/env_settings.h"
 #include "world/movement.h"
 #include "world/object_update.h"
+#include "world/session.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include "characters/ai/state_machine.h"
 #include "characters/player.h"
 #include "effects/stock_effects.h"
-#include "mission/game_loop.h"
-#include "net/session.h"
-#include "render/environment/env_settings.h"
-#include "render/terrain/terrain_query.h"
+#include "world/env_settings.h"
 #include "world/movement.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
+#include "world/session.h"
+#include "world/terrain/terrain_query.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "characters/player.h"
 #include "core/base/random.h"
 #include "effects/wind_zones.h"
-#include "net/session.h"
 #include "world/object_store.h"
+#include "world/session.h"
 
 namespace {
 

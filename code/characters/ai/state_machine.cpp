@@ -6,9 +6,9 @@
 #include "characters/ai/targets.h"
 #include "characters/player.h"
 #include "core/base/strings.h"
-#include "net/session.h"
 #include "weapons/gunship/gunship.h"
 #include "world/explosions.h"
+#include "world/session.h"
 #include "world/sides.h"
 
 #include <algorithm>

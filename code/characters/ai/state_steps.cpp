@@ -3,10 +3,10 @@
 #include "characters/ai/targets.h"
 #include "characters/ai/vehicle_weapons.h"
 #include "net/server/sending.h"
-#include "net/session.h"
 #include "world/destruction.h"
 #include "world/line_of_sight.h"
 #include "world/routes.h"
+#include "world/session.h"
 #include "world/sides.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "audio/audio.h"
 #include "audio/emitters.h"
 #include "audio/music.h"
+#include "characters/behaviour_rows.h"
 #include "characters/char_attr.h"
 #include "core/app/config.h"
 #include "core/app/display.h"
@@ -35,22 +36,24 @@
 #include "frontend/profiles.h"
 #include "graphics/brelk/interface_table.h"
 #include "mission/game_fonts.h"
-#include "mission/game_loop.h"
 #include "net/client/client.h"
 #include "net/gate_query.h"
 #include "net/provider.h"
 #include "net/server/bans.h"
 #include "net/server/seats.h"
+#include "net/world_calls.h"
 #include "platform/clock.h"
 #include "platform/crash.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "render/environment/sky_dome.h"
+#include "render/world_calls.h"
 #include "weapons/ammodef.h"
 #include "weapons/powerup.h"
 #include "world/behaviour_tables.h"
 #include "world/item_def.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
 #include "world/world_markers.h"
 
 #include <sstream>
@@ -228,6 +231,9 @@ void loadDefinitions()
 {
     if (!file_Exists("items.def"))
         errlog_Write("Unable to load items.def");
+    behaviour_RegisterRows();
+    net_ConnectWorld();
+    render_ConnectWorld();
     item_LoadDefs("items.def", kDefinitionKey);
     item_LoadNames(text_Tables.game);
     main_ClearFonts();

@@ -8,9 +8,9 @@
 #include "core/input/keyboard.h"
 #include "core/input/prompt.h"
 #include "frontend/player_info.h"
-#include "mission/game_loop.h"
 #include "render/scope.h"
 #include "weapons/gunship/farp.h"
+#include "world/play_state.h"
 
 #include <algorithm>
 #include <vector>

@@ -27,11 +27,11 @@
 #include "models/model_draw.h"
 #include "net/client/requests.h"
 #include "net/client/scores.h"
-#include "net/game_settings.h"
 #include "net/server/bans.h"
 #include "net/server/rules.h"
 #include "net/server/update.h"
 #include "world/carrying.h"
+#include "world/game_settings.h"
 #include "world/item_def.h"
 #include "world/world_object.h"
 

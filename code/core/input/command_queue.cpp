@@ -9,8 +9,8 @@
 #include "core/input/message_lines.h"
 #include "core/input/prompt.h"
 #include "core/input/recording.h"
-#include "mission/game_loop.h"
 #include "world/item_def.h"
+#include "world/play_state.h"
 #include "world/world_object.h"
 
 #include <vector>

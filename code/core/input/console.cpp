@@ -8,8 +8,8 @@
 #include "frontend/player_info.h"
 #include "mission/ui_palette.h"
 #include "net/client/requests.h"
-#include "net/session.h"
 #include "platform/clock.h"
+#include "world/session.h"
 
 #include <algorithm>
 #include <vector>

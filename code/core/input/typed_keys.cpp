@@ -7,11 +7,11 @@
 #include "core/input/command_queue.h"
 #include "core/input/key_help.h"
 #include "hud/overlays.h"
-#include "mission/game_loop.h"
 #include "mission/save/saved_game.h"
 #include "net/client/requests.h"
 #include "net/server/bans.h"
-#include "net/session.h"
+#include "world/play_state.h"
+#include "world/session.h"
 #include "world/world_object.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "effects/particles/special_systems.h"
 #include "effects/stock_effects.h"
 #include "effects/weather.h"
-#include "mission/game_loop.h"
 #include "render/environment/env_transitions.h"
+#include "world/play_state.h"
 #include "world/world_object.h"
 
 #include <bit>

@@ -10,11 +10,11 @@
 #include "mission/game_fonts.h"
 #include "mission/ui_palette.h"
 #include "net/client/requests.h"
-#include "net/session.h"
-#include "render/environment/env_settings.h"
-#include "render/terrain/terrain_query.h"
+#include "world/env_settings.h"
 #include "world/item_ids.h"
 #include "world/object_store.h"
+#include "world/session.h"
+#include "world/terrain/terrain_query.h"
 
 #include <algorithm>
 #include <cmath>

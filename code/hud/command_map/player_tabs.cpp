@@ -10,8 +10,8 @@
 #include "mission/ui_palette.h"
 #include "net/client/requests.h"
 #include "net/messages/to_server.h"
-#include "net/session.h"
 #include "weapons/weapon_def.h"
+#include "world/session.h"
 #include "world/unit_state.h"
 #include "world/world_object.h"
 

@@ -9,10 +9,10 @@
 #include "mission/cinematic/cin_file.h"
 #include "mission/cinematic/epilogue.h"
 #include "mission/cinematic/text_events.h"
-#include "mission/game_loop.h"
-#include "net/game_settings.h"
 #include "net/provider.h"
 #include "world/camera.h"
+#include "world/game_settings.h"
+#include "world/play_state.h"
 #include "world/world_object.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "mission/cinematic/cinematic.h"
 #include "mission/cinematic/picture_events.h"
 #include "mission/cinematic/text_events.h"
-#include "mission/game_loop.h"
 #include "net/mission_tally.h"
 #include "weapons/gunship/gunship.h"
+#include "world/play_state.h"
 #include "world/world_object.h"
 
 #include <algorithm>

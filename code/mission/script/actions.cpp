@@ -9,14 +9,14 @@
 #include "mission/script/script_sound.h"
 #include "mission/script/store.h"
 #include "mission/triggers.h"
-#include "net/session.h"
-#include "render/environment/env_settings.h"
 #include "render/environment/env_transitions.h"
 #include "weapons/weapon_slots.h"
 #include "world/doors.h"
+#include "world/env_settings.h"
 #include "world/item_ids.h"
 #include "world/object_ops.h"
 #include "world/object_search.h"
+#include "world/session.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include "core/files/text_lookup.h"
 #include "graphics/hud2d.h"
 #include "mission/game_fonts.h"
-#include "mission/game_loop.h"
 #include "mission/ui_boxes.h"
 #include "mission/ui_palette.h"
 #include "net/client/scores.h"
-#include "net/game_settings.h"
+#include "world/game_settings.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
 
 namespace {
 

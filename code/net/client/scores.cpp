@@ -4,13 +4,13 @@
 #include "core/app/switches.h"
 #include "core/base/format.h"
 #include "core/input/force_feedback.h"
-#include "mission/game_loop.h"
 #include "net/client/handlers.h"
 #include "net/client/roster.h"
 #include "net/client/state.h"
 #include "net/round_results.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "world/play_state.h"
 
 #include <algorithm>
 #include <utility>

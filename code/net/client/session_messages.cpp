@@ -6,7 +6,6 @@
 #include "core/base/text_macros.h"
 #include "core/files/text_lookup.h"
 #include "core/input/command_queue.h"
-#include "mission/game_loop.h"
 #include "models/model_cache.h"
 #include "net/client/handlers.h"
 #include "net/client/requests.h"
@@ -19,6 +18,7 @@
 #include "weapons/ammodef.h"
 #include "weapons/gunship/stations.h"
 #include "weapons/weapon_def.h"
+#include "world/play_state.h"
 #include "world/world_object.h"
 
 #include <algorithm>

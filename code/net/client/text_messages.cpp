@@ -8,8 +8,8 @@
 #include "core/input/message_lines.h"
 #include "mission/ui_palette.h"
 #include "net/client/handlers.h"
-#include "net/game_settings.h"
 #include "net/messages/player_messages.h"
+#include "world/game_settings.h"
 
 #include <algorithm>
 #include <charconv>

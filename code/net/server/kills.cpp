@@ -2,7 +2,6 @@
 
 #include "characters/player.h"
 #include "core/base/random.h"
-#include "net/game_settings.h"
 #include "net/messages/object_messages.h"
 #include "net/mission_tally.h"
 #include "net/server/rules.h"
@@ -10,6 +9,7 @@
 #include "net/server/sending.h"
 #include "world/attach.h"
 #include "world/carrying.h"
+#include "world/game_settings.h"
 #include "world/item_ids.h"
 #include "world/mission_header.h"
 #include "world/object_store.h"

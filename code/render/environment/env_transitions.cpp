@@ -4,10 +4,10 @@
 #include "characters/player.h"
 #include "graphics/viewport.h"
 #include "models/material_setup.h"
-#include "net/session.h"
-#include "render/environment/env_settings.h"
 #include "render/scene.h"
+#include "world/env_settings.h"
 #include "world/object_store.h"
+#include "world/session.h"
 
 #include <algorithm>
 #include <bit>

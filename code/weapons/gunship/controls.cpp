@@ -7,7 +7,6 @@
 #include "core/input/message_lines.h"
 #include "frontend/player_info.h"
 #include "hud/hud_defs.h"
-#include "mission/game_loop.h"
 #include "net/client/requests.h"
 #include "net/server/update.h"
 #include "weapons/gunship/flight_model.h"
@@ -16,6 +15,7 @@
 #include "weapons/weapon_def.h"
 #include "weapons/weapon_slots.h"
 #include "world/line_of_sight.h"
+#include "world/play_state.h"
 #include "world/world_object.h"
 
 #include <algorithm>

@@ -7,7 +7,6 @@
 #include "frontend/player_info.h"
 #include "graphics/render_state.h"
 #include "mission/cinematic/cinematic.h"
-#include "mission/game_loop.h"
 #include "models/control_registers.h"
 #include "models/model_object.h"
 #include "models/model_queue.h"
@@ -17,6 +16,7 @@
 #include "world/camera.h"
 #include "world/draw_support.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
 
 #include <algorithm>
 

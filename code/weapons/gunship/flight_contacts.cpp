@@ -6,15 +6,15 @@
 #include "effects/stock_effects.h"
 #include "frontend/player_info.h"
 #include "net/client/requests.h"
-#include "render/environment/env_settings.h"
-#include "render/terrain/terrain_query.h"
 #include "weapons/ammodef.h"
 #include "weapons/gunship/controls.h"
 #include "weapons/gunship/flight_model.h"
 #include "world/carrying.h"
 #include "world/contacts.h"
+#include "world/env_settings.h"
 #include "world/geometry.h"
 #include "world/object_store.h"
+#include "world/terrain/terrain_query.h"
 
 namespace {
 

@@ -9,8 +9,6 @@
 #include "models/model_queue.h"
 #include "net/client/requests.h"
 #include "net/server/update.h"
-#include "render/environment/env_settings.h"
-#include "render/scene.h"
 #include "weapons/actions.h"
 #include "weapons/ammo_pools.h"
 #include "weapons/ammodef.h"
@@ -24,8 +22,10 @@
 #include "weapons/weapon_slots.h"
 #include "world/camera.h"
 #include "world/draw_support.h"
+#include "world/env_settings.h"
 #include "world/line_of_sight.h"
 #include "world/object_store.h"
+#include "world/render_link.h"
 #include "world/unit_state.h"
 
 #include <utility>
@@ -91,7 +91,7 @@ FixedVec3 endedAtGround(const FixedVec3& start, FixedVec3 end)
 {
     end = math_SegmentCrossWater(start, end, env_Settings.waterHeight).value_or(end);
     FixedVec3 hit;
-    return scene_LineOfSight(start, end, &hit) ? end : hit;
+    return renderlink_Scene().lineOfSight(start, end, &hit) ? end : hit;
 }
 
 FixedVec3 lookThroughSight(WorldObject& heli)

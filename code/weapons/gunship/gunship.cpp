@@ -15,13 +15,9 @@
 #include "effects/wind_zones.h"
 #include "frontend/player_info.h"
 #include "mission/event_bits.h"
-#include "mission/game_loop.h"
 #include "models/dynamic_lights.h"
 #include "models/model_object.h"
 #include "net/server/sending.h"
-#include "net/session.h"
-#include "render/environment/env_settings.h"
-#include "render/shadows.h"
 #include "weapons/gunship/controls.h"
 #include "weapons/gunship/farp.h"
 #include "weapons/gunship/flight_model.h"
@@ -33,12 +29,16 @@
 #include "weapons/weapon_slots.h"
 #include "world/camera.h"
 #include "world/destruction.h"
+#include "world/env_settings.h"
 #include "world/explosions.h"
 #include "world/geometry.h"
 #include "world/line_of_sight.h"
 #include "world/mission_header.h"
 #include "world/movement.h"
 #include "world/objdata.h"
+#include "world/play_state.h"
+#include "world/render_link.h"
+#include "world/session.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ void seatPilot(WorldObject& heli)
     player_State.missileWarning = 0;
     sound_PlayOccluded(snd_GlobalSets["ENG_PRTWX_STRT"], heli.pose.position, &heli, config_Values.rotorVolume);
     if (heli.shadowCaster == 0)
-        heli.shadowCaster = shadow_AddCaster(heli, ShadowKind::Projected);
+        heli.shadowCaster = renderlink_Scene().addShadowCaster(heli, ShadowKind::Projected);
 }
 
 void armPilot(WorldObject& heli)

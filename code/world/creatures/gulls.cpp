@@ -2,11 +2,11 @@
 
 #include "audio/game_sound.h"
 #include "core/base/random.h"
-#include "net/session.h"
-#include "render/terrain/terrain_query.h"
 #include "world/destruction.h"
 #include "world/geometry.h"
+#include "world/session.h"
 #include "world/steering.h"
+#include "world/terrain/terrain_query.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 #include "core/base/random.h"
 #include "effects/debris.h"
 #include "models/model_object.h"
-#include "net/session.h"
-#include "render/scene.h"
-#include "render/terrain/terrain_query.h"
 #include "weapons/blasts.h"
 #include "world/geometry.h"
+#include "world/render_link.h"
+#include "world/session.h"
+#include "world/terrain/terrain_query.h"
 #include "world/unit_state.h"
 #include "world/wrecks/wreck_support.h"
 
@@ -42,7 +42,7 @@ void land(DebrisPiece& piece)
 {
     const FixedVec3& position = piece.pose.position;
     wreck_Release(piece.trail);
-    scene_AddTerrainMark(position.x, position.y, kScorchImpact);
+    renderlink_Scene().addTerrainMark(position.x, position.y, kScorchImpact);
     show(piece.type->landingEffect, position);
     if (net_Session.hosting)
         rounds_QueueBlast(KillZone::DebrisBlast, position, nullptr);

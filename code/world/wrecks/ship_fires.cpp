@@ -1,7 +1,7 @@
 #include "core/base/random.h"
-#include "mission/game_loop.h"
 #include "models/model_object.h"
 #include "world/geometry.h"
+#include "world/play_state.h"
 #include "world/wrecks/wreck_support.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include "audio/game_sound.h"
 #include "characters/ai/crashes.h"
-#include "net/session.h"
-#include "render/environment/env_settings.h"
 #include "weapons/blasts.h"
+#include "world/env_settings.h"
+#include "world/session.h"
 
 namespace {
 

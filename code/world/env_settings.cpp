@@ -1,4 +1,4 @@
-#include "render/environment/env_settings.h"
+#include "world/env_settings.h"
 
 #include "core/files/def_reader.h"
 
