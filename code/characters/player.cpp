@@ -17,8 +17,6 @@
 
 #include <algorithm>
 
-LocalPlayer player_State;
-
 namespace {
 
 constexpr Fixed kStartEyeHeight = fixed_FromFloat(0.7);

@@ -6,7 +6,7 @@
 #include "core/base/format.h"
 #include "core/base/strings.h"
 #include "core/input/message_lines.h"
-#include "mission/event_bits.h"
+#include "world/event_bits.h"
 #include "world/item_ids.h"
 #include "world/object_store.h"
 #include "world/session.h"

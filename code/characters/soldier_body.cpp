@@ -3,10 +3,10 @@
 #include "audio/game_sound.h"
 #include "audio/global_sets.h"
 #include "effects/effect.h"
-#include "net/server/rules.h"
 #include "world/explosions.h"
 #include "world/geometry.h"
 #include "world/movement.h"
+#include "world/net_link.h"
 #include "world/object_store.h"
 #include "world/render_link.h"
 #include "world/session.h"
@@ -77,7 +77,7 @@ void die(WorldObject& soldier, SoldierKind kind)
 
     // The server watches its players' health itself.
     if (net_Session.isMultiplayerHost() && !soldier.has(ObjectFlag::PlayerControlled))
-        server_ObjectDied(soldier);
+        netlink_Server().objectDied(soldier);
     if (kind != SoldierKind::Squad)
         startCorpseCountdown(soldier);
 }

@@ -1,7 +1,6 @@
 #include "characters/wingman_menu.h"
 
 #include "audio/game_sound.h"
-#include "characters/player.h"
 #include "core/base/format.h"
 #include "core/files/def_reader.h"
 #include "core/files/text_lookup.h"
@@ -10,6 +9,7 @@
 #include "mission/game_fonts.h"
 #include "mission/ui_boxes.h"
 #include "mission/ui_palette.h"
+#include "world/local_player.h"
 #include "world/session.h"
 #include "world/world_object.h"
 

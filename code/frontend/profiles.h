@@ -3,7 +3,7 @@
 // The five player profiles: who the player is, what they have achieved, and how they like their controls.
 
 #include "core/base/fixed_text.h"
-#include "weapons/weapon_list.h"
+#include "world/weapon_list.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,5 @@
 #include "hud/elements.h"
 
-#include "characters/player.h"
 #include "core/app/glue.h"
 #include "core/app/switches.h"
 #include "core/base/format.h"
@@ -20,6 +19,7 @@
 #include "weapons/weapon_def.h"
 #include "world/character_hooks.h"
 #include "world/game_settings.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #include "hud/hud.h"
 
-#include "characters/player.h"
 #include "core/app/glue.h"
 #include "core/base/format.h"
 #include "core/files/text_lookup.h"
@@ -29,6 +28,7 @@
 #include "weapons/gunship/farp.h"
 #include "world/camera.h"
 #include "world/draw_support.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
 #include "world/object_update.h"
 #include "world/play_state.h"

@@ -1,6 +1,5 @@
 #include "hud/hud_defs.h"
 
-#include "characters/player.h"
 #include "core/base/format.h"
 #include "core/base/maths.h"
 #include "core/files/file.h"
@@ -11,6 +10,7 @@
 #include "models/model_cache.h"
 #include "models/model_object.h"
 #include "world/item_def.h"
+#include "world/local_player.h"
 #include "world/world_object.h"
 
 #include <algorithm>

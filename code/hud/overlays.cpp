@@ -1,6 +1,5 @@
 #include "hud/overlays.h"
 
-#include "characters/player.h"
 #include "core/base/format.h"
 #include "core/base/strings.h"
 #include "core/files/file.h"
@@ -15,6 +14,7 @@
 #include "world/game_settings.h"
 #include "world/geometry.h"
 #include "world/item_ids.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
 #include "world/play_state.h"
 

@@ -1,6 +1,5 @@
 #include "hud/weapon_displays.h"
 
-#include "characters/player.h"
 #include "core/base/format.h"
 #include "core/files/text_lookup.h"
 #include "graphics/hud2d.h"
@@ -10,6 +9,7 @@
 #include "mission/ui_palette.h"
 #include "weapons/gunship/gunship.h"
 #include "weapons/weapon_def.h"
+#include "world/local_player.h"
 #include "world/play_state.h"
 
 #include <algorithm>

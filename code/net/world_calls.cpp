@@ -1,6 +1,7 @@
 #include "net/world_calls.h"
 
 #include "net/client/requests.h"
+#include "net/server/fire_missions.h"
 #include "net/server/rules.h"
 #include "net/server/sending.h"
 #include "net/server/update.h"
@@ -22,13 +23,21 @@ void net_ConnectWorld()
         .explosionAtKind2 = server_ExplosionAtKind2,
         .effectAtPoint = server_EffectAtPoint,
         .soundAtPoint = server_SoundAtPoint,
+        .creditKill = server_CreditKill,
+        .playerKilled = server_PlayerKilled,
+        .objectDied = server_ObjectDied,
+        .powerupPickedUp = server_PowerupPickedUp,
         .countPlayers = server_CountPlayers,
         .startCountdown = server_GetStartCountdown,
+        .fireMissionCount = server_GetFireMissionCount,
+        .setFireMissionCount = server_SetFireMissionCount,
     };
     netlink_ClientCalls = {
         .localHealth = client_GetLocalHealth,
         .localCondition = client_GetLocalCondition,
         .startCountdown = client_GetStartCountdown,
         .clearMute = client_ClearMute,
+        .sendFire = client_SendFire,
+        .sendReload = client_SendReload,
     };
 }

@@ -1,6 +1,5 @@
 #include "render/object_lighting.h"
 
-#include "characters/player.h"
 #include "graphics/brelk/ghw.h"
 #include "graphics/hud2d.h"
 #include "graphics/scene_lights.h"
@@ -14,6 +13,7 @@
 #include "render/view_volume.h"
 #include "world/camera.h"
 #include "world/line_of_sight.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
 #include "world/terrain/terrain_query.h"
 

@@ -1,6 +1,5 @@
 #include "render/object_pass.h"
 
-#include "characters/player.h"
 #include "core/app/config.h"
 #include "core/input/command_executor.h"
 #include "effects/debris.h"
@@ -27,6 +26,7 @@
 #include "world/draw_support.h"
 #include "world/draw_types.h"
 #include "world/env_settings.h"
+#include "world/local_player.h"
 #include "world/mission_header.h"
 #include "world/object_store.h"
 #include "world/play_state.h"

@@ -1,6 +1,5 @@
 #include "render/scene.h"
 
-#include "characters/player.h"
 #include "core/input/command_executor.h"
 #include "effects/wakes.h"
 #include "graphics/gsys.h"
@@ -25,6 +24,7 @@
 #include "render/view_volume.h"
 #include "world/camera.h"
 #include "world/geometry.h"
+#include "world/local_player.h"
 #include "world/terrain/terrain_query.h"
 #include "world/terrain/tile_data.h"
 #include "world/world_object.h"

@@ -1,7 +1,6 @@
 #include "weapons/actions.h"
 
 #include "audio/game_sound.h"
-#include "characters/player.h"
 #include "core/base/error_log.h"
 #include "core/base/format.h"
 #include "core/files/def_reader.h"
@@ -15,6 +14,7 @@
 #include "weapons/weapon_def.h"
 #include "world/camera.h"
 #include "world/character_hooks.h"
+#include "world/local_player.h"
 #include "world/world_object.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "weapons/ammo_pools.h"
 
-#include "characters/player.h"
 #include "net/server/seats.h"
 #include "weapons/emplaced.h"
 #include "weapons/weapon_def.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
 #include "world/play_state.h"
 #include "world/session.h"

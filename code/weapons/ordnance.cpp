@@ -5,7 +5,6 @@
 #include "characters/ai/state_machine.h"
 #include "core/base/random.h"
 #include "effects/effect.h"
-#include "mission/trigger_tables.h"
 #include "net/server/seats.h"
 #include "net/server/weapon_handlers.h"
 #include "weapons/ammodef.h"
@@ -17,6 +16,7 @@
 #include "world/play_state.h"
 #include "world/sense_events.h"
 #include "world/terrain/terrain_query.h"
+#include "world/trigger_tables.h"
 
 #include <algorithm>
 

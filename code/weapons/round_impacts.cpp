@@ -2,15 +2,15 @@
 
 #include "audio/game_sound.h"
 #include "characters/player.h"
-#include "mission/event_bits.h"
-#include "net/server/rules.h"
 #include "weapons/ammodef.h"
 #include "weapons/round_hits.h"
 #include "weapons/rounds.h"
 #include "world/destruction.h"
+#include "world/event_bits.h"
 #include "world/explosions.h"
 #include "world/game_settings.h"
 #include "world/geometry.h"
+#include "world/net_link.h"
 #include "world/render_link.h"
 #include "world/terrain/terrain_query.h"
 #include "world/unit_state.h"
@@ -89,10 +89,10 @@ bool isProtectedFrom(const WorldObject& attacker, const WorldObject& target)
 void reportKill(WorldObject* killer, WorldObject& victim)
 {
     if (!victim.has(kDestroyed))
-        server_CreditKill(killer, victim);
+        netlink_Server().creditKill(killer, victim);
     if (net_Session.multiplayer && victim.has(ObjectFlag::PlayerControlled)) {
         victim.killer = killer;
-        server_PlayerKilled(victim);
+        netlink_Server().playerKilled(victim);
         obj_RunHook(victim, HookReason::KilledByHost);
     }
 }

@@ -2,12 +2,12 @@
 
 #include "characters/soldier_body.h"
 #include "effects/effect.h"
-#include "mission/event_bits.h"
 #include "models/anim_id.h"
 #include "weapons/ammodef.h"
 #include "world/attach.h"
 #include "world/carrying.h"
 #include "world/destruction.h"
+#include "world/event_bits.h"
 #include "world/explosions.h"
 #include "world/movement.h"
 #include "world/route_followers.h"

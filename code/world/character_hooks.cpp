@@ -3,7 +3,6 @@
 
 #include "audio/game_sound.h"
 #include "characters/char_attr.h"
-#include "characters/player.h"
 #include "core/files/scramble.h"
 #include "models/animmap.h"
 #include "net/client/requests.h"
@@ -12,6 +11,7 @@
 #include "weapons/ammodef.h"
 #include "weapons/weapon_def.h"
 #include "world/behaviour_tables.h"
+#include "world/local_player.h"
 #include "world/objdata.h"
 #include "world/object_net_state.h"
 #include "world/object_store.h"

@@ -1,15 +1,15 @@
 #include "world/movement.h"
 
 #include "characters/nav_nodes.h"
-#include "characters/player.h"
 #include "effects/effect.h"
 #include "models/animmap.h"
 #include "render/environment/env_transitions.h"
 #include "weapons/ammodef.h"
-#include "weapons/emplaced.h"
 #include "world/attach.h"
 #include "world/geometry.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
+#include "world/sim_link.h"
 #include "world/unit_state.h"
 
 ViewBob obj_ViewBob;
@@ -88,7 +88,7 @@ void turnByKeys(WorldObject& player)
 void stayOnMount(WorldObject& player, WorldObject& mount)
 {
     if (obj_HasAttribute(mount, ItemAttribute::EmplacedWeapon))
-        emplaced_PlaceUser(player, mount);
+        simlink_Sim().placeGunUser(player, mount);
     if (obj_HasAttribute(mount, ItemAttribute::PlayerControl))
         obj_FollowCarrier(player, mount);
 }

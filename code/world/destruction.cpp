@@ -3,11 +3,11 @@
 #include "audio/game_sound.h"
 #include "core/base/random.h"
 #include "effects/effect.h"
-#include "weapons/blasts.h"
 #include "world/explosions.h"
 #include "world/net_link.h"
 #include "world/play_state.h"
 #include "world/render_link.h"
+#include "world/sim_link.h"
 
 LifeStage obj_LifeStage(const WorldObject& object)
 {
@@ -83,8 +83,8 @@ void obj_Explode(WorldObject& object, int size)
 
 void obj_QueueCollapseBlasts(WorldObject& building)
 {
-    rounds_QueueBlast(KillZone::OrganicBlast, building.pose.position, &building);
-    rounds_QueueBlast(KillZone::ItemBlast, building.pose.position, &building);
+    simlink_Sim().queueBlast(KillZone::OrganicBlast, building.pose.position, &building);
+    simlink_Sim().queueBlast(KillZone::ItemBlast, building.pose.position, &building);
 }
 
 void obj_RepaintGround(const WorldObject& object)

@@ -7,13 +7,12 @@
 #include "effects/stock_effects.h"
 #include "models/anim_id.h"
 #include "weapons/ammodef.h"
-#include "weapons/blasts.h"
-#include "weapons/rounds.h"
 #include "world/destruction.h"
 #include "world/geometry.h"
 #include "world/node_matrices.h"
 #include "world/segment_collision.h"
 #include "world/session.h"
+#include "world/sim_link.h"
 
 namespace {
 
@@ -84,7 +83,8 @@ void makeNoise(const WorldObject* owner, const FixedVec3& position)
 
 void throwFragment(WorldObject* owner, const FixedVec3& position, Angle heading, Angle pitch, int speedFactor)
 {
-    rounds_SpawnFragment({position, heading, pitch, 0}, owner, (math_RandB() | kLeastFragmentSpeed) * speedFactor);
+    simlink_Sim().spawnFragment({position, heading, pitch, 0}, owner,
+                                (math_RandB() | kLeastFragmentSpeed) * speedFactor);
 }
 
 // The pitch is a random share of a full turn, shifted down.
@@ -117,7 +117,7 @@ LastHit& dmg_GetLastHit()
 void explosion_AtPoint(WorldObject* owner, const PosAngles& point, int fragments)
 {
     obj_ShowEffect("Effect_AirExp", point.position);
-    rounds_QueueBlast(KillZone::M406He, point.position, owner);
+    simlink_Sim().queueBlast(KillZone::M406He, point.position, owner);
     makeNoise(owner, point.position);
     if (net_Session.multiplayer)
         return;
@@ -135,7 +135,7 @@ void explosion_Spawn(WorldObject* owner, const PosAngles& point, int fragments)
 
 void explosion_Claymore(WorldObject* owner, const PosAngles& point)
 {
-    rounds_QueueBlast(KillZone::M406He, point.position, owner);
+    simlink_Sim().queueBlast(KillZone::M406He, point.position, owner);
     makeNoise(owner, point.position);
     obj_ShowEffect("Effect_Claymore", point.position);
     obj_ShowEffect("Effect_GroundExp", point.position);

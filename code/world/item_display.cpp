@@ -1,6 +1,5 @@
 #include "world/item_display.h"
 
-#include "characters/player.h"
 #include "core/files/text_lookup.h"
 #include "weapons/ammo_pools.h"
 #include "weapons/gunship/gunship.h"
@@ -8,6 +7,7 @@
 #include "weapons/weapon_def.h"
 #include "world/game_settings.h"
 #include "world/geometry.h"
+#include "world/local_player.h"
 #include "world/net_link.h"
 #include "world/object_store.h"
 #include "world/unit_state.h"

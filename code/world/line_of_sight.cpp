@@ -1,6 +1,6 @@
 #include "world/line_of_sight.h"
 
-#include "mission/event_bits.h"
+#include "world/event_bits.h"
 #include "world/object_store.h"
 #include "world/play_state.h"
 #include "world/segment_collision.h"

@@ -5,11 +5,16 @@
 // As the network's own functions do, the server's calls do nothing unless this process hosts.
 
 #include "core/base/fixed_matrix.h"
+#include "core/base/flags.h"
 
 #include <cassert>
+#include <cstdint>
 
 struct SoundSet;
 struct WorldObject;
+
+// What the number in a shot stands for.
+enum class ShotFlag : std::uint8_t { Ammunition = 0x1, Weapon = 0x2, Special = 0x4 };
 
 struct ServerLink {
     // Tells the clients, and deletes the object.
@@ -33,8 +38,16 @@ struct ServerLink {
     void (*effectAtPoint)(const FixedVec3& position, int effect, const SoundSet* sound) = nullptr;
     void (*soundAtPoint)(const SoundSet* sound, const FixedVec3& position) = nullptr;
 
+    // The killer may be null.
+    void (*creditKill)(WorldObject* killer, WorldObject& victim) = nullptr;
+    void (*playerKilled)(WorldObject& object) = nullptr;
+    void (*objectDied)(WorldObject& object) = nullptr;
+    void (*powerupPickedUp)(WorldObject& player, WorldObject& powerUp) = nullptr;
+
     int (*countPlayers)() = nullptr;
     int (*startCountdown)() = nullptr;
+    int (*fireMissionCount)() = nullptr;
+    void (*setFireMissionCount)(int count) = nullptr;
 };
 
 struct ClientLink {
@@ -43,6 +56,11 @@ struct ClientLink {
     int (*localCondition)() = nullptr;
     int (*startCountdown)() = nullptr;
     void (*clearMute)(const WorldObject& player) = nullptr;
+
+    // Makes the round here, and has the other machines make it too. The target may be null.
+    void (*sendFire)(const PosAngles& launch, WorldObject& shooter, const WorldObject* target, Flags<ShotFlag> mode,
+                     int weaponOrAmmo) = nullptr;
+    void (*sendReload)(const WorldObject& object, int slot) = nullptr;
 };
 
 extern ServerLink netlink_ServerCalls;

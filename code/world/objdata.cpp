@@ -1,6 +1,5 @@
 #include "world/objdata.h"
 
-#include "characters/squads.h"
 #include "core/base/format.h"
 #include "core/files/text_table.h"
 #include "graphics/brelk/ghw.h"
@@ -16,6 +15,7 @@
 #include "world/render_link.h"
 #include "world/routes.h"
 #include "world/sides.h"
+#include "world/sim_link.h"
 #include "world/unit_state.h"
 
 #include <bitset>
@@ -278,7 +278,7 @@ UnitState* obj_CreateAIMember(WorldObject& object)
     *unit = {};
     unit->owner = &object;
     object.unit = unit;
-    unit->squadMember = squad_CreateMember(object);
+    unit->squadMember = simlink_Sim().createSquadMember(object);
     return unit;
 }
 

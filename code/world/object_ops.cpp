@@ -1,7 +1,6 @@
 #include "world/object_ops.h"
 
 #include "characters/ai/ai_block.h"
-#include "mission/trigger_tables.h"
 #include "world/explosions.h"
 #include "world/geometry.h"
 #include "world/item_ids.h"
@@ -13,6 +12,7 @@
 #include "world/routes.h"
 #include "world/session.h"
 #include "world/sides.h"
+#include "world/trigger_tables.h"
 
 namespace {
 

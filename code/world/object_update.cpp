@@ -1,24 +1,22 @@
 #include "world/object_update.h"
 
-#include "characters/ai/state_machine.h"
-#include "characters/player.h"
 #include "effects/debris.h"
 #include "effects/effect.h"
 #include "effects/wakes.h"
 #include "effects/wind_zones.h"
-#include "mission/cinematic/cinematic.h"
 #include "models/control_registers.h"
-#include "weapons/blasts.h"
-#include "weapons/rounds.h"
 #include "world/contacts.h"
 #include "world/doors.h"
+#include "world/game_link.h"
 #include "world/geometry.h"
+#include "world/local_player.h"
 #include "world/net_link.h"
 #include "world/object_sieve.h"
 #include "world/object_store.h"
 #include "world/play_state.h"
 #include "world/render_link.h"
 #include "world/session.h"
+#include "world/sim_link.h"
 
 namespace {
 
@@ -174,8 +172,8 @@ void updateSurroundings(std::uint32_t frame)
     debris_TickAll();
     obj_FrameServices();
     windzone_Tick();
-    rounds_UpdateAll();
-    rounds_ProcessImpacts();
+    simlink_Sim().updateRounds();
+    simlink_Sim().processImpacts();
     updateArray(obj_Store.decorations, frame, kDecorationStride, updateDecoration);
     for (DoorSlot& door : door_Slots())
         door_UpdateSlot(door);
@@ -218,7 +216,7 @@ void obj_Update(std::uint32_t frame)
         updateSurroundings(frame);
     updateArray(obj_Store.characters, frame, 1, updateCharacter);
     if (frozen)
-        cine_Update();
+        gamelink_Game().updateCinematic();
     else
         ++state.frameCounter;
 }
@@ -239,9 +237,9 @@ std::uint32_t obj_FrameCounter()
 
 void obj_FrameServices()
 {
-    ai_UpdateAllThunk();
+    simlink_Sim().updateAi();
     wake_TickMarks();
-    cine_Update();
+    gamelink_Game().updateCinematic();
     smooth(state.shownHealth, netlink_Client().localHealth());
     smooth(state.shownCondition, netlink_Client().localCondition());
 }

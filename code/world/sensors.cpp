@@ -1,16 +1,16 @@
 #include "world/line_of_sight.h"
 
-#include "characters/player.h"
 #include "characters/soldier.h"
 #include "core/base/random.h"
-#include "weapons/rounds.h"
 #include "world/destruction.h"
 #include "world/env_settings.h"
 #include "world/geometry.h"
+#include "world/local_player.h"
 #include "world/net_link.h"
 #include "world/object_store.h"
 #include "world/play_state.h"
 #include "world/sense_events.h"
+#include "world/sim_link.h"
 #include "world/terrain/terrain_query.h"
 #include "world/unit_state.h"
 
@@ -137,7 +137,7 @@ int conspicuousness(const SensorRecord& sensor, const WorldObject& candidate, Fi
 std::optional<int> apparentHeat(const SensorRecord& sensor, const WorldObject& candidate)
 {
     const int heat = candidate.heatSignature;
-    if (!rounds_IsAirFlare(&candidate))
+    if (!simlink_Sim().isAirFlare(&candidate))
         return heat;
     if (isPlayer(candidate.owner)) {
         const FixedVec3& launcher = candidate.owner->pose.position;

@@ -1,8 +1,8 @@
 #include "world/target_scoring.h"
 
-#include "characters/player.h"
 #include "world/env_settings.h"
 #include "world/geometry.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
 #include "world/play_state.h"
 #include "world/segment_collision.h"

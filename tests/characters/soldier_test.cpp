@@ -1,4 +1,3 @@
-#include "characters/behaviour_rows.h"
 #include "characters/char_attr.h"
 #include "characters/nav_nodes.h"
 #include "characters/player.h"
@@ -11,8 +10,6 @@
 #include "core/input/command_queue.h"
 #include "models/animmap.h"
 #include "models/model_cache.h"
-#include "net/world_calls.h"
-#include "render/world_calls.h"
 #include "sample/formats/nav_nodes.h"
 #include "tests/support/game_files.h"
 #include "tests/support/test_terrain.h"
@@ -338,9 +335,6 @@ TEST_F(Soldiers, ARequestReplacesOrWaits)
 TEST_F(Soldiers, TheSampleClassesSpawnAPlayerWhoHoldsHisWeaponForward)
 {
     const LooseFirstScope archiveFirst(false); // The fixture has left an item file of its own.
-    behaviour_RegisterRows();
-    net_ConnectWorld();
-    render_ConnectWorld();
     item_LoadDefs("items.def", kDefinitionKey);
     itemdef_BindHandlers();
     ASSERT_TRUE(charattr_Load());

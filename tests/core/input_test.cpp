@@ -1,4 +1,3 @@
-#include "characters/player.h"
 #include "core/app/shell.h"
 #include "core/base/format.h"
 #include "core/input/command_executor.h"
@@ -18,6 +17,7 @@
 #include "world/camera.h"
 #include "world/game_settings.h"
 #include "world/item_def.h"
+#include "world/local_player.h"
 #include "world/play_state.h"
 #include "world/world_object.h"
 

@@ -1,17 +1,14 @@
-#include "characters/behaviour_rows.h"
-#include "characters/player.h"
 #include "core/files/scramble.h"
 #include "net/client/client.h"
 #include "net/client/roster.h"
 #include "net/client/state.h"
 #include "net/messages/object_messages.h"
 #include "net/messages/player_messages.h"
-#include "net/world_calls.h"
 #include "platform/torvis/page_view.h"
-#include "render/world_calls.h"
 #include "tests/fuzz/harness.h"
 #include "tests/support/bytes.h"
 #include "world/behaviour_tables.h"
+#include "world/local_player.h"
 #include "world/objdata.h"
 #include "world/object_store.h"
 
@@ -104,9 +101,6 @@ FUZZ_TARGET(client_messages, packetSeeds)
 {
     if (obj_Store.block.empty())
         obj_AllocArrays();
-    behaviour_RegisterRows();
-    net_ConnectWorld();
-    render_ConnectWorld();
     item_LoadDefs(fuzzFile("input.def", bytesOf(kItems)), kPlainTextKey);
     itemdef_BindHandlers();
     net_Session = {.multiplayer = true, .hostPlays = true, .gameType = GameType::Flagball};

@@ -1,7 +1,4 @@
-#include "characters/behaviour_rows.h"
 #include "core/files/scramble.h"
-#include "net/world_calls.h"
-#include "render/world_calls.h"
 #include "sample/kit/mission_builder.h"
 #include "tests/fuzz/harness.h"
 #include "tests/support/bytes.h"
@@ -26,9 +23,6 @@ std::vector<Bytes> itemSeeds()
 
 void loadItems(ByteSpan text)
 {
-    behaviour_RegisterRows();
-    net_ConnectWorld();
-    render_ConnectWorld();
     item_LoadDefs(fuzzFile("input.def", text), kPlainTextKey);
     itemdef_BindHandlers();
 }

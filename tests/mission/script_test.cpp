@@ -1,4 +1,3 @@
-#include "characters/player.h"
 #include "mission/script/runtime.h"
 #include "mission/script/store.h"
 #include "models/anim_id.h"
@@ -7,6 +6,7 @@
 #include "tests/support/world_fixture.h"
 #include "world/game_settings.h"
 #include "world/kinds/soldier_state.h"
+#include "world/local_player.h"
 #include "world/play_state.h"
 #include "world/sides.h"
 

@@ -1,4 +1,3 @@
-#include "characters/player.h"
 #include "core/app/switches.h"
 #include "core/files/text_lookup.h"
 #include "core/files/text_table.h"
@@ -18,10 +17,11 @@
 #include "tests/support/world_fixture.h"
 #include "weapons/actions.h"
 #include "weapons/weapon_def.h"
-#include "weapons/weapon_slot.h"
 #include "world/carrying.h"
 #include "world/doors.h"
+#include "world/local_player.h"
 #include "world/play_state.h"
+#include "world/weapon_slot.h"
 
 #include <algorithm>
 #include <set>

@@ -1,6 +1,5 @@
 // What fighting and engines leave behind in a mission in play: marks, broken glass, trails, debris, dust and wakes.
 
-#include "characters/player.h"
 #include "effects/debris.h"
 #include "effects/particles/particle_manager.h"
 #include "effects/scars.h"
@@ -15,6 +14,7 @@
 #include "weapons/ammodef.h"
 #include "weapons/rounds.h"
 #include "world/env_settings.h"
+#include "world/local_player.h"
 #include "world/object_ops.h"
 #include "world/object_store.h"
 

@@ -1,6 +1,5 @@
 // The campaign's mission played by someone who knows only what his screen shows him.
 
-#include "characters/player.h"
 #include "core/base/format.h"
 #include "net/round_results.h"
 #include "sample/content/maps.h"
@@ -11,6 +10,7 @@
 #include "tests/support/match_play.h"
 #include "tests/support/world_fixture.h"
 #include "world/geometry.h"
+#include "world/local_player.h"
 #include "world/object_ops.h"
 #include "world/play_state.h"
 #include "world/world_object.h"

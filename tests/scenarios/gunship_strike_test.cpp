@@ -1,6 +1,5 @@
 // The gunship's mission flown by someone who knows only what his screen shows him.
 
-#include "characters/player.h"
 #include "core/app/game_state.h"
 #include "core/base/format.h"
 #include "mission/cinematic/cinematic.h"
@@ -18,6 +17,7 @@
 #include "weapons/rounds.h"
 #include "world/geometry.h"
 #include "world/line_of_sight.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
 #include "world/terrain/terrain_query.h"
 #include "world/world_object.h"

@@ -1,6 +1,5 @@
 #include "characters/ai/ai_block.h"
 #include "characters/ai/state_machine.h"
-#include "characters/player.h"
 #include "core/app/config.h"
 #include "core/app/display.h"
 #include "core/input/command_executor.h"
@@ -18,7 +17,6 @@
 #include "mission/cinematic/text_events.h"
 #include "mission/frame_render.h"
 #include "mission/game_loop.h"
-#include "mission/trigger_tables.h"
 #include "mission/triggers.h"
 #include "platform/joystick.h"
 #include "render/terrain/terrain_marks.h"
@@ -39,11 +37,13 @@
 #include "world/env_settings.h"
 #include "world/geometry.h"
 #include "world/line_of_sight.h"
+#include "world/local_player.h"
 #include "world/object_net_state.h"
 #include "world/object_ops.h"
 #include "world/object_search.h"
 #include "world/sides.h"
 #include "world/terrain/terrain_query.h"
+#include "world/trigger_tables.h"
 #include "world/unit_state.h"
 
 #include <SDL.h>

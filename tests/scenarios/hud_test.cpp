@@ -1,4 +1,3 @@
-#include "characters/player.h"
 #include "core/app/config.h"
 #include "core/base/format.h"
 #include "core/base/memory.h"
@@ -15,7 +14,6 @@
 #include "hud/overlays.h"
 #include "mission/frame_render.h"
 #include "mission/game_fonts.h"
-#include "mission/trigger_tables.h"
 #include "mission/ui_palette.h"
 #include "net/client/scores.h"
 #include "net/round_results.h"
@@ -23,11 +21,13 @@
 #include "sample/formats/text_table.h"
 #include "tests/support/hud_scenario.h"
 #include "world/geometry.h"
+#include "world/local_player.h"
 #include "world/mission_header.h"
 #include "world/object_store.h"
 #include "world/play_state.h"
 #include "world/session.h"
 #include "world/terrain/terrain_query.h"
+#include "world/trigger_tables.h"
 #include "world/unit_state.h"
 
 namespace {

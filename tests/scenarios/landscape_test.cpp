@@ -1,6 +1,5 @@
 // The sky, the water and the optics as the player meets them.
 
-#include "characters/player.h"
 #include "core/files/def_reader.h"
 #include "graphics/brelk/ghw.h"
 #include "mission/cinematic/cin_file.h"
@@ -18,6 +17,7 @@
 #include "tests/support/game_files.h"
 #include "tests/support/scenario.h"
 #include "world/env_settings.h"
+#include "world/local_player.h"
 #include "world/object_ops.h"
 #include "world/object_store.h"
 #include "world/terrain/terrain_query.h"

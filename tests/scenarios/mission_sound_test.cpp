@@ -4,7 +4,6 @@
 #include "audio/mixer.h"
 #include "audio/music.h"
 #include "audio/sound_file.h"
-#include "characters/player.h"
 #include "core/base/byte_reader.h"
 #include "core/base/strings.h"
 #include "core/files/file.h"
@@ -16,6 +15,7 @@
 #include "tests/support/game_files.h"
 #include "tests/support/scripted_sound.h"
 #include "world/draw_types.h"
+#include "world/local_player.h"
 
 #include <algorithm>
 #include <ranges>

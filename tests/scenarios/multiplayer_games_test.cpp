@@ -1,6 +1,5 @@
 // Each game type, played by a guest to its result.
 
-#include "characters/player.h"
 #include "core/base/format.h"
 #include "net/client/scores.h"
 #include "net/round_results.h"
@@ -9,6 +8,7 @@
 #include "world/game_settings.h"
 #include "world/geometry.h"
 #include "world/item_ids.h"
+#include "world/local_player.h"
 #include "world/mission_header.h"
 #include "world/play_state.h"
 

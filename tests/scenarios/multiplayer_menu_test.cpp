@@ -1,4 +1,3 @@
-#include "characters/player.h"
 #include "core/app/config.h"
 #include "core/app/startup.h"
 #include "core/base/crc32.h"
@@ -22,6 +21,7 @@
 #include "tests/support/bytes.h"
 #include "tests/support/menus.h"
 #include "tests/support/scenario.h"
+#include "world/local_player.h"
 #include "world/world_object.h"
 
 #include <gtest/gtest.h>

@@ -22,7 +22,6 @@
 #include "weapons/ammodef.h"
 #include "weapons/rounds.h"
 #include "weapons/weapon_def.h"
-#include "weapons/weapon_slot.h"
 #include "world/contacts.h"
 #include "world/doors.h"
 #include "world/env_settings.h"
@@ -31,6 +30,7 @@
 #include "world/sides.h"
 #include "world/terrain/terrain_query.h"
 #include "world/unit_state.h"
+#include "world/weapon_slot.h"
 
 #include <algorithm>
 

@@ -1,4 +1,3 @@
-#include "characters/player.h"
 #include "core/app/game_state.h"
 #include "core/base/format.h"
 #include "core/files/file.h"
@@ -8,7 +7,6 @@
 #include "mission/cinematic/timeline.h"
 #include "mission/game_loop.h"
 #include "mission/save/save_file.h"
-#include "mission/trigger_tables.h"
 #include "sample/content/missions/campaign.h"
 #include "sample/content/scenery.h"
 #include "tests/support/game_files.h"
@@ -22,9 +20,11 @@
 #include "world/doors.h"
 #include "world/geometry.h"
 #include "world/item_ids.h"
+#include "world/local_player.h"
 #include "world/object_ops.h"
 #include "world/object_search.h"
 #include "world/session.h"
+#include "world/trigger_tables.h"
 
 #include <algorithm>
 #include <cstring>

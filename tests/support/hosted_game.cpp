@@ -1,10 +1,6 @@
 #include "tests/support/hosted_game.h"
-#include "characters/behaviour_rows.h"
-#include "net/world_calls.h"
-#include "render/world_calls.h"
 
 #include "characters/char_attr.h"
-#include "characters/player.h"
 #include "core/base/format.h"
 #include "core/files/scramble.h"
 #include "net/provider.h"
@@ -15,6 +11,7 @@
 #include "weapons/rounds.h"
 #include "weapons/weapon_def.h"
 #include "world/behaviour_tables.h"
+#include "world/local_player.h"
 #include "world/objdata.h"
 #include "world/play_state.h"
 
@@ -31,9 +28,6 @@ void loadDefinitions()
     for (int marker : {6002, 6003, 6004, 6006, 6094, 6095, 6096, 6097})
         items += str_Format("begin Marker\nid 10%i\ntype marker\nend\n", marker);
     writePackedText("items.def", items);
-    behaviour_RegisterRows();
-    net_ConnectWorld();
-    render_ConnectWorld();
     item_LoadDefs("items.def", kDefinitionKey);
     itemdef_BindHandlers();
     item_Get(item_FindById(HostedGame::kTargetId))->attributes.set(ItemAttribute::Objective);

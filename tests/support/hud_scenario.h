@@ -2,7 +2,6 @@
 
 // A quiet mission in one video mode, for looking at what is drawn over it. Areas are on the virtual screen.
 
-#include "characters/player.h"
 #include "core/app/config.h"
 #include "core/app/display.h"
 #include "graphics/hud2d.h"
@@ -11,6 +10,7 @@
 #include "sample/kit/mission_builder.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scenario.h"
+#include "world/local_player.h"
 #include "world/object_search.h"
 
 #include <optional>

@@ -1,6 +1,5 @@
 #include "tests/support/match.h"
 
-#include "characters/player.h"
 #include "core/app/config.h"
 #include "core/base/format.h"
 #include "frontend/menu_list.h"
@@ -10,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/gpu/device.h"
 #include "tests/support/menus.h"
+#include "world/local_player.h"
 #include "world/play_state.h"
 #include "world/world_object.h"
 

@@ -1,9 +1,5 @@
 #include "tests/support/world_fixture.h"
-#include "characters/behaviour_rows.h"
-#include "net/world_calls.h"
-#include "render/world_calls.h"
 
-#include "characters/player.h"
 #include "core/files/scramble.h"
 #include "tests/support/game_files.h"
 #include "world/behaviour_tables.h"
@@ -11,6 +7,7 @@
 #include "world/env_settings.h"
 #include "world/game_settings.h"
 #include "world/geometry.h"
+#include "world/local_player.h"
 #include "world/node_matrices.h"
 #include "world/objdata.h"
 #include "world/play_state.h"
@@ -89,9 +86,6 @@ WorldTest::~WorldTest()
 void WorldTest::loadItems(std::string_view text)
 {
     writePackedText("items.def", "begin Nothing\nend\n" + std::string(text) + "\n");
-    behaviour_RegisterRows();
-    net_ConnectWorld();
-    render_ConnectWorld();
     item_LoadDefs("items.def", kDefinitionKey);
     itemdef_BindHandlers();
 }

@@ -1,7 +1,6 @@
 #include "tests/support/world_fixture.h"
 
 #include "characters/ai/ai_block.h"
-#include "mission/trigger_tables.h"
 #include "models/anim_id.h"
 #include "world/carrying.h"
 #include "world/explosions.h"
@@ -11,6 +10,7 @@
 #include "world/object_ops.h"
 #include "world/session.h"
 #include "world/sides.h"
+#include "world/trigger_tables.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "tests/support/world_fixture.h"
 
-#include "characters/player.h"
 #include "world/game_settings.h"
+#include "world/local_player.h"
 #include "world/objdata.h"
 #include "world/object_update.h"
 #include "world/play_state.h"

@@ -4,9 +4,9 @@
 
 #include "audio/emitters.h"
 #include "characters/ai/movement_steps.h"
-#include "characters/player.h"
 #include "core/base/random.h"
 #include "effects/wind_zones.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
 #include "world/session.h"
 

@@ -3,10 +3,10 @@
 #include "audio/audio.h"
 #include "audio/emitters.h"
 #include "audio/music.h"
-#include "characters/behaviour_rows.h"
 #include "characters/char_attr.h"
 #include "core/app/config.h"
 #include "core/app/display.h"
+#include "core/app/floor_links.h"
 #include "core/app/game_state.h"
 #include "core/app/glue.h"
 #include "core/app/launch.h"
@@ -41,13 +41,11 @@
 #include "net/provider.h"
 #include "net/server/bans.h"
 #include "net/server/seats.h"
-#include "net/world_calls.h"
 #include "platform/clock.h"
 #include "platform/crash.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "render/environment/sky_dome.h"
-#include "render/world_calls.h"
 #include "weapons/ammodef.h"
 #include "weapons/powerup.h"
 #include "world/behaviour_tables.h"
@@ -231,9 +229,6 @@ void loadDefinitions()
 {
     if (!file_Exists("items.def"))
         errlog_Write("Unable to load items.def");
-    behaviour_RegisterRows();
-    net_ConnectWorld();
-    render_ConnectWorld();
     item_LoadDefs("items.def", kDefinitionKey);
     item_LoadNames(text_Tables.game);
     main_ClearFonts();
@@ -331,6 +326,7 @@ bool main_Run()
 
 bool main_Init()
 {
+    main_ConnectFloors();
     if (!startBaseLayers())
         return false;
     startJoystick();

@@ -1,6 +1,5 @@
 #include "core/input/prompt.h"
 
-#include "characters/player.h"
 #include "core/base/strings.h"
 #include "core/files/text_lookup.h"
 #include "core/input/command_executor.h"
@@ -10,6 +9,7 @@
 #include "mission/save/saved_game.h"
 #include "net/client/requests.h"
 #include "net/server/bans.h"
+#include "world/local_player.h"
 #include "world/play_state.h"
 #include "world/session.h"
 #include "world/world_object.h"

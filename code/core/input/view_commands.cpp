@@ -1,10 +1,10 @@
 #include "core/input/view_commands.h"
 
-#include "characters/player.h"
 #include "core/input/command_executor.h"
 #include "core/input/command_queue.h"
 #include "frontend/player_info.h"
 #include "world/camera.h"
+#include "world/local_player.h"
 #include "world/world_object.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 #include "hud/command_map/player_tabs.h"
 
 #include "characters/orders.h"
-#include "characters/player.h"
 #include "core/base/format.h"
 #include "hud/command_map/command_map.h"
 #include "hud/command_map/object_panel.h"
@@ -11,6 +10,7 @@
 #include "net/client/requests.h"
 #include "net/messages/to_server.h"
 #include "weapons/weapon_def.h"
+#include "world/local_player.h"
 #include "world/session.h"
 #include "world/unit_state.h"
 #include "world/world_object.h"

@@ -1,6 +1,5 @@
 #include "mission/cinematic/cinematic.h"
 
-#include "characters/player.h"
 #include "core/app/game_state.h"
 #include "core/files/def_reader.h"
 #include "core/files/file.h"
@@ -12,6 +11,7 @@
 #include "net/provider.h"
 #include "world/camera.h"
 #include "world/game_settings.h"
+#include "world/local_player.h"
 #include "world/play_state.h"
 #include "world/world_object.h"
 

@@ -2,7 +2,6 @@
 
 #include "audio/game_sound.h"
 #include "audio/global_sets.h"
-#include "characters/player.h"
 #include "core/files/text_lookup.h"
 #include "core/input/command_queue.h"
 #include "mission/cinematic/camera_events.h"
@@ -11,6 +10,7 @@
 #include "mission/cinematic/text_events.h"
 #include "net/mission_tally.h"
 #include "weapons/gunship/gunship.h"
+#include "world/local_player.h"
 #include "world/play_state.h"
 #include "world/world_object.h"
 

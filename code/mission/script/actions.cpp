@@ -1,5 +1,4 @@
 #include "audio/game_sound.h"
-#include "characters/player.h"
 #include "core/app/shell.h"
 #include "core/base/errors.h"
 #include "core/base/format.h"
@@ -14,6 +13,7 @@
 #include "world/doors.h"
 #include "world/env_settings.h"
 #include "world/item_ids.h"
+#include "world/local_player.h"
 #include "world/object_ops.h"
 #include "world/object_search.h"
 #include "world/session.h"

@@ -1,7 +1,6 @@
 #include "mission/script/runtime.h"
 
 #include "audio/music.h"
-#include "characters/player.h"
 #include "core/base/strings.h"
 #include "core/files/file.h"
 #include "mission/script/compiler.h"
@@ -12,6 +11,7 @@
 #include "world/character_hooks.h"
 #include "world/game_settings.h"
 #include "world/geometry.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
 #include "world/play_state.h"
 #include "world/unit_state.h"

@@ -1,6 +1,5 @@
 // The score as the player sees it during a round: a corner of the screen, or the whole list in a box.
 
-#include "characters/player.h"
 #include "core/base/format.h"
 #include "core/files/text_lookup.h"
 #include "graphics/hud2d.h"
@@ -9,6 +8,7 @@
 #include "mission/ui_palette.h"
 #include "net/client/scores.h"
 #include "world/game_settings.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
 #include "world/play_state.h"
 

@@ -1,6 +1,5 @@
 #include "net/client/scores.h"
 
-#include "characters/player.h"
 #include "core/app/switches.h"
 #include "core/base/format.h"
 #include "core/input/force_feedback.h"
@@ -10,6 +9,7 @@
 #include "net/round_results.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "world/local_player.h"
 #include "world/play_state.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 // What the server says about the connection, the game's set-up and its checks.
 
 #include "characters/char_attr.h"
-#include "characters/player.h"
 #include "core/base/format.h"
 #include "core/base/text_macros.h"
 #include "core/files/text_lookup.h"
@@ -18,6 +17,7 @@
 #include "weapons/ammodef.h"
 #include "weapons/gunship/stations.h"
 #include "weapons/weapon_def.h"
+#include "world/local_player.h"
 #include "world/play_state.h"
 #include "world/world_object.h"
 

@@ -1,7 +1,6 @@
 // What happens to the objects of the world. The host has seen most of it happen, and does not hear it again.
 
 #include "audio/game_sound.h"
-#include "characters/player.h"
 #include "effects/effect.h"
 #include "hud/player_blips.h"
 #include "mission/dialogue.h"
@@ -18,6 +17,7 @@
 #include "world/explosions.h"
 #include "world/geometry.h"
 #include "world/item_ids.h"
+#include "world/local_player.h"
 #include "world/object_net_state.h"
 
 namespace {

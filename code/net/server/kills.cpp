@@ -1,6 +1,5 @@
 // What kills, targets and flags are worth, in a multiplayer game and in the tally of a single-player mission.
 
-#include "characters/player.h"
 #include "core/base/random.h"
 #include "net/messages/object_messages.h"
 #include "net/mission_tally.h"
@@ -11,6 +10,7 @@
 #include "world/carrying.h"
 #include "world/game_settings.h"
 #include "world/item_ids.h"
+#include "world/local_player.h"
 #include "world/mission_header.h"
 #include "world/object_store.h"
 

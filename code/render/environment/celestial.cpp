@@ -1,6 +1,5 @@
 #include "render/environment/celestial.h"
 
-#include "characters/player.h"
 #include "core/base/random.h"
 #include "graphics/brelk/material_code.h"
 #include "graphics/scene_lights.h"
@@ -13,6 +12,7 @@
 #include "render/view_volume.h"
 #include "weapons/round_hits.h"
 #include "world/env_settings.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
 #include "world/play_state.h"
 #include "world/segment_collision.h"

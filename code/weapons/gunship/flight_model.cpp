@@ -1,7 +1,6 @@
 #include "weapons/gunship/flight_model.h"
 
 #include "audio/game_sound.h"
-#include "characters/player.h"
 #include "core/app/config.h"
 #include "core/input/force_feedback.h"
 #include "effects/debris.h"
@@ -15,6 +14,7 @@
 #include "weapons/weapon_slots.h"
 #include "world/camera.h"
 #include "world/geometry.h"
+#include "world/local_player.h"
 #include "world/movement.h"
 #include "world/object_store.h"
 #include "world/play_state.h"

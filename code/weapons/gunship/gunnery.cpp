@@ -1,14 +1,11 @@
 #include "weapons/gunship/gunnery.h"
 
-#include "characters/player.h"
 #include "core/base/random.h"
 #include "core/input/force_feedback.h"
 #include "effects/effect.h"
 #include "frontend/player_info.h"
 #include "models/model_object.h"
 #include "models/model_queue.h"
-#include "net/client/requests.h"
-#include "net/server/update.h"
 #include "weapons/actions.h"
 #include "weapons/ammo_pools.h"
 #include "weapons/ammodef.h"
@@ -24,6 +21,8 @@
 #include "world/draw_support.h"
 #include "world/env_settings.h"
 #include "world/line_of_sight.h"
+#include "world/local_player.h"
+#include "world/net_link.h"
 #include "world/object_store.h"
 #include "world/render_link.h"
 #include "world/unit_state.h"
@@ -302,7 +301,7 @@ void heli_FireWeapon(WorldObject& heli, int launchSlot, const ActionDef& action)
     }
     if (kind >= HeliWeapon::Stinger && kind <= HeliWeapon::Hellfire)
         heli.gunship.firedCountdown = kLaunchGlowPumps;
-    client_SendFire(launch, heli, aim->target, {ShotFlag::Weapon, ShotFlag::Special}, heli.currentWeapon);
+    netlink_Client().sendFire(launch, heli, aim->target, {ShotFlag::Weapon, ShotFlag::Special}, heli.currentWeapon);
     showLaunch(heli, action, launch.position);
 }
 
@@ -336,7 +335,7 @@ void ptwx_fireflare(const ActionDef& action, WeaponSlot& slot, WorldObject* owne
 
     const PosAngles launch{heli_GetLaunchPoint(heli, kLaunchPlaces[kFlareSlot].point), heli.pose.heading + kHalfTurn};
     --heli.gunship.flareCount;
-    client_SendFire(launch, heli, nullptr, ShotFlag::Weapon, heli.currentWeapon);
+    netlink_Client().sendFire(launch, heli, nullptr, ShotFlag::Weapon, heli.currentWeapon);
     showLaunch(heli, action, launch.position);
     if (heli_IsLocal(heli))
         ffb_State.flare = kFfbEventStart;

@@ -4,7 +4,6 @@
 #include "audio/game_sound.h"
 #include "characters/ai/crashes.h"
 #include "characters/ai/vehicle_movement.h"
-#include "characters/player.h"
 #include "characters/wingman_menu.h"
 #include "core/app/config.h"
 #include "core/app/game_state.h"
@@ -14,10 +13,8 @@
 #include "effects/stock_effects.h"
 #include "effects/wind_zones.h"
 #include "frontend/player_info.h"
-#include "mission/event_bits.h"
 #include "models/dynamic_lights.h"
 #include "models/model_object.h"
-#include "net/server/sending.h"
 #include "weapons/gunship/controls.h"
 #include "weapons/gunship/farp.h"
 #include "weapons/gunship/flight_model.h"
@@ -30,11 +27,14 @@
 #include "world/camera.h"
 #include "world/destruction.h"
 #include "world/env_settings.h"
+#include "world/event_bits.h"
 #include "world/explosions.h"
 #include "world/geometry.h"
 #include "world/line_of_sight.h"
+#include "world/local_player.h"
 #include "world/mission_header.h"
 #include "world/movement.h"
+#include "world/net_link.h"
 #include "world/objdata.h"
 #include "world/play_state.h"
 #include "world/render_link.h"
@@ -543,7 +543,7 @@ void heli_Die(WorldObject& heli)
     obj_MarkDestroyed(heli, kDestroyed | ObjectFlag::StateChanged);
     heli.health = 0;
     if (net_Session.hosting) {
-        server_BroadcastObjectKilled(heli, 0);
+        netlink_Server().broadcastObjectKilled(heli, 0);
         obj_StampDestruction(heli);
     }
     farp_CloseMenu(heli);

@@ -2,7 +2,6 @@
 
 #include "audio/game_sound.h"
 #include "core/base/random.h"
-#include "weapons/blasts.h"
 #include "world/destruction.h"
 #include "world/env_settings.h"
 #include "world/geometry.h"
@@ -11,6 +10,7 @@
 #include "world/route_followers.h"
 #include "world/segment_collision.h"
 #include "world/session.h"
+#include "world/sim_link.h"
 #include "world/steering.h"
 #include "world/target_scoring.h"
 #include "world/terrain/terrain_query.h"
@@ -110,7 +110,7 @@ void bite(WorldObject& fish, const FixedVec3& prey)
     const FixedVec3 mouth = fish.pose.position + geo_Scaled(prey - fish.pose.position, kFixedHalf);
     netlink_Server().effectAtPoint(mouth, ptcl_StockEffects["Effect_BullVFlesh"], sound_FindSet("PIRANHA_BITE"));
     if (math_Rand() % kWoundChance == 0) {
-        rounds_QueueBlast(KillZone::Bite, mouth, &fish);
+        simlink_Sim().queueBlast(KillZone::Bite, mouth, &fish);
         fish.creature.attackTimer = kPauseAfterWound;
     }
 }

@@ -2,10 +2,10 @@
 #include "core/base/random.h"
 #include "effects/debris.h"
 #include "models/model_object.h"
-#include "weapons/blasts.h"
 #include "world/geometry.h"
 #include "world/render_link.h"
 #include "world/session.h"
+#include "world/sim_link.h"
 #include "world/terrain/terrain_query.h"
 #include "world/unit_state.h"
 #include "world/wrecks/wreck_support.h"
@@ -45,7 +45,7 @@ void land(DebrisPiece& piece)
     renderlink_Scene().addTerrainMark(position.x, position.y, kScorchImpact);
     show(piece.type->landingEffect, position);
     if (net_Session.hosting)
-        rounds_QueueBlast(KillZone::DebrisBlast, position, nullptr);
+        simlink_Sim().queueBlast(KillZone::DebrisBlast, position, nullptr);
     if (!piece.rests) {
         piece = {};
         return;

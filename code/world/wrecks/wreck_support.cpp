@@ -2,9 +2,9 @@
 
 #include "audio/game_sound.h"
 #include "characters/ai/crashes.h"
-#include "weapons/blasts.h"
 #include "world/env_settings.h"
 #include "world/session.h"
+#include "world/sim_link.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void wreck_Play(GlobalSetName sound, const WorldObject& wreck)
 void wreck_QueueBlast(const FixedVec3& point, WorldObject* owner)
 {
     if (net_Session.hosting)
-        rounds_QueueBlast(KillZone::OrganicBlast, point, owner);
+        simlink_Sim().queueBlast(KillZone::OrganicBlast, point, owner);
 }
 
 bool wreck_Fall(FixedVec3& position, FixedVec3& velocity)
