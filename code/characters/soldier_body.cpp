@@ -3,6 +3,7 @@
 #include "audio/game_sound.h"
 #include "audio/global_sets.h"
 #include "effects/effect.h"
+#include "world/character_animation.h"
 #include "world/explosions.h"
 #include "world/geometry.h"
 #include "world/movement.h"

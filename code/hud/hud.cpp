@@ -1,6 +1,6 @@
 #include "hud/hud.h"
 
-#include "core/app/glue.h"
+#include "app/glue.h"
 #include "core/base/format.h"
 #include "core/files/text_lookup.h"
 #include "core/input/command_executor.h"
@@ -9,6 +9,7 @@
 #include "graphics/brelk/ghw.h"
 #include "graphics/gsys.h"
 #include "graphics/hud2d.h"
+#include "graphics/ui_palette.h"
 #include "graphics/viewport.h"
 #include "hud/elements.h"
 #include "hud/hud_defs.h"
@@ -18,7 +19,6 @@
 #include "hud/projection.h"
 #include "hud/weapon_displays.h"
 #include "mission/game_fonts.h"
-#include "mission/ui_palette.h"
 #include "models/model_draw.h"
 #include "models/model_object.h"
 #include "render/object_lighting.h"

@@ -2,8 +2,8 @@
 
 #include "core/input/command_executor.h"
 #include "graphics/hud2d.h"
+#include "graphics/ui_palette.h"
 #include "mission/game_fonts.h"
-#include "mission/ui_palette.h"
 #include "render/view_volume.h"
 #include "world/local_player.h"
 #include "world/object_store.h"

@@ -1,6 +1,6 @@
 #include "mission/world_calls.h"
 
-#include "core/app/glue.h"
+#include "app/glue.h"
 #include "hud/command_map/command_map.h"
 #include "hud/command_map/object_panel.h"
 #include "hud/mini_map.h"

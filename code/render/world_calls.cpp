@@ -1,5 +1,6 @@
 #include "render/world_calls.h"
 
+#include "render/environment/env_transitions.h"
 #include "render/object_pass.h"
 #include "render/scene.h"
 #include "render/shadows.h"
@@ -19,6 +20,7 @@ void render_ConnectWorld()
         .lineOfSight = scene_LineOfSight,
         .testSegmentStub = scene_TestSegmentStub,
         .surfaceInfo = scene_GetSurfaceInfo,
+        .lendLights = env_LendLights,
         .setDestroyStages = objrender_SetDestroyStages,
     };
 }

@@ -11,6 +11,7 @@
 #include "weapons/ammodef.h"
 #include "weapons/weapon_def.h"
 #include "world/behaviour_tables.h"
+#include "world/character_animation.h"
 #include "world/local_player.h"
 #include "world/objdata.h"
 #include "world/object_net_state.h"

@@ -1,12 +1,12 @@
 #include "world/movement.h"
 
 #include "models/model_cache.h"
-#include "models/model_points.h"
 #include "world/carrying.h"
 #include "world/game_link.h"
 #include "world/geometry.h"
 #include "world/line_of_sight.h"
 #include "world/local_player.h"
+#include "world/model_points.h"
 #include "world/object_store.h"
 #include "world/session.h"
 #include "world/sim_link.h"

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "world/attach.h"
 #include "world/carrying.h"
+#include "world/character_animation.h"
 #include "world/character_hooks.h"
 #include "world/game_link.h"
 #include "world/game_settings.h"

@@ -32,6 +32,9 @@ struct RenderLink {
     bool (*testSegmentStub)(const FixedVec3& start, const FixedVec3& end) = nullptr;
     void (*surfaceInfo)(Fixed x, Fixed y, Fixed& slopeX, Fixed& slopeY) = nullptr;
 
+    // Points the dynamic lights at the environment's flicker and terrain colour.
+    void (*lendLights)() = nullptr;
+
     // Sets the destruction's control registers and returns its progress, which goes on past 1.
     float (*setDestroyStages)(WorldObject& object) = nullptr;
 };

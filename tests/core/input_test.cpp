@@ -1,4 +1,4 @@
-#include "core/app/shell.h"
+#include "app/shell.h"
 #include "core/base/format.h"
 #include "core/input/command_executor.h"
 #include "core/input/command_queue.h"

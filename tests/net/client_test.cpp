@@ -1,7 +1,7 @@
-#include "core/app/switches.h"
 #include "core/files/text_lookup.h"
 #include "core/files/text_table.h"
 #include "core/input/message_lines.h"
+#include "core/settings/switches.h"
 #include "net/client/client.h"
 #include "net/client/handlers.h"
 #include "net/client/requests.h"

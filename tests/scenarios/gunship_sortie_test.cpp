@@ -1,4 +1,4 @@
-#include "mission/ui_palette.h"
+#include "graphics/ui_palette.h"
 #include "tests/support/frame.h"
 #include "tests/support/scenario.h"
 #include "tests/support/world_fixture.h"

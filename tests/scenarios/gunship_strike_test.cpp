@@ -1,6 +1,6 @@
 // The gunship's mission flown by someone who knows only what his screen shows him.
 
-#include "core/app/game_state.h"
+#include "app/game_state.h"
 #include "core/base/format.h"
 #include "mission/cinematic/cinematic.h"
 #include "mission/game_loop.h"

@@ -1,4 +1,4 @@
-#include "core/app/game_state.h"
+#include "app/game_state.h"
 #include "core/base/format.h"
 #include "core/files/file.h"
 #include "core/files/text_lookup.h"

@@ -1,4 +1,4 @@
-#include "core/app/floor_links.h"
+#include "app/floor_links.h"
 #include "platform/window.h"
 #include "tests/support/folders.h"
 #include "tests/support/game_files.h"

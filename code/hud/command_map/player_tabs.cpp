@@ -2,11 +2,11 @@
 
 #include "characters/orders.h"
 #include "core/base/format.h"
+#include "graphics/ui_palette.h"
 #include "hud/command_map/command_map.h"
 #include "hud/command_map/object_panel.h"
 #include "hud/command_map/widgets.h"
 #include "mission/game_fonts.h"
-#include "mission/ui_palette.h"
 #include "net/client/requests.h"
 #include "net/messages/to_server.h"
 #include "weapons/weapon_def.h"

@@ -1,6 +1,6 @@
 #include "mission/cinematic/cinematic.h"
 
-#include "core/app/game_state.h"
+#include "app/game_state.h"
 #include "core/files/def_reader.h"
 #include "core/files/file.h"
 #include "core/input/command_id.h"

@@ -1,5 +1,5 @@
+#include "app/shell.h"
 #include "audio/game_sound.h"
-#include "core/app/shell.h"
 #include "core/base/errors.h"
 #include "core/base/format.h"
 #include "core/input/message_lines.h"

@@ -1,8 +1,8 @@
 #include "net/client/scores.h"
 
-#include "core/app/switches.h"
 #include "core/base/format.h"
 #include "core/input/force_feedback.h"
+#include "core/settings/switches.h"
 #include "net/client/handlers.h"
 #include "net/client/roster.h"
 #include "net/client/state.h"

@@ -1,6 +1,6 @@
 #include "render/terrain/terrain_loader.h"
 
-#include "core/app/config.h"
+#include "core/settings/config.h"
 #include "graphics/gsys.h"
 #include "render/scene.h"
 #include "render/shadows.h"

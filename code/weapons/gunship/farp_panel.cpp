@@ -1,6 +1,6 @@
 // The arming menu's panel, as "farppos.def" lays it out.
 
-#include "core/app/glue.h"
+#include "app/glue.h"
 #include "core/base/format.h"
 #include "core/files/def_reader.h"
 #include "core/files/text_lookup.h"

@@ -1,8 +1,8 @@
 #include "weapons/gunship/flight_model.h"
 
 #include "audio/game_sound.h"
-#include "core/app/config.h"
 #include "core/input/force_feedback.h"
+#include "core/settings/config.h"
 #include "effects/debris.h"
 #include "frontend/player_info.h"
 #include "models/model_object.h"

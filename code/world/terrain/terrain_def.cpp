@@ -1,7 +1,8 @@
 #include "world/terrain/terrain_def.h"
 
-#include "core/app/startup.h"
+#include "core/base/errors.h"
 #include "core/files/def_reader.h"
+#include "core/settings/config.h"
 #include "models/model_cache.h"
 #include "world/env_settings.h"
 #include "world/mission_header.h"

@@ -1,7 +1,7 @@
 // Fuzzes the target that the environment variable FUZZ_TARGET names. Its corpus, which starts from the seeds, and any
 // input that fails are kept under corpus/ in the build folder.
 
-#include "core/app/floor_links.h"
+#include "app/floor_links.h"
 #include "core/base/format.h"
 #include "tests/fuzz/harness.h"
 #include "tests/support/folders.h"
