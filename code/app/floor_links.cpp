@@ -2,6 +2,7 @@
 
 #include "characters/behaviour_rows.h"
 #include "characters/world_calls.h"
+#include "effects/world_calls.h"
 #include "mission/world_calls.h"
 #include "net/world_calls.h"
 #include "render/world_calls.h"
@@ -11,6 +12,7 @@ void main_ConnectFloors()
 {
     behaviour_RegisterRows();
     characters_ConnectWorld();
+    effects_ConnectWorld();
     weapons_ConnectWorld();
     render_ConnectWorld();
     net_ConnectWorld();

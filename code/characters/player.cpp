@@ -4,7 +4,6 @@
 
 #include "audio/game_sound.h"
 #include "core/base/error_log.h"
-#include "frontend/player_info.h"
 #include "net/provider.h"
 #include "net/server/seats.h"
 #include "weapons/actions.h"
@@ -13,6 +12,7 @@
 #include "world/mission_header.h"
 #include "world/object_store.h"
 #include "world/play_state.h"
+#include "world/player_options.h"
 #include "world/session.h"
 
 #include <algorithm>

@@ -7,12 +7,12 @@
 #include "characters/soldier_body.h"
 #include "core/input/recording.h"
 #include "effects/effect.h"
-#include "effects/stock_effects.h"
 #include "world/env_settings.h"
 #include "world/model_points.h"
 #include "world/movement.h"
 #include "world/object_store.h"
 #include "world/play_state.h"
+#include "world/stock_effects.h"
 #include "world/unit_state.h"
 
 #include <algorithm>

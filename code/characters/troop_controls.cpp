@@ -9,7 +9,6 @@
 #include "core/input/command_queue.h"
 #include "core/input/keyboard.h"
 #include "core/input/message_lines.h"
-#include "frontend/player_info.h"
 #include "hud/hud_defs.h"
 #include "net/client/requests.h"
 #include "render/scope.h"
@@ -20,6 +19,7 @@
 #include "world/movement.h"
 #include "world/net_link.h"
 #include "world/play_state.h"
+#include "world/player_options.h"
 #include "world/world_object.h"
 
 #include <algorithm>

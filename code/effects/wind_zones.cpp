@@ -5,12 +5,12 @@
 #include "core/input/recording.h"
 #include "core/settings/config.h"
 #include "effects/effect.h"
-#include "effects/stock_effects.h"
 #include "world/camera.h"
 #include "world/env_settings.h"
 #include "world/geometry.h"
 #include "world/play_state.h"
 #include "world/render_link.h"
+#include "world/stock_effects.h"
 #include "world/terrain/terrain_query.h"
 
 namespace {

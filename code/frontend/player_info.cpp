@@ -12,7 +12,6 @@
 
 #include <algorithm>
 
-PlayerInfo profile_Options;
 GameOptions player_GameOptions;
 
 namespace {

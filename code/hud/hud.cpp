@@ -5,7 +5,6 @@
 #include "core/files/text_lookup.h"
 #include "core/input/command_executor.h"
 #include "core/input/message_lines.h"
-#include "frontend/player_info.h"
 #include "graphics/brelk/ghw.h"
 #include "graphics/gsys.h"
 #include "graphics/hud2d.h"
@@ -32,6 +31,7 @@
 #include "world/object_store.h"
 #include "world/object_update.h"
 #include "world/play_state.h"
+#include "world/player_options.h"
 
 #include <utility>
 

@@ -5,12 +5,12 @@
 #include "core/base/format.h"
 #include "core/input/message_lines.h"
 #include "core/input/prompt.h"
-#include "frontend/player_info.h"
 #include "hud/overlay_style.h"
 #include "mission/save/saved_game.h"
 #include "net/client/requests.h"
 #include "world/event_bits.h"
 #include "world/mission_header.h"
+#include "world/player_options.h"
 #include "world/session.h"
 #include "world/world_object.h"
 

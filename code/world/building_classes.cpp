@@ -2,9 +2,9 @@
 
 #include "core/base/random.h"
 #include "core/base/strings.h"
-#include "effects/effect.h"
 #include "models/model_object.h"
 #include "world/destruction.h"
+#include "world/effects_link.h"
 #include "world/explosions.h"
 #include "world/geometry.h"
 #include "world/net_link.h"
@@ -102,7 +102,7 @@ void startCollapse(WorldObject& building)
 {
     obj_PlayDeathSound(building);
     obj_MarkDestroyed(building, kDestroyed);
-    ptcl_StopObjectEffectByName(building, building.item->powerUpEffect);
+    fxlink_Effects().stopObjectEffectByName(building, building.item->powerUpEffect);
     if (!net_Session.hosting) {
         building.health = 0;
         obj_RestartDestruction(building);
@@ -191,7 +191,7 @@ void breakOffSection(WorldObject& tower, int section)
     piece.tower.section = section;
     launchSection(piece, std::popcount(nodeRange(section, last) & ~piece.hiddenNodes));
     obj_AddToList(piece);
-    ptcl_SpawnEffectByName(nullptr, nullptr, piece.pose.position, "Effect_FlashPop");
+    fxlink_Effects().spawnEffectByName(nullptr, nullptr, piece.pose.position, "Effect_FlashPop");
 
     tower.hiddenNodes |= nodeRange(section, last);
     for (int gone = section; gone <= last; ++gone)

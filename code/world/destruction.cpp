@@ -2,7 +2,7 @@
 
 #include "audio/game_sound.h"
 #include "core/base/random.h"
-#include "effects/effect.h"
+#include "world/effects_link.h"
 #include "world/explosions.h"
 #include "world/net_link.h"
 #include "world/play_state.h"
@@ -66,12 +66,12 @@ int obj_AmbientInterval()
 void obj_SpawnDeathEffect(const WorldObject& object, const FixedVec3& position, WorldObject* parent)
 {
     if (object.item && !object.item->deathEffect.empty())
-        ptcl_SpawnEffectByName(parent, nullptr, position, object.item->deathEffect);
+        fxlink_Effects().spawnEffectByName(parent, nullptr, position, object.item->deathEffect);
 }
 
 void obj_ShowEffect(StockEffectName effect, const FixedVec3& position, WorldObject* parent)
 {
-    ptcl_SpawnEffectAt(parent, nullptr, position, ptcl_StockEffects[effect]);
+    fxlink_Effects().spawnEffectAt(parent, nullptr, position, ptcl_StockEffects[effect]);
 }
 
 void obj_Explode(WorldObject& object, int size)

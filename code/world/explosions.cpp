@@ -2,17 +2,16 @@
 
 #include "audio/game_sound.h"
 #include "core/base/random.h"
-#include "effects/effect.h"
-#include "effects/scars.h"
-#include "effects/stock_effects.h"
 #include "models/anim_id.h"
 #include "weapons/ammodef.h"
 #include "world/destruction.h"
+#include "world/effects_link.h"
 #include "world/geometry.h"
 #include "world/node_matrices.h"
 #include "world/segment_collision.h"
 #include "world/session.h"
 #include "world/sim_link.h"
+#include "world/stock_effects.h"
 
 namespace {
 
@@ -199,7 +198,7 @@ void obj_PlayBreakSound(WorldObject& object, int part, const FixedVec3& point)
 
 void obj_RemoveMarks(WorldObject& object)
 {
-    scar_RemoveObject(object);
+    fxlink_Effects().removeScars(object);
 }
 
 AnimId obj_PickDeathAnim(int hitPart, int direction, DeathKind kind)

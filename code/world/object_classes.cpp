@@ -1,10 +1,10 @@
 #include "world/object_classes.h"
 
 #include "audio/emitters.h"
-#include "effects/effect.h"
 #include "models/model_object.h"
 #include "world/carrying.h"
 #include "world/destruction.h"
+#include "world/effects_link.h"
 #include "world/explosions.h"
 #include "world/game_settings.h"
 #include "world/geometry.h"
@@ -170,9 +170,9 @@ void throwSplinters(WorldObject& tree, const CollisionModel& geometry)
             const FixedVec3 centre = triangleCentre(matrix, node, triangle);
             const FixedVec3 direction = splinterDirection(tree, centre);
             if (triangle.surfaceKind == kFoliageSurface)
-                ptcl_SpawnEffectAt(&tree, &direction, centre, ptcl_StockEffects["Effect_TreeFoliageExp"]);
+                fxlink_Effects().spawnEffectAt(&tree, &direction, centre, ptcl_StockEffects["Effect_TreeFoliageExp"]);
             else
-                ptcl_SpawnEffectAt(nullptr, &direction, centre, ptcl_StockEffects["Effect_TreeWoodExp"]);
+                fxlink_Effects().spawnEffectAt(nullptr, &direction, centre, ptcl_StockEffects["Effect_TreeWoodExp"]);
         }
     }
 }

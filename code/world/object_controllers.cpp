@@ -2,9 +2,9 @@
 
 #include "audio/audio.h"
 #include "audio/emitters.h"
-#include "effects/effect.h"
 #include "models/model_object.h"
 #include "world/destruction.h"
+#include "world/effects_link.h"
 #include "world/movement.h"
 #include "world/render_link.h"
 #include "world/session.h"
@@ -59,7 +59,7 @@ void fireDeathEffects(WorldObject& object, float progress)
         const DeathEffect& effect = object.item->deathEffects[i];
         if (effect.used && progress > effect.progress &&
             takeStage(object, StageDone(int(StageDone::FirstDeathEffect) << i)))
-            ptcl_SpawnAtModelPoints(object, *object.huskModel, effect.pointName, effect.effectName);
+            fxlink_Effects().spawnAtModelPoints(object, *object.huskModel, effect.pointName, effect.effectName);
     }
 }
 
@@ -141,7 +141,7 @@ void objctl_UpfxThink(WorldObject& object)
     if (object.has(kDestroyed))
         return;
     if (object.model && !object.item->powerUpEffect.empty() && takeStage(object, StageDone::ParticleSpawned))
-        ptcl_SpawnAtModelPoints(object, *object.model, "pfx0", object.item->powerUpEffect);
+        fxlink_Effects().spawnAtModelPoints(object, *object.model, "pfx0", object.item->powerUpEffect);
     if (audio_IsOn())
         keepLoop(object, 0, kMachineLinger);
 }

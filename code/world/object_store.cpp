@@ -1,10 +1,9 @@
 #include "world/object_store.h"
+#include "world/effects_link.h"
 #include "world/sim_link.h"
 
 #include "audio/emitters.h"
 #include "characters/ai/ai_block.h"
-#include "effects/effect.h"
-#include "effects/scars.h"
 #include "models/animmap.h"
 #include "models/dynamic_lights.h"
 #include "models/model_object.h"
@@ -232,8 +231,8 @@ void obj_Delete(WorldObject* doomed)
     gamelink_Game().untrackObject(object);
     if (obj_Category(object) == ItemCategory::Person)
         letGoOfEverything(object);
-    scar_RemoveObject(object);
-    ptcl_DetachObjectEffect(object);
+    fxlink_Effects().removeScars(object);
+    fxlink_Effects().detachObjectEffect(object);
     renderlink_Scene().removeShadowCaster(object);
     dynlight_Delete(object.lightHandle);
     simlink_Sim().forgetObject(object);

@@ -1,12 +1,9 @@
 #include "world/object_update.h"
 
-#include "effects/debris.h"
-#include "effects/effect.h"
-#include "effects/wakes.h"
-#include "effects/wind_zones.h"
 #include "models/control_registers.h"
 #include "world/contacts.h"
 #include "world/doors.h"
+#include "world/effects_link.h"
 #include "world/game_link.h"
 #include "world/geometry.h"
 #include "world/local_player.h"
@@ -94,7 +91,7 @@ void thinkAndFollow(WorldObject& object, ThinkFn think)
     if (!obj_IsWorkingThink(think))
         return;
     think(object);
-    ptcl_UpdateObjectEffect(object);
+    fxlink_Effects().updateObjectEffect(object);
     if (object.shadowCaster != 0 && renderlink_Scene().shadowsEnabled())
         renderlink_Scene().updateShadowCaster(object.shadowCaster, object);
 }
@@ -135,7 +132,7 @@ void updateDecoration(WorldObject& decoration)
     }
     if (decoration.item && obj_IsWorkingThink(decoration.think)) {
         decoration.think(decoration);
-        ptcl_UpdateObjectEffect(decoration);
+        fxlink_Effects().updateObjectEffect(decoration);
     }
 }
 
@@ -169,9 +166,9 @@ void updateSurroundings(std::uint32_t frame)
 {
     state.additionsAtSieve.reset();
     updateArray(obj_Store.items, frame, 1, updateItem);
-    debris_TickAll();
+    fxlink_Effects().tickDebris();
     obj_FrameServices();
-    windzone_Tick();
+    fxlink_Effects().tickWindZones();
     simlink_Sim().updateRounds();
     simlink_Sim().processImpacts();
     updateArray(obj_Store.decorations, frame, kDecorationStride, updateDecoration);
@@ -238,7 +235,7 @@ std::uint32_t obj_FrameCounter()
 void obj_FrameServices()
 {
     simlink_Sim().updateAi();
-    wake_TickMarks();
+    fxlink_Effects().tickWakeMarks();
     gamelink_Game().updateCinematic();
     smooth(state.shownHealth, netlink_Client().localHealth());
     smooth(state.shownCondition, netlink_Client().localCondition());

@@ -8,7 +8,6 @@
 #include "core/input/message_lines.h"
 #include "core/input/prompt.h"
 #include "core/input/recording.h"
-#include "frontend/player_info.h"
 #include "mission/cinematic/timeline.h"
 #include "tests/support/bytes.h"
 #include "tests/support/game_files.h"
@@ -19,6 +18,7 @@
 #include "world/item_def.h"
 #include "world/local_player.h"
 #include "world/play_state.h"
+#include "world/player_options.h"
 #include "world/world_object.h"
 
 #include <SDL.h>

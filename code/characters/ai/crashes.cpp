@@ -6,7 +6,6 @@
 #include "characters/ai/vehicle_weapons.h"
 #include "effects/debris.h"
 #include "effects/effect.h"
-#include "effects/stock_effects.h"
 #include "weapons/blasts.h"
 #include "world/env_settings.h"
 #include "world/geometry.h"
@@ -14,6 +13,7 @@
 #include "world/object_store.h"
 #include "world/render_link.h"
 #include "world/session.h"
+#include "world/stock_effects.h"
 #include "world/wrecks.h"
 
 namespace {

@@ -6,13 +6,13 @@
 #include "audio/game_sound.h"
 #include "characters/ai/movement_steps.h"
 #include "characters/ai/state_machine.h"
-#include "effects/stock_effects.h"
 #include "world/env_settings.h"
 #include "world/local_player.h"
 #include "world/movement.h"
 #include "world/object_store.h"
 #include "world/play_state.h"
 #include "world/session.h"
+#include "world/stock_effects.h"
 #include "world/terrain/terrain_query.h"
 
 namespace {

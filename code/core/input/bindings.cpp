@@ -7,10 +7,10 @@
 #include "core/input/joystick.h"
 #include "core/input/keyboard.h"
 #include "core/input/prompt.h"
-#include "frontend/player_info.h"
 #include "render/scope.h"
 #include "weapons/gunship/farp.h"
 #include "world/play_state.h"
+#include "world/player_options.h"
 
 #include <algorithm>
 #include <vector>

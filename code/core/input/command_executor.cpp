@@ -17,7 +17,6 @@
 #include "core/input/view_commands.h"
 #include "core/settings/switches.h"
 #include "effects/particles/particle_manager.h"
-#include "frontend/player_info.h"
 #include "graphics/ui_palette.h"
 #include "hud/hud_defs.h"
 #include "hud/overlays.h"
@@ -33,6 +32,7 @@
 #include "world/carrying.h"
 #include "world/game_settings.h"
 #include "world/item_def.h"
+#include "world/player_options.h"
 #include "world/world_object.h"
 
 #include <algorithm>

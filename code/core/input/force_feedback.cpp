@@ -3,8 +3,8 @@
 #include "core/base/byte_writer.h"
 #include "core/base/fixed_matrix.h"
 #include "core/settings/program.h"
-#include "frontend/player_info.h"
 #include "platform/shared_block.h"
+#include "world/player_options.h"
 
 #include <algorithm>
 #include <optional>

@@ -2,8 +2,8 @@
 
 #include "core/base/strings.h"
 #include "core/input/command_executor.h"
-#include "frontend/player_info.h"
 #include "mission/save/saved_game.h"
+#include "world/player_options.h"
 
 #include <algorithm>
 #include <string>

@@ -2,9 +2,9 @@
 
 #include "core/input/command_executor.h"
 #include "core/input/command_queue.h"
-#include "frontend/player_info.h"
 #include "world/camera.h"
 #include "world/local_player.h"
+#include "world/player_options.h"
 #include "world/world_object.h"
 
 #include <algorithm>

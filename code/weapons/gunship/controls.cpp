@@ -4,7 +4,6 @@
 #include "characters/wingman_menu.h"
 #include "core/files/text_lookup.h"
 #include "core/input/message_lines.h"
-#include "frontend/player_info.h"
 #include "hud/hud_defs.h"
 #include "weapons/gunship/flight_model.h"
 #include "weapons/gunship/gunship.h"
@@ -15,6 +14,7 @@
 #include "world/local_player.h"
 #include "world/net_link.h"
 #include "world/play_state.h"
+#include "world/player_options.h"
 #include "world/world_object.h"
 
 #include <algorithm>

@@ -4,7 +4,6 @@
 #include "characters/ai/profiles.h"
 #include "characters/ai/vehicle_drawing.h"
 #include "core/base/strings.h"
-#include "frontend/player_info.h"
 #include "graphics/render_state.h"
 #include "mission/cinematic/cinematic.h"
 #include "models/control_registers.h"
@@ -17,6 +16,7 @@
 #include "world/draw_support.h"
 #include "world/object_store.h"
 #include "world/play_state.h"
+#include "world/player_options.h"
 
 #include <algorithm>
 

@@ -3,8 +3,6 @@
 #include "audio/game_sound.h"
 #include "characters/player.h"
 #include "effects/effect.h"
-#include "effects/stock_effects.h"
-#include "frontend/player_info.h"
 #include "weapons/ammodef.h"
 #include "weapons/gunship/controls.h"
 #include "weapons/gunship/flight_model.h"
@@ -14,6 +12,8 @@
 #include "world/geometry.h"
 #include "world/net_link.h"
 #include "world/object_store.h"
+#include "world/player_options.h"
+#include "world/stock_effects.h"
 #include "world/terrain/terrain_query.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #include "core/input/force_feedback.h"
 #include "core/settings/config.h"
 #include "effects/debris.h"
-#include "frontend/player_info.h"
 #include "models/model_object.h"
 #include "weapons/gunship/controls.h"
 #include "weapons/gunship/drawing.h"
@@ -18,6 +17,7 @@
 #include "world/movement.h"
 #include "world/object_store.h"
 #include "world/play_state.h"
+#include "world/player_options.h"
 
 namespace {
 

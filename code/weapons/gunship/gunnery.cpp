@@ -3,7 +3,6 @@
 #include "core/base/random.h"
 #include "core/input/force_feedback.h"
 #include "effects/effect.h"
-#include "frontend/player_info.h"
 #include "models/model_object.h"
 #include "models/model_queue.h"
 #include "weapons/actions.h"
@@ -24,6 +23,7 @@
 #include "world/local_player.h"
 #include "world/net_link.h"
 #include "world/object_store.h"
+#include "world/player_options.h"
 #include "world/render_link.h"
 #include "world/unit_state.h"
 

@@ -10,9 +10,7 @@
 #include "core/input/force_feedback.h"
 #include "core/settings/config.h"
 #include "effects/effect.h"
-#include "effects/stock_effects.h"
 #include "effects/wind_zones.h"
-#include "frontend/player_info.h"
 #include "models/dynamic_lights.h"
 #include "models/model_object.h"
 #include "weapons/gunship/controls.h"
@@ -37,8 +35,10 @@
 #include "world/net_link.h"
 #include "world/objdata.h"
 #include "world/play_state.h"
+#include "world/player_options.h"
 #include "world/render_link.h"
 #include "world/session.h"
+#include "world/stock_effects.h"
 
 namespace {
 

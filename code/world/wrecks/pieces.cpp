@@ -2,6 +2,7 @@
 #include "core/base/random.h"
 #include "effects/debris.h"
 #include "models/model_object.h"
+#include "world/effects_link.h"
 #include "world/geometry.h"
 #include "world/render_link.h"
 #include "world/session.h"
@@ -83,7 +84,7 @@ void wreck_UpdatePiece(DebrisPiece& piece)
     const Fixed ground = terrain_GetHeight(position.x, position.y) + kPieceClearance;
     if (position.z >= ground) {
         if (piece.trail)
-            ptcl_SetEffectPosition(*piece.trail, position);
+            fxlink_Effects().setEffectPosition(*piece.trail, position);
     } else if (wreck_IsUnderWater(position)) {
         piece = {};
     } else if (piece.bouncesLeft > 0) {
@@ -125,11 +126,11 @@ void launch(WorldObject& wreck, int part, const DebrisType& type, const Bias& bi
     piece.node = part;
     piece.hiddenNodes = ~(1u << part);
     piece.velocity = launchVelocity(type, bias);
-    piece.headingSpin = debris_RandomAngle(type.leastSpin, type.mostSpin);
-    piece.pitchSpin = debris_RandomAngle(type.leastSpin, type.mostSpin);
+    piece.headingSpin = fxlink_Effects().debrisRandomAngle(type.leastSpin, type.mostSpin);
+    piece.pitchSpin = fxlink_Effects().debrisRandomAngle(type.leastSpin, type.mostSpin);
     if (type.trail)
-        wreck_Keep(piece.trail,
-                   ptcl_SpawnEffectAt(nullptr, nullptr, wreck.pose.position, ptcl_StockEffects[*type.trail]));
+        wreck_Keep(piece.trail, fxlink_Effects().spawnEffectAt(nullptr, nullptr, wreck.pose.position,
+                                                               ptcl_StockEffects[*type.trail]));
     piece.bouncesLeft = std::max(math_RandC() % std::max(type.bounces, 1) + 1, type.bounces / kLeastBouncesShare);
     piece.bouncesAtLaunch = piece.bouncesLeft;
     piece.rests = type.rests;

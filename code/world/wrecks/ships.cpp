@@ -1,8 +1,8 @@
 #include "core/base/random.h"
-#include "effects/debris.h"
 #include "effects/timed_sounds.h"
 #include "models/model_object.h"
 #include "world/destruction.h"
+#include "world/effects_link.h"
 #include "world/env_settings.h"
 #include "world/geometry.h"
 #include "world/net_link.h"
@@ -132,13 +132,13 @@ bool coast(WorldObject& ship, Fixed drag)
 void bubble(WorldObject& ship, StockEffectName effect)
 {
     for (int n = 0; n < std::ssize(ship.wreck.bubbles); ++n) {
-        const std::optional<FixedVec3> point = debris_GetAttachPoint(ship, *ship.huskModel, "DEAD", n);
+        const std::optional<FixedVec3> point = fxlink_Effects().debrisAttachPoint(ship, *ship.huskModel, "DEAD", n);
         if (!point || !wreck_IsUnderWater(*point) || ship.wreck.deadEffects[n])
             continue;
         if (EffectInstance*& slot = ship.wreck.bubbles[n])
-            ptcl_SetEffectPosition(*slot, wreck_AtSurface(*point));
+            fxlink_Effects().setEffectPosition(*slot, wreck_AtSurface(*point));
         else
-            wreck_Keep(slot, ptcl_SpawnEffectAt(nullptr, nullptr, *point, ptcl_StockEffects[effect]));
+            wreck_Keep(slot, fxlink_Effects().spawnEffectAt(nullptr, nullptr, *point, ptcl_StockEffects[effect]));
     }
 }
 

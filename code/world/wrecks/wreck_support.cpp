@@ -2,6 +2,7 @@
 
 #include "audio/game_sound.h"
 #include "characters/ai/crashes.h"
+#include "world/effects_link.h"
 #include "world/env_settings.h"
 #include "world/session.h"
 #include "world/sim_link.h"
@@ -15,13 +16,13 @@ constexpr Fixed kSettlingSpeed = kFixedOne / 16;
 void wreck_Keep(EffectInstance*& slot, EffectInstance* effect)
 {
     slot = effect;
-    ptcl_SetEffectCallback(effect, ai_NullPartHook, &slot);
+    fxlink_Effects().setEffectCallback(effect, ai_NullPartHook, &slot);
 }
 
 void wreck_Release(EffectInstance*& slot)
 {
     if (slot)
-        ptcl_StopEffect(*slot);
+        fxlink_Effects().stopEffect(*slot);
     slot = nullptr;
 }
 
