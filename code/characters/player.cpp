@@ -2,13 +2,13 @@
 
 #include "characters/player.h"
 
-#include "audio/game_sound.h"
 #include "core/base/error_log.h"
 #include "net/provider.h"
 #include "net/server/seats.h"
 #include "weapons/actions.h"
 #include "weapons/gunship/gunship.h"
 #include "weapons/weapon_slots.h"
+#include "world/game_sound.h"
 #include "world/mission_header.h"
 #include "world/object_store.h"
 #include "world/play_state.h"

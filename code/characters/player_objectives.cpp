@@ -1,12 +1,12 @@
 // The local player's list of objectives, and the waypoints that teammates send.
 
-#include "audio/game_sound.h"
 #include "audio/global_sets.h"
 #include "characters/player.h"
 #include "core/base/format.h"
 #include "core/base/strings.h"
 #include "core/input/message_lines.h"
 #include "world/event_bits.h"
+#include "world/game_sound.h"
 #include "world/item_ids.h"
 #include "world/object_store.h"
 #include "world/session.h"

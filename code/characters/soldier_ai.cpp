@@ -4,7 +4,7 @@
 #include "characters/path_following.h"
 #include "characters/soldier_body.h"
 #include "characters/squads.h"
-#include "core/input/command_executor.h"
+#include "core/input/command_switches.h"
 #include "effects/wind_zones.h"
 #include "net/server/sending.h"
 #include "world/line_of_sight.h"

@@ -1,10 +1,10 @@
 #include "characters/soldier_body.h"
 
-#include "audio/game_sound.h"
 #include "audio/global_sets.h"
 #include "effects/effect.h"
 #include "world/character_animation.h"
 #include "world/explosions.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/movement.h"
 #include "world/net_link.h"

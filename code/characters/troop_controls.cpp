@@ -10,6 +10,7 @@
 #include "core/input/keyboard.h"
 #include "core/input/message_lines.h"
 #include "hud/hud_defs.h"
+#include "mission/commands/bindings.h"
 #include "net/client/requests.h"
 #include "render/scope.h"
 #include "weapons/ammo_pools.h"

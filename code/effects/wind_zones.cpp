@@ -2,9 +2,9 @@
 
 #include "core/base/bounded_list.h"
 #include "core/base/random.h"
-#include "core/input/recording.h"
 #include "core/settings/config.h"
 #include "effects/effect.h"
+#include "mission/commands/recording.h"
 #include "world/camera.h"
 #include "world/env_settings.h"
 #include "world/geometry.h"

@@ -3,7 +3,7 @@
 #include "app/glue.h"
 #include "core/base/format.h"
 #include "core/files/text_lookup.h"
-#include "core/input/command_executor.h"
+#include "core/input/command_switches.h"
 #include "core/input/message_lines.h"
 #include "graphics/brelk/ghw.h"
 #include "graphics/gsys.h"

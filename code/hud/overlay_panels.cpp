@@ -4,8 +4,8 @@
 
 #include "core/base/format.h"
 #include "core/input/message_lines.h"
-#include "core/input/prompt.h"
 #include "hud/overlay_style.h"
+#include "mission/commands/prompt.h"
 #include "mission/save/saved_game.h"
 #include "net/client/requests.h"
 #include "world/event_bits.h"

@@ -1,6 +1,6 @@
 #include "hud/player_blips.h"
 
-#include "core/input/command_executor.h"
+#include "core/input/command_switches.h"
 #include "graphics/hud2d.h"
 #include "graphics/ui_palette.h"
 #include "mission/game_fonts.h"

@@ -3,7 +3,6 @@
 #include "graphics/brelk/ghw.h"
 #include "graphics/gsys.h"
 #include "models/waveforms.h"
-#include "world/env_settings.h"
 
 #include <algorithm>
 

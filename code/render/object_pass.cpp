@@ -1,6 +1,6 @@
 #include "render/object_pass.h"
 
-#include "core/input/command_executor.h"
+#include "core/input/command_switches.h"
 #include "core/settings/config.h"
 #include "effects/debris.h"
 #include "effects/particles/particle_manager.h"

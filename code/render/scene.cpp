@@ -1,6 +1,6 @@
 #include "render/scene.h"
 
-#include "core/input/command_executor.h"
+#include "core/input/command_switches.h"
 #include "effects/wakes.h"
 #include "graphics/gsys.h"
 #include "graphics/viewport.h"

@@ -1,6 +1,5 @@
 #include "weapons/round_flight.h"
 
-#include "audio/game_sound.h"
 #include "effects/effect.h"
 #include "effects/weather.h"
 #include "models/dynamic_lights.h"
@@ -10,6 +9,7 @@
 #include "weapons/rounds.h"
 #include "world/contacts.h"
 #include "world/env_settings.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/render_link.h"
 #include "world/terrain/terrain_query.h"

@@ -1,6 +1,5 @@
 #include "weapons/round_impacts.h"
 
-#include "audio/game_sound.h"
 #include "characters/player.h"
 #include "weapons/ammodef.h"
 #include "weapons/round_hits.h"
@@ -9,6 +8,7 @@
 #include "world/event_bits.h"
 #include "world/explosions.h"
 #include "world/game_settings.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/net_link.h"
 #include "world/render_link.h"

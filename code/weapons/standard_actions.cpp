@@ -1,16 +1,17 @@
 #include "weapons/standard_actions.h"
 
-#include "audio/game_sound.h"
 #include "characters/player.h"
 #include "characters/troop_controls.h"
 #include "core/base/random.h"
 #include "core/input/command_queue.h"
+#include "mission/commands/bindings.h"
 #include "models/animmap.h"
 #include "weapons/ammo_pools.h"
 #include "weapons/weapon_def.h"
 #include "weapons/weapon_slots.h"
 #include "world/camera.h"
 #include "world/explosions.h"
+#include "world/game_sound.h"
 #include "world/net_link.h"
 
 namespace {

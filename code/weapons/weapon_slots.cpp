@@ -1,6 +1,5 @@
 #include "weapons/weapon_slots.h"
 
-#include "audio/game_sound.h"
 #include "core/base/error_log.h"
 #include "core/base/format.h"
 #include "core/input/command_queue.h"
@@ -11,6 +10,7 @@
 #include "weapons/rounds.h"
 #include "weapons/weapon_def.h"
 #include "world/env_settings.h"
+#include "world/game_sound.h"
 #include "world/net_link.h"
 #include "world/world_object.h"
 

@@ -1,11 +1,11 @@
 #include "world/camera.h"
 
-#include "audio/game_sound.h"
 #include "core/input/command_queue.h"
 #include "render/environment/env_transitions.h"
 #include "world/contacts.h"
 #include "world/env_settings.h"
 #include "world/game_link.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/local_player.h"
 #include "world/object_store.h"

@@ -1,7 +1,7 @@
 #include "world/carrying.h"
 
-#include "audio/game_sound.h"
 #include "world/explosions.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/item_ids.h"
 #include "world/movement.h"

@@ -1,9 +1,9 @@
 #include "world/destruction.h"
 
-#include "audio/game_sound.h"
 #include "core/base/random.h"
 #include "world/effects_link.h"
 #include "world/explosions.h"
+#include "world/game_sound.h"
 #include "world/net_link.h"
 #include "world/play_state.h"
 #include "world/render_link.h"

@@ -1,11 +1,11 @@
 #include "world/explosions.h"
 
-#include "audio/game_sound.h"
 #include "core/base/random.h"
 #include "models/anim_id.h"
 #include "weapons/ammodef.h"
 #include "world/destruction.h"
 #include "world/effects_link.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/node_matrices.h"
 #include "world/segment_collision.h"

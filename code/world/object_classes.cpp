@@ -1,6 +1,5 @@
 #include "world/object_classes.h"
 
-#include "audio/emitters.h"
 #include "models/model_object.h"
 #include "world/carrying.h"
 #include "world/destruction.h"
@@ -10,6 +9,7 @@
 #include "world/geometry.h"
 #include "world/net_link.h"
 #include "world/session.h"
+#include "world/sound_emitters.h"
 #include "world/unit_state.h"
 #include "world/wrecks.h"
 

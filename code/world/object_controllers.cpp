@@ -1,13 +1,13 @@
 #include "world/object_controllers.h"
 
 #include "audio/audio.h"
-#include "audio/emitters.h"
 #include "models/model_object.h"
 #include "world/destruction.h"
 #include "world/effects_link.h"
 #include "world/movement.h"
 #include "world/render_link.h"
 #include "world/session.h"
+#include "world/sound_emitters.h"
 #include "world/steering.h"
 #include "world/terrain/terrain_query.h"
 

@@ -2,7 +2,6 @@
 #include "world/effects_link.h"
 #include "world/sim_link.h"
 
-#include "audio/emitters.h"
 #include "characters/ai/ai_block.h"
 #include "models/animmap.h"
 #include "models/dynamic_lights.h"
@@ -21,6 +20,7 @@
 #include "world/object_references.h"
 #include "world/object_sieve.h"
 #include "world/render_link.h"
+#include "world/sound_emitters.h"
 #include "world/unit_state.h"
 
 #include <algorithm>

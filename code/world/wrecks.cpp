@@ -1,6 +1,5 @@
 #include "world/wrecks.h"
 
-#include "audio/game_sound.h"
 #include "characters/ai/ai_block.h"
 #include "characters/ai/vehicle_weapons.h"
 #include "core/base/random.h"
@@ -8,6 +7,7 @@
 #include "models/dynamic_lights.h"
 #include "models/model_object.h"
 #include "world/effects_link.h"
+#include "world/game_sound.h"
 #include "world/render_link.h"
 #include "world/terrain/terrain_query.h"
 #include "world/wrecks/wreck_support.h"

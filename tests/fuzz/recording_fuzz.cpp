@@ -1,4 +1,4 @@
-#include "core/input/recording.h"
+#include "mission/commands/recording.h"
 #include "platform/files.h"
 #include "tests/fuzz/harness.h"
 #include "world/game_settings.h"

@@ -1,7 +1,6 @@
 // The proving ground as a player meets it: on foot, and with real rounds.
 
 #include "audio/audio.h"
-#include "audio/game_sound.h"
 #include "audio/mixer.h"
 #include "audio/music.h"
 #include "characters/ai/ai_block.h"
@@ -24,6 +23,7 @@
 #include "world/contacts.h"
 #include "world/doors.h"
 #include "world/env_settings.h"
+#include "world/game_sound.h"
 #include "world/item_ids.h"
 #include "world/mission_header.h"
 #include "world/player_options.h"

@@ -1,6 +1,5 @@
 #include "characters/ai/crashes.h"
 
-#include "audio/game_sound.h"
 #include "characters/ai/ai_block.h"
 #include "characters/ai/vehicle_movement.h"
 #include "characters/ai/vehicle_weapons.h"
@@ -8,6 +7,7 @@
 #include "effects/effect.h"
 #include "weapons/blasts.h"
 #include "world/env_settings.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/movement.h"
 #include "world/object_store.h"

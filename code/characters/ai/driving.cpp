@@ -2,16 +2,16 @@
 
 #include "characters/ai/vehicle_movement.h"
 
-#include "audio/emitters.h"
-#include "audio/game_sound.h"
 #include "characters/ai/movement_steps.h"
 #include "characters/ai/state_machine.h"
 #include "world/env_settings.h"
+#include "world/game_sound.h"
 #include "world/local_player.h"
 #include "world/movement.h"
 #include "world/object_store.h"
 #include "world/play_state.h"
 #include "world/session.h"
+#include "world/sound_emitters.h"
 #include "world/stock_effects.h"
 #include "world/terrain/terrain_query.h"
 

@@ -2,13 +2,13 @@
 
 #include "characters/ai/vehicle_movement.h"
 
-#include "audio/emitters.h"
 #include "characters/ai/movement_steps.h"
 #include "core/base/random.h"
 #include "effects/wind_zones.h"
 #include "world/local_player.h"
 #include "world/object_store.h"
 #include "world/session.h"
+#include "world/sound_emitters.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "characters/ai/vehicle_movement.h"
 
 #include "app/game_state.h"
-#include "audio/emitters.h"
 #include "characters/ai/movement_steps.h"
 #include "core/base/strings.h"
 #include "effects/effect.h"
@@ -11,6 +10,7 @@
 #include "world/movement.h"
 #include "world/object_store.h"
 #include "world/play_state.h"
+#include "world/sound_emitters.h"
 #include "world/terrain/terrain_query.h"
 
 namespace {

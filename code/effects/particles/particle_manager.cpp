@@ -1,6 +1,5 @@
 #include "effects/particles/particle_manager.h"
 
-#include "audio/game_sound.h"
 #include "core/base/error_log.h"
 #include "core/base/maths.h"
 #include "core/base/strings.h"
@@ -11,6 +10,7 @@
 #include "effects/particles/special_systems.h"
 #include "effects/weather.h"
 #include "render/environment/env_transitions.h"
+#include "world/game_sound.h"
 #include "world/play_state.h"
 #include "world/stock_effects.h"
 #include "world/world_object.h"

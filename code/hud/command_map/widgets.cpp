@@ -1,6 +1,5 @@
 #include "hud/command_map/widgets.h"
 
-#include "audio/game_sound.h"
 #include "audio/global_sets.h"
 #include "core/base/bounded_list.h"
 #include "graphics/brelk/ghw.h"
@@ -8,6 +7,7 @@
 #include "hud/command_map/command_map.h"
 #include "hud/hud_picture.h"
 #include "mission/game_fonts.h"
+#include "world/game_sound.h"
 #include "world/local_player.h"
 #include "world/object_store.h"
 

@@ -1,6 +1,5 @@
 #include "mission/cinematic/epilogue.h"
 
-#include "audio/game_sound.h"
 #include "audio/global_sets.h"
 #include "core/files/text_lookup.h"
 #include "core/input/command_queue.h"
@@ -10,6 +9,7 @@
 #include "mission/cinematic/text_events.h"
 #include "net/mission_tally.h"
 #include "weapons/gunship/gunship.h"
+#include "world/game_sound.h"
 #include "world/local_player.h"
 #include "world/play_state.h"
 #include "world/world_object.h"

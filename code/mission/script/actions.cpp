@@ -1,5 +1,4 @@
 #include "app/shell.h"
-#include "audio/game_sound.h"
 #include "core/base/errors.h"
 #include "core/base/format.h"
 #include "core/input/message_lines.h"
@@ -12,6 +11,7 @@
 #include "weapons/weapon_slots.h"
 #include "world/doors.h"
 #include "world/env_settings.h"
+#include "world/game_sound.h"
 #include "world/item_ids.h"
 #include "world/local_player.h"
 #include "world/object_ops.h"

@@ -1,7 +1,7 @@
 #include "mission/script/script_sound.h"
 
-#include "audio/game_sound.h"
 #include "mission/script/runtime.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/local_player.h"
 #include "world/world_object.h"

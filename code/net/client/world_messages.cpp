@@ -1,6 +1,5 @@
 // What happens to the objects of the world. The host has seen most of it happen, and does not hear it again.
 
-#include "audio/game_sound.h"
 #include "effects/effect.h"
 #include "hud/player_blips.h"
 #include "mission/dialogue.h"
@@ -15,6 +14,7 @@
 #include "world/attach.h"
 #include "world/doors.h"
 #include "world/explosions.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/item_ids.h"
 #include "world/local_player.h"

@@ -1,11 +1,11 @@
 #include "net/server/fire_missions.h"
 
-#include "audio/game_sound.h"
 #include "net/server/seats.h"
 #include "net/server/sending.h"
 #include "net/server/update.h"
 #include "net/server/weapon_handlers.h"
 #include "world/env_settings.h"
+#include "world/game_sound.h"
 #include "world/terrain/terrain_query.h"
 #include "world/world_object.h"
 

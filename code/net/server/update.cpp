@@ -1,7 +1,6 @@
 #include "net/server/update.h"
 
 #include "app/shell.h"
-#include "audio/game_sound.h"
 #include "core/base/format.h"
 #include "mission/triggers.h"
 #include "net/messages/session_messages.h"
@@ -20,6 +19,7 @@
 #include "net/transport.h"
 #include "world/env_settings.h"
 #include "world/explosions.h"
+#include "world/game_sound.h"
 #include "world/item_ids.h"
 #include "world/play_state.h"
 #include "world/sides.h"

@@ -1,11 +1,11 @@
 #include "weapons/gunship/farp.h"
 
-#include "audio/game_sound.h"
 #include "core/input/command_queue.h"
 #include "models/model_object.h"
 #include "weapons/gunship/farp_menu.h"
 #include "weapons/gunship/gunship.h"
 #include "weapons/gunship/net_state.h"
+#include "world/game_sound.h"
 #include "world/net_link.h"
 #include "world/object_store.h"
 

@@ -1,6 +1,5 @@
 #include "weapons/gunship/flight_contacts.h"
 
-#include "audio/game_sound.h"
 #include "characters/player.h"
 #include "effects/effect.h"
 #include "weapons/ammodef.h"
@@ -9,6 +8,7 @@
 #include "world/carrying.h"
 #include "world/contacts.h"
 #include "world/env_settings.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/net_link.h"
 #include "world/object_store.h"

@@ -1,6 +1,5 @@
 #include "weapons/gunship/flight_model.h"
 
-#include "audio/game_sound.h"
 #include "core/input/force_feedback.h"
 #include "core/settings/config.h"
 #include "effects/debris.h"
@@ -12,6 +11,7 @@
 #include "weapons/gunship/rotor_sound.h"
 #include "weapons/weapon_slots.h"
 #include "world/camera.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/local_player.h"
 #include "world/movement.h"

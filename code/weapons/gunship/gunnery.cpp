@@ -3,6 +3,7 @@
 #include "core/base/random.h"
 #include "core/input/force_feedback.h"
 #include "effects/effect.h"
+#include "mission/commands/bindings.h"
 #include "models/model_object.h"
 #include "models/model_queue.h"
 #include "weapons/actions.h"

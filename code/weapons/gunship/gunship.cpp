@@ -1,8 +1,6 @@
 #include "weapons/gunship/gunship.h"
 
 #include "app/game_state.h"
-#include "audio/emitters.h"
-#include "audio/game_sound.h"
 #include "characters/ai/crashes.h"
 #include "characters/ai/vehicle_movement.h"
 #include "characters/wingman_menu.h"
@@ -27,6 +25,7 @@
 #include "world/env_settings.h"
 #include "world/event_bits.h"
 #include "world/explosions.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/line_of_sight.h"
 #include "world/local_player.h"
@@ -38,6 +37,7 @@
 #include "world/player_options.h"
 #include "world/render_link.h"
 #include "world/session.h"
+#include "world/sound_emitters.h"
 #include "world/stock_effects.h"
 
 namespace {

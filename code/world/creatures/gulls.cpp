@@ -1,8 +1,8 @@
 #include "world/creatures.h"
 
-#include "audio/game_sound.h"
 #include "core/base/random.h"
 #include "world/destruction.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/session.h"
 #include "world/steering.h"

@@ -1,9 +1,9 @@
 #include "world/creatures.h"
 
-#include "audio/game_sound.h"
 #include "core/base/random.h"
 #include "world/destruction.h"
 #include "world/env_settings.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/line_of_sight.h"
 #include "world/net_link.h"

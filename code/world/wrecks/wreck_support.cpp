@@ -1,9 +1,9 @@
 #include "world/wrecks/wreck_support.h"
 
-#include "audio/game_sound.h"
 #include "characters/ai/crashes.h"
 #include "world/effects_link.h"
 #include "world/env_settings.h"
+#include "world/game_sound.h"
 #include "world/session.h"
 #include "world/sim_link.h"
 

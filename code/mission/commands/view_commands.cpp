@@ -1,7 +1,7 @@
-#include "core/input/view_commands.h"
+#include "mission/commands/view_commands.h"
 
-#include "core/input/command_executor.h"
 #include "core/input/command_queue.h"
+#include "mission/commands/command_executor.h"
 #include "world/camera.h"
 #include "world/local_player.h"
 #include "world/player_options.h"

@@ -1,8 +1,8 @@
-#include "audio/emitters.h"
+#include "world/sound_emitters.h"
 
-#include "audio/game_sound.h"
 #include "core/base/memory.h"
 #include "world/contacts.h"
+#include "world/game_sound.h"
 #include "world/object_store.h"
 #include "world/session.h"
 

@@ -1,6 +1,5 @@
-#include "audio/game_sound.h"
+#include "world/game_sound.h"
 
-#include "audio/emitters.h"
 #include "core/base/format.h"
 #include "core/base/strings.h"
 #include "core/files/file.h"
@@ -11,6 +10,7 @@
 #include "world/mission_header.h"
 #include "world/play_state.h"
 #include "world/session.h"
+#include "world/sound_emitters.h"
 #include "world/world_object.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "core/input/bindings.h"
+#include "mission/commands/bindings.h"
 
 #include "characters/troop_controls.h"
 #include "core/base/fixed.h"
@@ -6,7 +6,7 @@
 #include "core/input/command_table.h"
 #include "core/input/joystick.h"
 #include "core/input/keyboard.h"
-#include "core/input/prompt.h"
+#include "mission/commands/prompt.h"
 #include "render/scope.h"
 #include "weapons/gunship/farp.h"
 #include "world/play_state.h"

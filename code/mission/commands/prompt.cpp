@@ -1,7 +1,7 @@
-#include "core/input/prompt.h"
+#include "mission/commands/prompt.h"
 
 #include "core/base/strings.h"
-#include "core/input/command_executor.h"
+#include "mission/commands/command_executor.h"
 #include "mission/save/saved_game.h"
 #include "world/player_options.h"
 
