@@ -320,7 +320,8 @@ void LinkedProgram::loadLights(const PipelineState& state) const
 {
     if (ambient < 0)
         return;
-    Vec4 directional[kMaxDirectionalLights][2];
+    // A shader may go through more directional lights than are on: those stay black.
+    Vec4 directional[kMaxDirectionalLights][2]{};
     Vec4 points[kMaxPointLights][4];
     int directionalCount = 0, pointCount = 0;
     Color everywhere = Color::fromArgb(state.get(RenderState::Ambient));
@@ -343,7 +344,7 @@ void LinkedProgram::loadLights(const PipelineState& state) const
     }
     glUniform3f(ambient, everywhere.r, everywhere.g, everywhere.b);
     glUniform1i(pointLightCount, pointCount);
-    loadVectors(directionalLights, directional[0], 2 * directionalCount);
+    loadVectors(directionalLights, directional[0], 2 * kMaxDirectionalLights);
     loadVectors(pointLights, points[0], 4 * pointCount);
 }
 
