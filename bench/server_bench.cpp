@@ -1,4 +1,4 @@
-#include "core/app/config.h"
+#include "core/settings/config.h"
 #include "mission/game_loop.h"
 #include "net/provider.h"
 #include "net/server/update.h"

@@ -1,4 +1,4 @@
-#include "core/app/shell.h"
+#include "app/shell.h"
 
 int main(int argc, char** argv)
 {

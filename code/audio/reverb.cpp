@@ -1,7 +1,7 @@
 #include "audio/reverb.h"
 
 #include "audio/mixer/frame.h"
-#include "core/app/startup.h"
+#include "core/base/errors.h"
 #include "core/base/format.h"
 #include "core/base/strings.h"
 #include "core/files/file.h"

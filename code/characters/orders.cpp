@@ -2,7 +2,7 @@
 
 #include "core/files/text_lookup.h"
 #include "core/input/message_lines.h"
-#include "mission/ui_palette.h"
+#include "graphics/ui_palette.h"
 #include "world/object_store.h"
 #include "world/unit_state.h"
 

@@ -7,6 +7,7 @@
 #include "net/session.h"
 #include "render/scene.h"
 #include "render/terrain/terrain_query.h"
+#include "world/character_animation.h"
 #include "world/explosions.h"
 #include "world/geometry.h"
 #include "world/movement.h"

@@ -9,7 +9,6 @@
 #include "graphics/render_state.h"
 #include "graphics/viewport.h"
 #include "models/model_cache.h"
-#include "models/model_points.h"
 #include "render/object_lighting.h"
 #include "render/scope.h"
 #include "render/view_volume.h"
@@ -20,6 +19,7 @@
 #include "world/character_hooks.h"
 #include "world/draw_support.h"
 #include "world/geometry.h"
+#include "world/model_points.h"
 #include "world/object_store.h"
 
 #include <algorithm>

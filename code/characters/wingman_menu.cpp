@@ -7,9 +7,9 @@
 #include "core/files/text_lookup.h"
 #include "core/input/command_queue.h"
 #include "graphics/hud2d.h"
+#include "graphics/ui_palette.h"
 #include "mission/game_fonts.h"
 #include "mission/ui_boxes.h"
-#include "mission/ui_palette.h"
 #include "net/session.h"
 #include "world/world_object.h"
 

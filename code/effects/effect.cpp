@@ -1,8 +1,8 @@
 #include "effects/effect.h"
 
-#include "core/app/switches.h"
 #include "core/base/maths.h"
 #include "core/base/strings.h"
+#include "core/settings/switches.h"
 #include "effects/particles/particle_manager.h"
 #include "effects/stock_effects.h"
 #include "models/model_object.h"

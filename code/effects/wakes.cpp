@@ -3,7 +3,6 @@
 #include "core/base/bounded_list.h"
 #include "core/base/maths.h"
 #include "graphics/brelk/ghw.h"
-#include "graphics/brelk/ring_buffers.h"
 #include "graphics/texture_cache.h"
 #include "graphics/viewport.h"
 #include "render/environment/env_settings.h"
@@ -26,8 +25,6 @@ constexpr int kDiscVertices = (kBands + 1) * kRingVertices;
 constexpr int kDiscTriangles = kBands * kSectors * 2;
 constexpr float kBandWidth = 2.5f;
 
-constexpr int kUserRingVertices = 1024;
-
 struct Wakes {
     BoundedList<WakeMark, 128> marks;
     GTexture* ripples = nullptr;
@@ -35,7 +32,6 @@ struct Wakes {
     GMaterial* material = nullptr;
     std::unique_ptr<gpu::VertexBuffer> discVertices;
     std::unique_ptr<gpu::IndexBuffer> discIndices;
-    GDynBuffer userRing;
 } wakes;
 
 UserVertex discVertex(float ring, float sector)
@@ -95,24 +91,6 @@ void prepareDisc(gpu::Device& device)
 
 } // namespace
 
-void gsys_DrawVertices(gpu::Primitive type, std::span<const UserVertex> vertices)
-{
-    const int primitives = gpu::primitiveCount(type, int(vertices.size()));
-    if (primitives == 0)
-        return;
-    if (const auto lock = wakes.userRing.Lock<UserVertex>(int(vertices.size()))) {
-        std::ranges::copy(vertices, lock.elements.begin());
-        wakes.userRing.Unlock();
-        wakes.userRing.Bind();
-        Ghw.GetDevice()->draw(type, lock.first, primitives);
-    }
-}
-
-void gsys_DrawFan(std::span<const UserVertex> vertices)
-{
-    gsys_DrawVertices(gpu::Primitive::TriangleFan, vertices);
-}
-
 std::span<const WakeMark> wake_Marks()
 {
     return wakes.marks;
@@ -169,7 +147,7 @@ void wake_Free()
 
 void wake_ReleaseDeviceObjects()
 {
-    wakes.userRing.Release();
+    gsys_ReleaseUserRing();
     wakes.discIndices.reset();
     wakes.discVertices.reset();
 }
@@ -178,6 +156,6 @@ void wake_RestoreDeviceObjects()
 {
     if (gpu::Device* device = Ghw.GetDevice()) {
         wake_BuildMesh(*device);
-        wakes.userRing.Create(UserVertex::kFormat, sizeof(UserVertex), kUserRingVertices);
+        gsys_CreateUserRing();
     }
 }

@@ -1,9 +1,9 @@
 #include "effects/wind_zones.h"
 
-#include "core/app/config.h"
 #include "core/base/bounded_list.h"
 #include "core/base/random.h"
 #include "core/input/recording.h"
+#include "core/settings/config.h"
 #include "effects/effect.h"
 #include "effects/stock_effects.h"
 #include "mission/game_loop.h"

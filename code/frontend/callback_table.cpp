@@ -4,6 +4,7 @@
 #include "frontend/general_callbacks.h"
 #include "frontend/key_remap.h"
 #include "frontend/lobby_page.h"
+#include "frontend/menu_model.h"
 #include "frontend/mission_select.h"
 #include "frontend/movies.h"
 #include "frontend/multiplayer_screens.h"
@@ -13,7 +14,6 @@
 #include "frontend/saved_game_list.h"
 #include "frontend/sliders.h"
 #include "frontend/video_options.h"
-#include "models/menu_model.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The screen on which a game is set up for hosting.
 
-#include "core/app/config.h"
 #include "core/base/format.h"
+#include "core/settings/config.h"
 #include "frontend/front_end.h"
 #include "frontend/general_callbacks.h"
 #include "frontend/menu_list.h"

@@ -1,7 +1,7 @@
 #include "frontend/lobby_page.h"
 
-#include "core/app/game_state.h"
-#include "core/app/shell.h"
+#include "app/game_state.h"
+#include "app/shell.h"
 #include "core/base/crc32.h"
 #include "core/files/file.h"
 #include "frontend/front_end.h"

@@ -1,10 +1,10 @@
 #include "frontend/menu_frame.h"
 
+#include "app/game_state.h"
+#include "app/shell.h"
 #include "audio/music.h"
 #include "audio/sound_library.h"
-#include "core/app/config.h"
-#include "core/app/game_state.h"
-#include "core/app/shell.h"
+#include "core/settings/config.h"
 #include "frontend/lobby_page.h"
 #include "frontend/mnulib/screens.h"
 #include "frontend/mnulib/text_entry.h"

@@ -1,9 +1,9 @@
 #include "frontend/mission_select.h"
 
-#include "core/app/config.h"
-#include "core/app/game_state.h"
+#include "app/game_state.h"
 #include "core/files/archive.h"
 #include "core/files/text_table.h"
+#include "core/settings/config.h"
 #include "frontend/front_end.h"
 #include "frontend/general_callbacks.h"
 #include "frontend/menu_frame.h"

@@ -1,8 +1,8 @@
 #include "frontend/movies.h"
 
-#include "core/app/game_state.h"
-#include "core/app/shell.h"
-#include "core/app/startup.h"
+#include "app/game_state.h"
+#include "app/shell.h"
+#include "app/startup.h"
 #include "core/base/format.h"
 #include "frontend/front_end.h"
 #include "frontend/option_buttons.h"

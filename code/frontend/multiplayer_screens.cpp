@@ -1,7 +1,7 @@
 #include "frontend/multiplayer_screens.h"
 
-#include "core/app/config.h"
-#include "core/app/game_state.h"
+#include "app/game_state.h"
+#include "core/settings/config.h"
 #include "frontend/front_end.h"
 #include "frontend/general_callbacks.h"
 #include "frontend/menu_list.h"

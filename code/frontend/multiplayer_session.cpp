@@ -1,8 +1,8 @@
 #include "frontend/multiplayer_session.h"
 
-#include "core/app/config.h"
-#include "core/app/startup.h"
 #include "core/base/byte_writer.h"
+#include "core/settings/config.h"
+#include "core/settings/program.h"
 #include "frontend/player_info.h"
 #include "frontend/pre_game.h"
 #include "net/client/client.h"

@@ -1,9 +1,9 @@
 #include "frontend/options.h"
 
-#include "core/app/config.h"
-#include "core/app/game_state.h"
+#include "app/game_state.h"
 #include "core/input/command_table.h"
 #include "core/input/joystick.h"
+#include "core/settings/config.h"
 #include "frontend/binding_rules.h"
 #include "frontend/key_remap.h"
 #include "frontend/option_buttons.h"

@@ -1,10 +1,10 @@
 #include "frontend/player_info.h"
 
-#include "core/app/config.h"
 #include "core/base/memory.h"
 #include "core/base/strings.h"
 #include "core/files/text_lookup.h"
 #include "core/files/text_table.h"
+#include "core/settings/config.h"
 #include "net/game_settings.h"
 #include "platform/torvis/torvis.h"
 #include "weapons/gunship/stations.h"

@@ -1,10 +1,10 @@
 #include "frontend/post_game.h"
 
+#include "app/game_state.h"
 #include "audio/music.h"
-#include "core/app/config.h"
-#include "core/app/game_state.h"
 #include "core/base/errors.h"
 #include "core/files/text_lookup.h"
+#include "core/settings/config.h"
 #include "frontend/front_end.h"
 #include "frontend/menu_frame.h"
 #include "frontend/pre_game.h"

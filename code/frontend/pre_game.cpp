@@ -1,9 +1,9 @@
 #include "frontend/pre_game.h"
 
-#include "core/app/config.h"
-#include "core/app/game_state.h"
-#include "core/app/shell.h"
+#include "app/game_state.h"
+#include "app/shell.h"
 #include "core/files/text_lookup.h"
+#include "core/settings/config.h"
 #include "frontend/front_end.h"
 #include "frontend/menu_frame.h"
 #include "frontend/mnulib/screens.h"

@@ -1,9 +1,9 @@
 #include "frontend/profile_screens.h"
 
-#include "core/app/config.h"
 #include "core/base/format.h"
 #include "core/base/memory.h"
 #include "core/files/text_table.h"
+#include "core/settings/config.h"
 #include "frontend/front_end.h"
 #include "frontend/mnulib/buttons.h"
 #include "frontend/mnulib/screens.h"

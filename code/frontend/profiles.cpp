@@ -1,9 +1,9 @@
 #include "frontend/profiles.h"
 
-#include "core/app/config.h"
 #include "core/base/format.h"
 #include "core/files/file.h"
 #include "core/input/joystick.h"
+#include "core/settings/config.h"
 #include "frontend/front_end.h"
 #include "frontend/key_remap.h"
 #include "frontend/player_info.h"

@@ -3,6 +3,7 @@
 // The five player profiles: who the player is, what they have achieved, and how they like their controls.
 
 #include "core/base/fixed_text.h"
+#include "core/settings/config.h"
 #include "weapons/weapon_list.h"
 
 #include <array>
@@ -10,7 +11,6 @@
 #include <span>
 #include <string_view>
 
-constexpr int kProfileCount = 5;
 constexpr int kMaxCampaigns = 32;
 constexpr int kMissionStatsRecords = 128;
 constexpr int kRadioMacros = 10;

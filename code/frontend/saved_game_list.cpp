@@ -1,10 +1,10 @@
 #include "frontend/saved_game_list.h"
 
-#include "core/app/startup.h"
 #include "core/base/error_log.h"
 #include "core/base/errors.h"
 #include "core/base/format.h"
 #include "core/files/file.h"
+#include "core/settings/program.h"
 #include "frontend/front_end.h"
 #include "frontend/menu_list.h"
 #include "frontend/mnulib/buttons.h"

@@ -1,8 +1,8 @@
 #include "frontend/sliders.h"
 
 #include "audio/music.h"
-#include "core/app/config.h"
 #include "core/base/format.h"
+#include "core/settings/config.h"
 #include "frontend/menu_frame.h"
 #include "frontend/option_buttons.h"
 #include "frontend/profiles.h"

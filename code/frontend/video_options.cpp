@@ -1,9 +1,9 @@
 #include "frontend/video_options.h"
 
+#include "app/display.h"
+#include "app/video_test.h"
 #include "audio/audio.h"
-#include "core/app/config.h"
-#include "core/app/display.h"
-#include "core/app/video_test.h"
+#include "core/settings/config.h"
 #include "frontend/front_end.h"
 #include "frontend/menu_frame.h"
 #include "frontend/option_buttons.h"

@@ -1,10 +1,10 @@
 #include "hud/debug_marks.h"
 
-#include "core/app/glue.h"
+#include "app/glue.h"
 #include "core/base/format.h"
+#include "graphics/ui_palette.h"
 #include "hud/hud.h"
 #include "hud/projection.h"
-#include "mission/ui_palette.h"
 #include "world/camera.h"
 #include "world/character_hooks.h"
 #include "world/line_of_sight.h"

@@ -2,7 +2,7 @@
 
 // What the HUD holds for a mission, and the switches that say which of its elements show.
 
-#include "effects/wakes.h"
+#include "graphics/user_vertices.h"
 #include "hud/hud_picture.h"
 #include "hud/layout.h"
 

@@ -5,7 +5,7 @@
 #include "graphics/brelk/ghw.h"
 #include "graphics/hud2d.h"
 #include "graphics/image_file.h"
-#include "mission/ui_palette.h"
+#include "graphics/ui_palette.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #include "characters/player.h"
 #include "core/input/command_executor.h"
 #include "graphics/hud2d.h"
+#include "graphics/ui_palette.h"
 #include "mission/game_fonts.h"
-#include "mission/ui_palette.h"
 #include "render/view_volume.h"
 #include "world/object_store.h"
 

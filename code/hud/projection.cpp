@@ -2,8 +2,8 @@
 
 #include "graphics/brelk/screen_types.h"
 #include "graphics/hud2d.h"
+#include "graphics/ui_palette.h"
 #include "mission/game_fonts.h"
-#include "mission/ui_palette.h"
 #include "render/view_volume.h"
 #include "weapons/weapon_def.h"
 

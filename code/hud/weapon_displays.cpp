@@ -4,11 +4,11 @@
 #include "core/base/format.h"
 #include "core/files/text_lookup.h"
 #include "graphics/hud2d.h"
+#include "graphics/ui_palette.h"
 #include "hud/hud.h"
 #include "hud/hud_defs.h"
 #include "mission/game_fonts.h"
 #include "mission/game_loop.h"
-#include "mission/ui_palette.h"
 #include "weapons/gunship/gunship.h"
 #include "weapons/weapon_def.h"
 

@@ -1,8 +1,8 @@
 #include "mission/dialogue.h"
 
+#include "app/game_state.h"
 #include "audio/sound_file.h"
 #include "audio/sound_library.h"
-#include "core/app/game_state.h"
 #include "core/base/byte_reader.h"
 #include "core/base/error_log.h"
 #include "core/base/format.h"

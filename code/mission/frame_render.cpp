@@ -1,10 +1,10 @@
 #include "mission/frame_render.h"
 
+#include "app/game_state.h"
 #include "audio/music.h"
 #include "characters/player.h"
 #include "characters/troop_controls.h"
 #include "characters/wingman_menu.h"
-#include "core/app/game_state.h"
 #include "effects/scars.h"
 #include "graphics/brelk/ghw.h"
 #include "graphics/gsys.h"

@@ -1,6 +1,6 @@
 #include "mission/level_graphics.h"
 
-#include "core/app/shell.h"
+#include "app/shell.h"
 #include "core/base/errors.h"
 #include "core/base/memory.h"
 #include "effects/particles/particle_manager.h"

@@ -1,6 +1,6 @@
 #include "mission/loading_screen.h"
 
-#include "core/app/shell.h"
+#include "app/shell.h"
 #include "core/base/errors.h"
 #include "core/files/def_reader.h"
 #include "core/files/file.h"

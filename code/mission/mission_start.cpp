@@ -1,5 +1,7 @@
 #include "mission/mission_start.h"
 
+#include "app/game_state.h"
+#include "app/shell.h"
 #include "audio/audio.h"
 #include "audio/emitters.h"
 #include "audio/game_sound.h"
@@ -9,10 +11,6 @@
 #include "characters/nav_nodes.h"
 #include "characters/player.h"
 #include "characters/wingman_menu.h"
-#include "core/app/config.h"
-#include "core/app/game_state.h"
-#include "core/app/shell.h"
-#include "core/app/startup.h"
 #include "core/base/error_log.h"
 #include "core/base/errors.h"
 #include "core/base/format.h"
@@ -27,6 +25,8 @@
 #include "core/input/message_lines.h"
 #include "core/input/mouse.h"
 #include "core/input/recording.h"
+#include "core/settings/config.h"
+#include "core/settings/program.h"
 #include "effects/debris.h"
 #include "effects/particles/particle_manager.h"
 #include "effects/scars.h"
@@ -37,9 +37,9 @@
 #include "frontend/profiles.h"
 #include "graphics/brelk/ghw.h"
 #include "graphics/brelk/log.h"
-#include "graphics/device_loss.h"
 #include "graphics/gsys.h"
 #include "graphics/hud2d.h"
+#include "graphics/ui_palette.h"
 #include "graphics/viewport.h"
 #include "hud/command_map/command_map.h"
 #include "hud/hud_defs.h"
@@ -51,7 +51,6 @@
 #include "mission/save/saved_game.h"
 #include "mission/start_passes.h"
 #include "mission/triggers.h"
-#include "mission/ui_palette.h"
 #include "models/animmap.h"
 #include "models/model_cache.h"
 #include "net/client/client.h"
@@ -64,6 +63,7 @@
 #include "net/server/update.h"
 #include "platform/clock.h"
 #include "platform/process.h"
+#include "render/device_loss.h"
 #include "render/environment/celestial.h"
 #include "render/environment/env_settings.h"
 #include "render/scene.h"
@@ -74,6 +74,7 @@
 #include "weapons/rounds.h"
 #include "weapons/weapon_def.h"
 #include "world/camera.h"
+#include "world/character_animation.h"
 #include "world/draw_types.h"
 #include "world/explosions.h"
 #include "world/item_def.h"
@@ -83,8 +84,6 @@
 #include "world/sides.h"
 
 #include <algorithm>
-
-std::uint32_t ui_HudColor = kUiGreen;
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include "models/anim_map_record.h"
 #include "models/animmap.h"
 #include "models/model_object.h"
-#include "world/world_object.h"
 
 #include <algorithm>
 #include <utility>
@@ -31,13 +30,13 @@ void followRequest(AnimPlayer& player, AnimId requested)
 }
 
 // A queued animation makes the playing one stop at its end, and is asked for once that has stopped.
-void followQueue(BoneChannel& channel, SoldierState& soldier)
+void followQueue(BoneChannel& channel, AnimId& animation, AnimId& queuedAnimation)
 {
-    if (soldier.queuedAnimation == AnimId::Reset)
+    if (queuedAnimation == AnimId::Reset)
         return;
     BonePlayback& playing = channel.next.file ? channel.next : channel.current;
     if (playing.flags.has(BonesFlag::Stopped)) {
-        soldier.animation = std::exchange(soldier.queuedAnimation, AnimId::Reset);
+        animation = std::exchange(queuedAnimation, AnimId::Reset);
         playing.flags = playing.file->flags;
     } else {
         playing.flags = {};
@@ -142,11 +141,11 @@ MotionRecord animmap_SampleMotion(const BonePlayback& playback)
     return motion;
 }
 
-AnimMotion animmap_UpdateCharacter(AnimPlayer& player, WorldObject& object)
+AnimMotion animmap_StepPlayer(AnimPlayer& player, AnimId& animation, AnimId& queuedAnimation)
 {
     BoneChannel& channel = player.channel;
-    followRequest(player, object.soldier.animation);
-    followQueue(channel, object.soldier);
+    followRequest(player, animation);
+    followQueue(channel, animation, queuedAnimation);
     animmap_StepBlend(channel);
 
     MotionRecord sample = animmap_SampleMotion(channel.current);

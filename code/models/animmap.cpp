@@ -6,8 +6,6 @@
 #include "core/files/file.h"
 #include "models/anim_map_record.h"
 #include "models/model_object.h"
-#include "world/behaviour_tables.h"
-#include "world/world_object.h"
 
 #include <algorithm>
 #include <deque>
@@ -18,8 +16,6 @@ namespace {
 
 constexpr float kStepsPerSecond = 60;
 constexpr std::string_view kFailsafeName = "failsafe.bad";
-constexpr std::uint32_t kBoneDrawCode = drawtype_Code("bone");
-constexpr std::uint32_t kRigidBodyDrawCode = drawtype_Code("bfst");
 
 // None of the containers moves what it holds.
 struct AnimRegistry {
@@ -192,40 +188,31 @@ void animmap_AddSlotAnim(AnimSlot* slot, AnimPlayer* player, AnimId id)
         std::ranges::replace(map.slots, nullptr, slot);
 }
 
-void animmap_AttachCharacter(WorldObject& object)
+bool animmap_IsReady()
+{
+    return registry.has_value();
+}
+
+AnimPlayer* animmap_TakePlayer(WorldObject& owner)
 {
     if (!registry)
-        return;
+        return nullptr;
     AnimPlayer* player = registry->current;
     if (!player || player->owner)
         player = &newPlayer(player ? player->map : nullptr);
 
-    player->owner = &object;
+    player->owner = &owner;
     player->previousStepHeight = 0;
     startOnDefault(*player);
-    object.animPlayer = player;
-    object.soldier.queuedAnimation = AnimId::Reset;
+    return player;
 }
 
-void animmap_ReleaseCharacter(WorldObject& object)
+void animmap_DropPlayer(const AnimPlayer& player)
 {
-    if (!registry || !object.animPlayer)
+    if (!registry)
         return;
-    if (registry->current == object.animPlayer)
+    if (registry->current == &player)
         registry->current = nullptr;
-    registry->players.remove_if([&](const AnimPlayer& player) { return &player == object.animPlayer; });
-    object.animPlayer = nullptr;
-}
-
-void animmap_SetBoneControllers(ModelObject* model)
-{
-    if (!registry || !model)
-        return;
-    for (std::size_t level = 0; level < kMaxDetailLevels; ++level) {
-        std::uint32_t& code = model->drawCodes[level];
-        if (level < model->renderModels.size() && code != kRigidBodyDrawCode)
-            code = kBoneDrawCode;
-        model->drawFunctions[level] = drawtype_Bind(code).draw;
-    }
-    model->nodeMatrixFunction = drawtype_GetMatrixFn(model->drawCodes[0]);
+    const AnimPlayer* const dropped = &player;
+    registry->players.remove_if([dropped](const AnimPlayer& held) { return &held == dropped; });
 }

@@ -57,9 +57,12 @@ int animmap_ParseLine(const DefTokens* line, int lineNumber);
 AnimSlot* animmap_LoadAnimFile(std::string_view fileName);
 void animmap_AddSlotAnim(AnimSlot* slot, AnimPlayer* player, AnimId id);
 
-// Gives the object a player on the map that was loaded last.
-void animmap_AttachCharacter(WorldObject& object);
-void animmap_ReleaseCharacter(WorldObject& object);
+// Whether the maps are loaded; characters get players, and models skeletons, only then.
+bool animmap_IsReady();
+
+// A fresh player on the map that was loaded last, owned by the character; null while the maps are not loaded.
+AnimPlayer* animmap_TakePlayer(WorldObject& owner);
+void animmap_DropPlayer(const AnimPlayer& player);
 
 // Whether the player's map has an animation of its own for the number, rather than its default.
 bool animmap_HasAnim(const AnimPlayer* player, AnimId id);
@@ -73,17 +76,15 @@ void animmap_PlayAnim(AnimPlayer& player, AnimId id);
 // One pump of a channel, without motion.
 void animmap_StepBlend(BoneChannel& channel);
 
-// One pump of a character: follows the animation it asks for and the one it has queued.
-AnimMotion animmap_UpdateCharacter(AnimPlayer& player, WorldObject& object);
+// One pump of a character's player: follows the animation asked for, and the queued one once the playing one has
+// stopped, which moves it into the animation asked for.
+AnimMotion animmap_StepPlayer(AnimPlayer& player, AnimId& animation, AnimId& queuedAnimation);
 
 // The events of the last character that was updated.
 Flags<AnimEvent> animmap_LastEvents();
 
 MotionRecord animmap_SampleMotion(const BonePlayback& playback);
 bool animmap_WrapChannel(BoneChannel& channel, float wrappedTime);
-
-// Makes the model draw by its skeleton.
-void animmap_SetBoneControllers(ModelObject* model);
 
 // Poses the nodes of a model and returns the number of bones. The palette has room for kMaxBones matrices; a node that
 // no bone drives starts from what the palette held.

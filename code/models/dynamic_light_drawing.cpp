@@ -1,10 +1,10 @@
 // The lights' textures, their passes over the ground, and their glows.
 #include "models/dynamic_light_table.h"
 
-#include "effects/wakes.h"
 #include "graphics/brelk/ghw.h"
 #include "graphics/brelk/volume_texture.h"
 #include "graphics/gsys.h"
+#include "graphics/user_vertices.h"
 #include "graphics/viewport.h"
 #include "models/env_cube.h"
 #include "models/waveforms.h"

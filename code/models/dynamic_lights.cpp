@@ -3,12 +3,17 @@
 #include "graphics/brelk/ghw.h"
 #include "graphics/gsys.h"
 #include "models/waveforms.h"
-#include "render/environment/env_settings.h"
-#include "render/environment/env_transitions.h"
 
 #include <algorithm>
 
 namespace {
+
+// The environment's state before it first sets it: no flicker, and a terrain colour that changes nothing.
+constexpr std::array<std::int32_t, 1> kSteadyFlicker{};
+constexpr std::uint32_t kNoRingIndex = 0;
+constexpr std::uint32_t kNeutralTerrainColour = 0x808080;
+
+DynLightEnvironment environment{kSteadyFlicker, &kNoRingIndex, &kNeutralTerrainColour};
 
 constexpr int kMaxLights = 4096;
 constexpr DynLightHandle kHandleBit = 0x8000;
@@ -132,7 +137,8 @@ Vec3 dynlight_CurrentColor(const DynLight& light)
         return color;
     const FixedVec3& place = light.position;
     const std::uint32_t offset = std::uint32_t((place.x >> 14) + (place.y >> 14) + (place.z >> 15));
-    ctrlreg_Values[ControlRegister::Flicker] = env_State.flickerRing[(offset + env_State.ringIndex) % kEnvRingSize];
+    const DynLightEnvironment& env = environment;
+    ctrlreg_Values[ControlRegister::Flicker] = env.flickerRing[(offset + *env.ringIndex) % env.flickerRing.size()];
     return dynlight_Tint(color, gsys_EvalLightWave(*light.colorWave));
 }
 
@@ -226,7 +232,7 @@ void dynlight_Tick()
         if (light.life > 0 && --light.life == 0)
             light = {};
     }
-    table.terrainScale = channelsOf(env_Settings.terrainColourReciprocal, 128);
+    table.terrainScale = channelsOf(*environment.terrainColourReciprocal, 128);
 }
 
 std::optional<gpu::Light> dynlight_MakeDeviceLight(DynLightHandle handle)
@@ -314,4 +320,9 @@ void dynlight_SetDisabled(bool disabled)
 bool dynlight_IsDisabled()
 {
     return table.disabled;
+}
+
+void dynlight_SetEnvironment(const DynLightEnvironment& lent)
+{
+    environment = lent;
 }

@@ -51,6 +51,16 @@ void dynlight_SetColorAnim(DynLightHandle light, const ColorWave* wave); // The 
 void dynlight_Move(DynLightHandle light, const FixedVec3& position);
 void dynlight_Tick();
 
+// What the lights take from the weather: the lamps' flicker ring and where it stands, and the reciprocal of the
+// terrain's colour (0x80 a channel is 1). The environment points the lights at its own state whenever it sets that
+// state; until then they see the values it starts from.
+struct DynLightEnvironment {
+    std::span<const std::int32_t> flickerRing;
+    const std::uint32_t* ringIndex = nullptr;
+    const std::uint32_t* terrainColourReciprocal = nullptr;
+};
+void dynlight_SetEnvironment(const DynLightEnvironment& environment);
+
 // Nothing for a light that is gone or off.
 std::optional<gpu::Light> dynlight_MakeDeviceLight(DynLightHandle light);
 std::optional<DynLightShaderParams> dynlight_GetShaderParams(DynLightHandle light);

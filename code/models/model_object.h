@@ -4,8 +4,8 @@
 // and occluders. The cache owns it, and every object that shows it shares it.
 
 #include "models/collision_model.h"
+#include "models/draw_functions.h"
 #include "models/render_model.h"
-#include "world/object_hooks.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "render/object_pass.h"
 
 #include "characters/player.h"
-#include "core/app/config.h"
 #include "core/input/command_executor.h"
+#include "core/settings/config.h"
 #include "effects/debris.h"
 #include "effects/particles/particle_manager.h"
 #include "effects/scars.h"

@@ -2,7 +2,7 @@
 
 #include "characters/player.h"
 #include "characters/troop_controls.h"
-#include "core/app/config.h"
+#include "core/settings/config.h"
 #include "effects/particles/particle_manager.h"
 #include "graphics/brelk/device_state.h"
 #include "graphics/brelk/ghw.h"

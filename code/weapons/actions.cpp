@@ -6,7 +6,6 @@
 #include "core/base/format.h"
 #include "core/files/def_reader.h"
 #include "effects/effect.h"
-#include "models/model_points.h"
 #include "render/scope.h"
 #include "weapons/emplaced.h"
 #include "weapons/gunship/gunnery.h"
@@ -15,6 +14,7 @@
 #include "weapons/weapon_def.h"
 #include "world/camera.h"
 #include "world/character_hooks.h"
+#include "world/model_points.h"
 #include "world/world_object.h"
 
 #include <algorithm>

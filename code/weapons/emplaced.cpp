@@ -1,13 +1,13 @@
 #include "weapons/emplaced.h"
 
+#include "app/game_state.h"
 #include "audio/emitters.h"
 #include "audio/game_sound.h"
 #include "characters/player.h"
-#include "core/app/game_state.h"
 #include "models/control_registers.h"
-#include "models/model_points.h"
 #include "weapons/weapon_def.h"
 #include "weapons/weapon_slots.h"
+#include "world/model_points.h"
 #include "world/objdata.h"
 #include "world/object_store.h"
 

@@ -3,7 +3,6 @@
 #include "characters/player.h"
 #include "effects/effect.h"
 #include "models/dynamic_lights.h"
-#include "models/model_points.h"
 #include "net/server/sending.h"
 #include "net/session.h"
 #include "weapons/actions.h"
@@ -11,6 +10,7 @@
 #include "weapons/weapon_def.h"
 #include "weapons/weapon_slots.h"
 #include "world/draw_types.h"
+#include "world/model_points.h"
 #include "world/object_classes.h"
 #include "world/object_store.h"
 

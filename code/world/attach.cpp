@@ -1,13 +1,13 @@
 #include "world/attach.h"
 
 #include "core/base/strings.h"
-#include "models/model_points.h"
 #include "net/client/requests.h"
 #include "net/server/seats.h"
 #include "net/server/sending.h"
 #include "net/session.h"
 #include "weapons/emplaced.h"
 #include "world/geometry.h"
+#include "world/model_points.h"
 #include "world/object_store.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "weapons/ammodef.h"
 #include "weapons/weapon_def.h"
 #include "world/behaviour_tables.h"
+#include "world/character_animation.h"
 #include "world/objdata.h"
 #include "world/object_net_state.h"
 #include "world/object_store.h"

@@ -1,7 +1,7 @@
 #include "world/draw_types.h"
 
+#include "app/glue.h"
 #include "audio/mixer.h"
-#include "core/app/glue.h"
 #include "graphics/render_state.h"
 #include "mission/script/script_sound.h"
 #include "models/animmap.h"

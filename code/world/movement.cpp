@@ -1,15 +1,15 @@
 #include "world/movement.h"
 
+#include "app/glue.h"
 #include "characters/player.h"
-#include "core/app/glue.h"
 #include "models/model_cache.h"
-#include "models/model_points.h"
 #include "net/session.h"
 #include "render/terrain/terrain_query.h"
 #include "weapons/powerup.h"
 #include "world/carrying.h"
 #include "world/geometry.h"
 #include "world/line_of_sight.h"
+#include "world/model_points.h"
 #include "world/object_store.h"
 #include "world/unit_state.h"
 

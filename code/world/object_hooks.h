@@ -2,6 +2,8 @@
 
 // The functions through which an item type gives its objects their behaviour.
 
+#include "models/draw_functions.h"
+
 struct Command;
 struct FixedMatrix;
 struct ModelObject;
@@ -33,12 +35,7 @@ using TargetQueryFn = const PosAngles* (*)(WorldObject& object, int mode, PosAng
 // False for a mode or part that the class does not handle.
 using NetStateFn = bool (*)(NetStateContext& context);
 
-using DrawFn = void (*)(const RenderModel& part, int clipFlags, WorldObject& object, int level);
 using ControlRegisterFn = void (*)(WorldObject& object);
-
-// One world matrix per collision node, valid until the next such call; null when the object has no nodes.
-// See node_matrices.h for hidden nodes.
-using NodeMatrixFn = const FixedMatrix* (*)(const ModelObject& model, WorldObject& object);
 
 // True when the command was taken.
 using CommandFn = bool (*)(const Command& command);

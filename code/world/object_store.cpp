@@ -17,6 +17,7 @@
 #include "render/shadows.h"
 #include "world/attach.h"
 #include "world/carrying.h"
+#include "world/character_animation.h"
 #include "world/character_hooks.h"
 #include "world/node_matrices.h"
 #include "world/objdata.h"

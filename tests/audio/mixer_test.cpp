@@ -1,7 +1,7 @@
 #include "audio/mixer/pan_tables.h"
 #include "audio/output.h"
 #include "audio/reverb.h"
-#include "core/app/switches.h"
+#include "core/settings/switches.h"
 #include "platform/clock.h"
 #include "tests/audio/audio_fixture.h"
 #include "tests/support/game_files.h"

@@ -17,6 +17,7 @@
 #include "tests/support/test_terrain.h"
 #include "tests/support/world_fixture.h"
 #include "world/behaviour_tables.h"
+#include "world/character_animation.h"
 #include "world/character_hooks.h"
 #include "world/mission_header.h"
 #include "world/object_update.h"

@@ -1,4 +1,4 @@
-#include "core/app/config.h"
+#include "core/settings/config.h"
 
 #include "platform/files.h"
 #include "tests/support/game_files.h"

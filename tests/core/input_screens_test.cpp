@@ -4,9 +4,9 @@
 #include "core/input/command_table.h"
 #include "core/input/key_help.h"
 #include "core/input/message_lines.h"
+#include "graphics/ui_palette.h"
 #include "mission/game_fonts.h"
 #include "mission/ui_boxes.h"
-#include "mission/ui_palette.h"
 #include "tests/support/game_files.h"
 #include "tests/support/graphics_system.h"
 

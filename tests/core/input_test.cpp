@@ -1,5 +1,5 @@
+#include "app/shell.h"
 #include "characters/player.h"
-#include "core/app/shell.h"
 #include "core/base/format.h"
 #include "core/input/command_executor.h"
 #include "core/input/command_queue.h"

@@ -1,7 +1,7 @@
 #include "core/input/keyboard.h"
 #include "core/input/mouse.h"
 
-#include "core/app/shell.h"
+#include "app/shell.h"
 #include "tests/support/scripted.h"
 
 #include <gtest/gtest.h>

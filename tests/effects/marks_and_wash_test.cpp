@@ -1,4 +1,4 @@
-#include "core/app/config.h"
+#include "core/settings/config.h"
 #include "effects/debris.h"
 #include "effects/glass.h"
 #include "effects/scars.h"

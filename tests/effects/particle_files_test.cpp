@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "audio/audio.h"
 #include "audio/game_sound.h"
 #include "effects/particle_pictures.h"

@@ -2,8 +2,8 @@
 
 // The particle manager as a mission starts it, and a camera to look at what it draws.
 
-#include "core/app/switches.h"
 #include "core/files/scramble.h"
+#include "core/settings/switches.h"
 #include "effects/particles/particle_manager.h"
 #include "effects/stock_effects.h"
 #include "graphics/viewport.h"

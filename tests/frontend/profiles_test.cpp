@@ -1,6 +1,6 @@
-#include "core/app/config.h"
 #include "core/base/byte_reader.h"
 #include "core/base/error_log.h"
+#include "core/settings/config.h"
 #include "frontend/player_info.h"
 #include "frontend/profile_file.h"
 #include "net/game_settings.h"

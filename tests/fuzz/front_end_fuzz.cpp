@@ -1,11 +1,11 @@
 #include "core/base/strings.h"
+#include "frontend/menu_model.h"
 #include "frontend/mnulib/callbacks.h"
 #include "frontend/mnulib/library.h"
 #include "frontend/mnulib/menu_file.h"
 #include "frontend/profile_file.h"
 #include "graphics/brelk/ghw.h"
 #include "models/dynamic_light_table.h"
-#include "models/menu_model.h"
 #include "models/model_cache.h"
 #include "tests/fuzz/harness.h"
 

@@ -3,6 +3,7 @@
 #include "models/model_file.h"
 #include "models/occluders.h"
 #include "tests/fuzz/harness.h"
+#include "world/character_animation.h"
 #include "world/world_object.h"
 
 FUZZ_TARGET(model, "*.3di")

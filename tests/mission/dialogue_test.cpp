@@ -1,4 +1,4 @@
-#include "core/app/game_state.h"
+#include "app/game_state.h"
 #include "core/files/text_lookup.h"
 #include "core/files/text_table.h"
 #include "mission/dialogue.h"

@@ -6,6 +6,7 @@
 #include "tests/support/bytes.h"
 #include "tests/support/game_files.h"
 #include "world/behaviour_tables.h"
+#include "world/character_animation.h"
 #include "world/world_object.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "graphics/viewport.h"
 #include "models/dynamic_lights.h"
 #include "models/material_setup.h"
-#include "tests/models/model_stage.h"
+#include "tests/support/model_stage.h"
 
 #include <cmath>
 

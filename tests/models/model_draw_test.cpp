@@ -7,9 +7,10 @@
 #include "models/model_draw.h"
 #include "models/skinned_draw.h"
 #include "platform/clock.h"
-#include "tests/models/model_stage.h"
 #include "tests/support/game_files.h"
+#include "tests/support/model_stage.h"
 #include "tests/support/scripted.h"
+#include "world/character_animation.h"
 #include "world/world_object.h"
 
 #include <algorithm>

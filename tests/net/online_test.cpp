@@ -1,4 +1,4 @@
-#include "core/app/config.h"
+#include "core/settings/config.h"
 #include "net/gate_query.h"
 #include "net/identity.h"
 #include "net/online/gate_wire.h"

@@ -1,5 +1,5 @@
-#include "core/app/switches.h"
 #include "core/base/strings.h"
+#include "core/settings/switches.h"
 #include "mission/game_loop.h"
 #include "net/messages/object_messages.h"
 #include "net/messages/player_messages.h"

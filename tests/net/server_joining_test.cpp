@@ -1,5 +1,5 @@
-#include "core/app/config.h"
 #include "core/input/message_lines.h"
+#include "core/settings/config.h"
 #include "mission/game_loop.h"
 #include "net/messages/object_messages.h"
 #include "net/messages/player_messages.h"

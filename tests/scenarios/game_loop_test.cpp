@@ -1,5 +1,5 @@
+#include "app/game_state.h"
 #include "characters/player.h"
-#include "core/app/game_state.h"
 #include "core/base/errors.h"
 #include "core/base/memory.h"
 #include "core/input/recording.h"

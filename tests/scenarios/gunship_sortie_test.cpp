@@ -1,5 +1,5 @@
 #include "characters/player.h"
-#include "mission/ui_palette.h"
+#include "graphics/ui_palette.h"
 #include "render/terrain/terrain_query.h"
 #include "tests/support/frame.h"
 #include "tests/support/scenario.h"

@@ -1,7 +1,7 @@
 // The gunship's mission flown by someone who knows only what his screen shows him.
 
+#include "app/game_state.h"
 #include "characters/player.h"
-#include "core/app/game_state.h"
 #include "core/base/format.h"
 #include "mission/cinematic/cinematic.h"
 #include "mission/game_loop.h"

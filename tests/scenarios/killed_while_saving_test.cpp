@@ -1,8 +1,8 @@
 // A game killed while it saves keeps the older settings, profiles and saved games whole, and the file that it left
 // half written does no harm at the next start, which clears it away.
 
-#include "core/app/config.h"
 #include "core/base/format.h"
+#include "core/settings/config.h"
 #include "frontend/profiles.h"
 #include "mission/save/saved_game.h"
 #include "platform/files.h"

@@ -1,5 +1,5 @@
-#include "core/app/config.h"
-#include "core/app/game_state.h"
+#include "app/game_state.h"
+#include "core/settings/config.h"
 #include "frontend/front_end.h"
 #include "frontend/general_callbacks.h"
 #include "frontend/menu_frame.h"

@@ -1,6 +1,6 @@
-#include "core/app/config.h"
 #include "core/input/command_table.h"
 #include "core/input/joystick.h"
+#include "core/settings/config.h"
 #include "frontend/binding_rules.h"
 #include "frontend/front_end.h"
 #include "frontend/key_remap.h"

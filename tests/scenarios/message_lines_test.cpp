@@ -1,5 +1,5 @@
 #include "core/input/message_lines.h"
-#include "mission/ui_palette.h"
+#include "graphics/ui_palette.h"
 #include "tests/support/hud_scenario.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "tests/scenarios/proving_ground.h"
 
-#include "core/app/config.h"
 #include "core/files/file.h"
+#include "core/settings/config.h"
 #include "effects/effect.h"
 #include "effects/particles/effect_instance.h"
 #include "effects/particles/graphics_cache.h"

@@ -1,5 +1,5 @@
+#include "app/game_state.h"
 #include "characters/player.h"
-#include "core/app/game_state.h"
 #include "core/base/format.h"
 #include "core/files/file.h"
 #include "core/files/text_lookup.h"

@@ -1,5 +1,5 @@
 #include "characters/player.h"
-#include "core/app/config.h"
+#include "core/settings/config.h"
 #include "graphics/brelk/ghw.h"
 #include "graphics/gsys.h"
 #include "mission/frame_render.h"

@@ -2,9 +2,9 @@
 
 // A quiet mission in one video mode, for looking at what is drawn over it. Areas are on the virtual screen.
 
+#include "app/display.h"
 #include "characters/player.h"
-#include "core/app/config.h"
-#include "core/app/display.h"
+#include "core/settings/config.h"
 #include "graphics/hud2d.h"
 #include "mission/frame_render.h"
 #include "sample/content/maps.h"

@@ -1,8 +1,8 @@
 #include "tests/support/match.h"
 
 #include "characters/player.h"
-#include "core/app/config.h"
 #include "core/base/format.h"
+#include "core/settings/config.h"
 #include "frontend/menu_list.h"
 #include "frontend/pre_game.h"
 #include "frontend/profiles.h"

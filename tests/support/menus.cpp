@@ -1,6 +1,6 @@
 #include "tests/support/menus.h"
 
-#include "core/app/game_state.h"
+#include "app/game_state.h"
 #include "frontend/mnulib/library.h"
 #include "tests/support/scenario.h"
 

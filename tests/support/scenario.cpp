@@ -1,7 +1,7 @@
 #include "tests/support/scenario.h"
 
-#include "core/app/game_state.h"
-#include "core/app/shell.h"
+#include "app/game_state.h"
+#include "app/shell.h"
 #include "core/base/format.h"
 #include "core/base/strings.h"
 #include "frontend/front_end.h"

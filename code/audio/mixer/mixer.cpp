@@ -4,9 +4,9 @@
 #include "audio/mixer/master.h"
 #include "audio/output.h"
 #include "audio/sound_file.h"
-#include "core/app/startup.h"
-#include "core/app/switches.h"
+#include "core/base/errors.h"
 #include "core/base/memory.h"
+#include "core/settings/switches.h"
 
 #include <mutex>
 #include <utility>

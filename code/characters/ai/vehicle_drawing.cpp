@@ -1,8 +1,8 @@
 #include "characters/ai/vehicle_drawing.h"
 
+#include "app/glue.h"
 #include "characters/ai/ai_block.h"
 #include "characters/ai/vehicle_movement.h"
-#include "core/app/glue.h"
 #include "graphics/render_state.h"
 #include "mission/game_loop.h"
 #include "models/control_registers.h"

@@ -1,8 +1,8 @@
 #include "characters/ai/vehicle_movement.h"
 
+#include "app/game_state.h"
 #include "audio/emitters.h"
 #include "characters/ai/movement_steps.h"
-#include "core/app/game_state.h"
 #include "core/base/strings.h"
 #include "effects/effect.h"
 #include "mission/game_loop.h"

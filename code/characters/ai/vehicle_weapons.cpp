@@ -5,11 +5,11 @@
 #include "core/base/random.h"
 #include "core/base/strings.h"
 #include "models/control_registers.h"
-#include "models/model_points.h"
 #include "weapons/ammodef.h"
 #include "weapons/ordnance.h"
 #include "weapons/weapon_slots.h"
 #include "world/line_of_sight.h"
+#include "world/model_points.h"
 #include "world/object_store.h"
 
 #include <utility>

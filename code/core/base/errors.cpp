@@ -2,6 +2,7 @@
 
 #include "core/base/fixed_text.h"
 #include "core/base/format.h"
+#include "platform/process.h"
 
 #include <vector>
 
@@ -16,6 +17,9 @@ struct CriticalEntry {
 };
 
 std::vector<CriticalEntry> criticalErrors;
+FatalExit fatalExit = nullptr;
+
+constexpr int kExitFatal = -1;
 
 std::string_view describe(CriticalError kind)
 {
@@ -73,4 +77,22 @@ platform::BoxAnswer main_MessageBox(std::string_view text, std::string_view capt
 void main_ShowError(std::string_view caption, std::string_view text)
 {
     main_MessageBox(orNull(text), orNull(caption));
+}
+
+void err_SetFatalExit(FatalExit exit)
+{
+    fatalExit = exit;
+}
+
+void main_FatalError(std::string_view text)
+{
+    if (fatalExit)
+        fatalExit(text);
+    main_MessageBox(text, "Program Error");
+    platform::exitProcess(kExitFatal);
+}
+
+void main_ProgramError(std::string_view text)
+{
+    main_FatalError(text);
 }

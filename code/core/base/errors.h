@@ -23,3 +23,12 @@ platform::BoxAnswer main_MessageBox(std::string_view text, std::string_view capt
                                     platform::BoxButtons buttons = platform::BoxButtons::Ok,
                                     platform::BoxIcon icon = platform::BoxIcon::None);
 void main_ShowError(std::string_view caption, std::string_view text);
+
+// Both close the 3-D device, show a "Program Error" box and end the program. Start-up installs the exit that does it
+// (err_SetFatalExit); without one, the box is shown and the process ends.
+[[noreturn]] void main_FatalError(std::string_view text);
+[[noreturn]] void main_ProgramError(std::string_view text);
+
+using FatalExit = void (*)(std::string_view text);
+// The exit must not return.
+void err_SetFatalExit(FatalExit exit);

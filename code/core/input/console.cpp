@@ -6,7 +6,7 @@
 #include "core/input/command_table.h"
 #include "core/input/message_lines.h"
 #include "frontend/player_info.h"
-#include "mission/ui_palette.h"
+#include "graphics/ui_palette.h"
 #include "net/client/requests.h"
 #include "net/session.h"
 #include "platform/clock.h"

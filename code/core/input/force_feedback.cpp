@@ -1,8 +1,8 @@
 #include "core/input/force_feedback.h"
 
-#include "core/app/startup.h"
 #include "core/base/byte_writer.h"
 #include "core/base/fixed_matrix.h"
+#include "core/settings/program.h"
 #include "frontend/player_info.h"
 #include "platform/shared_block.h"
 

@@ -1,6 +1,6 @@
 #include "core/input/mouse.h"
 
-#include "core/app/shell.h"
+#include "app/shell.h"
 #include "platform/window.h"
 
 #include <algorithm>

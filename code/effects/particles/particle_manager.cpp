@@ -1,12 +1,12 @@
 #include "effects/particles/particle_manager.h"
 
 #include "audio/game_sound.h"
-#include "core/app/switches.h"
 #include "core/base/error_log.h"
 #include "core/base/maths.h"
 #include "core/base/strings.h"
 #include "core/files/archive.h"
 #include "core/files/scramble.h"
+#include "core/settings/switches.h"
 #include "effects/particles/ptl_file.h"
 #include "effects/particles/special_systems.h"
 #include "effects/stock_effects.h"

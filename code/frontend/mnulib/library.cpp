@@ -1,6 +1,6 @@
 #include "frontend/mnulib/library.h"
 
-#include "core/app/shell.h"
+#include "app/shell.h"
 #include "frontend/mnulib/images.h"
 #include "frontend/mnulib/screens.h"
 #include "frontend/mnulib/sounds.h"

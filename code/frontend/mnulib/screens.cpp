@@ -1,7 +1,7 @@
 #include "frontend/mnulib/screens.h"
 
+#include "app/shell.h"
 #include "audio/music.h"
-#include "core/app/shell.h"
 #include "frontend/mnulib/buttons.h"
 #include "frontend/mnulib/drawing.h"
 #include "frontend/mnulib/images.h"

@@ -2,13 +2,13 @@
 
 #include "characters/player.h"
 #include "core/input/mouse.h"
+#include "graphics/ui_palette.h"
 #include "hud/command_map/briefing_tab.h"
 #include "hud/command_map/map_tab.h"
 #include "hud/command_map/object_panel.h"
 #include "hud/command_map/player_tabs.h"
 #include "hud/command_map/widgets.h"
 #include "mission/ui_boxes.h"
-#include "mission/ui_palette.h"
 #include "net/client/requests.h"
 #include "world/world_object.h"
 

@@ -5,10 +5,10 @@
 #include "characters/player.h"
 #include "core/base/bounded_list.h"
 #include "graphics/brelk/ghw.h"
+#include "graphics/ui_palette.h"
 #include "hud/command_map/command_map.h"
 #include "hud/hud_picture.h"
 #include "mission/game_fonts.h"
-#include "mission/ui_palette.h"
 #include "world/object_store.h"
 
 #include <algorithm>

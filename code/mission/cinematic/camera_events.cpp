@@ -1,6 +1,6 @@
 #include "mission/cinematic/camera_events.h"
 
-#include "core/app/game_state.h"
+#include "app/game_state.h"
 #include "graphics/brelk/ghw.h"
 #include "world/world_object.h"
 

@@ -1,7 +1,7 @@
 #include "mission/cinematic/cinematic.h"
 
+#include "app/game_state.h"
 #include "characters/player.h"
-#include "core/app/game_state.h"
 #include "core/files/def_reader.h"
 #include "core/files/file.h"
 #include "core/input/command_id.h"

@@ -1,6 +1,6 @@
+#include "app/shell.h"
 #include "audio/game_sound.h"
 #include "characters/player.h"
-#include "core/app/shell.h"
 #include "core/base/errors.h"
 #include "core/base/format.h"
 #include "core/input/message_lines.h"

@@ -1,10 +1,10 @@
 #include "net/client/client.h"
 
-#include "core/app/config.h"
-#include "core/app/shell.h"
-#include "core/app/startup.h"
+#include "app/shell.h"
 #include "core/base/strings.h"
 #include "core/input/keyboard.h"
+#include "core/settings/config.h"
+#include "core/settings/program.h"
 #include "mission/game_loop.h"
 #include "mission/loading_screen.h"
 #include "net/client/handlers.h"

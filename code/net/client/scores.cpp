@@ -1,9 +1,9 @@
 #include "net/client/scores.h"
 
 #include "characters/player.h"
-#include "core/app/switches.h"
 #include "core/base/format.h"
 #include "core/input/force_feedback.h"
+#include "core/settings/switches.h"
 #include "mission/game_loop.h"
 #include "net/client/handlers.h"
 #include "net/client/roster.h"

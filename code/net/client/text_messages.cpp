@@ -6,7 +6,7 @@
 #include "core/base/text_macros.h"
 #include "core/files/text_lookup.h"
 #include "core/input/message_lines.h"
-#include "mission/ui_palette.h"
+#include "graphics/ui_palette.h"
 #include "net/client/handlers.h"
 #include "net/game_settings.h"
 #include "net/messages/player_messages.h"

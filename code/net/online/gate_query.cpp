@@ -1,7 +1,7 @@
 #include "net/gate_query.h"
 
-#include "core/app/config.h"
 #include "core/base/error_log.h"
+#include "core/settings/config.h"
 #include "net/online/gate_wire.h"
 #include "platform/pellix/pellix.h"
 

@@ -1,9 +1,9 @@
 #include "net/provider.h"
 
-#include "core/app/config.h"
-#include "core/app/switches.h"
 #include "core/base/byte_writer.h"
 #include "core/base/format.h"
+#include "core/settings/config.h"
+#include "core/settings/switches.h"
 #include "mission/game_fonts.h"
 #include "net/provider/provider_table.h"
 #include "net/server/lobby_report.h"

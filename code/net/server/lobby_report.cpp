@@ -1,8 +1,8 @@
 #include "net/server/lobby_report.h"
 
-#include "core/app/startup.h"
 #include "core/base/format.h"
 #include "core/files/text_lookup.h"
+#include "core/settings/program.h"
 #include "mission/game_loop.h"
 #include "net/game_settings.h"
 #include "net/gate_query.h"

@@ -1,7 +1,7 @@
 #include "net/server/update.h"
 
+#include "app/shell.h"
 #include "audio/game_sound.h"
-#include "core/app/shell.h"
 #include "core/base/format.h"
 #include "mission/game_loop.h"
 #include "mission/triggers.h"

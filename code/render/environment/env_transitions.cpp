@@ -3,6 +3,7 @@
 #include "audio/game_sound.h"
 #include "characters/player.h"
 #include "graphics/viewport.h"
+#include "models/dynamic_lights.h"
 #include "models/material_setup.h"
 #include "net/session.h"
 #include "render/environment/env_settings.h"
@@ -68,6 +69,7 @@ void advanceRings(int random)
     constexpr int kSpringRest = 0x8000;
     constexpr int kFull = 0xFFFF;
     EnvState& env = env_State;
+    env_LendLights();
     env.ringIndex = (env.ringIndex + 1) % kEnvRingSize;
 
     env.flickerLevel = ((random * random >> 8) + 15 * env.flickerLevel) >> 4;
@@ -249,4 +251,9 @@ void env_ApplyFog()
         scene_SetSkyHeight(env.skyHeight.current);
     }
     gsys_SetFogColor(env.fog.output);
+}
+
+void env_LendLights()
+{
+    dynlight_SetEnvironment({env_State.flickerRing, &env_State.ringIndex, &env_Settings.terrainColourReciprocal});
 }

@@ -74,3 +74,6 @@ void env_Tick();
 
 // Hands the fog and the sky height to the renderer; once a frame.
 void env_ApplyFog();
+
+// Points the dynamic lights at the lamps' flicker ring and the terrain's colour; each change of them calls it.
+void env_LendLights();

@@ -1,9 +1,9 @@
 #include "render/environment/water_materials.h"
 
-#include "core/app/config.h"
 #include "core/base/fixed_matrix.h"
 #include "core/base/random.h"
 #include "core/input/command_executor.h"
+#include "core/settings/config.h"
 #include "graphics/brelk/ghw.h"
 #include "graphics/gsys.h"
 #include "graphics/indexed_image.h"

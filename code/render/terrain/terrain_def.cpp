@@ -1,8 +1,8 @@
 #include "render/terrain/terrain_def.h"
 
-#include "core/app/config.h"
-#include "core/app/startup.h"
+#include "core/base/errors.h"
 #include "core/files/def_reader.h"
+#include "core/settings/config.h"
 #include "graphics/gsys.h"
 #include "models/model_cache.h"
 #include "net/game_settings.h"

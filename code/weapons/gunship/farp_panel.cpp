@@ -1,7 +1,7 @@
 // The arming menu's panel, as "farppos.def" lays it out.
 
+#include "app/glue.h"
 #include "characters/player.h"
-#include "core/app/glue.h"
 #include "core/base/format.h"
 #include "core/files/def_reader.h"
 #include "core/files/text_lookup.h"

@@ -2,8 +2,8 @@
 
 #include "audio/game_sound.h"
 #include "characters/player.h"
-#include "core/app/config.h"
 #include "core/input/force_feedback.h"
+#include "core/settings/config.h"
 #include "effects/debris.h"
 #include "frontend/player_info.h"
 #include "mission/game_loop.h"

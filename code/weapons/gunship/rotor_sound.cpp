@@ -1,10 +1,10 @@
 #include "weapons/gunship/rotor_sound.h"
 
+#include "app/game_state.h"
 #include "audio/emitters.h"
 #include "audio/game_sound.h"
-#include "core/app/config.h"
-#include "core/app/game_state.h"
 #include "core/input/force_feedback.h"
+#include "core/settings/config.h"
 #include "weapons/gunship/flight_model.h"
 #include "weapons/gunship/gunship.h"
 #include "world/camera.h"

@@ -1,0 +1,3 @@
+#include "core/settings/program.h"
+
+MainState main_State;

@@ -1,0 +1,3 @@
+#include "core/settings/switches.h"
+
+Switches main_Switches;
