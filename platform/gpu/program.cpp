@@ -320,8 +320,7 @@ void LinkedProgram::loadLights(const PipelineState& state) const
 {
     if (ambient < 0)
         return;
-    // A shader may go through more directional lights than are on: those stay black.
-    Vec4 directional[kMaxDirectionalLights][2]{};
+    Vec4 directional[kMaxDirectionalLights][2];
     Vec4 points[kMaxPointLights][4];
     int directionalCount = 0, pointCount = 0;
     Color everywhere = Color::fromArgb(state.get(RenderState::Ambient));
@@ -344,7 +343,7 @@ void LinkedProgram::loadLights(const PipelineState& state) const
     }
     glUniform3f(ambient, everywhere.r, everywhere.g, everywhere.b);
     glUniform1i(pointLightCount, pointCount);
-    loadVectors(directionalLights, directional[0], 2 * kMaxDirectionalLights);
+    loadVectors(directionalLights, directional[0], 2 * directionalCount);
     loadVectors(pointLights, points[0], 4 * pointCount);
 }
 

@@ -95,19 +95,15 @@ uint8_t materialSource(const PipelineState& state, RenderState which)
     return uint8_t(present && state.get(RenderState::ColorVertex) ? source : MaterialSource::Material);
 }
 
-// A lit shader goes through a fixed number of directional lights, those beyond the enabled ones black, and through the
-// point lights that there are, perhaps none. A black light adds exactly nothing, so the colours are the same as with a
-// shader for each mix of lights; the driver compiles and keeps every shader for each vertex layout and state it meets,
-// which costs far more than the few sums a vertex spends on lights that are not there. Loops of unknown length are what
-// a vertex costs most in software, so the directional lights are counted out in the shader.
+// Loops of unknown length are most of what a vertex costs in software, even when they are empty.
 void describeLights(ShaderKey& key, const PipelineState& state)
 {
-    int directional = 0;
-    for (const int index : state.enabledLights)
-        directional += state.lights[size_t(index)].light.type == LightType::Directional;
-    key.directionalLights =
-        uint8_t(directional <= kFewDirectionalLights ? kFewDirectionalLights : kMaxDirectionalLights);
-    key.pointLights = true;
+    for (const int index : state.enabledLights) {
+        const LightType type = state.lights[size_t(index)].light.type;
+        key.pointLights |= type == LightType::Point;
+        if (type == LightType::Directional && key.directionalLights < kMaxDirectionalLights)
+            ++key.directionalLights;
+    }
 }
 
 void describeTransformAndLighting(ShaderKey& key, const PipelineState& state)

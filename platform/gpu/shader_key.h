@@ -48,9 +48,6 @@ struct ShaderKey {
     friend bool operator==(const ShaderKey&, const ShaderKey&) = default;
 };
 
-// A lit shader with up to this many directional lights serves every set of them.
-constexpr int kFewDirectionalLights = 3;
-
 struct ShaderKeyHash {
     size_t operator()(const ShaderKey& key) const;
 };

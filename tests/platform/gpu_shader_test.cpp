@@ -86,32 +86,3 @@ TEST(GpuShaders, AFragmentShaderTakesOnlyWhatItReadsAndItsVertexShaderWritesOnly
         }
     }
 }
-
-// The driver compiles and keeps every shader once for each vertex layout and state it is drawn with, so that a shader
-// for each mix of lights would cost far more memory than the sums a vertex spends on black lights.
-TEST(GpuShaders, LitDrawsShareAShaderWhateverFewLightsAreOn)
-{
-    const auto litBy = [](int directional, int points) {
-        PipelineState state;
-        state.vertexFormat = kVertexPosition | kVertexNormal;
-        state.states[size_t(RenderState::Lighting)] = 1;
-        for (int i = 0; i < directional + points; ++i) {
-            LightSlot slot;
-            slot.light.type = i < directional ? LightType::Directional : LightType::Point;
-            slot.enabled = true;
-            state.lights.push_back(slot);
-            state.enabledLights.push_back(i);
-        }
-        return makeShaderKey(state);
-    };
-    const ShaderKey usual = litBy(3, 0);
-    for (const auto& [directional, points] : {std::pair{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 2}, {3, 4}})
-        EXPECT_EQ(litBy(directional, points), usual) << directional << " directional, " << points << " point lights";
-    EXPECT_NE(litBy(4, 0), usual) << "more directional lights than the usual shader goes through";
-    EXPECT_EQ(litBy(4, 0), litBy(8, 1));
-
-    PipelineState unlit;
-    unlit.vertexFormat = kVertexPosition | kVertexNormal;
-    unlit.states[size_t(RenderState::Lighting)] = 0;
-    EXPECT_NE(makeShaderKey(unlit), usual);
-}
