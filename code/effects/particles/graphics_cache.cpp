@@ -65,7 +65,6 @@ std::vector<ParticleGraphic*> graphicsToPack(const ParticleManager& manager)
     return graphics;
 }
 
-// Makes one page, and takes what went onto it off the list.
 // A power of two, so that places given as fractions of the page scale exactly and every texel is sampled where it
 // would be on a whole page.
 int sideFor(int texelsInUse)
@@ -96,6 +95,7 @@ std::vector<std::uint32_t> trimPage(ParticlePage& page, std::span<ParticleGraphi
     return pixels;
 }
 
+// Makes one page, and takes what went onto it off the list.
 void fillPage(ParticleManager& manager, std::vector<ParticleGraphic*>& waiting)
 {
     ParticlePage& page = ptcllist_Append(manager.pages, std::make_unique<ParticlePage>());
