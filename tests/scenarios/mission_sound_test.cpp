@@ -18,6 +18,7 @@
 #include "tests/support/scripted_sound.h"
 #include "world/draw_types.h"
 #include "world/game_sound.h"
+#include "world/local_player.h"
 
 #include <algorithm>
 #include <ranges>
