@@ -1,10 +1,8 @@
 #include "tests/support/hosted_game.h"
 
 #include "characters/char_attr.h"
-#include "characters/player.h"
 #include "core/base/format.h"
 #include "core/files/scramble.h"
-#include "mission/game_loop.h"
 #include "net/provider.h"
 #include "net/server/rules.h"
 #include "net/server/update.h"
@@ -13,7 +11,9 @@
 #include "weapons/rounds.h"
 #include "weapons/weapon_def.h"
 #include "world/behaviour_tables.h"
+#include "world/local_player.h"
 #include "world/objdata.h"
+#include "world/play_state.h"
 
 namespace {
 
@@ -48,13 +48,9 @@ void loadDefinitions()
 
 } // namespace
 
-HostedGame::HostedGame(GameType type)
+HostedGame::HostedGame(GameType type) : gameType(type)
 {
-    net_Session = {.multiplayer = true, .hosting = true, .networkMode = NetworkMode::LocalNetwork, .gameType = type};
-    game_Settings = {.maxPlayers = kMaxSeats, .deathMessages = true, .attributes = GameAttribute::TeamChoice};
-    gameloop_State = {};
-    player_State = {};
-    server_Games = {};
+    setUpSession();
     ownsArrays = obj_Store.block.empty();
     if (ownsArrays)
         obj_AllocArrays();
@@ -72,6 +68,26 @@ HostedGame::~HostedGame()
     ammodef_Free();
     if (ownsArrays)
         obj_FreeArrays();
+}
+
+void HostedGame::reset()
+{
+    server_ResetSlotsForNextMission();
+    server_Close();
+    setUpSession();
+    mission_ResetWorld();
+    rounds_Clear();
+    lastId = kFirstNetworkId;
+}
+
+void HostedGame::setUpSession() const
+{
+    net_Session = {
+        .multiplayer = true, .hosting = true, .networkMode = NetworkMode::LocalNetwork, .gameType = gameType};
+    game_Settings = {.maxPlayers = kMaxSeats, .deathMessages = true, .attributes = GameAttribute::TeamChoice};
+    gameloop_State = {};
+    player_State = {};
+    server_Games = {};
 }
 
 WorldObject& HostedGame::add(int itemId, int x, int y, int team)

@@ -3,9 +3,9 @@
 // A server with a running mission on level ground and no network: players are seated by the provider's callback, their
 // messages are handed straight to the handlers, and what they are sent stays in their queues.
 
-#include "net/game_settings.h"
 #include "net/server/handlers.h"
 #include "net/server/seats.h"
+#include "world/game_settings.h"
 #include "world/object_store.h"
 
 #include <vector>
@@ -20,6 +20,10 @@ public:
     // the game unless the caller has them already, and then they are only cleared.
     explicit HostedGame(GameType type = GameType::Deathmatch);
     ~HostedGame();
+
+    // Back to how the game stood when it was made, with its definitions kept: the objects, the seats and the settings
+    // go.
+    void reset();
 
     WorldObject& add(int itemId, int x, int y = 0, int team = 0);
     void start();
@@ -51,6 +55,11 @@ public:
     static void clearQueues();
 
 private:
-    std::uint32_t lastId = 100;
+    static constexpr std::uint32_t kFirstNetworkId = 100;
+
+    void setUpSession() const;
+
+    GameType gameType;
+    std::uint32_t lastId = kFirstNetworkId;
     bool ownsArrays = false;
 };

@@ -1,10 +1,12 @@
 // Fuzzes the target that the environment variable FUZZ_TARGET names. Its corpus, which starts from the seeds, and any
 // input that fails are kept under corpus/ in the build folder.
 
+#include "app/floor_links.h"
 #include "core/base/format.h"
 #include "tests/fuzz/harness.h"
 #include "tests/support/folders.h"
 #include "tests/support/game_files.h"
+#include "tests/support/scripted.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,6 +44,7 @@ std::string seedCorpus()
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     target = &chosenTarget();
+    main_ConnectFloors();
 
     // Inputs to run again are named relative to the folder that is about to be left.
     static std::vector<std::string> arguments(*argv, *argv + *argc);
@@ -71,8 +74,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     return 0;
 }
 
+// The boxes that an input showed are forgotten with it: kept, they would pile up for as long as the fuzzing goes on,
+// and libFuzzer would take every input that shows one for a leak and search the heap.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     target->run(std::as_bytes(std::span(data, size)));
+    scripted::forgetShownBoxes();
     return 0;
 }
