@@ -88,6 +88,8 @@ void readTgaMapped(ByteReader& in, std::size_t colorCount, std::span<std::uint32
     }
 }
 
+constexpr std::uint64_t kTgaLongestPacket = 128;
+
 void readTgaPackets(ByteReader& in, int bits, std::span<std::uint32_t> pixels)
 {
     constexpr std::uint8_t kRepeat = 0x80;
@@ -126,10 +128,27 @@ ImageResult decodeTga(ImageData& image, ByteSpan file)
     const int height = in.u16();
     const int bits = in.u8();
     in.skip(1 + identifierLength);
-    if (const ImageResult result = allocate(image, width, height); result != ImageResult::Ok)
+    if (const ImageResult result = checkSize(width, height); result != ImageResult::Ok)
         return result;
 
+    // A file too short for the pixels it claims would run dry anyway: refusing it first spares making and filling
+    // room for a picture that could never be whole.
     const bool trueColor = bits == 24 || bits == 32;
+    const std::uint64_t pixelCount = std::uint64_t(width) * std::uint64_t(height);
+    const std::uint64_t colorBytes = std::uint64_t(bits / 8);
+    std::uint64_t leastBytes = 0;
+    if (type == TgaType::ColorMapped && mapBits == 24)
+        leastBytes = 3 * std::uint64_t(mapLength) + pixelCount;
+    else if (type == TgaType::TrueColor && trueColor)
+        leastBytes = colorBytes * pixelCount;
+    else if (type == TgaType::Grey && bits == 8)
+        leastBytes = pixelCount;
+    else if (type == TgaType::RunLength && trueColor)
+        leastBytes = (1 + colorBytes) * ((pixelCount + kTgaLongestPacket - 1) / kTgaLongestPacket);
+    if (!in.ok() || in.remaining() < leastBytes)
+        return ImageResult::Damaged;
+
+    allocate(image, width, height);
     if (type == TgaType::ColorMapped && mapBits == 24)
         readTgaMapped(in, mapLength, image.pixels);
     else if (type == TgaType::TrueColor && trueColor)

@@ -14,12 +14,22 @@ namespace {
 constexpr float kPictureDepth = 0.9f;
 constexpr float kEdgeTexels = 0.05f;
 
-bool loadPixels(ImageData& image, std::string_view fileName)
+enum class PictureKind { Other, Tga, Pcx };
+
+PictureKind pictureKind(std::string_view fileName)
 {
     const std::string name = str_Upper(fileName);
     if (name.find(".TGA") != name.npos)
+        return PictureKind::Tga;
+    return name.find(".PCX") != name.npos ? PictureKind::Pcx : PictureKind::Other;
+}
+
+bool loadPixels(ImageData& image, std::string_view fileName)
+{
+    const PictureKind kind = pictureKind(fileName);
+    if (kind == PictureKind::Tga)
         return image_LoadTGA(image, fileName) == ImageResult::Ok;
-    if (name.find(".PCX") == name.npos || image_LoadPCX(image, fileName) != ImageResult::Ok)
+    if (kind != PictureKind::Pcx || image_LoadPCX(image, fileName) != ImageResult::Ok)
         return false;
     for (std::uint32_t& pixel : image.pixels)
         pixel = pixel << 24 | 0xFFFFFF;
@@ -39,8 +49,16 @@ bool keepOnScreen(int& start, int length, int screenLength)
 
 void hud_LoadTexture(std::string_view fileName, HudPicture& picture)
 {
+    if (fileName.empty() || pictureKind(fileName) == PictureKind::Other || !file_Exists(fileName))
+        return;
+    // A picture that is a texture already is not decoded again, since the texture would be taken as it is.
+    if (GTexture* made = GTexture::FindByName(fileName); made && made->GetSourceSize().width > 0) {
+        const GhwSize size = made->GetSourceSize();
+        picture = {Ghw.CreateMaterial(made, kTexturedTranslucent), size.width, size.height};
+        return;
+    }
     ImageData image;
-    if (fileName.empty() || !file_Exists(fileName) || !loadPixels(image, fileName))
+    if (!loadPixels(image, fileName))
         return;
     GTexture* texture = Ghw.CreateTexture(fileName, image.pixels, image.width, image.height,
                                           {TextureFlag::NoMipmaps, TextureFlag::NeedsAlpha});

@@ -44,12 +44,11 @@ std::vector<Bytes> messageSeeds()
 
 } // namespace
 
-// Each message comes from a player who is alive, from one who is dead, and from one who has no character.
+// Each message comes from a player who is alive, from one who is dead, and from one who has no character. The game
+// and its definitions are made once; each input plays in it from the start and leaves it as it found it.
 FUZZ_TARGET(server_messages, messageSeeds)
 {
-    if (obj_Store.block.empty())
-        obj_AllocArrays();
-    HostedGame game(GameType::CaptureTheFlag);
+    static HostedGame& game = *new HostedGame(GameType::CaptureTheFlag);
     game.add(kItemTeam1Flag, 1);
     game.add(HostedGame::kTargetId, 2);
     game.start();
@@ -64,4 +63,5 @@ FUZZ_TARGET(server_messages, messageSeeds)
             server_HandleMessage(*sender, type, payload);
         game.run(1);
     }
+    game.reset();
 }

@@ -158,6 +158,18 @@ TEST(Bmp, RowsAreFlippedAndStayPacked)
     }
 }
 
+// The file is no longer than two packets of the longest run need, and one byte short of that is damaged.
+TEST(Tga, TheLongestRunsFillAPictureFromTheFewestBytes)
+{
+    const Bytes header = hex("00 00 0A 0000 0000 00 0000 0000 0001 0100 18 00");
+    ImageData image;
+    ASSERT_EQ(image_DecodeTGA(image, header + hex("FF 010203  FF 040506")), ImageResult::Ok);
+    Pixels expected(128, 0xFF030201);
+    expected.resize(256, 0xFF060504);
+    EXPECT_EQ(image.pixels, expected);
+    EXPECT_EQ(image_DecodeTGA(image, header + hex("FF 010203  FF 0405")), ImageResult::Damaged);
+}
+
 TEST(ImageFiles, DamagedOnesLeaveNoPixels)
 {
     const struct {

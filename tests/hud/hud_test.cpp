@@ -2,11 +2,14 @@
 #include "core/input/command_switches.h"
 #include "hud/hud.h"
 #include "hud/hud_defs.h"
+#include "hud/hud_picture.h"
 #include "hud/mini_map.h"
 #include "hud/player_blips.h"
 #include "hud/projection.h"
 #include "hud/weapon_displays.h"
 #include "render/view_volume.h"
+#include "sample/formats/tga.h"
+#include "tests/support/game_files.h"
 #include "tests/support/graphics_system.h"
 #include "tests/support/world_fixture.h"
 #include "world/terrain/terrain_query.h"
@@ -41,6 +44,23 @@ TEST(HudLayout, BlinkingShowsLevelZeroAndRunsOut)
     for (const auto& [pumps, shown] : {std::pair{0, false}, {1, true}, {16, false}, {100, true}}) {
         hud_CountBlinkersDown(pumps);
         EXPECT_EQ(hud_BlinkerShowsElement(HudBlinker::MiniMap), shown) << pumps;
+    }
+}
+
+// The second time, the picture comes from the texture that the first made, which was made smaller than the file.
+TEST(HudPicture, LoadedAgainItKeepsTheSizeOfItsFile)
+{
+    const GraphicsSystem graphics;
+    GTexture::SetMaxSize(32, 32);
+    writeFile("plate.tga", sample::writeTga(sample::Picture(64, 48, 0xFF204060)));
+    HudPicture first;
+    HudPicture again;
+    hud_LoadTexture("plate.tga", first);
+    hud_LoadTexture("plate.tga", again);
+    for (const HudPicture* picture : {&first, &again}) {
+        ASSERT_TRUE(picture->material);
+        EXPECT_EQ(picture->width, 64);
+        EXPECT_EQ(picture->height, 48);
     }
 }
 

@@ -48,13 +48,9 @@ void loadDefinitions()
 
 } // namespace
 
-HostedGame::HostedGame(GameType type)
+HostedGame::HostedGame(GameType type) : gameType(type)
 {
-    net_Session = {.multiplayer = true, .hosting = true, .networkMode = NetworkMode::LocalNetwork, .gameType = type};
-    game_Settings = {.maxPlayers = kMaxSeats, .deathMessages = true, .attributes = GameAttribute::TeamChoice};
-    gameloop_State = {};
-    player_State = {};
-    server_Games = {};
+    setUpSession();
     ownsArrays = obj_Store.block.empty();
     if (ownsArrays)
         obj_AllocArrays();
@@ -72,6 +68,26 @@ HostedGame::~HostedGame()
     ammodef_Free();
     if (ownsArrays)
         obj_FreeArrays();
+}
+
+void HostedGame::reset()
+{
+    server_ResetSlotsForNextMission();
+    server_Close();
+    setUpSession();
+    mission_ResetWorld();
+    rounds_Clear();
+    lastId = kFirstNetworkId;
+}
+
+void HostedGame::setUpSession() const
+{
+    net_Session = {
+        .multiplayer = true, .hosting = true, .networkMode = NetworkMode::LocalNetwork, .gameType = gameType};
+    game_Settings = {.maxPlayers = kMaxSeats, .deathMessages = true, .attributes = GameAttribute::TeamChoice};
+    gameloop_State = {};
+    player_State = {};
+    server_Games = {};
 }
 
 WorldObject& HostedGame::add(int itemId, int x, int y, int team)

@@ -21,6 +21,10 @@ public:
     explicit HostedGame(GameType type = GameType::Deathmatch);
     ~HostedGame();
 
+    // Back to how the game stood when it was made, with its definitions kept: the objects, the seats and the settings
+    // go.
+    void reset();
+
     WorldObject& add(int itemId, int x, int y = 0, int team = 0);
     void start();
 
@@ -51,6 +55,11 @@ public:
     static void clearQueues();
 
 private:
-    std::uint32_t lastId = 100;
+    static constexpr std::uint32_t kFirstNetworkId = 100;
+
+    void setUpSession() const;
+
+    GameType gameType;
+    std::uint32_t lastId = kFirstNetworkId;
     bool ownsArrays = false;
 };

@@ -73,6 +73,11 @@ const std::vector<ShownBox>& shownBoxes()
     return script.boxes;
 }
 
+void forgetShownBoxes()
+{
+    script.boxes = {};
+}
+
 void queueAnswer(std::string label)
 {
     script.answers.push_back(std::move(label));

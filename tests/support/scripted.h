@@ -30,6 +30,7 @@ struct ShownBox {
 
 // Every box is also printed to standard error.
 const std::vector<ShownBox>& shownBoxes();
+void forgetShownBoxes();
 
 // The label of the button that answers the next box. Boxes with no answer queued get OK or No.
 void queueAnswer(std::string label);

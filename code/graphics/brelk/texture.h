@@ -68,6 +68,8 @@ public:
     GhwSize GetSize() const { return size; }
     int width() const { return size.width; }
     int height() const { return size.height; }
+    // Of the picture it was made from, before any reduction.
+    GhwSize GetSourceSize() const { return sourceSize; }
     std::string_view name() const { return key; }
 
     static GTexture* FindByName(std::string_view name); // Case matters.

@@ -48,13 +48,12 @@ constexpr struct {
     {&GameSettings::noScopeDrift, CharAttribute::ScopeMute},
 };
 
-// In place: a seat is too large for a temporary.
+// In place: a seat is too large for a temporary. Its connection is made new with it.
 void wipe(PlayerSlot& seat)
 {
     std::construct_at(&seat);
     seat.index = int(&seat - seats.data());
     seat.state = SeatState::Idle;
-    net_InitConnection(seat.connection);
 }
 
 template <typename Test>

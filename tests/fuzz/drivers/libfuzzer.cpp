@@ -6,6 +6,7 @@
 #include "tests/fuzz/harness.h"
 #include "tests/support/folders.h"
 #include "tests/support/game_files.h"
+#include "tests/support/scripted.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -73,8 +74,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     return 0;
 }
 
+// The boxes that an input showed are forgotten with it: kept, they would pile up for as long as the fuzzing goes on,
+// and libFuzzer would take every input that shows one for a leak and search the heap.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     target->run(std::as_bytes(std::span(data, size)));
+    scripted::forgetShownBoxes();
     return 0;
 }
