@@ -16,8 +16,6 @@
 #include <memory>
 #include <utility>
 
-SysBlock sys_Block;
-
 namespace {
 
 using platform::Message;

@@ -2,40 +2,13 @@
 
 // The program's frame: the entry point, the main window and its messages, the coarse timer, and the fatal exits.
 
+#include "core/settings/program.h"
 #include "platform/window.h"
 
 #include <atomic>
 #include <cstdint>
 #include <span>
 #include <string_view>
-
-using SysHook = void (*)();
-
-// Sees every message first; returning true consumes it.
-using MessageHook = bool (*)(const platform::Message& message);
-
-struct SysBlock {
-    const char* title = nullptr;
-    const char* version = nullptr;
-    std::uint32_t timerPeriod = 0; // Milliseconds.
-    std::uint32_t mainHeapSize = 0;
-    std::uint32_t secondHeapSize = 0;
-    std::uint32_t thirdHeapSize = 0;
-    platform::Window* mainWindow = nullptr;
-    std::atomic<bool> active = false; // The window has the keyboard focus.
-    bool windowed = false;
-    bool noScreenSaver = false;
-    bool dumpEnabled = false;
-    const char* dumpFileName = nullptr;
-    std::uint32_t dumpStackWords = 0;
-    bool windowDestroyed = false; // The quit request: every waiting loop ends on it.
-    SysHook destroyHook = nullptr;
-    void (*crashHook)(bool dumpSaved) = nullptr;
-    SysHook exitHook = nullptr;
-    MessageHook messageHook = nullptr;
-};
-
-extern SysBlock sys_Block;
 
 // The whole program. The first argument is the program's own name; the result is the exit code.
 int WinMain(std::span<const char* const> arguments);

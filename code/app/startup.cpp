@@ -9,7 +9,6 @@
 #include "app/system_survey.h"
 #include "app/video_test.h"
 #include "audio/audio.h"
-#include "audio/emitters.h"
 #include "audio/music.h"
 #include "characters/char_attr.h"
 #include "core/base/byte_reader.h"
@@ -32,8 +31,10 @@
 #include "core/settings/config.h"
 #include "frontend/front_end.h"
 #include "frontend/key_remap.h"
+#include "frontend/player_info.h"
 #include "frontend/profiles.h"
 #include "graphics/brelk/interface_table.h"
+#include "mission/commands/command_input.h"
 #include "mission/game_fonts.h"
 #include "mission/game_loop.h"
 #include "net/client/client.h"
@@ -51,6 +52,7 @@
 #include "world/behaviour_tables.h"
 #include "world/item_def.h"
 #include "world/object_store.h"
+#include "world/sound_emitters.h"
 #include "world/world_markers.h"
 
 #include <sstream>
@@ -171,6 +173,7 @@ void startJoystick()
     joy_Init();
     if (!joy_InitForceFeedback())
         profile_Current().controls.forceFeedback = 0;
+    ffb_SetSwitch([] { return profile_Options.joystickOn && profile_Options.forceFeedback; });
     ffb_Init();
 }
 
@@ -347,6 +350,7 @@ bool main_Init()
     main_State.setupCode = main_ReadSetupCode() ^ kSetupCodeMask;
     main_State.localCode = readLocalCode();
     cmd_BuildKeyMap();
+    cmd_ConnectQueue();
     keys_LoadDefaults();
     sys_Block.noScreenSaver = true;
     platform::allowScreenSaver(false);

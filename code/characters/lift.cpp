@@ -1,8 +1,8 @@
-#include "audio/emitters.h"
-#include "audio/game_sound.h"
 #include "characters/soldier.h"
 #include "net/session.h"
+#include "world/game_sound.h"
 #include "world/object_store.h"
+#include "world/sound_emitters.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include "characters/player.h"
 
-#include "audio/game_sound.h"
 #include "core/base/error_log.h"
 #include "frontend/player_info.h"
 #include "mission/game_loop.h"
@@ -12,6 +11,7 @@
 #include "weapons/actions.h"
 #include "weapons/gunship/gunship.h"
 #include "weapons/weapon_slots.h"
+#include "world/game_sound.h"
 #include "world/mission_header.h"
 #include "world/object_store.h"
 

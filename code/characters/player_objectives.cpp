@@ -1,6 +1,5 @@
 // The local player's list of objectives, and the waypoints that teammates send.
 
-#include "audio/game_sound.h"
 #include "audio/global_sets.h"
 #include "characters/player.h"
 #include "core/base/format.h"
@@ -9,6 +8,7 @@
 #include "mission/event_bits.h"
 #include "net/session.h"
 #include "render/terrain/terrain_query.h"
+#include "world/game_sound.h"
 #include "world/item_ids.h"
 #include "world/object_store.h"
 

@@ -5,7 +5,7 @@
 #include "characters/player.h"
 #include "characters/soldier_body.h"
 #include "characters/squads.h"
-#include "core/input/command_executor.h"
+#include "core/input/command_switches.h"
 #include "effects/wind_zones.h"
 #include "net/server/sending.h"
 #include "net/session.h"

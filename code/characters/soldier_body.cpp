@@ -1,6 +1,5 @@
 #include "characters/soldier_body.h"
 
-#include "audio/game_sound.h"
 #include "audio/global_sets.h"
 #include "effects/effect.h"
 #include "net/server/rules.h"
@@ -9,6 +8,7 @@
 #include "render/terrain/terrain_query.h"
 #include "world/character_animation.h"
 #include "world/explosions.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/movement.h"
 #include "world/object_store.h"

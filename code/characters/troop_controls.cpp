@@ -11,6 +11,7 @@
 #include "core/input/message_lines.h"
 #include "frontend/player_info.h"
 #include "hud/hud_defs.h"
+#include "mission/commands/bindings.h"
 #include "mission/game_loop.h"
 #include "net/client/requests.h"
 #include "net/server/update.h"

@@ -1,6 +1,5 @@
 #include "characters/wingman_menu.h"
 
-#include "audio/game_sound.h"
 #include "characters/player.h"
 #include "core/base/format.h"
 #include "core/files/def_reader.h"
@@ -11,6 +10,7 @@
 #include "mission/game_fonts.h"
 #include "mission/ui_boxes.h"
 #include "net/session.h"
+#include "world/game_sound.h"
 #include "world/world_object.h"
 
 #include <algorithm>

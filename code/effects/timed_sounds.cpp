@@ -1,7 +1,7 @@
 #include "effects/timed_sounds.h"
 
-#include "audio/game_sound.h"
 #include "core/base/random.h"
+#include "world/game_sound.h"
 #include "world/world_object.h"
 
 #include <algorithm>

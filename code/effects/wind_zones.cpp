@@ -2,10 +2,10 @@
 
 #include "core/base/bounded_list.h"
 #include "core/base/random.h"
-#include "core/input/recording.h"
 #include "core/settings/config.h"
 #include "effects/effect.h"
 #include "effects/stock_effects.h"
+#include "mission/commands/recording.h"
 #include "mission/game_loop.h"
 #include "render/environment/env_settings.h"
 #include "render/scene.h"

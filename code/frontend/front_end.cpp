@@ -28,6 +28,7 @@
 #include "graphics/gsys.h"
 #include "graphics/hud2d.h"
 #include "graphics/viewport.h"
+#include "mission/commands/key_help.h"
 #include "mission/game_loop.h"
 #include "models/dynamic_lights.h"
 #include "models/env_cube.h"

@@ -4,7 +4,7 @@
 #include "characters/player.h"
 #include "core/base/format.h"
 #include "core/files/text_lookup.h"
-#include "core/input/command_executor.h"
+#include "core/input/command_switches.h"
 #include "core/input/message_lines.h"
 #include "frontend/player_info.h"
 #include "graphics/brelk/ghw.h"

@@ -3,7 +3,7 @@
 #include "characters/ai/state_machine.h"
 #include "characters/soldier.h"
 #include "core/base/bounded_list.h"
-#include "core/input/command_executor.h"
+#include "core/input/command_switches.h"
 #include "graphics/brelk/clip2d.h"
 #include "graphics/brelk/ghw.h"
 #include "graphics/hud2d.h"

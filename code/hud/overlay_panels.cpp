@@ -4,9 +4,9 @@
 
 #include "core/base/format.h"
 #include "core/input/message_lines.h"
-#include "core/input/prompt.h"
 #include "frontend/player_info.h"
 #include "hud/overlay_style.h"
+#include "mission/commands/prompt.h"
 #include "mission/event_bits.h"
 #include "mission/save/saved_game.h"
 #include "net/client/requests.h"

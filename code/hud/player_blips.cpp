@@ -1,7 +1,7 @@
 #include "hud/player_blips.h"
 
 #include "characters/player.h"
-#include "core/input/command_executor.h"
+#include "core/input/command_switches.h"
 #include "graphics/hud2d.h"
 #include "graphics/ui_palette.h"
 #include "mission/game_fonts.h"

@@ -1,5 +1,8 @@
 #include "mission/game_fonts.h"
 
+#include "core/input/message_lines.h"
+#include "hud/overlays.h"
+
 GameFonts gameloop_Fonts;
 
 namespace {
@@ -19,6 +22,15 @@ FontChoice smallFontFor(int screenWidth)
     return {"arial12b.fnt", 640};
 }
 
+// The game's messages wrap in the overlays' message column.
+int messageWidth()
+{
+    constexpr int kLeftEdge = 1;
+    constexpr int kRightEdge = 2;
+    constexpr int kOverhang = 4;
+    return overlay_GetMessageWidth(kRightEdge) - (overlay_GetMessageWidth(kLeftEdge) - kOverhang);
+}
+
 void load(FontHandle& font, const FontChoice& choice, int screenWidth)
 {
     text_LoadFont(choice.fileName, font, fixed_FromUnits(screenWidth) / choice.designWidth);
@@ -29,6 +41,7 @@ void load(FontHandle& font, const FontChoice& choice, int screenWidth)
 void gameloop_LoadFonts(int screenWidth)
 {
     gameloop_FreeFonts();
+    msg_SetWrapping(gameloop_Fonts.small, messageWidth);
     load(gameloop_Fonts.small, smallFontFor(screenWidth), screenWidth);
     load(gameloop_Fonts.medium, {"Serpen24.fnt", 800}, screenWidth);
     load(gameloop_Fonts.large, {"Serpe36b.fnt", 800}, screenWidth);

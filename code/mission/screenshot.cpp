@@ -4,7 +4,7 @@
 #include "core/base/format.h"
 #include "core/files/def_reader.h"
 #include "core/files/file.h"
-#include "core/input/command_executor.h"
+#include "core/input/command_switches.h"
 #include "graphics/brelk/ghw.h"
 
 #include <algorithm>

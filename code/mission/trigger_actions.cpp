@@ -1,6 +1,5 @@
 #include "mission/triggers.h"
 
-#include "audio/game_sound.h"
 #include "core/base/format.h"
 #include "core/files/text_lookup.h"
 #include "core/input/command_queue.h"
@@ -12,6 +11,7 @@
 #include "net/server/rules.h"
 #include "net/session.h"
 #include "world/doors.h"
+#include "world/game_sound.h"
 #include "world/item_ids.h"
 #include "world/mission_header.h"
 #include "world/object_ops.h"

@@ -1,7 +1,7 @@
 #include "render/object_pass.h"
 
 #include "characters/player.h"
-#include "core/input/command_executor.h"
+#include "core/input/command_switches.h"
 #include "core/settings/config.h"
 #include "effects/debris.h"
 #include "effects/particles/particle_manager.h"

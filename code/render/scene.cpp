@@ -1,7 +1,7 @@
 #include "render/scene.h"
 
 #include "characters/player.h"
-#include "core/input/command_executor.h"
+#include "core/input/command_switches.h"
 #include "effects/wakes.h"
 #include "graphics/gsys.h"
 #include "graphics/viewport.h"

@@ -1,6 +1,5 @@
 #include "weapons/ammodef.h"
 
-#include "audio/game_sound.h"
 #include "core/base/byte_writer.h"
 #include "core/base/crc32.h"
 #include "core/base/error_log.h"
@@ -13,6 +12,7 @@
 #include "weapons/blasts.h"
 #include "weapons/def_report.h"
 #include "weapons/round_hits.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/item_def.h"
 #include "world/segment_collision.h"

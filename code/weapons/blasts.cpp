@@ -1,6 +1,5 @@
 #include "weapons/blasts.h"
 
-#include "audio/game_sound.h"
 #include "characters/char_attr.h"
 #include "characters/player.h"
 #include "characters/soldier.h"
@@ -11,6 +10,7 @@
 #include "net/game_settings.h"
 #include "weapons/ammodef.h"
 #include "weapons/blast_damage.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/movement.h"
 #include "world/object_classes.h"

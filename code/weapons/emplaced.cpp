@@ -1,15 +1,15 @@
 #include "weapons/emplaced.h"
 
 #include "app/game_state.h"
-#include "audio/emitters.h"
-#include "audio/game_sound.h"
 #include "characters/player.h"
 #include "models/control_registers.h"
 #include "weapons/weapon_def.h"
 #include "weapons/weapon_slots.h"
+#include "world/game_sound.h"
 #include "world/model_points.h"
 #include "world/objdata.h"
 #include "world/object_store.h"
+#include "world/sound_emitters.h"
 
 #include <algorithm>
 

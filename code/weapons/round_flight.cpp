@@ -1,6 +1,5 @@
 #include "weapons/round_flight.h"
 
-#include "audio/game_sound.h"
 #include "effects/effect.h"
 #include "effects/weather.h"
 #include "models/dynamic_lights.h"
@@ -12,6 +11,7 @@
 #include "weapons/round_impacts.h"
 #include "weapons/rounds.h"
 #include "world/contacts.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #include "weapons/round_impacts.h"
 
-#include "audio/game_sound.h"
 #include "characters/player.h"
 #include "mission/event_bits.h"
 #include "net/game_settings.h"
@@ -12,6 +11,7 @@
 #include "weapons/rounds.h"
 #include "world/destruction.h"
 #include "world/explosions.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/unit_state.h"
 

@@ -1,6 +1,5 @@
 #include "weapons/rounds.h"
 
-#include "audio/emitters.h"
 #include "core/base/random.h"
 #include "effects/effect.h"
 #include "models/dynamic_lights.h"
@@ -13,6 +12,7 @@
 #include "world/explosions.h"
 #include "world/geometry.h"
 #include "world/sense_events.h"
+#include "world/sound_emitters.h"
 
 #include <algorithm>
 

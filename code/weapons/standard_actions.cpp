@@ -1,10 +1,10 @@
 #include "weapons/standard_actions.h"
 
-#include "audio/game_sound.h"
 #include "characters/player.h"
 #include "characters/troop_controls.h"
 #include "core/base/random.h"
 #include "core/input/command_queue.h"
+#include "mission/commands/bindings.h"
 #include "models/animmap.h"
 #include "net/client/requests.h"
 #include "weapons/ammo_pools.h"
@@ -12,6 +12,7 @@
 #include "weapons/weapon_slots.h"
 #include "world/camera.h"
 #include "world/explosions.h"
+#include "world/game_sound.h"
 
 namespace {
 

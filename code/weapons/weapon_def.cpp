@@ -1,6 +1,5 @@
 #include "weapons/weapon_def.h"
 
-#include "audio/game_sound.h"
 #include "characters/player.h"
 #include "core/base/byte_writer.h"
 #include "core/base/crc32.h"
@@ -14,6 +13,7 @@
 #include "weapons/powerup.h"
 #include "weapons/standard_actions.h"
 #include "weapons/weapon_setup.h"
+#include "world/game_sound.h"
 #include "world/item_def.h"
 #include "world/objdata.h"
 #include "world/world_object.h"

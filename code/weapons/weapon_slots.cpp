@@ -1,6 +1,5 @@
 #include "weapons/weapon_slots.h"
 
-#include "audio/game_sound.h"
 #include "core/base/error_log.h"
 #include "core/base/format.h"
 #include "core/input/command_queue.h"
@@ -12,6 +11,7 @@
 #include "weapons/ammodef.h"
 #include "weapons/rounds.h"
 #include "weapons/weapon_def.h"
+#include "world/game_sound.h"
 #include "world/world_object.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #include "world/camera.h"
 
-#include "audio/game_sound.h"
 #include "characters/player.h"
 #include "core/input/command_queue.h"
 #include "mission/cinematic/cinematic.h"
@@ -11,6 +10,7 @@
 #include "render/terrain/terrain_query.h"
 #include "weapons/emplaced.h"
 #include "world/contacts.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/object_store.h"
 #include "world/object_update.h"

@@ -1,11 +1,11 @@
 #include "world/carrying.h"
 
-#include "audio/game_sound.h"
 #include "net/server/rules.h"
 #include "net/server/sending.h"
 #include "net/session.h"
 #include "render/terrain/terrain_query.h"
 #include "world/explosions.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/item_ids.h"
 #include "world/movement.h"

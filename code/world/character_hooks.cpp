@@ -1,7 +1,6 @@
 #include "world/character_hooks.h"
 #include "weapons/gunship/gunship.h"
 
-#include "audio/game_sound.h"
 #include "characters/char_attr.h"
 #include "characters/player.h"
 #include "core/files/scramble.h"
@@ -15,6 +14,7 @@
 #include "weapons/weapon_def.h"
 #include "world/behaviour_tables.h"
 #include "world/character_animation.h"
+#include "world/game_sound.h"
 #include "world/objdata.h"
 #include "world/object_net_state.h"
 #include "world/object_store.h"

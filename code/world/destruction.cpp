@@ -1,6 +1,5 @@
 #include "world/destruction.h"
 
-#include "audio/game_sound.h"
 #include "core/base/random.h"
 #include "effects/effect.h"
 #include "mission/game_loop.h"
@@ -8,6 +7,7 @@
 #include "render/scene.h"
 #include "weapons/blasts.h"
 #include "world/explosions.h"
+#include "world/game_sound.h"
 
 LifeStage obj_LifeStage(const WorldObject& object)
 {

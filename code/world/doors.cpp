@@ -1,6 +1,5 @@
 #include "world/doors.h"
 
-#include "audio/game_sound.h"
 #include "models/control_registers.h"
 #include "models/model_object.h"
 #include "models/model_queue.h"
@@ -10,6 +9,7 @@
 #include "world/destruction.h"
 #include "world/draw_support.h"
 #include "world/explosions.h"
+#include "world/game_sound.h"
 #include "world/node_matrices.h"
 
 #include <optional>

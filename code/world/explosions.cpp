@@ -1,6 +1,5 @@
 #include "world/explosions.h"
 
-#include "audio/game_sound.h"
 #include "core/base/random.h"
 #include "effects/effect.h"
 #include "effects/scars.h"
@@ -11,6 +10,7 @@
 #include "weapons/blasts.h"
 #include "weapons/rounds.h"
 #include "world/destruction.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/node_matrices.h"
 #include "world/segment_collision.h"

@@ -1,6 +1,5 @@
 #include "world/item_table.h"
 
-#include "audio/game_sound.h"
 #include "core/base/error_log.h"
 #include "core/base/format.h"
 #include "core/base/strings.h"
@@ -9,6 +8,7 @@
 #include "weapons/gunship/farp.h"
 #include "weapons/gunship/flight_model.h"
 #include "world/behaviour_tables.h"
+#include "world/game_sound.h"
 #include "world/item_def.h"
 #include "world/item_ids.h"
 

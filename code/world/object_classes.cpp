@@ -1,6 +1,5 @@
 #include "world/object_classes.h"
 
-#include "audio/emitters.h"
 #include "effects/effect.h"
 #include "models/model_object.h"
 #include "net/game_settings.h"
@@ -10,6 +9,7 @@
 #include "world/destruction.h"
 #include "world/explosions.h"
 #include "world/geometry.h"
+#include "world/sound_emitters.h"
 #include "world/unit_state.h"
 #include "world/wrecks.h"
 

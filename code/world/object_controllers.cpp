@@ -1,7 +1,6 @@
 #include "world/object_controllers.h"
 
 #include "audio/audio.h"
-#include "audio/emitters.h"
 #include "effects/effect.h"
 #include "models/model_object.h"
 #include "net/session.h"
@@ -9,6 +8,7 @@
 #include "render/terrain/terrain_query.h"
 #include "world/destruction.h"
 #include "world/movement.h"
+#include "world/sound_emitters.h"
 #include "world/steering.h"
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 #include "world/object_store.h"
 
-#include "audio/emitters.h"
 #include "characters/ai/ai_block.h"
 #include "characters/ai/targets.h"
 #include "characters/player.h"
@@ -23,6 +22,7 @@
 #include "world/objdata.h"
 #include "world/object_references.h"
 #include "world/object_sieve.h"
+#include "world/sound_emitters.h"
 #include "world/unit_state.h"
 
 #include <algorithm>

@@ -1,14 +1,14 @@
 #include "world/route_followers.h"
 
-#include "audio/emitters.h"
-#include "audio/game_sound.h"
 #include "core/base/random.h"
 #include "net/server/sending.h"
 #include "net/session.h"
 #include "world/destruction.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/routes.h"
 #include "world/sides.h"
+#include "world/sound_emitters.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "world/wrecks.h"
 
-#include "audio/game_sound.h"
 #include "characters/ai/ai_block.h"
 #include "characters/ai/vehicle_weapons.h"
 #include "core/base/random.h"
@@ -10,6 +9,7 @@
 #include "models/model_object.h"
 #include "render/scene.h"
 #include "render/terrain/terrain_query.h"
+#include "world/game_sound.h"
 #include "world/wrecks/wreck_support.h"
 
 #include <algorithm>

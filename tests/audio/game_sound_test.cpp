@@ -1,5 +1,3 @@
-#include "audio/emitters.h"
-#include "audio/game_sound.h"
 #include "audio/sound_file.h"
 #include "characters/player.h"
 #include "mission/game_loop.h"
@@ -8,7 +6,9 @@
 #include "tests/audio/audio_fixture.h"
 #include "tests/support/bytes.h"
 #include "tests/support/game_files.h"
+#include "world/game_sound.h"
 #include "world/object_store.h"
+#include "world/sound_emitters.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "core/files/text_lookup.h"
 #include "core/files/text_table.h"
 #include "core/input/command_table.h"
-#include "core/input/key_help.h"
 #include "core/input/key_names.h"
+#include "mission/commands/key_help.h"
 #include "tests/support/game_files.h"
 
 #include <algorithm>

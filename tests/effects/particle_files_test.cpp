@@ -1,10 +1,10 @@
 #include "app/command_line.h"
 #include "audio/audio.h"
-#include "audio/game_sound.h"
 #include "effects/particle_pictures.h"
 #include "effects/particles/ptl_file.h"
 #include "sample/formats/tga.h"
 #include "tests/effects/particle_stage.h"
+#include "world/game_sound.h"
 
 #include <algorithm>
 #include <cmath>

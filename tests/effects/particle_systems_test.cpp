@@ -1,5 +1,4 @@
 #include "audio/audio.h"
-#include "audio/game_sound.h"
 #include "audio/mixer.h"
 #include "core/base/error_log.h"
 #include "effects/particles/special_systems.h"
@@ -9,6 +8,7 @@
 #include "sample/formats/tga.h"
 #include "tests/effects/particle_stage.h"
 #include "tests/support/game_files.h"
+#include "world/game_sound.h"
 #include "world/item_def.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "core/input/recording.h"
+#include "mission/commands/recording.h"
 #include "net/game_settings.h"
 #include "platform/files.h"
 #include "tests/fuzz/harness.h"

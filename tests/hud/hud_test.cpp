@@ -1,5 +1,5 @@
 #include "core/files/def_reader.h"
-#include "core/input/command_executor.h"
+#include "core/input/command_switches.h"
 #include "hud/hud.h"
 #include "hud/hud_defs.h"
 #include "hud/hud_picture.h"

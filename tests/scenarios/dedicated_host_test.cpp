@@ -118,7 +118,7 @@ TEST(DedicatedHost, KicksAPlayerWhoMayComeBackAndTellsEveryoneTheNewDelay)
     EXPECT_TRUE(host.run([] { return server_State.showTraffic; }));
 }
 
-TEST(DedicatedHost, FreesTheSeatOfAKilledClientAndTakesItsGuestsAlongWhenItEnds)
+TEST(DedicatedHost, FreesTheSeatOfAKilledClientAndTellsItsGuestsWhenItEnds)
 {
     Match match;
     Machine& host = match.host("Host", kDedicated);
@@ -137,6 +137,11 @@ TEST(DedicatedHost, FreesTheSeatOfAKilledClientAndTakesItsGuestsAlongWhenItEnds)
     EXPECT_TRUE(match.waitUntil(cleo, [] { return !characterNamed("Ben"); }));
 
     host.quit();
+    EXPECT_TRUE(match.waitUntil(cleo, [] { return server_State.sessionEnded; }));
+    cleo.run([](Scenario& game) {
+        game.press(VirtualKey::Escape);
+        game.press('Y');
+    });
     EXPECT_TRUE(match.waitUntil(cleo, isInTheMenus));
 }
 
@@ -167,8 +172,13 @@ TEST(DedicatedHost, CountsDownRunsOutOfTimeTakesALatecomerAndClosesAfterItsLastG
     EXPECT_TRUE(isRefused(match, match.knock("Dora"), "closed"));
     typeLine(match, host, VirtualKey::Grave, "lastgame");
     typeLine(match, host, VirtualKey::Grave, "resetgames");
-    EXPECT_TRUE(match.waitUntil(
-        [&] { return host.run(isInTheMenus) && ben.run(isInTheMenus) && cleo.run(isInTheMenus); }, 40'000));
+    EXPECT_TRUE(match.waitUntil(host, isInTheMenus, 40'000));
+    // Once the round is over, a guest's screen takes him to the menus as soon as it shows that the host has gone.
+    const auto hostIsGone = [] { return server_State.sessionEnded; };
+    EXPECT_TRUE(match.waitUntil([&] { return ben.run(hostIsGone) && cleo.run(hostIsGone); }));
+    match.photograph(ben, "dedicated_guest_after_the_last_game");
+    match.photograph(cleo, "dedicated_guest_after_the_last_game");
+    EXPECT_TRUE(match.waitUntil([&] { return ben.run(isInTheMenus) && cleo.run(isInTheMenus); }));
 }
 
 // Seventeen processes are too much for every run: ask for it with --gtest_also_run_disabled_tests.

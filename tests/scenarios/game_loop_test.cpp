@@ -2,7 +2,7 @@
 #include "characters/player.h"
 #include "core/base/errors.h"
 #include "core/base/memory.h"
-#include "core/input/recording.h"
+#include "mission/commands/recording.h"
 #include "mission/game_loop.h"
 #include "mission/loading_screen.h"
 #include "net/game_settings.h"

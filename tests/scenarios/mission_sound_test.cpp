@@ -1,6 +1,5 @@
 // How a mission sounds, at the settings that a new player gets.
 
-#include "audio/game_sound.h"
 #include "audio/mixer.h"
 #include "audio/music.h"
 #include "audio/sound_file.h"
@@ -16,6 +15,7 @@
 #include "tests/support/game_files.h"
 #include "tests/support/scripted_sound.h"
 #include "world/draw_types.h"
+#include "world/game_sound.h"
 
 #include <algorithm>
 #include <ranges>

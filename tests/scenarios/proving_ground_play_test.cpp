@@ -1,7 +1,6 @@
 // The proving ground as a player meets it: on foot, and with real rounds.
 
 #include "audio/audio.h"
-#include "audio/game_sound.h"
 #include "audio/mixer.h"
 #include "audio/music.h"
 #include "characters/ai/ai_block.h"
@@ -14,6 +13,7 @@
 #include "mission/script/store.h"
 #include "models/dynamic_light_table.h"
 #include "models/dynamic_lights.h"
+#include "models/model_object.h"
 #include "render/environment/env_settings.h"
 #include "render/environment/env_transitions.h"
 #include "render/object_lighting.h"
@@ -27,6 +27,8 @@
 #include "weapons/weapon_slot.h"
 #include "world/contacts.h"
 #include "world/doors.h"
+#include "world/draw_types.h"
+#include "world/game_sound.h"
 #include "world/item_ids.h"
 #include "world/mission_header.h"
 #include "world/sides.h"
@@ -161,6 +163,69 @@ TEST_F(InPlay, AWallStopsThePlayerAndHoldsTheChaseCameraOut)
     game.hold('W', 1500);
     game.wait(600);
     EXPECT_NEAR(distanceTo(cam_State.pose.position), 3, 0.2);
+}
+
+// How far the camera is outside the nearest part of the player's own body; below 0 it is inside him.
+double cameraClearanceOfThePlayer()
+{
+    WorldObject& player = *player_State.object;
+    const FixedMatrix* nodes = drawtype_OrgMatrix(*player.model, player);
+    const std::vector<CollisionNode>& parts = player.model->collision.nodes;
+    double least = std::numeric_limits<double>::infinity();
+    for (std::size_t part = 0; nodes && part < parts.size(); ++part) {
+        const FixedVec3 centre = math_TransformPoint(nodes[part], parts[part].box.centre());
+        if (parts[part].hitRadius > 0)
+            least = std::min<double>(
+                least, fixed_ToFloat(geo_Length(cam_State.pose.position - centre) - parts[part].hitRadius));
+    }
+    return least;
+}
+
+// In the open and with moderate looks up and down. Steeply upwards the ground holds the camera up under him, and a
+// wall close behind presses it in to just behind his eyes: both bring it into his body.
+TEST_F(InPlay, TheChaseViewStaysOutsideThePlayerAsHeWalksTurnsAndChangesStance)
+{
+    struct Step {
+        const char* what;
+        int key;     // Held for the step; 0 for none.
+        int pressed; // Pressed as the step begins; 0 for none.
+        int mouseX, mouseY;
+    };
+    constexpr Step kSteps[] = {
+        {"standing", 0, 0, 0, 0},
+        {"walking", 'W', 0, 0, 0},
+        {"backing", 'S', 0, 0, 0},
+        {"turning", 0, 0, 150, 0},
+        {"walking and turning", 'W', 0, -150, 0},
+        {"looking up", 0, 0, 0, -25},
+        {"looking down", 0, 0, 0, 50},
+        {"crouching", 0, 'X', 0, 0},
+        {"crawling on", 'W', 'Z', 0, 0},
+        {"prone and turning", 0, 0, 150, 0},
+        {"prone, looking up", 0, 0, 0, -60},
+        {"standing up", 0, 'C', 0, 0},
+        {"running back", 'S', 0, 100, 0},
+        {"jumping", 0, VirtualKey::Space, 0, 0},
+    };
+    game.setFrameTime(48);
+    game.press(VirtualKey::F3);
+    ASSERT_EQ(cam_State.mode, CameraMode::Chase);
+    game.wait(1000);
+    for (const Step& step : kSteps) {
+        if (step.pressed)
+            game.press(step.pressed);
+        if (step.key)
+            game.keyDown(step.key);
+        double least = std::numeric_limits<double>::infinity();
+        for (int part = 0; part < 10; ++part) {
+            game.moveMouseBy(step.mouseX, step.mouseY);
+            (void)game.waitUntil([&] { return least = std::min(least, cameraClearanceOfThePlayer()), false; }, 150);
+        }
+        if (step.key)
+            game.keyUp(step.key);
+        EXPECT_GT(least, 0.05) << step.what;
+    }
+    captureFrame("play_chase_after_the_walk");
 }
 
 TEST_F(InPlay, RangeControlSpeaksOfTheChaseViewAndOfTheLorryAsItIsHit)

@@ -1,6 +1,5 @@
 #include "characters/ai/crashes.h"
 
-#include "audio/game_sound.h"
 #include "characters/ai/ai_block.h"
 #include "characters/ai/vehicle_movement.h"
 #include "characters/ai/vehicle_weapons.h"
@@ -11,6 +10,7 @@
 #include "render/environment/env_settings.h"
 #include "render/scene.h"
 #include "weapons/blasts.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/movement.h"
 #include "world/object_store.h"

@@ -2,8 +2,6 @@
 
 #include "characters/ai/vehicle_movement.h"
 
-#include "audio/emitters.h"
-#include "audio/game_sound.h"
 #include "characters/ai/movement_steps.h"
 #include "characters/ai/state_machine.h"
 #include "characters/player.h"
@@ -12,8 +10,10 @@
 #include "net/session.h"
 #include "render/environment/env_settings.h"
 #include "render/terrain/terrain_query.h"
+#include "world/game_sound.h"
 #include "world/movement.h"
 #include "world/object_store.h"
+#include "world/sound_emitters.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include "characters/ai/vehicle_movement.h"
 
-#include "audio/emitters.h"
 #include "characters/ai/movement_steps.h"
 #include "characters/player.h"
 #include "core/base/random.h"
 #include "effects/wind_zones.h"
 #include "net/session.h"
 #include "world/object_store.h"
+#include "world/sound_emitters.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "characters/ai/vehicle_movement.h"
 
 #include "app/game_state.h"
-#include "audio/emitters.h"
 #include "characters/ai/movement_steps.h"
 #include "core/base/strings.h"
 #include "effects/effect.h"
@@ -12,6 +11,7 @@
 #include "world/camera.h"
 #include "world/movement.h"
 #include "world/object_store.h"
+#include "world/sound_emitters.h"
 
 namespace {
 

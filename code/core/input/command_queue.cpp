@@ -1,17 +1,7 @@
 #include "core/input/command_queue.h"
 
-#include "characters/player.h"
-#include "characters/troop_controls.h"
-#include "core/input/bindings.h"
-#include "core/input/command_executor.h"
-#include "core/input/console.h"
 #include "core/input/keyboard.h"
-#include "core/input/message_lines.h"
-#include "core/input/prompt.h"
-#include "core/input/recording.h"
-#include "mission/game_loop.h"
-#include "world/item_def.h"
-#include "world/world_object.h"
+#include "core/input/mouse.h"
 
 #include <vector>
 
@@ -33,51 +23,23 @@ struct Queues {
 };
 
 Queues queues;
+CommandQueueHooks hooks;
 
 bool isRecorded(CommandId id)
 {
     return id != CommandId::CommandPrompt && id != CommandId::ToggleCaptureQuality;
 }
 
-void moveSecondaryQueue(std::uint32_t frame)
+std::uint32_t currentFrame()
 {
-    for (Command command : queues.secondary) {
-        command.third = kSecondaryCommand;
-        cmd_Queue(command, frame);
-    }
-    queues.secondary.clear();
-}
-
-// A command may queue more, or empty the queue. One that is not due yet holds up those behind it.
-void executeDueCommands(std::uint32_t frame)
-{
-    while (!queues.main.empty() && (frame == 0 || queues.main.front().stamp <= frame)) {
-        const Command command = queues.main.front().command;
-        queues.main.erase(queues.main.begin());
-        cmd_Execute(command);
-    }
-}
-
-void runPlayerInputFunction()
-{
-    const WorldObject* player = player_State.object;
-    if (player && player->item && player->item->handleMoveKeys)
-        player->item->handleMoveKeys();
+    return hooks.currentFrame ? hooks.currentFrame() : 0;
 }
 
 } // namespace
 
-void cmd_InitForMission()
+void cmd_SetQueueHooks(const CommandQueueHooks& given)
 {
-    mouse_SetHandler(player_HandleKey);
-    mouse_ClipCursor();
-    msg_ClearAll();
-    cmd_ResetInput();
-    cmd_Input.keyMode = KeyMode::Play;
-    cmd_BuildInputLists(gameloop_State.frameCounter);
-    chat_InitForMission();
-    prompt_Clear();
-    prompt_LoadAnswerKeys();
+    hooks = given;
 }
 
 void cmd_ResetInput()
@@ -91,31 +53,12 @@ void cmd_ResetInput()
     queues.secondary.clear();
 }
 
-void cmd_InputFrame(std::uint32_t frame)
-{
-    cmd_Input.controls = {};
-    cmd_Input.actions.clear({PlayerAction::CameraLeft, PlayerAction::CameraRight});
-
-    cmd_HandleKeys(frame);
-    if (!rec_IsPlayingBack()) {
-        cmd_PollMouse(frame);
-        cmd_PollJoystick(frame);
-    }
-    if (prompt_GetMode() == PromptMode::None)
-        cmd_QueueHeldKeys(frame);
-    moveSecondaryQueue(frame);
-
-    executeDueCommands(frame);
-    rec_PlayFrame(frame);
-    runPlayerInputFunction();
-}
-
 int cmd_Queue(const Command& command, std::uint32_t stamp)
 {
     if (queues.main.size() < kQueueCapacity) {
-        queues.main.push_back({command, stamp ? stamp : gameloop_State.frameCounter});
-        if (isRecorded(command.id))
-            rec_Write(command, queues.main.back().stamp);
+        queues.main.push_back({command, stamp ? stamp : currentFrame()});
+        if (isRecorded(command.id) && hooks.record)
+            hooks.record(command, queues.main.back().stamp);
     }
     return int(queues.main.size());
 }
@@ -124,4 +67,22 @@ void cmd_QueueSecondary(const Command& command)
 {
     if (queues.secondary.size() < kQueueCapacity)
         queues.secondary.push_back(command);
+}
+
+void cmd_MoveSecondaryQueue(std::uint32_t frame)
+{
+    for (Command command : queues.secondary) {
+        command.third = kSecondaryCommand;
+        cmd_Queue(command, frame);
+    }
+    queues.secondary.clear();
+}
+
+std::optional<Command> cmd_TakeDueCommand(std::uint32_t frame)
+{
+    if (queues.main.empty() || (frame != 0 && queues.main.front().stamp > frame))
+        return std::nullopt;
+    const Command command = queues.main.front().command;
+    queues.main.erase(queues.main.begin());
+    return command;
 }

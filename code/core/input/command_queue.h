@@ -1,14 +1,14 @@
 #pragma once
 
-// The input frame. Once per pump it turns keyboard, mouse and joystick into commands, and executes those that are due.
+// The queue of commands that keys, mouse, joystick and the game give, each due from a frame on, and what the player's
+// input leaves for the game to read.
 
 #include "core/base/flags.h"
 #include "core/input/command_id.h"
 #include "core/input/mouse.h"
 
 #include <cstdint>
-
-struct CommandDef;
+#include <optional>
 
 // What the player has done. Commands set these bits, and the mission's triggers consume them. The gunship's controls
 // use bits 10 to 22 and 29.
@@ -49,12 +49,16 @@ struct InputState {
 
 extern InputState cmd_Input;
 
-void cmd_InitForMission();
+// What the queue asks of the game: the frame that a command given for "now" is stamped with, and the recorder that
+// hears each command queued. The game connects them before play; unconnected, a command is due at once and unheard.
+struct CommandQueueHooks {
+    std::uint32_t (*currentFrame)() = nullptr;
+    void (*record)(const Command& command, std::uint32_t stamp) = nullptr;
+};
+void cmd_SetQueueHooks(const CommandQueueHooks& hooks);
 
 // Forgets every pending key, mouse motion and command.
 void cmd_ResetInput();
-
-void cmd_InputFrame(std::uint32_t frame);
 
 // The command is due from that frame on; 0 means the current one. Returns how many are waiting; past 32 it is dropped.
 int cmd_Queue(const Command& command, std::uint32_t stamp = 0);
@@ -62,9 +66,9 @@ int cmd_Queue(const Command& command, std::uint32_t stamp = 0);
 // For commands that the game gives in the player's name. They join the queue in the next input frame.
 void cmd_QueueSecondary(const Command& command);
 
-// Whether the key, a mouse button or the joystick input of the command's own row is held.
-bool cmd_IsActive(CommandId id);
+// Moves the commands given in the player's name into the queue, due in that frame.
+void cmd_MoveSecondaryQueue(std::uint32_t frame);
 
-// Offers a button or wheel event to the rows that are bound to the mouse. True when one took it.
-bool cmd_QueueMouseEvent(MouseEvent event);
-bool cmd_QueueMouseBinding(MouseEvent event, const CommandDef& row);
+// Takes the oldest command if it is due in that frame (any command in frame 0). One that is not due yet holds up
+// those behind it.
+std::optional<Command> cmd_TakeDueCommand(std::uint32_t frame);

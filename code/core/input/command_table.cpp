@@ -1,7 +1,6 @@
 #include "core/input/command_table.h"
 
 #include "core/base/strings.h"
-#include "core/input/key_help.h"
 #include "platform/virtual_keys.h"
 
 #include <algorithm>
@@ -182,7 +181,7 @@ void cmd_BuildKeyMap()
         cmd_Table[int(row.id)] = row;
 }
 
-void cmd_InitTable()
+void cmd_SortTable()
 {
     cmd_SortedTable = cmd_Table;
     for (CommandDef& row : cmd_SortedTable) {
@@ -191,8 +190,6 @@ void cmd_InitTable()
     }
     std::ranges::stable_sort(cmd_SortedTable,
                              [](const CommandDef& a, const CommandDef& b) { return cmd_CompareRows(a, b) < 0; });
-    help_BuildPages();
-    help_DrawPage();
 }
 
 int cmd_CompareRows(const CommandDef& a, const CommandDef& b)

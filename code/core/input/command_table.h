@@ -81,8 +81,8 @@ extern CommandTable cmd_SortedTable;
 // same id, which are other ways to trigger it, lie elsewhere.
 void cmd_BuildKeyMap();
 
-// Call after changing bindings: rebuilds the sorted table and the help pages.
-void cmd_InitTable();
+// Rebuilds the sorted table from the bindings.
+void cmd_SortTable();
 
 // Negative, zero or positive.
 int cmd_CompareRows(const CommandDef& a, const CommandDef& b);

@@ -3,7 +3,6 @@
 #include "core/base/byte_writer.h"
 #include "core/base/fixed_matrix.h"
 #include "core/settings/program.h"
-#include "frontend/player_info.h"
 #include "platform/shared_block.h"
 
 #include <algorithm>
@@ -40,9 +39,11 @@ struct Feedback {
 
 Feedback feedback;
 
+bool (*switchQuery)() = nullptr;
+
 bool isSwitchedOn()
 {
-    return profile_Options.joystickOn && profile_Options.forceFeedback;
+    return switchQuery && switchQuery();
 }
 
 void jolt(Angle direction, int strength, int duration, bool withRumble)
@@ -108,6 +109,11 @@ void updateVibration(std::uint32_t frame)
 }
 
 } // namespace
+
+void ffb_SetSwitch(bool (*query)())
+{
+    switchQuery = query;
+}
 
 void ffb_Init()
 {

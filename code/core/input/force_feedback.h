@@ -34,6 +34,9 @@ struct FfbState {
 
 extern FfbState ffb_State;
 
+// Whether the player has the joystick and its force feedback on. Start-up sets it; without it the stick stays still.
+void ffb_SetSwitch(bool (*isSwitchedOn)());
+
 // The shared block is named for the product.
 void ffb_Init();
 void ffb_InitNamed(std::string_view blockName);

@@ -1,8 +1,6 @@
 #include "core/input/message_lines.h"
 
 #include "graphics/text.h"
-#include "hud/overlays.h"
-#include "mission/game_fonts.h"
 
 #include <algorithm>
 #include <string>
@@ -17,20 +15,21 @@ void pushLine(MessageList& list, const MessageLine& line)
     list.front() = line;
 }
 
-int wrapWidth()
-{
-    constexpr int kLeftEdge = 1;
-    constexpr int kRightEdge = 2;
-    constexpr int kOverhang = 4;
-    return overlay_GetMessageWidth(kRightEdge) - (overlay_GetMessageWidth(kLeftEdge) - kOverhang);
-}
+// The font and the width that long lines wrap to; without a font they stay whole.
+struct Wrapping {
+    const FontHandle* font = nullptr;
+    int (*width)() = nullptr;
+};
+
+Wrapping wrapping;
 
 void addText(MessageList& history, MessageList& display, std::string_view text, std::uint32_t colour)
 {
     pushLine(history, {text, colour, kMessageDisplayPumps});
 
     std::string pieces(history.front().text.view());
-    text_CountWrappedLines(gameloop_Fonts.small, pieces, wrapWidth(), 0);
+    if (wrapping.font)
+        text_CountWrappedLines(*wrapping.font, pieces, wrapping.width(), 0);
     for (std::size_t start = 0; start <= pieces.size();) {
         const std::string_view piece = pieces.c_str() + start;
         MessageLine line{start == 0 ? "" : "  ", colour, kMessageDisplayPumps};
@@ -71,4 +70,9 @@ std::span<const MessageLine> msg_ShownLines(const MessageList& list, int most)
 void msg_ClearAll()
 {
     msg_Lists = {};
+}
+
+void msg_SetWrapping(const FontHandle& font, int (*width)())
+{
+    wrapping = {&font, width};
 }

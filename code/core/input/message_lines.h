@@ -3,6 +3,7 @@
 // The game messages and chat lines that the HUD and the overlays show.
 
 #include "core/base/fixed_text.h"
+#include "graphics/text.h"
 
 #include <array>
 #include <cstdint>
@@ -40,3 +41,7 @@ void msg_UpdateTimers();
 // The newest lines of a list, at most that many, that still have time left: a line that has gone stays gone.
 std::span<const MessageLine> msg_ShownLines(const MessageList& list, int most);
 void msg_ClearAll();
+
+// The lines of a display wrap in that font to that width in pixels. The font is read when a line comes, so it may be
+// loaded and freed meanwhile.
+void msg_SetWrapping(const FontHandle& font, int (*width)());

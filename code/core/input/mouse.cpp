@@ -1,6 +1,6 @@
 #include "core/input/mouse.h"
 
-#include "app/shell.h"
+#include "core/settings/program.h"
 #include "platform/window.h"
 
 #include <algorithm>

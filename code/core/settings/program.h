@@ -4,7 +4,9 @@
 // Start-up fills it in; every floor may read it.
 
 #include "core/base/fixed_text.h"
+#include "platform/window.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string_view>
 
@@ -26,3 +28,32 @@ struct MainState {
 };
 
 extern MainState main_State;
+
+// The program's frame: its window, its timer and its hooks. The shell fills it in.
+using SysHook = void (*)();
+
+// Sees every message first; returning true consumes it.
+using MessageHook = bool (*)(const platform::Message& message);
+
+struct SysBlock {
+    const char* title = nullptr;
+    const char* version = nullptr;
+    std::uint32_t timerPeriod = 0; // Milliseconds.
+    std::uint32_t mainHeapSize = 0;
+    std::uint32_t secondHeapSize = 0;
+    std::uint32_t thirdHeapSize = 0;
+    platform::Window* mainWindow = nullptr;
+    std::atomic<bool> active = false; // The window has the keyboard focus.
+    bool windowed = false;
+    bool noScreenSaver = false;
+    bool dumpEnabled = false;
+    const char* dumpFileName = nullptr;
+    std::uint32_t dumpStackWords = 0;
+    bool windowDestroyed = false; // The quit request: every waiting loop ends on it.
+    SysHook destroyHook = nullptr;
+    void (*crashHook)(bool dumpSaved) = nullptr;
+    SysHook exitHook = nullptr;
+    MessageHook messageHook = nullptr;
+};
+
+extern SysBlock sys_Block;

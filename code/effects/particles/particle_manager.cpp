@@ -1,6 +1,5 @@
 #include "effects/particles/particle_manager.h"
 
-#include "audio/game_sound.h"
 #include "core/base/error_log.h"
 #include "core/base/maths.h"
 #include "core/base/strings.h"
@@ -13,6 +12,7 @@
 #include "effects/weather.h"
 #include "mission/game_loop.h"
 #include "render/environment/env_transitions.h"
+#include "world/game_sound.h"
 #include "world/world_object.h"
 
 #include <bit>

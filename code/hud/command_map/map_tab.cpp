@@ -1,7 +1,7 @@
 #include "hud/command_map/map_tab.h"
 
 #include "characters/player.h"
-#include "core/input/command_executor.h"
+#include "core/input/command_switches.h"
 #include "hud/command_map/command_map.h"
 #include "hud/command_map/map_drawing.h"
 #include "hud/command_map/object_panel.h"

@@ -2,10 +2,10 @@
 
 #include "characters/player.h"
 #include "core/base/format.h"
-#include "core/input/prompt.h"
 #include "hud/command_map/command_map.h"
 #include "hud/command_map/map_drawing.h"
 #include "hud/command_map/widgets.h"
+#include "mission/commands/prompt.h"
 #include "net/client/requests.h"
 #include "net/messages/to_server.h"
 #include "net/session.h"

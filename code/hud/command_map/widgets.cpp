@@ -1,6 +1,5 @@
 #include "hud/command_map/widgets.h"
 
-#include "audio/game_sound.h"
 #include "audio/global_sets.h"
 #include "characters/player.h"
 #include "core/base/bounded_list.h"
@@ -9,6 +8,7 @@
 #include "hud/command_map/command_map.h"
 #include "hud/hud_picture.h"
 #include "mission/game_fonts.h"
+#include "world/game_sound.h"
 #include "world/object_store.h"
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 #include "mission/cinematic/epilogue.h"
 
-#include "audio/game_sound.h"
 #include "audio/global_sets.h"
 #include "characters/player.h"
 #include "core/files/text_lookup.h"
@@ -12,6 +11,7 @@
 #include "mission/game_loop.h"
 #include "net/mission_tally.h"
 #include "weapons/gunship/gunship.h"
+#include "world/game_sound.h"
 #include "world/world_object.h"
 
 #include <algorithm>

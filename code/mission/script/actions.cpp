@@ -1,5 +1,4 @@
 #include "app/shell.h"
-#include "audio/game_sound.h"
 #include "characters/player.h"
 #include "core/base/errors.h"
 #include "core/base/format.h"
@@ -14,6 +13,7 @@
 #include "render/environment/env_transitions.h"
 #include "weapons/weapon_slots.h"
 #include "world/doors.h"
+#include "world/game_sound.h"
 #include "world/item_ids.h"
 #include "world/object_ops.h"
 #include "world/object_search.h"

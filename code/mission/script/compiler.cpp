@@ -1,7 +1,6 @@
 #include "mission/script/compiler.h"
 
 #include "app/shell.h"
-#include "audio/game_sound.h"
 #include "core/base/error_log.h"
 #include "core/base/errors.h"
 #include "core/base/format.h"
@@ -12,6 +11,7 @@
 #include "mission/script/store.h"
 #include "models/anim_id.h"
 #include "weapons/ammodef.h"
+#include "world/game_sound.h"
 
 #include <algorithm>
 

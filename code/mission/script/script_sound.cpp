@@ -1,8 +1,8 @@
 #include "mission/script/script_sound.h"
 
-#include "audio/game_sound.h"
 #include "characters/player.h"
 #include "mission/script/runtime.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/world_object.h"
 

@@ -1,7 +1,6 @@
 // What the server says about the players' characters, above all the local one.
 
 #include "net/messages/player_messages.h"
-#include "audio/game_sound.h"
 #include "characters/player.h"
 #include "core/base/format.h"
 #include "core/base/strings.h"
@@ -20,6 +19,7 @@
 #include "world/behaviour_tables.h"
 #include "world/camera.h"
 #include "world/contacts.h"
+#include "world/game_sound.h"
 #include "world/item_ids.h"
 #include "world/object_ops.h"
 #include "world/unit_state.h"

@@ -1,6 +1,5 @@
 #include "net/client/text_messages.h"
 
-#include "audio/game_sound.h"
 #include "characters/player.h"
 #include "core/base/format.h"
 #include "core/base/text_macros.h"
@@ -10,6 +9,7 @@
 #include "net/client/handlers.h"
 #include "net/game_settings.h"
 #include "net/messages/player_messages.h"
+#include "world/game_sound.h"
 
 #include <algorithm>
 #include <charconv>

@@ -78,7 +78,9 @@ void client_Update()
         if (gameloop_State.gameOver)
             client_SendMessage(to_server::GameOver{}, kSendOnce);
     }
-    if (!client_Flush() && net_Session.isNetworkClient())
+    // A client whose host has gone stays where it is, under the notice that says so, until the player leaves; one
+    // that can send nothing more to a host still there leaves the game.
+    if (!client_Flush() && net_Session.isNetworkClient() && !server_State.sessionEnded)
         cmd_Queue({CommandId::ExitMission});
 }
 

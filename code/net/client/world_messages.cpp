@@ -1,6 +1,5 @@
 // What happens to the objects of the world. The host has seen most of it happen, and does not hear it again.
 
-#include "audio/game_sound.h"
 #include "characters/player.h"
 #include "effects/effect.h"
 #include "hud/player_blips.h"
@@ -16,6 +15,7 @@
 #include "world/attach.h"
 #include "world/doors.h"
 #include "world/explosions.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/item_ids.h"
 #include "world/object_net_state.h"

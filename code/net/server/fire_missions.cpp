@@ -1,12 +1,12 @@
 #include "net/server/fire_missions.h"
 
-#include "audio/game_sound.h"
 #include "net/server/seats.h"
 #include "net/server/sending.h"
 #include "net/server/update.h"
 #include "net/server/weapon_handlers.h"
 #include "render/environment/env_settings.h"
 #include "render/terrain/terrain_query.h"
+#include "world/game_sound.h"
 #include "world/world_object.h"
 
 #include <algorithm>

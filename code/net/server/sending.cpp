@@ -1,6 +1,5 @@
 #include "net/server/sending.h"
 
-#include "audio/game_sound.h"
 #include "characters/player.h"
 #include "effects/effect.h"
 #include "net/messages/object_messages.h"
@@ -10,6 +9,7 @@
 #include "platform/clock.h"
 #include "weapons/weapon_slots.h"
 #include "world/explosions.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/item_ids.h"
 #include "world/object_net_state.h"

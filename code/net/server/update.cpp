@@ -1,7 +1,6 @@
 #include "net/server/update.h"
 
 #include "app/shell.h"
-#include "audio/game_sound.h"
 #include "core/base/format.h"
 #include "mission/game_loop.h"
 #include "mission/triggers.h"
@@ -21,6 +20,7 @@
 #include "net/transport.h"
 #include "render/environment/env_settings.h"
 #include "world/explosions.h"
+#include "world/game_sound.h"
 #include "world/item_ids.h"
 #include "world/sides.h"
 

@@ -1,6 +1,5 @@
 #include "render/environment/env_transitions.h"
 
-#include "audio/game_sound.h"
 #include "characters/player.h"
 #include "graphics/viewport.h"
 #include "models/dynamic_lights.h"
@@ -8,6 +7,7 @@
 #include "net/session.h"
 #include "render/environment/env_settings.h"
 #include "render/scene.h"
+#include "world/game_sound.h"
 #include "world/object_store.h"
 
 #include <algorithm>

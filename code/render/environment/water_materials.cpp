@@ -2,7 +2,7 @@
 
 #include "core/base/fixed_matrix.h"
 #include "core/base/random.h"
-#include "core/input/command_executor.h"
+#include "core/input/command_switches.h"
 #include "core/settings/config.h"
 #include "graphics/brelk/ghw.h"
 #include "graphics/gsys.h"

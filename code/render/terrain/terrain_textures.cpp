@@ -2,7 +2,7 @@
 
 #include "core/base/errors.h"
 #include "core/files/file.h"
-#include "core/input/command_executor.h"
+#include "core/input/command_switches.h"
 #include "graphics/brelk/ghw.h"
 #include "graphics/gsys.h"
 #include "graphics/image_file.h"

@@ -1,6 +1,5 @@
 #include "weapons/gunship/controls.h"
 
-#include "audio/game_sound.h"
 #include "characters/player.h"
 #include "characters/wingman_menu.h"
 #include "core/files/text_lookup.h"
@@ -15,6 +14,7 @@
 #include "weapons/ordnance.h"
 #include "weapons/weapon_def.h"
 #include "weapons/weapon_slots.h"
+#include "world/game_sound.h"
 #include "world/line_of_sight.h"
 #include "world/world_object.h"
 

@@ -1,12 +1,12 @@
 #include "weapons/gunship/farp.h"
 
-#include "audio/game_sound.h"
 #include "core/input/command_queue.h"
 #include "models/model_object.h"
 #include "net/client/requests.h"
 #include "weapons/gunship/farp_menu.h"
 #include "weapons/gunship/gunship.h"
 #include "weapons/gunship/net_state.h"
+#include "world/game_sound.h"
 #include "world/object_store.h"
 
 #include <cmath>

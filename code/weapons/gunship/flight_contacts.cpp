@@ -1,6 +1,5 @@
 #include "weapons/gunship/flight_contacts.h"
 
-#include "audio/game_sound.h"
 #include "characters/player.h"
 #include "effects/effect.h"
 #include "effects/stock_effects.h"
@@ -13,6 +12,7 @@
 #include "weapons/gunship/flight_model.h"
 #include "world/carrying.h"
 #include "world/contacts.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/object_store.h"
 

@@ -1,6 +1,5 @@
 #include "weapons/gunship/flight_model.h"
 
-#include "audio/game_sound.h"
 #include "characters/player.h"
 #include "core/input/force_feedback.h"
 #include "core/settings/config.h"
@@ -15,6 +14,7 @@
 #include "weapons/gunship/rotor_sound.h"
 #include "weapons/weapon_slots.h"
 #include "world/camera.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/movement.h"
 #include "world/object_store.h"

@@ -5,6 +5,7 @@
 #include "core/input/force_feedback.h"
 #include "effects/effect.h"
 #include "frontend/player_info.h"
+#include "mission/commands/bindings.h"
 #include "models/model_object.h"
 #include "models/model_queue.h"
 #include "net/client/requests.h"

@@ -1,8 +1,6 @@
 #include "weapons/gunship/gunship.h"
 
 #include "app/game_state.h"
-#include "audio/emitters.h"
-#include "audio/game_sound.h"
 #include "characters/ai/crashes.h"
 #include "characters/ai/vehicle_movement.h"
 #include "characters/player.h"
@@ -34,11 +32,13 @@
 #include "world/camera.h"
 #include "world/destruction.h"
 #include "world/explosions.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/line_of_sight.h"
 #include "world/mission_header.h"
 #include "world/movement.h"
 #include "world/objdata.h"
+#include "world/sound_emitters.h"
 
 namespace {
 

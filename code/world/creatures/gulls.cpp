@@ -1,10 +1,10 @@
 #include "world/creatures.h"
 
-#include "audio/game_sound.h"
 #include "core/base/random.h"
 #include "net/session.h"
 #include "render/terrain/terrain_query.h"
 #include "world/destruction.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/steering.h"
 

@@ -1,12 +1,12 @@
 #include "world/creatures.h"
 
-#include "audio/game_sound.h"
 #include "core/base/random.h"
 #include "net/server/sending.h"
 #include "net/session.h"
 #include "render/environment/env_settings.h"
 #include "render/terrain/terrain_query.h"
 #include "world/destruction.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/route_followers.h"
 #include "world/steering.h"

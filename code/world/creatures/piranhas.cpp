@@ -1,6 +1,5 @@
 #include "world/creatures.h"
 
-#include "audio/game_sound.h"
 #include "core/base/random.h"
 #include "net/server/sending.h"
 #include "net/session.h"
@@ -8,6 +7,7 @@
 #include "render/terrain/terrain_query.h"
 #include "weapons/blasts.h"
 #include "world/destruction.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/line_of_sight.h"
 #include "world/route_followers.h"

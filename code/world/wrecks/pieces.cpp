@@ -1,4 +1,3 @@
-#include "audio/game_sound.h"
 #include "core/base/random.h"
 #include "effects/debris.h"
 #include "models/model_object.h"
@@ -6,6 +5,7 @@
 #include "render/scene.h"
 #include "render/terrain/terrain_query.h"
 #include "weapons/blasts.h"
+#include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/unit_state.h"
 #include "world/wrecks/wreck_support.h"

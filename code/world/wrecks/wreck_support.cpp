@@ -1,10 +1,10 @@
 #include "world/wrecks/wreck_support.h"
 
-#include "audio/game_sound.h"
 #include "characters/ai/crashes.h"
 #include "net/session.h"
 #include "render/environment/env_settings.h"
 #include "weapons/blasts.h"
+#include "world/game_sound.h"
 
 namespace {
 

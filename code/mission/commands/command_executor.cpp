@@ -1,7 +1,6 @@
-#include "core/input/command_executor.h"
+#include "mission/commands/command_executor.h"
 
 #include "app/glue.h"
-#include "audio/emitters.h"
 #include "characters/ai/state_machine.h"
 #include "characters/player.h"
 #include "core/base/format.h"
@@ -10,17 +9,17 @@
 #include "core/files/text_lookup.h"
 #include "core/input/command_queue.h"
 #include "core/input/command_table.h"
-#include "core/input/console.h"
 #include "core/input/keyboard.h"
 #include "core/input/message_lines.h"
-#include "core/input/prompt.h"
-#include "core/input/view_commands.h"
 #include "core/settings/switches.h"
 #include "effects/particles/particle_manager.h"
 #include "frontend/player_info.h"
 #include "graphics/ui_palette.h"
 #include "hud/hud_defs.h"
 #include "hud/overlays.h"
+#include "mission/commands/console.h"
+#include "mission/commands/prompt.h"
+#include "mission/commands/view_commands.h"
 #include "mission/dialogue.h"
 #include "mission/game_loop.h"
 #include "mission/screenshot.h"
@@ -33,12 +32,11 @@
 #include "net/server/update.h"
 #include "world/carrying.h"
 #include "world/item_def.h"
+#include "world/sound_emitters.h"
 #include "world/world_object.h"
 
 #include <algorithm>
 #include <utility>
-
-CommandSwitches cmd_Switches;
 
 namespace {
 

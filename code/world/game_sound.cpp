@@ -1,6 +1,5 @@
-#include "audio/game_sound.h"
+#include "world/game_sound.h"
 
-#include "audio/emitters.h"
 #include "characters/player.h"
 #include "core/base/format.h"
 #include "core/base/strings.h"
@@ -11,6 +10,7 @@
 #include "net/game_settings.h"
 #include "net/session.h"
 #include "world/mission_header.h"
+#include "world/sound_emitters.h"
 #include "world/world_object.h"
 
 #include <algorithm>

@@ -1,7 +1,10 @@
 #pragma once
 
-// Turns the state of the devices into queued commands, by the rows of the command table. Only the input frame uses
-// this.
+// Turns the state of the devices into queued commands, by the rows of the command table. The input frame drives it;
+// the game also asks it what is held and hands it mouse events.
+
+#include "core/input/command_id.h"
+#include "core/input/mouse.h"
 
 #include <cstdint>
 
@@ -20,3 +23,10 @@ void cmd_PollJoystick(std::uint32_t frame);
 // Both tell whether they queued the row's command.
 bool cmd_JoyAxisToCommand(const CommandDef& row, std::uint32_t frame);
 bool cmd_JoyButtonToCommand(const CommandDef& row, std::uint32_t frame);
+
+// Whether the key, a mouse button or the joystick input of the command's own row is held.
+bool cmd_IsActive(CommandId id);
+
+// Offers a button or wheel event to the rows that are bound to the mouse. True when one took it.
+bool cmd_QueueMouseEvent(MouseEvent event);
+bool cmd_QueueMouseBinding(MouseEvent event, const CommandDef& row);

@@ -1,8 +1,8 @@
-#include "core/input/key_help.h"
+#include "mission/commands/key_help.h"
 
 #include "core/base/format.h"
 #include "core/files/text_lookup.h"
-#include "core/input/command_executor.h"
+#include "core/input/command_switches.h"
 #include "core/input/command_table.h"
 #include "core/input/key_names.h"
 #include "graphics/hud2d.h"
@@ -142,4 +142,11 @@ void help_DrawFrame()
     drawText(kBindingRightX, y, help.text.pageNumber, Hud2dAlign::Center);
     drawText(kBindingRightX, y + kLineStep, helpText("CHANGE_SCREEN", "!PgUp and PgDn to change pages"),
              Hud2dAlign::Center);
+}
+
+void cmd_InitTable()
+{
+    cmd_SortTable();
+    help_BuildPages();
+    help_DrawPage();
 }

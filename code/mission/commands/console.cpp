@@ -1,4 +1,4 @@
-#include "core/input/console.h"
+#include "mission/commands/console.h"
 
 #include "core/base/format.h"
 #include "core/files/def_reader.h"

@@ -28,3 +28,6 @@ void help_ChangePage(bool down);
 
 // Draws the screen while it is switched on.
 void help_DrawFrame();
+
+// Call after changing bindings: rebuilds the sorted table and the help pages.
+void cmd_InitTable();

@@ -1,9 +1,9 @@
-#include "audio/emitters.h"
+#include "world/sound_emitters.h"
 
-#include "audio/game_sound.h"
 #include "core/base/memory.h"
 #include "net/session.h"
 #include "world/contacts.h"
+#include "world/game_sound.h"
 #include "world/object_store.h"
 
 #include <algorithm>

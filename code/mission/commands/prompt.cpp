@@ -1,8 +1,8 @@
-#include "core/input/prompt.h"
+#include "mission/commands/prompt.h"
 
 #include "core/base/strings.h"
-#include "core/input/command_executor.h"
 #include "frontend/player_info.h"
+#include "mission/commands/command_executor.h"
 #include "mission/save/saved_game.h"
 
 #include <algorithm>

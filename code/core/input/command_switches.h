@@ -1,9 +1,7 @@
 #pragma once
 
-// Carries out one command: it checks the guards of the command's row, offers it to the open menus and to the player's
-// soldier or gunship, and otherwise does it here.
-
-#include "core/input/command_id.h"
+// What the player's commands have switched on and off, for the HUD, the overlays, the renderers and the soldiers to
+// act on. The commands that set them are carried out above the engine.
 
 enum class ObjectivesDisplay { Off, Conditions, Briefing };
 
@@ -36,11 +34,3 @@ struct CommandSwitches {
 };
 
 extern CommandSwitches cmd_Switches;
-
-void cmd_Execute(const Command& command);
-
-// Ends the pause, and with it the save and load menus.
-void cmd_EndPause();
-
-// Whether this host sees the server's status in place of the world.
-bool cmd_IsServerStatusShown();

@@ -1,4 +1,4 @@
-#include "core/input/bindings.h"
+#include "mission/commands/bindings.h"
 
 #include "characters/troop_controls.h"
 #include "core/base/fixed.h"
@@ -6,8 +6,8 @@
 #include "core/input/command_table.h"
 #include "core/input/joystick.h"
 #include "core/input/keyboard.h"
-#include "core/input/prompt.h"
 #include "frontend/player_info.h"
+#include "mission/commands/prompt.h"
 #include "mission/game_loop.h"
 #include "render/scope.h"
 #include "weapons/gunship/farp.h"

@@ -1,9 +1,9 @@
-#include "core/input/view_commands.h"
+#include "mission/commands/view_commands.h"
 
 #include "characters/player.h"
-#include "core/input/command_executor.h"
 #include "core/input/command_queue.h"
 #include "frontend/player_info.h"
+#include "mission/commands/command_executor.h"
 #include "world/camera.h"
 #include "world/world_object.h"
 

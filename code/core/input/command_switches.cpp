@@ -1,0 +1,3 @@
+#include "core/input/command_switches.h"
+
+CommandSwitches cmd_Switches;
