@@ -1,5 +1,4 @@
 #include "core/base/random.h"
-#include "render/terrain/terrain_query.h"
 #include "sample/content/maps.h"
 #include "sample/kit/mission_builder.h"
 #include "tests/support/game_files.h"
@@ -8,6 +7,7 @@
 #include "weapons/rounds.h"
 #include "world/object_store.h"
 #include "world/object_update.h"
+#include "world/terrain/terrain_query.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -1,10 +1,10 @@
 #include "core/settings/config.h"
-#include "mission/game_loop.h"
 #include "net/provider.h"
 #include "net/server/update.h"
 #include "tests/support/game_files.h"
 #include "tests/support/hosted_game.h"
 #include "world/object_net_state.h"
+#include "world/play_state.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

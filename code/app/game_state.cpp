@@ -15,8 +15,8 @@
 #include "frontend/mnulib/screens.h"
 #include "frontend/mnulib/sounds.h"
 #include "net/provider.h"
-#include "net/session.h"
 #include "platform/clock.h"
+#include "world/session.h"
 
 #include <algorithm>
 #include <array>

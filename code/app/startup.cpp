@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/display.h"
+#include "app/floor_links.h"
 #include "app/game_state.h"
 #include "app/glue.h"
 #include "app/launch.h"
@@ -36,7 +37,6 @@
 #include "graphics/brelk/interface_table.h"
 #include "mission/commands/command_input.h"
 #include "mission/game_fonts.h"
-#include "mission/game_loop.h"
 #include "net/client/client.h"
 #include "net/gate_query.h"
 #include "net/provider.h"
@@ -52,6 +52,7 @@
 #include "world/behaviour_tables.h"
 #include "world/item_def.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
 #include "world/sound_emitters.h"
 #include "world/world_markers.h"
 
@@ -338,6 +339,7 @@ bool main_Run()
 
 bool main_Init()
 {
+    main_ConnectFloors();
     if (!startBaseLayers())
         return false;
     startJoystick();

@@ -101,12 +101,13 @@ void queueEightBit(ByteSpan read)
     audiomgr_QueueMusic8(in.bytes(size), leftShift, rightShift);
 }
 
-void streamOneRead()
+// False when the read failed; the next step tries again.
+bool streamOneRead()
 {
     std::array<std::byte, kLargestRead> buffer;
     const std::int64_t size = music.bank->file.readAt(music.position, std::span(buffer).first(music.bytesPerRead));
     if (size <= 0)
-        return;
+        return false;
 
     const ByteSpan read(buffer.data(), std::size_t(size));
     audio_SetMusicVolume(fixed_ToUnits(music.masterVolume) * fixed_ToUnits(music.trackVolume) >> 8);
@@ -119,6 +120,7 @@ void streamOneRead()
     music.bytesLeft -= music.bytesPerRead;
     music.samplesLeft -= kMusicSamplesPerRead;
     music.trackVolume = std::clamp(music.trackVolume + music.fadeStep, 0, kLoudest);
+    return true;
 }
 
 void music_Stream()
@@ -126,8 +128,9 @@ void music_Stream()
     if (!music.playing)
         return;
     if (music.bytesLeft > 0) {
-        if (audiomgr_MusicQueueDepth() < kMostQueuedReads)
-            streamOneRead();
+        // The queue is topped up whole, so that one slow frame, such as the first of a mission, cannot outlast it.
+        while (music.bytesLeft > 0 && audiomgr_MusicQueueDepth() < kMostQueuedReads && streamOneRead()) {
+        }
     } else if (!script_RunSlice()) {
         errlog_Write("music_Stream(): the music script faulted");
         music_Stop();

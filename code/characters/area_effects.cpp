@@ -6,12 +6,12 @@
 #include "characters/player.h"
 #include "characters/soldier_body.h"
 #include "core/files/file.h"
-#include "mission/game_loop.h"
-#include "net/game_settings.h"
-#include "net/session.h"
 #include "weapons/ammo_pools.h"
+#include "world/game_settings.h"
 #include "world/mission_header.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
+#include "world/session.h"
 
 #include <string>
 

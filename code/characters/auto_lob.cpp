@@ -1,14 +1,14 @@
 #include "characters/auto_lob.h"
 
 #include "characters/char_attr.h"
-#include "render/environment/env_settings.h"
-#include "render/scene.h"
 #include "weapons/ammodef.h"
 #include "weapons/round_hits.h"
 #include "weapons/rounds.h"
 #include "weapons/weapon_def.h"
+#include "world/env_settings.h"
 #include "world/geometry.h"
 #include "world/object_store.h"
+#include "world/render_link.h"
 
 #include <optional>
 
@@ -63,7 +63,7 @@ SimContact findContact(const WorldObject& round, RoundTrace& trace, ModelTest te
     };
 
     if (!round.round.flags.has(AmmoFlag::NoCollide) && !round.has(ObjectFlag::Indoors) &&
-        !scene_TestSegmentStub(trace.start, trace.end))
+        !renderlink_Scene().testSegmentStub(trace.start, trace.end))
         contact.kind = SimContactKind::Ground;
     consider(testModels(obj_Store.decorations.counted(), trace), SimContactKind::Decoration, &obj_Store.decorations);
     consider(testModels(obj_Store.items.counted(), trace), SimContactKind::Item, &obj_Store.items);

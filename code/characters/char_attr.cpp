@@ -9,9 +9,9 @@
 #include "core/files/cfg_file.h"
 #include "core/files/file.h"
 #include "net/server/seats.h"
-#include "net/session.h"
 #include "world/item_def.h"
 #include "world/mission_header.h"
+#include "world/session.h"
 
 #include <algorithm>
 #include <array>

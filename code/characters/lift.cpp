@@ -1,7 +1,7 @@
 #include "characters/soldier.h"
-#include "net/session.h"
 #include "world/game_sound.h"
 #include "world/object_store.h"
+#include "world/session.h"
 #include "world/sound_emitters.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "core/base/format.h"
 #include "core/files/def_reader.h"
 #include "core/files/file.h"
-#include "net/game_settings.h"
+#include "world/game_settings.h"
 #include "world/movement.h"
 #include "world/object_store.h"
 #include "world/unit_state.h"

@@ -2,9 +2,9 @@
 
 #include "characters/bearings.h"
 #include "characters/nav_nodes.h"
-#include "characters/player.h"
 #include "core/base/random.h"
 #include "world/line_of_sight.h"
+#include "world/local_player.h"
 #include "world/movement.h"
 #include "world/unit_state.h"
 #include "world/world_object.h"

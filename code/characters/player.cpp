@@ -3,21 +3,19 @@
 #include "characters/player.h"
 
 #include "core/base/error_log.h"
-#include "frontend/player_info.h"
-#include "mission/game_loop.h"
 #include "net/provider.h"
 #include "net/server/seats.h"
-#include "net/session.h"
 #include "weapons/actions.h"
 #include "weapons/gunship/gunship.h"
 #include "weapons/weapon_slots.h"
 #include "world/game_sound.h"
 #include "world/mission_header.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
+#include "world/player_options.h"
+#include "world/session.h"
 
 #include <algorithm>
-
-LocalPlayer player_State;
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include "core/base/format.h"
 #include "core/base/strings.h"
 #include "core/input/message_lines.h"
-#include "mission/event_bits.h"
-#include "net/session.h"
-#include "render/terrain/terrain_query.h"
+#include "world/event_bits.h"
 #include "world/game_sound.h"
 #include "world/item_ids.h"
 #include "world/object_store.h"
+#include "world/session.h"
+#include "world/terrain/terrain_query.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,15 +5,15 @@
 #include "characters/nav_nodes.h"
 #include "characters/player.h"
 #include "characters/soldier_body.h"
-#include "mission/game_loop.h"
-#include "render/environment/env_settings.h"
-#include "render/scene.h"
 #include "world/camera.h"
 #include "world/character_hooks.h"
+#include "world/env_settings.h"
 #include "world/geometry.h"
 #include "world/line_of_sight.h"
 #include "world/movement.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
+#include "world/render_link.h"
 #include "world/unit_state.h"
 
 #include <algorithm>
@@ -149,7 +149,7 @@ void findCrosshairObject(WorldObject& player)
     FixedVec3 end = math_TransformPoint(aim, {kCrosshairRange, 0, 0});
     if (env_Settings.waterHeight != 0)
         end = math_SegmentCrossWater(start, end, env_Settings.waterHeight).value_or(end);
-    if (FixedVec3 ground; !scene_LineOfSight(start, end, &ground))
+    if (FixedVec3 ground; !renderlink_Scene().lineOfSight(start, end, &ground))
         end = ground;
     player.soldier.crosshairObject = los_SegmentVsWorld(&player, cam_State.pose.position, end);
 }

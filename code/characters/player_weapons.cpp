@@ -3,14 +3,14 @@
 #include "characters/player.h"
 #include "characters/troop_controls.h"
 #include "net/client/requests.h"
-#include "net/game_settings.h"
 #include "net/server/seats.h"
-#include "net/session.h"
 #include "weapons/weapon_def.h"
 #include "weapons/weapon_slots.h"
 #include "world/attach.h"
+#include "world/game_settings.h"
 #include "world/geometry.h"
 #include "world/object_store.h"
+#include "world/session.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include "characters/soldier_ai.h"
 #include "characters/soldier_body.h"
 #include "effects/effect.h"
-#include "effects/stock_effects.h"
 #include "mission/commands/recording.h"
-#include "mission/game_loop.h"
-#include "render/environment/env_settings.h"
+#include "world/env_settings.h"
 #include "world/model_points.h"
 #include "world/movement.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
+#include "world/stock_effects.h"
 #include "world/unit_state.h"
 
 #include <algorithm>

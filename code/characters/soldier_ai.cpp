@@ -2,19 +2,19 @@
 
 #include "characters/bearings.h"
 #include "characters/path_following.h"
-#include "characters/player.h"
 #include "characters/soldier_body.h"
 #include "characters/squads.h"
 #include "core/input/command_switches.h"
 #include "effects/wind_zones.h"
 #include "net/server/sending.h"
-#include "net/session.h"
 #include "world/line_of_sight.h"
+#include "world/local_player.h"
 #include "world/movement.h"
 #include "world/object_net_state.h"
 #include "world/object_store.h"
 #include "world/route_followers.h"
 #include "world/routes.h"
+#include "world/session.h"
 #include "world/unit_state.h"
 
 #include <utility>

@@ -2,16 +2,16 @@
 
 #include "audio/global_sets.h"
 #include "effects/effect.h"
-#include "net/server/rules.h"
-#include "net/session.h"
-#include "render/scene.h"
-#include "render/terrain/terrain_query.h"
 #include "world/character_animation.h"
 #include "world/explosions.h"
 #include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/movement.h"
+#include "world/net_link.h"
 #include "world/object_store.h"
+#include "world/render_link.h"
+#include "world/session.h"
+#include "world/terrain/terrain_query.h"
 #include "world/unit_state.h"
 
 #include <algorithm>
@@ -78,7 +78,7 @@ void die(WorldObject& soldier, SoldierKind kind)
 
     // The server watches its players' health itself.
     if (net_Session.isMultiplayerHost() && !soldier.has(ObjectFlag::PlayerControlled))
-        server_ObjectDied(soldier);
+        netlink_Server().objectDied(soldier);
     if (kind != SoldierKind::Squad)
         startCorpseCountdown(soldier);
 }
@@ -208,7 +208,7 @@ std::optional<FixedVec3> body_Slide(WorldObject& soldier)
     Fixed riseEast = 0;
     Fixed riseSouth = 0;
     if (!soldier.supportObject && !soldier.has(kOffTheTerrain))
-        scene_GetSurfaceInfo(soldier.pose.position.x, soldier.pose.position.y, riseEast, riseSouth);
+        renderlink_Scene().surfaceInfo(soldier.pose.position.x, soldier.pose.position.y, riseEast, riseSouth);
 
     const bool steep = fixed_Abs(riseEast) >= kSlideSlope || fixed_Abs(riseSouth) >= kSlideSlope;
     soldier.flags.set(ObjectFlag::Sliding, steep);

@@ -9,18 +9,18 @@
 #include "core/input/command_queue.h"
 #include "core/input/keyboard.h"
 #include "core/input/message_lines.h"
-#include "frontend/player_info.h"
 #include "hud/hud_defs.h"
 #include "mission/commands/bindings.h"
-#include "mission/game_loop.h"
 #include "net/client/requests.h"
-#include "net/server/update.h"
 #include "render/scope.h"
 #include "weapons/ammo_pools.h"
 #include "weapons/weapon_def.h"
 #include "weapons/weapon_slots.h"
 #include "world/attach.h"
 #include "world/movement.h"
+#include "world/net_link.h"
+#include "world/play_state.h"
+#include "world/player_options.h"
 #include "world/world_object.h"
 
 #include <algorithm>
@@ -214,7 +214,7 @@ bool handleCheat(WorldObject& player, CommandId id)
     case CommandId::RefillHealth: player.health = kCheatCondition; break;
     case CommandId::RefillSecondCondition: player.secondCondition = kCheatCondition; break;
     case CommandId::IgnorePlayer: gameloop_State.flags.toggle(GameFlag::PlayerIgnored); break;
-    case CommandId::GrantFireMissions: server_SetFireMissionCount(kGrantedFireMissions); break;
+    case CommandId::GrantFireMissions: netlink_Server().setFireMissionCount(kGrantedFireMissions); break;
     case CommandId::UnlimitedAmmunition:
         gameloop_State.flags.toggle(GameFlag::UnlimitedStores);
         player_RefillAmmunition();

@@ -3,7 +3,6 @@
 #include "characters/player.h"
 #include "characters/troop_controls.h"
 #include "core/base/strings.h"
-#include "frontend/player_info.h"
 #include "graphics/brelk/ghw.h"
 #include "graphics/hud2d.h"
 #include "graphics/render_state.h"
@@ -21,6 +20,7 @@
 #include "world/geometry.h"
 #include "world/model_points.h"
 #include "world/object_store.h"
+#include "world/player_options.h"
 
 #include <algorithm>
 

@@ -1,6 +1,5 @@
 #include "characters/wingman_menu.h"
 
-#include "characters/player.h"
 #include "core/base/format.h"
 #include "core/files/def_reader.h"
 #include "core/files/text_lookup.h"
@@ -9,8 +8,9 @@
 #include "graphics/ui_palette.h"
 #include "mission/game_fonts.h"
 #include "mission/ui_boxes.h"
-#include "net/session.h"
 #include "world/game_sound.h"
+#include "world/local_player.h"
+#include "world/session.h"
 #include "world/world_object.h"
 
 #include <algorithm>

@@ -7,12 +7,12 @@
 #include "models/control_registers.h"
 #include "models/model_object.h"
 #include "render/draw_lists.h"
-#include "render/environment/env_settings.h"
 #include "render/object_pass.h"
-#include "render/scene.h"
-#include "render/terrain/terrain_query.h"
 #include "world/draw_support.h"
+#include "world/env_settings.h"
 #include "world/object_store.h"
+#include "world/render_link.h"
+#include "world/terrain/terrain_query.h"
 
 #include <algorithm>
 #include <bit>
@@ -63,7 +63,7 @@ void debris_Update(DebrisPiece& piece)
     if (position.z >= terrain_GetHeight(position.x, position.y) + kGroundClearance)
         return;
     if (position.z >= env_Settings.waterHeight)
-        scene_AddTerrainMark(position.x, position.y, kDebrisImpactKind);
+        renderlink_Scene().addTerrainMark(position.x, position.y, kDebrisImpactKind);
     piece = {};
 }
 

@@ -4,7 +4,7 @@
 
 #include "audio/global_sets.h"
 #include "core/base/fixed_matrix.h"
-#include "effects/stock_effects.h"
+#include "world/stock_effects.h"
 
 #include <span>
 

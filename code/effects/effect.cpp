@@ -4,11 +4,11 @@
 #include "core/base/strings.h"
 #include "core/settings/switches.h"
 #include "effects/particles/particle_manager.h"
-#include "effects/stock_effects.h"
 #include "models/model_object.h"
 #include "render/indoor.h"
 #include "world/item_def.h"
 #include "world/object_store.h"
+#include "world/stock_effects.h"
 
 namespace {
 

@@ -6,25 +6,13 @@
 // runs; the pointer in its owner's `attachedEffect` is cleared without one.
 
 #include "core/base/fixed.h"
+#include "world/effects_link.h"
 
 #include <span>
 #include <string_view>
 
-struct EffectInstance;
 struct ModelObject;
 struct WorldObject;
-
-using EffectEndCallback = void (*)(EffectInstance* effect, void* argument);
-
-struct EffectSpawn {
-    int effect = 0; // A handle; with 0 the name counts.
-    std::string_view name = {};
-    WorldObject* parent = nullptr;
-    FixedVec3 position;
-    FixedVec3 velocity = {}; // The axis of those particle definitions that emit along one.
-    EffectEndCallback onEnd = nullptr;
-    void* argument = nullptr;
-};
 
 // The first name asked for gets handle 1, the next new one 2, and so on. A name that no file defines gets a copy of
 // "stockeffect"; 0 when that is missing too, or particles are switched off.

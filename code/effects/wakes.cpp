@@ -5,7 +5,7 @@
 #include "graphics/brelk/ghw.h"
 #include "graphics/texture_cache.h"
 #include "graphics/viewport.h"
-#include "render/environment/env_settings.h"
+#include "world/env_settings.h"
 #include "world/object_update.h"
 
 #include <algorithm>

@@ -4,14 +4,14 @@
 #include "core/base/random.h"
 #include "core/settings/config.h"
 #include "effects/effect.h"
-#include "effects/stock_effects.h"
 #include "mission/commands/recording.h"
-#include "mission/game_loop.h"
-#include "render/environment/env_settings.h"
-#include "render/scene.h"
-#include "render/terrain/terrain_query.h"
 #include "world/camera.h"
+#include "world/env_settings.h"
 #include "world/geometry.h"
+#include "world/play_state.h"
+#include "world/render_link.h"
+#include "world/stock_effects.h"
+#include "world/terrain/terrain_query.h"
 
 namespace {
 
@@ -164,7 +164,7 @@ void ringWater(const RotorWashZone& zone)
     const FixedVec3 point = zone.centre() + geo_Scaled(zone.down(), aboveWater);
     const float strength = std::min(1 - float(aboveWater) / float(zone.height), 1.0f);
     if (strength > 0)
-        scene_AddWake(point.x, point.y, strength);
+        renderlink_Scene().addWake(point.x, point.y, strength);
 }
 
 // Inside the inner radius the air goes down, and outward along the ground.

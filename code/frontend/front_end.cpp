@@ -29,14 +29,14 @@
 #include "graphics/hud2d.h"
 #include "graphics/viewport.h"
 #include "mission/commands/key_help.h"
-#include "mission/game_loop.h"
 #include "models/dynamic_lights.h"
 #include "models/env_cube.h"
-#include "net/game_settings.h"
 #include "net/server/seats.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "world/game_settings.h"
+#include "world/play_state.h"
 
 #include <utility>
 

@@ -11,8 +11,8 @@
 #include "frontend/multiplayer_screens.h"
 #include "frontend/option_buttons.h"
 #include "frontend/pre_game.h"
-#include "net/game_settings.h"
 #include "net/server/rules.h"
+#include "world/game_settings.h"
 
 #include <algorithm>
 

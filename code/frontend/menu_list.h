@@ -3,7 +3,7 @@
 // The one list that the screens of saved games, missions and sessions fill in turn, and show a few rows of at a time.
 
 #include "core/base/fixed_text.h"
-#include "net/session.h"
+#include "world/session.h"
 
 #include <cstdint>
 #include <string>

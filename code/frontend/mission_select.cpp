@@ -14,8 +14,8 @@
 #include "frontend/option_buttons.h"
 #include "frontend/options.h"
 #include "frontend/profiles.h"
-#include "mission/game_loop.h"
-#include "net/game_settings.h"
+#include "world/game_settings.h"
+#include "world/play_state.h"
 
 #include <algorithm>
 

@@ -12,8 +12,8 @@
 #include "frontend/multiplayer_session.h"
 #include "frontend/pre_game.h"
 #include "net/client/client.h"
-#include "net/game_settings.h"
 #include "net/provider.h"
+#include "world/game_settings.h"
 
 namespace {
 

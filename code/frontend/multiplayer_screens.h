@@ -3,7 +3,7 @@
 // The screens on which a multiplayer game is hosted or joined. What they change is part of the configuration.
 
 #include "frontend/mnulib/primitives.h"
-#include "net/session.h"
+#include "world/session.h"
 
 // Searching and joining.
 

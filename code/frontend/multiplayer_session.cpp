@@ -6,11 +6,11 @@
 #include "frontend/player_info.h"
 #include "frontend/pre_game.h"
 #include "net/client/client.h"
-#include "net/game_settings.h"
 #include "net/gate_query.h"
 #include "net/provider.h"
 #include "net/server/seats.h"
 #include "platform/clock.h"
+#include "world/game_settings.h"
 
 namespace {
 

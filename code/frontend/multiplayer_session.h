@@ -2,7 +2,7 @@
 
 // Opens a multiplayer session with the settings that the screens have left, as its host or as a guest.
 
-#include "net/session.h"
+#include "world/session.h"
 
 namespace pellix {
 struct Session;

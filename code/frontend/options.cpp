@@ -7,7 +7,7 @@
 #include "frontend/binding_rules.h"
 #include "frontend/key_remap.h"
 #include "frontend/option_buttons.h"
-#include "net/game_settings.h"
+#include "world/game_settings.h"
 
 #include <algorithm>
 

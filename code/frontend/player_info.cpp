@@ -5,14 +5,13 @@
 #include "core/files/text_lookup.h"
 #include "core/files/text_table.h"
 #include "core/settings/config.h"
-#include "net/game_settings.h"
 #include "platform/torvis/torvis.h"
 #include "weapons/gunship/stations.h"
 #include "world/camera.h"
+#include "world/game_settings.h"
 
 #include <algorithm>
 
-PlayerInfo profile_Options;
 GameOptions player_GameOptions;
 
 namespace {

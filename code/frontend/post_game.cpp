@@ -8,13 +8,13 @@
 #include "frontend/front_end.h"
 #include "frontend/menu_frame.h"
 #include "frontend/pre_game.h"
-#include "mission/game_loop.h"
 #include "net/client/client.h"
-#include "net/game_settings.h"
 #include "net/provider.h"
 #include "net/server/lobby_report.h"
 #include "net/server/rules.h"
 #include "net/server/seats.h"
+#include "world/game_settings.h"
+#include "world/play_state.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "frontend/profile_file.h"
 #include "net/mission_tally.h"
 #include "net/round_results.h"
-#include "net/session.h"
 #include "platform/files.h"
+#include "world/session.h"
 
 #include <algorithm>
 

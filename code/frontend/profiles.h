@@ -4,7 +4,8 @@
 
 #include "core/base/fixed_text.h"
 #include "core/settings/config.h"
-#include "weapons/weapon_list.h"
+#include "world/player_options.h"
+#include "world/weapon_list.h"
 
 #include <array>
 #include <cstdint>
@@ -13,7 +14,6 @@
 
 constexpr int kMaxCampaigns = 32;
 constexpr int kMissionStatsRecords = 128;
-constexpr int kRadioMacros = 10;
 constexpr int kMaxKeyBindings = 175;
 constexpr std::size_t kProfileRecordSize = 15828;
 
@@ -39,8 +39,6 @@ struct KeyBindings {
     std::span<KeyBinding> used() { return std::span(records).first(std::size_t(count)); }
     std::span<const KeyBinding> used() const { return std::span(records).first(std::size_t(count)); }
 };
-
-using RadioMacros = std::array<FixedText<40>, kRadioMacros>;
 
 inline constexpr std::string_view kDefaultWeaponList[] = {
     "WPN_CAR15", "WPN_CAR15BURST", "WPN_colt45", "WPN_M21", "WPN_GRENADEFB", "WPN_KNIFE", "WPN_AK47BURST",

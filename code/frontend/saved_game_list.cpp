@@ -10,9 +10,9 @@
 #include "frontend/mnulib/buttons.h"
 #include "frontend/mnulib/scrollbars.h"
 #include "frontend/profiles.h"
-#include "mission/game_loop.h"
 #include "mission/save/saved_game.h"
 #include "platform/files.h"
+#include "world/play_state.h"
 
 #include <algorithm>
 

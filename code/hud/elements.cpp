@@ -1,7 +1,6 @@
 #include "hud/elements.h"
 
 #include "app/glue.h"
-#include "characters/player.h"
 #include "core/base/format.h"
 #include "core/base/strings.h"
 #include "core/files/text_lookup.h"
@@ -15,10 +14,11 @@
 #include "hud/weapon_displays.h"
 #include "mission/game_fonts.h"
 #include "models/model_object.h"
-#include "net/game_settings.h"
 #include "render/scope.h"
 #include "weapons/weapon_def.h"
 #include "world/character_hooks.h"
+#include "world/game_settings.h"
+#include "world/local_player.h"
 #include "world/model_points.h"
 #include "world/object_store.h"
 

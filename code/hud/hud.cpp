@@ -1,12 +1,10 @@
 #include "hud/hud.h"
 
 #include "app/glue.h"
-#include "characters/player.h"
 #include "core/base/format.h"
 #include "core/files/text_lookup.h"
 #include "core/input/command_switches.h"
 #include "core/input/message_lines.h"
-#include "frontend/player_info.h"
 #include "graphics/brelk/ghw.h"
 #include "graphics/gsys.h"
 #include "graphics/hud2d.h"
@@ -20,7 +18,6 @@
 #include "hud/projection.h"
 #include "hud/weapon_displays.h"
 #include "mission/game_fonts.h"
-#include "mission/game_loop.h"
 #include "models/model_draw.h"
 #include "models/model_object.h"
 #include "render/object_lighting.h"
@@ -30,8 +27,11 @@
 #include "weapons/gunship/farp.h"
 #include "world/camera.h"
 #include "world/draw_support.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
 #include "world/object_update.h"
+#include "world/play_state.h"
+#include "world/player_options.h"
 
 #include <utility>
 

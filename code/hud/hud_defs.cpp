@@ -1,16 +1,16 @@
 #include "hud/hud_defs.h"
 
-#include "characters/player.h"
 #include "core/base/format.h"
 #include "core/base/maths.h"
 #include "core/files/file.h"
-#include "frontend/player_info.h"
 #include "graphics/brelk/ghw.h"
 #include "graphics/image_file.h"
 #include "hud/hud.h"
 #include "models/model_cache.h"
 #include "models/model_object.h"
 #include "world/item_def.h"
+#include "world/local_player.h"
+#include "world/player_options.h"
 #include "world/world_object.h"
 
 #include <algorithm>

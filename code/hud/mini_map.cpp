@@ -10,14 +10,14 @@
 #include "graphics/ui_palette.h"
 #include "hud/hud.h"
 #include "hud/hud_defs.h"
-#include "mission/game_loop.h"
 #include "models/model_object.h"
-#include "render/terrain/terrain_query.h"
 #include "weapons/gunship/farp.h"
 #include "weapons/gunship/gunship.h"
 #include "world/geometry.h"
 #include "world/mission_header.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
+#include "world/terrain/terrain_query.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,14 +4,14 @@
 
 #include "core/base/format.h"
 #include "core/input/message_lines.h"
-#include "frontend/player_info.h"
 #include "hud/overlay_style.h"
 #include "mission/commands/prompt.h"
-#include "mission/event_bits.h"
 #include "mission/save/saved_game.h"
 #include "net/client/requests.h"
-#include "net/session.h"
+#include "world/event_bits.h"
 #include "world/mission_header.h"
+#include "world/player_options.h"
+#include "world/session.h"
 #include "world/world_object.h"
 
 #include <algorithm>

@@ -1,22 +1,22 @@
 #include "hud/overlays.h"
 
-#include "characters/player.h"
 #include "core/base/format.h"
 #include "core/base/strings.h"
 #include "core/files/file.h"
 #include "hud/overlay_style.h"
 #include "mission/commands/command_executor.h"
 #include "mission/commands/key_help.h"
-#include "mission/game_loop.h"
 #include "mission/save/saved_game.h"
 #include "net/client/requests.h"
 #include "net/client/scores.h"
-#include "net/game_settings.h"
 #include "net/round_results.h"
 #include "net/server/seats.h"
+#include "world/game_settings.h"
 #include "world/geometry.h"
 #include "world/item_ids.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
 
 #include <optional>
 

@@ -1,11 +1,11 @@
 #include "hud/player_blips.h"
 
-#include "characters/player.h"
 #include "core/input/command_switches.h"
 #include "graphics/hud2d.h"
 #include "graphics/ui_palette.h"
 #include "mission/game_fonts.h"
 #include "render/view_volume.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 
 #include "core/base/format.h"
 #include "hud/overlay_style.h"
-#include "net/game_settings.h"
 #include "net/round_results.h"
+#include "world/game_settings.h"
 
 #include <algorithm>
 

@@ -1,6 +1,5 @@
 #include "hud/weapon_displays.h"
 
-#include "characters/player.h"
 #include "core/base/format.h"
 #include "core/files/text_lookup.h"
 #include "graphics/hud2d.h"
@@ -8,9 +7,10 @@
 #include "hud/hud.h"
 #include "hud/hud_defs.h"
 #include "mission/game_fonts.h"
-#include "mission/game_loop.h"
 #include "weapons/gunship/gunship.h"
 #include "weapons/weapon_def.h"
+#include "world/local_player.h"
+#include "world/play_state.h"
 
 #include <algorithm>
 #include <utility>

@@ -12,7 +12,7 @@
 #include "core/files/text_table.h"
 #include "core/input/message_lines.h"
 #include "net/server/sending.h"
-#include "net/session.h"
+#include "world/session.h"
 
 #include <algorithm>
 

@@ -14,12 +14,10 @@
 #include "hud/hud.h"
 #include "hud/overlays.h"
 #include "mission/cinematic/cinematic.h"
-#include "mission/game_loop.h"
 #include "mission/script/runtime.h"
 #include "models/dynamic_lights.h"
 #include "models/material_setup.h"
 #include "net/client/requests.h"
-#include "net/game_settings.h"
 #include "net/provider.h"
 #include "net/server/status_screen.h"
 #include "render/environment/celestial.h"
@@ -32,8 +30,10 @@
 #include "render/scope.h"
 #include "render/view_volume.h"
 #include "world/camera.h"
+#include "world/game_settings.h"
 #include "world/mission_header.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
 #include "world/world_markers.h"
 
 #include <cmath>

@@ -36,7 +36,6 @@
 #include "models/env_cube.h"
 #include "models/model_cache.h"
 #include "net/client/requests.h"
-#include "net/game_settings.h"
 #include "net/server/update.h"
 #include "platform/gpu/device.h"
 #include "platform/process.h"
@@ -45,6 +44,7 @@
 #include "weapons/ammodef.h"
 #include "weapons/powerup.h"
 #include "world/camera.h"
+#include "world/game_settings.h"
 #include "world/game_sound.h"
 #include "world/item_def.h"
 #include "world/objdata.h"
@@ -54,8 +54,6 @@
 
 #include <algorithm>
 #include <utility>
-
-GameLoopState gameloop_State;
 
 namespace {
 

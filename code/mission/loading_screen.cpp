@@ -11,9 +11,9 @@
 #include "graphics/viewport.h"
 #include "mission/game_fonts.h"
 #include "net/client/client.h"
-#include "net/game_settings.h"
 #include "net/server/update.h"
 #include "platform/clock.h"
+#include "world/game_settings.h"
 
 #include <algorithm>
 #include <utility>

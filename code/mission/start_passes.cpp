@@ -5,13 +5,13 @@
 #include "core/files/text_lookup.h"
 #include "effects/effect.h"
 #include "net/client/requests.h"
-#include "net/session.h"
 #include "weapons/gunship/gunship.h"
 #include "world/behaviour_tables.h"
 #include "world/character_hooks.h"
 #include "world/item_ids.h"
 #include "world/model_points.h"
 #include "world/object_store.h"
+#include "world/session.h"
 #include "world/unit_state.h"
 
 namespace {

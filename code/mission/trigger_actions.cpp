@@ -6,16 +6,16 @@
 #include "effects/effect.h"
 #include "hud/hud_defs.h"
 #include "hud/overlays.h"
-#include "mission/event_bits.h"
 #include "mission/game_loop.h"
 #include "net/server/rules.h"
-#include "net/session.h"
 #include "world/doors.h"
+#include "world/event_bits.h"
 #include "world/game_sound.h"
 #include "world/item_ids.h"
 #include "world/mission_header.h"
 #include "world/object_ops.h"
 #include "world/object_store.h"
+#include "world/session.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "mission/triggers.h"
 
-#include "characters/player.h"
 #include "core/input/command_queue.h"
 #include "hud/hud_defs.h"
 #include "mission/dialogue.h"
-#include "mission/event_bits.h"
-#include "mission/game_loop.h"
-#include "net/game_settings.h"
 #include "weapons/gunship/farp.h"
+#include "world/event_bits.h"
+#include "world/game_settings.h"
+#include "world/local_player.h"
 #include "world/object_ops.h"
+#include "world/play_state.h"
 #include "world/world_object.h"
 
 namespace {

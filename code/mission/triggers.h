@@ -2,7 +2,7 @@
 
 // Runs the mission's events. Only the host does.
 
-#include "mission/trigger_tables.h"
+#include "world/trigger_tables.h"
 
 // Every 16 pumps: a quarter of the events, so that each is updated every 64.
 void trig_UpdateSlice();

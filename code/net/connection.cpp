@@ -1,6 +1,6 @@
 #include "net/connection.h"
 
-#include "net/session.h"
+#include "world/session.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,12 +1,12 @@
 #include "net/hill_timers.h"
 
-#include "mission/game_loop.h"
-#include "net/game_settings.h"
 #include "net/server/rules.h"
 #include "net/server/scores.h"
+#include "world/game_settings.h"
 #include "world/geometry.h"
 #include "world/item_ids.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // for. While no provider is open every operation fails or does nothing.
 
 #include "core/base/bytes.h"
-#include "net/session.h"
 #include "platform/pellix/pellix.h"
+#include "world/session.h"
 
 using NetPlayerId = pellix::PlayerId;
 using NetJoinResult = pellix::JoinResult;

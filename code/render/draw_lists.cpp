@@ -6,16 +6,16 @@
 #include "effects/debris.h"
 #include "effects/scars.h"
 #include "hud/player_blips.h"
-#include "mission/game_loop.h"
 #include "models/model_object.h"
-#include "render/environment/env_settings.h"
 #include "render/environment/env_transitions.h"
 #include "render/indoor.h"
 #include "render/scene.h"
 #include "weapons/rounds.h"
 #include "weapons/weapon_def.h"
+#include "world/env_settings.h"
 #include "world/geometry.h"
 #include "world/objdata.h"
+#include "world/play_state.h"
 
 #include <optional>
 

@@ -1,6 +1,5 @@
 #include "render/object_lighting.h"
 
-#include "characters/player.h"
 #include "graphics/brelk/ghw.h"
 #include "graphics/hud2d.h"
 #include "graphics/scene_lights.h"
@@ -11,11 +10,12 @@
 #include "models/model_draw.h"
 #include "models/model_object.h"
 #include "render/environment/env_transitions.h"
-#include "render/terrain/terrain_query.h"
 #include "render/view_volume.h"
 #include "world/camera.h"
 #include "world/line_of_sight.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
+#include "world/terrain/terrain_query.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "render/object_pass.h"
 
-#include "characters/player.h"
 #include "core/input/command_switches.h"
 #include "core/settings/config.h"
 #include "effects/debris.h"
@@ -10,14 +9,12 @@
 #include "graphics/hud2d.h"
 #include "graphics/render_state.h"
 #include "graphics/viewport.h"
-#include "mission/game_loop.h"
 #include "models/control_registers.h"
 #include "models/dynamic_lights.h"
 #include "models/model_draw.h"
 #include "models/model_object.h"
 #include "render/draw_lists.h"
 #include "render/environment/celestial.h"
-#include "render/environment/env_settings.h"
 #include "render/environment/water_materials.h"
 #include "render/frame_passes.h"
 #include "render/indoor.h"
@@ -28,8 +25,11 @@
 #include "world/destruction.h"
 #include "world/draw_support.h"
 #include "world/draw_types.h"
+#include "world/env_settings.h"
+#include "world/local_player.h"
 #include "world/mission_header.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,6 +1,5 @@
 #include "render/scene.h"
 
-#include "characters/player.h"
 #include "core/input/command_switches.h"
 #include "effects/wakes.h"
 #include "graphics/gsys.h"
@@ -21,12 +20,13 @@
 #include "render/terrain/terrain_draw.h"
 #include "render/terrain/terrain_loader.h"
 #include "render/terrain/terrain_marks.h"
-#include "render/terrain/terrain_query.h"
-#include "render/terrain/tile_data.h"
 #include "render/terrain/tile_textures.h"
 #include "render/view_volume.h"
 #include "world/camera.h"
 #include "world/geometry.h"
+#include "world/local_player.h"
+#include "world/terrain/terrain_query.h"
+#include "world/terrain/tile_data.h"
 #include "world/world_object.h"
 
 #include <utility>

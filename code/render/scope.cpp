@@ -11,7 +11,6 @@
 #include "graphics/hud2d.h"
 #include "graphics/viewport.h"
 #include "models/material_setup.h"
-#include "render/environment/env_settings.h"
 #include "render/environment/env_transitions.h"
 #include "render/environment/sky_dome.h"
 #include "render/object_pass.h"
@@ -19,6 +18,7 @@
 #include "render/shadows.h"
 #include "render/terrain/terrain_draw.h"
 #include "world/camera.h"
+#include "world/env_settings.h"
 #include "world/world_object.h"
 
 #include <utility>

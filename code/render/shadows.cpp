@@ -1,6 +1,5 @@
 #include "render/shadows.h"
 
-#include "characters/player.h"
 #include "core/base/bounded_list.h"
 #include "graphics/brelk/device_state.h"
 #include "graphics/brelk/ghw.h"
@@ -13,10 +12,11 @@
 #include "models/model_object.h"
 #include "render/object_lighting.h"
 #include "render/object_pass.h"
-#include "render/terrain/terrain_def.h"
-#include "render/terrain/terrain_query.h"
 #include "render/view_volume.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
+#include "world/terrain/terrain_def.h"
+#include "world/terrain/terrain_query.h"
 
 #include <algorithm>
 #include <bitset>

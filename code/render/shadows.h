@@ -5,13 +5,12 @@
 // camera get a grid, and fewer still a silhouette.
 
 #include "core/base/fixed.h"
+#include "world/render_link.h"
 
 #include <cstdint>
 
 struct ViewCamera;
 struct WorldObject;
-
-enum class ShadowKind { Blob = 0, Projected = 1 };
 
 // Whether the player's settings asked for shadows when the mission started.
 bool shadow_IsEnabled();

@@ -1,6 +1,5 @@
 #include "weapons/actions.h"
 
-#include "characters/player.h"
 #include "core/base/error_log.h"
 #include "core/base/format.h"
 #include "core/files/def_reader.h"
@@ -14,6 +13,7 @@
 #include "world/camera.h"
 #include "world/character_hooks.h"
 #include "world/game_sound.h"
+#include "world/local_player.h"
 #include "world/model_points.h"
 #include "world/world_object.h"
 

@@ -1,12 +1,12 @@
 #include "weapons/ammo_pools.h"
 
-#include "characters/player.h"
-#include "mission/game_loop.h"
 #include "net/server/seats.h"
-#include "net/session.h"
 #include "weapons/emplaced.h"
 #include "weapons/weapon_def.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
+#include "world/session.h"
 
 #include <algorithm>
 

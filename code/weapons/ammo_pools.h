@@ -3,7 +3,7 @@
 // Finds the store that an owner's ammunition is in: a mounted gun's own count, a seat of the server, the local
 // player's state or, for mana, the object itself. A class or clip that does not exist is empty and stays so.
 
-#include "weapons/weapon_slot.h"
+#include "world/weapon_slot.h"
 
 bool weapon_IsAmmoUnlimited();
 

@@ -3,13 +3,13 @@
 #include "characters/player.h"
 #include "core/base/random.h"
 #include "models/model_object.h"
-#include "net/game_settings.h"
-#include "net/server/rules.h"
 #include "weapons/ammodef.h"
 #include "weapons/round_impacts.h"
 #include "world/destruction.h"
 #include "world/explosions.h"
+#include "world/game_settings.h"
 #include "world/geometry.h"
+#include "world/net_link.h"
 #include "world/node_matrices.h"
 #include "world/segment_collision.h"
 #include "world/unit_state.h"
@@ -97,7 +97,7 @@ bool hurtCharacter(WorldObject& character, const BlastEntry& blast, int damage)
 void hurtObject(WorldObject& object, const BlastEntry& blast, int damage)
 {
     if (!object.has(kDestroyed) && hurt(object, blast, object.holdWord == 0 ? damage : 0))
-        server_CreditKill(blast.owner, object);
+        netlink_Server().creditKill(blast.owner, object);
 }
 
 void breakParts(WorldObject& object, const BlastEntry& blast, Fixed radius)
@@ -133,7 +133,7 @@ void blastCharacter(WorldObject& character, const BlastEntry& blast, Fixed dista
     const int most = blast.kind == KillZone::Satchel ? kSatchelDamage : kBlastDamage;
     const int damage = std::max(int(std::int64_t(radius - distance) * most / radius), kLeastBlastDamage);
     if (hurtCharacter(character, blast, damage))
-        server_CreditKill(blast.owner, character);
+        netlink_Server().creditKill(blast.owner, character);
 }
 
 ObjectDamage objectDamageOf(KillZone kind)
@@ -203,8 +203,8 @@ void rounds_BlastFalloff(WorldObject& object, const BlastEntry& blast, Fixed dis
         return;
     object.soldier.deathAnimation = death;
     if (hurtCharacter(object, blast, damage)) {
-        server_PlayerKilled(object);
-        server_CreditKill(blast.owner, object);
+        netlink_Server().playerKilled(object);
+        netlink_Server().creditKill(blast.owner, object);
     }
 }
 

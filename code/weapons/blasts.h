@@ -3,27 +3,10 @@
 // Blasts, which wait until the rounds have moved and then strike everything around them.
 
 #include "core/base/fixed_matrix.h"
+#include "world/sim_link.h"
 
 struct AmmoDef;
 struct WorldObject;
-
-enum class KillZone {
-    None = 0,
-    M406He = 1,
-    Knife = 2,
-    Lawr = 3,
-    Bite = 4,
-    Satchel = 5,
-    Medic = 6,
-    RadiusBlast = 7,
-    C4 = 8,
-    OrganicBlast = 9,
-    ItemBlast = 10,
-    DecorationBlast = 11,
-    Bullets = 12,
-    DebrisBlast = 13,
-    Slash = 14,
-};
 
 struct BlastEntry {
     PosAngles pose;

@@ -1,20 +1,20 @@
 #include "weapons/missiles.h"
 
 #include "characters/ai/state_machine.h"
-#include "characters/player.h"
 #include "hud/mini_map.h"
 #include "net/messages/object_messages.h"
 #include "net/server/sending.h"
-#include "net/session.h"
 #include "weapons/ammodef.h"
 #include "weapons/gunship/gunship.h"
 #include "weapons/ordnance.h"
 #include "weapons/rounds.h"
-#include "weapons/target_angles.h"
 #include "world/geometry.h"
 #include "world/line_of_sight.h"
+#include "world/local_player.h"
 #include "world/object_net_state.h"
 #include "world/object_store.h"
+#include "world/session.h"
+#include "world/target_angles.h"
 #include "world/unit_state.h"
 
 namespace {

@@ -5,18 +5,18 @@
 #include "characters/ai/state_machine.h"
 #include "core/base/random.h"
 #include "effects/effect.h"
-#include "mission/game_loop.h"
-#include "mission/trigger_tables.h"
-#include "net/game_settings.h"
 #include "net/server/seats.h"
 #include "net/server/weapon_handlers.h"
-#include "render/environment/env_settings.h"
-#include "render/terrain/terrain_query.h"
 #include "weapons/ammodef.h"
 #include "weapons/missiles.h"
 #include "weapons/weapon_slots.h"
+#include "world/env_settings.h"
+#include "world/game_settings.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
 #include "world/sense_events.h"
+#include "world/terrain/terrain_query.h"
+#include "world/trigger_tables.h"
 
 #include <algorithm>
 

@@ -3,16 +3,16 @@
 #include "characters/player.h"
 #include "effects/effect.h"
 #include "models/dynamic_lights.h"
-#include "net/server/sending.h"
-#include "net/session.h"
 #include "weapons/actions.h"
 #include "weapons/ammo_pools.h"
 #include "weapons/weapon_def.h"
 #include "weapons/weapon_slots.h"
 #include "world/draw_types.h"
 #include "world/model_points.h"
+#include "world/net_link.h"
 #include "world/object_classes.h"
 #include "world/object_store.h"
+#include "world/session.h"
 
 #include <algorithm>
 
@@ -47,7 +47,7 @@ void giveWeapon(int weapon, WorldObject& powerUp, WorldObject& toucher)
     if (&toucher == player_State.object && player_State.slots)
         wpnslots_AddObjectWeapon(*player_State.slots, &toucher, powerUp);
     if (net_Session.hosting)
-        server_PowerupPickedUp(toucher, powerUp);
+        netlink_Server().powerupPickedUp(toucher, powerUp);
 }
 
 // False for a toucher who is not hurt, who then leaves the power-up where it is.

@@ -4,7 +4,7 @@
 // touches them, and may come back after a while. Dropped weapons are power-up objects too.
 
 #include "core/base/fixed_text.h"
-#include "weapons/weapon_slot.h"
+#include "world/weapon_slot.h"
 
 #include <string_view>
 

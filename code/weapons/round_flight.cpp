@@ -3,16 +3,16 @@
 #include "effects/effect.h"
 #include "effects/weather.h"
 #include "models/dynamic_lights.h"
-#include "render/environment/env_settings.h"
-#include "render/scene.h"
-#include "render/terrain/terrain_query.h"
 #include "weapons/ammodef.h"
 #include "weapons/round_hits.h"
 #include "weapons/round_impacts.h"
 #include "weapons/rounds.h"
 #include "world/contacts.h"
+#include "world/env_settings.h"
 #include "world/game_sound.h"
 #include "world/geometry.h"
+#include "world/render_link.h"
+#include "world/terrain/terrain_query.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ NearestHit findNearestHit(const WorldObject& round, RoundTrace trace, const Flig
     };
     consider(env_Settings.waterHeight != 0 && rounds_TestWaterCrossing(trace), Struck::Water);
     if (FixedVec3 blockedAt;
-        !has(round, AmmoFlag::NoCollide) && !scene_LineOfSight(trace.start, trace.end, &blockedAt)) {
+        !has(round, AmmoFlag::NoCollide) && !renderlink_Scene().lineOfSight(trace.start, trace.end, &blockedAt)) {
         nearest.what = Struck::Ground;
         nearest.trace.hitDistance = groundDistance(trace, blockedAt);
     }

@@ -3,13 +3,13 @@
 #include "core/base/error_log.h"
 #include "core/base/format.h"
 #include "models/model_object.h"
-#include "render/environment/env_settings.h"
-#include "render/terrain/terrain_query.h"
 #include "world/draw_types.h"
+#include "world/env_settings.h"
 #include "world/geometry.h"
 #include "world/node_matrices.h"
 #include "world/object_sieve.h"
 #include "world/segment_collision.h"
+#include "world/terrain/terrain_query.h"
 
 namespace {
 

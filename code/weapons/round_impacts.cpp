@@ -1,18 +1,18 @@
 #include "weapons/round_impacts.h"
 
 #include "characters/player.h"
-#include "mission/event_bits.h"
-#include "net/game_settings.h"
-#include "net/server/rules.h"
-#include "render/scene.h"
-#include "render/terrain/terrain_query.h"
 #include "weapons/ammodef.h"
 #include "weapons/round_hits.h"
 #include "weapons/rounds.h"
 #include "world/destruction.h"
+#include "world/event_bits.h"
 #include "world/explosions.h"
+#include "world/game_settings.h"
 #include "world/game_sound.h"
 #include "world/geometry.h"
+#include "world/net_link.h"
+#include "world/render_link.h"
+#include "world/terrain/terrain_query.h"
 #include "world/unit_state.h"
 
 namespace {
@@ -89,10 +89,10 @@ bool isProtectedFrom(const WorldObject& attacker, const WorldObject& target)
 void reportKill(WorldObject* killer, WorldObject& victim)
 {
     if (!victim.has(kDestroyed))
-        server_CreditKill(killer, victim);
+        netlink_Server().creditKill(killer, victim);
     if (net_Session.multiplayer && victim.has(ObjectFlag::PlayerControlled)) {
         victim.killer = killer;
-        server_PlayerKilled(victim);
+        netlink_Server().playerKilled(victim);
         obj_RunHook(victim, HookReason::KilledByHost);
     }
 }
@@ -207,7 +207,7 @@ void rounds_HitGround(WorldObject& round, const FixedVec3& point)
     }
     ammodef_GetSurfaceEffect(ammunition, ammodef_ClassOf(terrain_GetSurfaceType(point.x, point.y)),
                              {{point.x, point.y, terrain_GetHeight(point.x, point.y)}});
-    scene_AddTerrainMark(point.x, point.y, ammunition.scorchId);
+    renderlink_Scene().addTerrainMark(point.x, point.y, ammunition.scorchId);
     recordLastHit(round, 0, 0, nullptr);
     if (round.round.flags.has(AmmoFlag::TGrenade))
         bounce(round);

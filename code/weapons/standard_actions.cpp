@@ -6,13 +6,13 @@
 #include "core/input/command_queue.h"
 #include "mission/commands/bindings.h"
 #include "models/animmap.h"
-#include "net/client/requests.h"
 #include "weapons/ammo_pools.h"
 #include "weapons/weapon_def.h"
 #include "weapons/weapon_slots.h"
 #include "world/camera.h"
 #include "world/explosions.h"
 #include "world/game_sound.h"
+#include "world/net_link.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ void shoot(WeaponSlot& slot, WorldObject& shooter)
 {
     PosAngles launch;
     weapon_GetLaunchPoint(launch, shooter, &slot);
-    client_SendFire(launch, shooter, nullptr, ShotFlag::Weapon, shooter.currentWeapon);
+    netlink_Client().sendFire(launch, shooter, nullptr, ShotFlag::Weapon, shooter.currentWeapon);
     if (slot.weapon->hasClip())
         weapon_TakeShotAmmo(slot, shooter);
     if (slot.weapon->flags.has(WeaponFlag::Burst))
@@ -225,7 +225,7 @@ void wpn_std_reload(const ActionDef& action, WeaponSlot& slot, WorldObject* owne
     if (!isFirstCall(slot))
         return;
     if (owner)
-        client_SendReload(*owner, slot.weapon->slotIndex());
+        netlink_Client().sendReload(*owner, slot.weapon->slotIndex());
     slot.timer = action.delay + kReloadPause;
     slot.requestedAction = WeaponAction::Idle;
     slot.burstCounter = 0;

@@ -1,6 +1,5 @@
 #include "weapons/weapon_def.h"
 
-#include "characters/player.h"
 #include "core/base/byte_writer.h"
 #include "core/base/crc32.h"
 #include "core/base/error_log.h"
@@ -15,6 +14,7 @@
 #include "weapons/weapon_setup.h"
 #include "world/game_sound.h"
 #include "world/item_def.h"
+#include "world/local_player.h"
 #include "world/objdata.h"
 #include "world/world_object.h"
 

@@ -5,8 +5,8 @@
 #include "core/base/fixed_matrix.h"
 #include "core/base/flags.h"
 #include "hud/hud_picture.h"
-#include "weapons/weapon_list.h"
-#include "weapons/weapon_slot.h"
+#include "world/weapon_list.h"
+#include "world/weapon_slot.h"
 
 #include <cstdint>
 #include <string_view>

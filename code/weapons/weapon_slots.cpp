@@ -4,14 +4,14 @@
 #include "core/base/format.h"
 #include "core/input/command_queue.h"
 #include "effects/effect.h"
-#include "net/client/requests.h"
-#include "render/environment/env_settings.h"
 #include "weapons/actions.h"
 #include "weapons/ammo_pools.h"
 #include "weapons/ammodef.h"
 #include "weapons/rounds.h"
 #include "weapons/weapon_def.h"
+#include "world/env_settings.h"
 #include "world/game_sound.h"
+#include "world/net_link.h"
 #include "world/world_object.h"
 
 namespace {
@@ -186,7 +186,7 @@ void weapon_AILaunchRound(const PosAngles& launch, WorldObject& shooter, int amm
     const AmmoDef* ammunition = ammodef_Get(ammoIndex);
     if (!ammunition)
         return;
-    client_SendFire(launch, shooter, nullptr, ShotFlag::Ammunition, ammoIndex);
+    netlink_Client().sendFire(launch, shooter, nullptr, ShotFlag::Ammunition, ammoIndex);
     sound_PlayAt(ammunition->aiLaunchSound, launch.position, &shooter);
     if (ammunition->aiLaunchEffect != 0) {
         const FixedVec3 direction = rounds_VelocityAlong(launch.heading, launch.pitch, kFixedOne);

@@ -2,8 +2,8 @@
 
 // Filling an owner's weapon slots, and running their actions.
 
-#include "weapons/weapon_list.h"
-#include "weapons/weapon_slot.h"
+#include "world/weapon_list.h"
+#include "world/weapon_slot.h"
 
 #include <cstdint>
 

@@ -4,11 +4,11 @@
 #include "net/client/requests.h"
 #include "net/server/seats.h"
 #include "net/server/sending.h"
-#include "net/session.h"
-#include "weapons/emplaced.h"
 #include "world/geometry.h"
 #include "world/model_points.h"
 #include "world/object_store.h"
+#include "world/session.h"
+#include "world/sim_link.h"
 
 namespace {
 
@@ -48,13 +48,14 @@ bool attach(const Link& link)
         return false;
     if (link.kind == AttachKind::Seat)
         return obj_AttachCarried(link.rider, link.carrier, link.point);
-    return obj_HasAttribute(link.carrier, ItemAttribute::EmplacedWeapon) && emplaced_Attach(link.rider, link.carrier);
+    return obj_HasAttribute(link.carrier, ItemAttribute::EmplacedWeapon) &&
+           simlink_Sim().attachToGun(link.rider, link.carrier);
 }
 
 bool detach(const Link& link)
 {
     return link.kind == AttachKind::Seat ? obj_DetachCarried(link.rider, link.carrier)
-                                         : emplaced_Detach(link.rider, link.carrier);
+                                         : simlink_Sim().detachFromGun(link.rider, link.carrier);
 }
 
 template <ToClient Type>

@@ -1,13 +1,13 @@
 #include "world/movement.h"
 
 #include "models/model_object.h"
-#include "render/scene.h"
-#include "render/terrain/terrain_query.h"
 #include "world/geometry.h"
 #include "world/node_matrices.h"
 #include "world/object_store.h"
 #include "world/object_update.h"
+#include "world/render_link.h"
 #include "world/segment_collision.h"
+#include "world/terrain/terrain_query.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ void fly(WorldObject& object)
 {
     SegmentRay ray = los_BuildRay(object.pose.position, object.pose.position + object.velocity);
     ray.ignored[0] = &object;
-    if (!object.has(ObjectFlag::Indoors) && !scene_TestSegmentStub(ray.start, ray.end)) {
+    if (!object.has(ObjectFlag::Indoors) && !renderlink_Scene().testSegmentStub(ray.start, ray.end)) {
         stopOnGround(object, kClearance);
         object.bounceCount = 0;
         return;

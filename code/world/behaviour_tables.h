@@ -5,6 +5,7 @@
 #include "world/object_hooks.h"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 struct ItemDef;
@@ -45,6 +46,21 @@ struct InputHandlerRow {
     MoveKeysFn handleMoveKeys;
     EyePointFn eyePoint;
 };
+
+// The rows that the codes are looked up in, filled in once at start-up by the floor that holds the behaviours. A code
+// is looked for among the vehicles' rows first.
+struct BehaviourTables {
+    std::span<const ClassHandlerRow> vehicleClasses;
+    std::span<const ClassHandlerRow> objectClasses; // The first row stands for an unknown code.
+    std::span<const ControllerRow> vehicleControllers;
+    std::span<const ControllerRow> objectControllers; // The first row stands for an unknown code.
+    std::span<const DrawTypeRow> vehicleDrawTypes;
+    std::span<const DrawTypeRow> objectDrawTypes;   // The first row stands for an unknown code.
+    std::span<const InputHandlerRow> vehicleInputs; // The first row stands for an unknown code.
+    std::span<const InputHandlerRow> objectInputs;
+};
+
+void objtype_SetBehaviourTables(const BehaviourTables& rows);
 
 // An unknown code is no error: it gets the class "null", the controller "null", the draw type "gnrc" or the input
 // "pilot".

@@ -2,16 +2,16 @@
 
 #include "core/base/random.h"
 #include "core/base/strings.h"
-#include "effects/effect.h"
 #include "models/model_object.h"
-#include "net/server/sending.h"
-#include "net/session.h"
-#include "render/scene.h"
 #include "world/destruction.h"
+#include "world/effects_link.h"
 #include "world/explosions.h"
 #include "world/geometry.h"
+#include "world/net_link.h"
 #include "world/object_controllers.h"
 #include "world/object_search.h"
+#include "world/render_link.h"
+#include "world/session.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ void stepCollapse(WorldObject& building, int impactKind)
     } else if (step == kRubbleStep) {
         obj_StampDestruction(building);
         obj_RepaintGround(building);
-        scene_AddTerrainMarkSized(position.x, position.y, impactKind, building.model->radius);
+        renderlink_Scene().addTerrainMarkSized(position.x, position.y, impactKind, building.model->radius);
     }
     ++step;
     building.periodicCountdown = kCollapseInterval;
@@ -102,15 +102,15 @@ void startCollapse(WorldObject& building)
 {
     obj_PlayDeathSound(building);
     obj_MarkDestroyed(building, kDestroyed);
-    ptcl_StopObjectEffectByName(building, building.item->powerUpEffect);
+    fxlink_Effects().stopObjectEffectByName(building, building.item->powerUpEffect);
     if (!net_Session.hosting) {
         building.health = 0;
         obj_RestartDestruction(building);
         return;
     }
     obj_QueueCollapseBlasts(building);
-    server_BroadcastObjectKilled(building, 0);
-    server_BroadcastObjectDestroyed(building.killer, building);
+    netlink_Server().broadcastObjectKilled(building, 0);
+    netlink_Server().broadcastObjectDestroyed(building.killer, building);
     building.flags.set(ObjectFlag::StateChanged);
     obj_StampDestruction(building);
     building.building.collapseStep = 0;
@@ -191,7 +191,7 @@ void breakOffSection(WorldObject& tower, int section)
     piece.tower.section = section;
     launchSection(piece, std::popcount(nodeRange(section, last) & ~piece.hiddenNodes));
     obj_AddToList(piece);
-    ptcl_SpawnEffectByName(nullptr, nullptr, piece.pose.position, "Effect_FlashPop");
+    fxlink_Effects().spawnEffectByName(nullptr, nullptr, piece.pose.position, "Effect_FlashPop");
 
     tower.hiddenNodes |= nodeRange(section, last);
     for (int gone = section; gone <= last; ++gone)
@@ -238,7 +238,7 @@ void objtype_BldgPeriodic(WorldObject& object, HookReason)
         return;
     const ModelObject& model = *object.model;
     const FixedVec3 reach{model.horizontalHalfSize, model.horizontalHalfSize, model.verticalHalfSize};
-    server_ZeroHealthInBox(object.pose.position - reach, object.pose.position + reach);
+    netlink_Server().zeroHealthInBox(object.pose.position - reach, object.pose.position + reach);
     obj_MarkDestroyed(object, kDestroyed);
 }
 
@@ -274,7 +274,7 @@ void objtype_TowrPeriodic(WorldObject& object, HookReason reason)
 
     const bool stands = hasStandingSection(object);
     if (!stands && net_Session.hosting)
-        server_BroadcastObjectKilled(object, kNoPart);
+        netlink_Server().broadcastObjectKilled(object, kNoPart);
     object.flags.set(ObjectFlag::Dead, !stands);
     object.health = stands ? kStandingTowerHealth : 0;
     object.periodicCountdown = stands ? kTowerInterval : kDeadInterval;

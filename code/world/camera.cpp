@@ -1,19 +1,19 @@
 #include "world/camera.h"
 
-#include "characters/player.h"
 #include "core/input/command_queue.h"
-#include "mission/cinematic/cinematic.h"
-#include "mission/game_loop.h"
-#include "net/session.h"
-#include "render/environment/env_settings.h"
 #include "render/environment/env_transitions.h"
-#include "render/terrain/terrain_query.h"
-#include "weapons/emplaced.h"
 #include "world/contacts.h"
+#include "world/env_settings.h"
+#include "world/game_link.h"
 #include "world/game_sound.h"
 #include "world/geometry.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
 #include "world/object_update.h"
+#include "world/play_state.h"
+#include "world/session.h"
+#include "world/sim_link.h"
+#include "world/terrain/terrain_query.h"
 
 CameraState cam_State;
 CameraOptions cam_Options;
@@ -90,7 +90,7 @@ PosAngles firstPersonView(WorldObject& followed, WorldObject& player)
         const bool person = obj_Category(followed) == ItemCategory::Person;
         view.position.z += person ? player_State.eyeHeight : kFixedOne;
         if (person && player.mountedObject && obj_HasAttribute(*player.mountedObject, ItemAttribute::EmplacedWeapon))
-            emplaced_GetCameraView(view, player);
+            simlink_Sim().gunCameraView(view, player);
     }
     if (player_State.viewShake != 0)
         shakeView(view);
@@ -280,8 +280,8 @@ void cam_UpdateListener()
 {
     if (!net_Session.hostPlays)
         return;
-    if (cine_IsPlaying())
-        sound_SetListener(cine_GetCameraPos());
+    if (gamelink_Game().cinematicPlaying())
+        sound_SetListener(gamelink_Game().cinematicCamera());
     else if (cam_State.mode != CameraMode::FirstPerson)
         sound_SetListener(cam_State.pose);
     else if (player_State.object)

@@ -1,14 +1,13 @@
 #include "world/carrying.h"
 
-#include "net/server/rules.h"
-#include "net/server/sending.h"
-#include "net/session.h"
-#include "render/terrain/terrain_query.h"
 #include "world/explosions.h"
 #include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/item_ids.h"
 #include "world/movement.h"
+#include "world/net_link.h"
+#include "world/session.h"
+#include "world/terrain/terrain_query.h"
 #include "world/unit_state.h"
 
 #include <utility>
@@ -31,7 +30,7 @@ void touchTeamFlag(WorldObject& character, WorldObject& flag, int flagTeam)
     if (character.team != flagTeam)
         takeIfFree(character, flag);
     else if (obj_ResetToSpawnPoint(flag))
-        server_ItemEvent21(character, flag.pose.position);
+        netlink_Server().flagReturned(character, flag.pose.position);
 }
 
 bool baseTakes(int baseTeam, int flagId)
@@ -50,7 +49,7 @@ void touchBase(WorldObject& character, int baseTeam)
     if (flag->item) {
         if (!baseTakes(baseTeam, flag->item->id))
             return;
-        server_ItemDelivered(character, *flag);
+        netlink_Server().itemDelivered(character, *flag);
     }
     character.carriedObject = nullptr;
 }
@@ -68,7 +67,7 @@ void obj_PickUpCarried(WorldObject& character, WorldObject& object)
         object.think = object.item->think;
         object.subStepThink = object.item->subStepThink;
         if (net_Session.hosting)
-            server_ItemEvent20(character, object);
+            netlink_Server().flagTaken(character, object);
     }
     sound_PlayAt(snd_GlobalSets["SPGOAL_PU"], character.pose.position, &character);
 }

@@ -1,18 +1,18 @@
 #include "world/object_classes.h"
 
 #include "characters/soldier_body.h"
-#include "effects/effect.h"
-#include "mission/event_bits.h"
 #include "models/anim_id.h"
-#include "net/session.h"
 #include "weapons/ammodef.h"
 #include "world/attach.h"
 #include "world/carrying.h"
 #include "world/destruction.h"
+#include "world/effects_link.h"
+#include "world/event_bits.h"
 #include "world/explosions.h"
 #include "world/movement.h"
 #include "world/route_followers.h"
 #include "world/routes.h"
+#include "world/session.h"
 #include "world/unit_state.h"
 
 namespace {
@@ -50,8 +50,8 @@ bool takeHit(WorldObject& character, const LastHit& hit)
         obj_ApplyImpact(character, ammunition->secondaryAnim, ammunition->impactKind, hit.round->pose.position);
     const int effect = ammunition ? ammunition->secondaryEffect : 0;
     if (effect != 0) {
-        ptcl_DetachObjectEffect(character);
-        character.attachedEffect = ptcl_SpawnEffectAt(&character, nullptr, character.pose.position, effect);
+        fxlink_Effects().detachObjectEffect(character);
+        character.attachedEffect = fxlink_Effects().spawnEffectAt(&character, nullptr, character.pose.position, effect);
     }
 
     const int direction = hitDirection(character, *hit.round);

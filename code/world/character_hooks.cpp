@@ -2,22 +2,22 @@
 #include "weapons/gunship/gunship.h"
 
 #include "characters/char_attr.h"
-#include "characters/player.h"
 #include "core/files/scramble.h"
 #include "models/animmap.h"
 #include "net/client/requests.h"
 #include "net/server/rules.h"
 #include "net/server/seats.h"
-#include "net/session.h"
-#include "render/shadows.h"
 #include "weapons/ammodef.h"
 #include "weapons/weapon_def.h"
 #include "world/behaviour_tables.h"
 #include "world/character_animation.h"
 #include "world/game_sound.h"
+#include "world/local_player.h"
 #include "world/objdata.h"
 #include "world/object_net_state.h"
 #include "world/object_store.h"
+#include "world/render_link.h"
+#include "world/session.h"
 #include "world/unit_state.h"
 
 #include <algorithm>
@@ -61,8 +61,8 @@ void prepareLocalPlayer(WorldObject& player)
 {
     player_State.viewShake = 0;
     player_State.redFlash = 0;
-    if (player.shadowCaster == 0 && shadow_IsEnabled())
-        player.shadowCaster = shadow_AddCaster(player, ShadowKind::Projected);
+    if (player.shadowCaster == 0 && renderlink_Scene().shadowsEnabled())
+        player.shadowCaster = renderlink_Scene().addShadowCaster(player, ShadowKind::Projected);
     if (player.weaponSlot)
         player.weaponSlot->timer = 0;
 }

@@ -4,11 +4,11 @@
 #include "characters/troop_controls.h"
 #include "models/animmap.h"
 #include "models/model_object.h"
-#include "render/scene.h"
 #include "weapons/emplaced.h"
 #include "weapons/weapon_def.h"
 #include "world/draw_types.h"
 #include "world/object_store.h"
+#include "world/render_link.h"
 
 #include <algorithm>
 
@@ -164,5 +164,5 @@ FixedVec3 objcls_GetViewTarget(WorldObject& character, AimReach reach, Viewpoint
     const FixedMatrix eye = objcls_GetBoneMatrix(character, nullptr, viewpoint);
     const FixedVec3 far = math_TransformPoint(eye, {kAimReach, 0, 0});
     FixedVec3 ground;
-    return reach == AimReach::Far || scene_LineOfSight(eye.translation, far, &ground) ? far : ground;
+    return reach == AimReach::Far || renderlink_Scene().lineOfSight(eye.translation, far, &ground) ? far : ground;
 }

@@ -1,15 +1,15 @@
 #include "world/movement.h"
 
 #include "characters/nav_nodes.h"
-#include "characters/player.h"
-#include "effects/effect.h"
 #include "models/animmap.h"
 #include "render/environment/env_transitions.h"
 #include "weapons/ammodef.h"
-#include "weapons/emplaced.h"
 #include "world/attach.h"
+#include "world/effects_link.h"
 #include "world/geometry.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
+#include "world/sim_link.h"
 #include "world/unit_state.h"
 
 ViewBob obj_ViewBob;
@@ -88,7 +88,7 @@ void turnByKeys(WorldObject& player)
 void stayOnMount(WorldObject& player, WorldObject& mount)
 {
     if (obj_HasAttribute(mount, ItemAttribute::EmplacedWeapon))
-        emplaced_PlaceUser(player, mount);
+        simlink_Sim().placeGunUser(player, mount);
     if (obj_HasAttribute(mount, ItemAttribute::PlayerControl))
         obj_FollowCarrier(player, mount);
 }
@@ -135,7 +135,7 @@ void obj_FinishTeleport(WorldObject& character)
     soldier.animation =
         animmap_HasAnim(character.animPlayer, AnimId::OutOfGround) ? AnimId::OutOfGround : AnimId::Idle2;
     if (character.item && !character.item->spawnEffect.empty())
-        ptcl_SpawnEffectByName(nullptr, nullptr, character.pose.position, character.item->spawnEffect);
+        fxlink_Effects().spawnEffectByName(nullptr, nullptr, character.pose.position, character.item->spawnEffect);
 }
 
 void obj_SetTargetById(WorldObject& character, int id)

@@ -3,16 +3,16 @@
 
 #include "world/object_net_state.h"
 
-#include "mission/game_loop.h"
 #include "models/anim_id.h"
 #include "net/server/seats.h"
-#include "net/server/update.h"
-#include "net/session.h"
 #include "weapons/weapon_def.h"
 #include "world/contacts.h"
 #include "world/geometry.h"
 #include "world/item_ids.h"
+#include "world/net_link.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
+#include "world/session.h"
 #include "world/steering.h"
 #include "world/unit_state.h"
 
@@ -200,7 +200,7 @@ void takePace(WorldObject& player)
 bool mayMove(const PlayerSlot& seat, const WorldObject& player)
 {
     return !player.has(ObjectFlag::Dead) && !gameloop_State.gameOver && seat.state == SeatState::InGame &&
-           server_GetStartCountdown() == 0;
+           netlink_Server().startCountdown() == 0;
 }
 
 // Placement, u16 speed >> 8, u16 wanted speed >> 8, i32 band bottom, i16 vertical speed >> 4, desired heading byte,

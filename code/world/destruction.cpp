@@ -1,13 +1,13 @@
 #include "world/destruction.h"
 
 #include "core/base/random.h"
-#include "effects/effect.h"
-#include "mission/game_loop.h"
-#include "net/server/sending.h"
-#include "render/scene.h"
-#include "weapons/blasts.h"
+#include "world/effects_link.h"
 #include "world/explosions.h"
 #include "world/game_sound.h"
+#include "world/net_link.h"
+#include "world/play_state.h"
+#include "world/render_link.h"
+#include "world/sim_link.h"
 
 LifeStage obj_LifeStage(const WorldObject& object)
 {
@@ -40,7 +40,7 @@ int obj_PumpsSinceDestruction(const WorldObject& object)
 
 void obj_ReportKill(WorldObject& object)
 {
-    server_BroadcastObjectKilled(object, dmg_GetLastHit().part);
+    netlink_Server().broadcastObjectKilled(object, dmg_GetLastHit().part);
 }
 
 void obj_PlayDeathSound(const WorldObject& object)
@@ -66,29 +66,29 @@ int obj_AmbientInterval()
 void obj_SpawnDeathEffect(const WorldObject& object, const FixedVec3& position, WorldObject* parent)
 {
     if (object.item && !object.item->deathEffect.empty())
-        ptcl_SpawnEffectByName(parent, nullptr, position, object.item->deathEffect);
+        fxlink_Effects().spawnEffectByName(parent, nullptr, position, object.item->deathEffect);
 }
 
 void obj_ShowEffect(StockEffectName effect, const FixedVec3& position, WorldObject* parent)
 {
-    ptcl_SpawnEffectAt(parent, nullptr, position, ptcl_StockEffects[effect]);
+    fxlink_Effects().spawnEffectAt(parent, nullptr, position, ptcl_StockEffects[effect]);
 }
 
 void obj_Explode(WorldObject& object, int size)
 {
     PosAngles point = object.pose;
     point.position.z += kFixedOne;
-    server_ExplosionAt(object.killer, point, size);
+    netlink_Server().explosionAt(object.killer, point, size);
 }
 
 void obj_QueueCollapseBlasts(WorldObject& building)
 {
-    rounds_QueueBlast(KillZone::OrganicBlast, building.pose.position, &building);
-    rounds_QueueBlast(KillZone::ItemBlast, building.pose.position, &building);
+    simlink_Sim().queueBlast(KillZone::OrganicBlast, building.pose.position, &building);
+    simlink_Sim().queueBlast(KillZone::ItemBlast, building.pose.position, &building);
 }
 
 void obj_RepaintGround(const WorldObject& object)
 {
     const FixedVec3 reach{2 * object.radius, 2 * object.radius, object.radius};
-    scene_InvalidateTerrainArea(object.pose.position - reach, object.pose.position + reach);
+    renderlink_Scene().invalidateTerrainArea(object.pose.position - reach, object.pose.position + reach);
 }

@@ -3,8 +3,8 @@
 // The steps that the destructible classes have in common. The host decides that something is destroyed and reports it;
 // a client only replays what it is told.
 
-#include "effects/stock_effects.h"
 #include "world/object_store.h"
+#include "world/stock_effects.h"
 
 // The countdowns that periodic hooks ask for.
 constexpr int kIdleInterval = 1920;

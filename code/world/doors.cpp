@@ -5,12 +5,12 @@
 #include "models/model_queue.h"
 #include "net/client/requests.h"
 #include "net/server/sending.h"
-#include "net/session.h"
 #include "world/destruction.h"
 #include "world/draw_support.h"
 #include "world/explosions.h"
 #include "world/game_sound.h"
 #include "world/node_matrices.h"
+#include "world/session.h"
 
 #include <optional>
 

@@ -1,11 +1,11 @@
 #include "world/draw_support.h"
 
 #include "graphics/render_state.h"
-#include "mission/game_loop.h"
 #include "models/model_draw.h"
 #include "models/render_model.h"
 #include "models/skinned_draw.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
 
 #include <algorithm>
 

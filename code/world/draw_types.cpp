@@ -1,15 +1,14 @@
 #include "world/draw_types.h"
 
-#include "app/glue.h"
 #include "audio/mixer.h"
 #include "graphics/render_state.h"
-#include "mission/script/script_sound.h"
 #include "models/animmap.h"
 #include "models/control_registers.h"
 #include "models/model_object.h"
 #include "world/camera.h"
 #include "world/character_hooks.h"
 #include "world/draw_support.h"
+#include "world/game_link.h"
 #include "world/node_matrices.h"
 #include "world/object_store.h"
 #include "world/tree_sway.h"
@@ -95,7 +94,7 @@ void drawHeldWeapon(std::span<Mat4> bones, const WorldObject& character, int lev
 
 Fixed mouthOpening(const WorldObject& character)
 {
-    if (&character != wac_Speaker())
+    if (&character != gamelink_Game().voiceSpeaker())
         return 0;
     return std::min(audiomgr_SpeechLevel(), kLoudestSpeech) * (kFixedOne / kLoudestSpeech);
 }
@@ -129,7 +128,7 @@ void placePalette(std::span<Mat4> palette, const WorldObject& object, Angle head
 
 void drawtype_GnrcDraw(const RenderModel& part, int, WorldObject& object, int)
 {
-    glue_SelectLightSlot(object);
+    gamelink_Game().selectLightSlot(object);
     if (object.item && object.item->setControlRegisters)
         object.item->setControlRegisters(object);
     const TextureFrameScope frame(part);
@@ -253,7 +252,7 @@ const FixedMatrix* drawtype_BfstMatrix(const ModelObject& model, WorldObject& ob
 
 void drawtype_TreeDraw(const RenderModel& part, int, WorldObject& object, int)
 {
-    glue_SelectLightSlot(object);
+    gamelink_Game().selectLightSlot(object);
     const TextureFrameScope frame(part);
     const std::span<Mat4> nodes = drawtype_FillNodes(part, drawtype_ObjectMatrix(object));
     if (const auto sway = sway_Sample(object, kTreeStiffness); sway && part.nodeCount() > kCrownNode) {

@@ -1,19 +1,17 @@
 #include "world/explosions.h"
 
 #include "core/base/random.h"
-#include "effects/effect.h"
-#include "effects/scars.h"
-#include "effects/stock_effects.h"
 #include "models/anim_id.h"
-#include "net/session.h"
 #include "weapons/ammodef.h"
-#include "weapons/blasts.h"
-#include "weapons/rounds.h"
 #include "world/destruction.h"
+#include "world/effects_link.h"
 #include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/node_matrices.h"
 #include "world/segment_collision.h"
+#include "world/session.h"
+#include "world/sim_link.h"
+#include "world/stock_effects.h"
 
 namespace {
 
@@ -84,7 +82,8 @@ void makeNoise(const WorldObject* owner, const FixedVec3& position)
 
 void throwFragment(WorldObject* owner, const FixedVec3& position, Angle heading, Angle pitch, int speedFactor)
 {
-    rounds_SpawnFragment({position, heading, pitch, 0}, owner, (math_RandB() | kLeastFragmentSpeed) * speedFactor);
+    simlink_Sim().spawnFragment({position, heading, pitch, 0}, owner,
+                                (math_RandB() | kLeastFragmentSpeed) * speedFactor);
 }
 
 // The pitch is a random share of a full turn, shifted down.
@@ -117,7 +116,7 @@ LastHit& dmg_GetLastHit()
 void explosion_AtPoint(WorldObject* owner, const PosAngles& point, int fragments)
 {
     obj_ShowEffect("Effect_AirExp", point.position);
-    rounds_QueueBlast(KillZone::M406He, point.position, owner);
+    simlink_Sim().queueBlast(KillZone::M406He, point.position, owner);
     makeNoise(owner, point.position);
     if (net_Session.multiplayer)
         return;
@@ -135,7 +134,7 @@ void explosion_Spawn(WorldObject* owner, const PosAngles& point, int fragments)
 
 void explosion_Claymore(WorldObject* owner, const PosAngles& point)
 {
-    rounds_QueueBlast(KillZone::M406He, point.position, owner);
+    simlink_Sim().queueBlast(KillZone::M406He, point.position, owner);
     makeNoise(owner, point.position);
     obj_ShowEffect("Effect_Claymore", point.position);
     obj_ShowEffect("Effect_GroundExp", point.position);
@@ -199,7 +198,7 @@ void obj_PlayBreakSound(WorldObject& object, int part, const FixedVec3& point)
 
 void obj_RemoveMarks(WorldObject& object)
 {
-    scar_RemoveObject(object);
+    fxlink_Effects().removeScars(object);
 }
 
 AnimId obj_PickDeathAnim(int hitPart, int direction, DeathKind kind)

@@ -1,14 +1,14 @@
 #include "world/item_display.h"
 
-#include "characters/player.h"
 #include "core/files/text_lookup.h"
-#include "net/client/requests.h"
-#include "net/game_settings.h"
 #include "weapons/ammo_pools.h"
 #include "weapons/gunship/gunship.h"
 #include "weapons/gunship/stations.h"
 #include "weapons/weapon_def.h"
+#include "world/game_settings.h"
 #include "world/geometry.h"
+#include "world/local_player.h"
+#include "world/net_link.h"
 #include "world/object_store.h"
 #include "world/unit_state.h"
 
@@ -98,7 +98,7 @@ void objcls_BuildItemDisplay(HudInfo& info, WorldObject& viewer)
     info.health = healthShare(viewer);
     const int speed = (geo_Length({viewer.velocity.x, viewer.velocity.y, 0}) + 128) >> 8;
     info.speed = 15 * 20 * speed / 585;
-    info.startCountdown = client_GetStartCountdown();
+    info.startCountdown = netlink_Client().startCountdown();
     fillTarget(info, viewer);
     fillObjective(info);
     fillWeapon(info, viewer);

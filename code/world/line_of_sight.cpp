@@ -1,11 +1,11 @@
 #include "world/line_of_sight.h"
 
-#include "mission/event_bits.h"
-#include "mission/game_loop.h"
-#include "render/terrain/terrain_query.h"
-#include "render/terrain/tile_data.h"
+#include "world/event_bits.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
 #include "world/segment_collision.h"
+#include "world/terrain/terrain_query.h"
+#include "world/terrain/tile_data.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "core/base/bytes.h"
 #include "core/base/fixed_matrix.h"
 #include "core/base/flags.h"
-#include "weapons/target_angles.h"
+#include "world/target_angles.h"
 
 #include <span>
 

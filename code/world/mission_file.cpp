@@ -10,14 +10,12 @@
 
 #include "world/objdata.h"
 
-#include "characters/squads.h"
 #include "core/base/byte_reader.h"
 #include "core/base/error_log.h"
 #include "core/base/errors.h"
 #include "core/base/format.h"
 #include "core/files/file.h"
 #include "core/files/text_lookup.h"
-#include "mission/trigger_tables.h"
 #include "models/model_cache.h"
 #include "world/doors.h"
 #include "world/geometry.h"
@@ -26,6 +24,8 @@
 #include "world/object_update.h"
 #include "world/routes.h"
 #include "world/sides.h"
+#include "world/sim_link.h"
+#include "world/trigger_tables.h"
 
 MissionHeader mission_Header;
 
@@ -252,8 +252,8 @@ std::span<const MissionArea> mission_Areas()
 
 void mission_ResetWorld()
 {
-    squad_DeleteAllMembers();
-    squad_ResetSquads();
+    simlink_Sim().deleteAllSquadMembers();
+    simlink_Sim().resetSquads();
     mission_Header = {};
     obj_ClearArrays();
     route_Table = {};

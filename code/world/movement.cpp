@@ -1,16 +1,16 @@
 #include "world/movement.h"
 
-#include "app/glue.h"
-#include "characters/player.h"
 #include "models/model_cache.h"
-#include "net/session.h"
-#include "render/terrain/terrain_query.h"
-#include "weapons/powerup.h"
 #include "world/carrying.h"
+#include "world/game_link.h"
 #include "world/geometry.h"
 #include "world/line_of_sight.h"
+#include "world/local_player.h"
 #include "world/model_points.h"
 #include "world/object_store.h"
+#include "world/session.h"
+#include "world/sim_link.h"
+#include "world/terrain/terrain_query.h"
 #include "world/unit_state.h"
 
 namespace {
@@ -68,7 +68,7 @@ bool meetNeighbour(WorldObject& character, WorldObject& neighbour, const FixedVe
 {
     if (obj_HasAttribute(neighbour, ItemAttribute::PowerUp)) {
         if (character.has(ObjectFlag::PlayerControlled))
-            powerup_OnTouch(character, neighbour);
+            simlink_Sim().touchPowerUp(character, neighbour);
         return false;
     }
     if (obj_HasAttribute(neighbour, ItemAttribute::TouchCallback)) {
@@ -243,7 +243,7 @@ bool los_SegmentClearForObject(WorldObject& object, const FixedVec3& start, cons
 
 FixedVec3 obj_GetNamedPointWorld(WorldObject& object, std::string_view name)
 {
-    glue_SelectLightSlot(object);
+    gamelink_Game().selectLightSlot(object);
     if (object.item && object.item->setControlRegisters)
         object.item->setControlRegisters(object);
     const ModelUserPoint* point = object.model ? model_FindPoint(*object.model, name) : nullptr;

@@ -1,21 +1,21 @@
 #include "world/objdata.h"
 
-#include "characters/squads.h"
 #include "core/base/format.h"
 #include "core/files/text_table.h"
 #include "graphics/brelk/ghw.h"
 #include "graphics/texture_cache.h"
 #include "models/model_cache.h"
-#include "net/game_settings.h"
-#include "render/shadows.h"
 #include "world/behaviour_tables.h"
 #include "world/doors.h"
+#include "world/game_settings.h"
 #include "world/geometry.h"
 #include "world/item_ids.h"
 #include "world/mission_objects.h"
 #include "world/object_store.h"
+#include "world/render_link.h"
 #include "world/routes.h"
 #include "world/sides.h"
+#include "world/sim_link.h"
 #include "world/unit_state.h"
 
 #include <bitset>
@@ -249,7 +249,7 @@ void addShadow(WorldObject& object, ItemDef& item)
 {
     if (item.category == ItemCategory::Person) {
         if (object.shadowCaster == 0)
-            object.shadowCaster = shadow_AddCaster(object, ShadowKind::Projected);
+            object.shadowCaster = renderlink_Scene().addShadowCaster(object, ShadowKind::Projected);
         return;
     }
     if (item.shadow.texture.empty())
@@ -258,7 +258,7 @@ void addShadow(WorldObject& object, ItemDef& item)
         if (GTexture* texture = gsys_LoadTextureCA(item.shadow.texture, 0, kShadowTextureFlags))
             item.shadow.material = Ghw.CreateMaterial(texture, kShadowMaterialCode);
     if (item.shadow.material && object.shadowCaster == 0)
-        object.shadowCaster = shadow_AddCaster(object, ShadowKind::Blob);
+        object.shadowCaster = renderlink_Scene().addShadowCaster(object, ShadowKind::Blob);
 }
 
 } // namespace
@@ -278,7 +278,7 @@ UnitState* obj_CreateAIMember(WorldObject& object)
     *unit = {};
     unit->owner = &object;
     object.unit = unit;
-    unit->squadMember = squad_CreateMember(object);
+    unit->squadMember = simlink_Sim().createSquadMember(object);
     return unit;
 }
 
@@ -395,6 +395,6 @@ void obj_InitModelPoints(WorldObject& object)
     object.soldier.bodyHeading = object.pose.heading;
     object.soldier.bodyLean = object.pose.pitch;
     object.soldier.bodyTilt = object.pose.roll;
-    if (shadow_IsEnabled())
+    if (renderlink_Scene().shadowsEnabled())
         addShadow(object, item);
 }

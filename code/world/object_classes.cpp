@@ -1,14 +1,14 @@
 #include "world/object_classes.h"
 
-#include "effects/effect.h"
 #include "models/model_object.h"
-#include "net/game_settings.h"
-#include "net/server/sending.h"
-#include "net/session.h"
 #include "world/carrying.h"
 #include "world/destruction.h"
+#include "world/effects_link.h"
 #include "world/explosions.h"
+#include "world/game_settings.h"
 #include "world/geometry.h"
+#include "world/net_link.h"
+#include "world/session.h"
 #include "world/sound_emitters.h"
 #include "world/unit_state.h"
 #include "world/wrecks.h"
@@ -106,7 +106,7 @@ void runCharge(WorldObject& charge, void (*explode)(WorldObject* owner, const Po
         dieAfter(charge, kChargeDelay);
         explode(charge.killer, charge.pose);
     } else if (stage == LifeStage::Unreported) {
-        server_RemoveObject(charge);
+        netlink_Server().removeObject(charge);
     }
 }
 
@@ -126,7 +126,7 @@ void breakDown(WorldObject& object, ObjectFlags flags)
     obj_MarkDestroyed(object, flags);
     obj_RestartDestruction(object);
     if (net_Session.hosting)
-        server_BroadcastObjectDestroyed(object.killer, object);
+        netlink_Server().broadcastObjectDestroyed(object.killer, object);
     obj_PlayDeathSound(object);
     obj_SpawnDeathEffect(object, object.pose.position);
     object.periodicCountdown = net_Session.hosting ? kAfterReportInterval : kDeadInterval;
@@ -170,9 +170,9 @@ void throwSplinters(WorldObject& tree, const CollisionModel& geometry)
             const FixedVec3 centre = triangleCentre(matrix, node, triangle);
             const FixedVec3 direction = splinterDirection(tree, centre);
             if (triangle.surfaceKind == kFoliageSurface)
-                ptcl_SpawnEffectAt(&tree, &direction, centre, ptcl_StockEffects["Effect_TreeFoliageExp"]);
+                fxlink_Effects().spawnEffectAt(&tree, &direction, centre, ptcl_StockEffects["Effect_TreeFoliageExp"]);
             else
-                ptcl_SpawnEffectAt(nullptr, &direction, centre, ptcl_StockEffects["Effect_TreeWoodExp"]);
+                fxlink_Effects().spawnEffectAt(nullptr, &direction, centre, ptcl_StockEffects["Effect_TreeWoodExp"]);
         }
     }
 }
@@ -197,7 +197,7 @@ void returnFlag(WorldObject& flag)
     }
     flag.flags.clear(ObjectFlag::Inactive); // It was hidden while it was carried.
     obj_ResetToSpawnPoint(flag);
-    server_AnnounceFlagEvent(flag);
+    netlink_Server().announceFlagEvent(flag);
 }
 
 } // namespace
@@ -216,7 +216,7 @@ void objtype_IbomPeriodic(WorldObject& object, HookReason)
     object.periodicCountdown = kWatchInterval;
     if (object.health < 1) {
         obj_MarkDestroyed(object, ObjectFlag::Dead);
-        server_ExplosionAtKind2(nullptr, object.pose);
+        netlink_Server().explosionAtKind2(nullptr, object.pose);
     }
 }
 
@@ -280,8 +280,8 @@ void objtype_BrrlPeriodic(WorldObject& object, HookReason)
     case LifeStage::Alive: object.periodicCountdown = kIdleInterval; break;
     case LifeStage::Dying: dieAfter(object, kBarrelDelay); break;
     case LifeStage::Unreported:
-        server_ExplosionAt(nullptr, object.pose, kBarrelExplosion);
-        server_RemoveObject(object);
+        netlink_Server().explosionAt(nullptr, object.pose, kBarrelExplosion);
+        netlink_Server().removeObject(object);
         break;
     case LifeStage::Settled: object.periodicCountdown = kDeadInterval; break;
     }
@@ -289,18 +289,18 @@ void objtype_BrrlPeriodic(WorldObject& object, HookReason)
 
 void objtype_ClayPeriodic(WorldObject& object, HookReason)
 {
-    runCharge(object, server_ExplosionAtKind1);
+    runCharge(object, netlink_Server().explosionAtKind1);
 }
 
 void objtype_SchgPeriodic(WorldObject& object, HookReason)
 {
-    runCharge(object, server_ExplosionAtKind2);
+    runCharge(object, netlink_Server().explosionAtKind2);
 }
 
 void objtype_Cly2Periodic(WorldObject& object, HookReason)
 {
     if (!net_Session.hosting || obj_LifeStage(object) != LifeStage::Alive) {
-        runCharge(object, server_ExplosionAtKind1);
+        runCharge(object, netlink_Server().explosionAtKind1);
     } else if (obj_Cly2Detect(object)) {
         object.health = 0;
         object.periodicCountdown = kChargeDelay;

@@ -1,15 +1,15 @@
 #include "world/object_controllers.h"
 
 #include "audio/audio.h"
-#include "effects/effect.h"
 #include "models/model_object.h"
-#include "net/session.h"
-#include "render/object_pass.h"
-#include "render/terrain/terrain_query.h"
 #include "world/destruction.h"
+#include "world/effects_link.h"
 #include "world/movement.h"
+#include "world/render_link.h"
+#include "world/session.h"
 #include "world/sound_emitters.h"
 #include "world/steering.h"
+#include "world/terrain/terrain_query.h"
 
 #include <algorithm>
 
@@ -59,13 +59,13 @@ void fireDeathEffects(WorldObject& object, float progress)
         const DeathEffect& effect = object.item->deathEffects[i];
         if (effect.used && progress > effect.progress &&
             takeStage(object, StageDone(int(StageDone::FirstDeathEffect) << i)))
-            ptcl_SpawnAtModelPoints(object, *object.huskModel, effect.pointName, effect.effectName);
+            fxlink_Effects().spawnAtModelPoints(object, *object.huskModel, effect.pointName, effect.effectName);
     }
 }
 
 void stageDestruction(WorldObject& object)
 {
-    const float progress = objrender_SetDestroyStages(object);
+    const float progress = renderlink_Scene().setDestroyStages(object);
     if (net_Session.isMultiplayerHost() && takeStage(object, StageDone::KillReported))
         obj_ReportKill(object);
     if (object.huskModel && progress < 1)
@@ -141,7 +141,7 @@ void objctl_UpfxThink(WorldObject& object)
     if (object.has(kDestroyed))
         return;
     if (object.model && !object.item->powerUpEffect.empty() && takeStage(object, StageDone::ParticleSpawned))
-        ptcl_SpawnAtModelPoints(object, *object.model, "pfx0", object.item->powerUpEffect);
+        fxlink_Effects().spawnAtModelPoints(object, *object.model, "pfx0", object.item->powerUpEffect);
     if (audio_IsOn())
         keepLoop(object, 0, kMachineLinger);
 }

@@ -1,12 +1,12 @@
 #include "world/object_groups.h"
 
 #include "models/model_cache.h"
-#include "net/server/sending.h"
-#include "net/session.h"
-#include "render/scene.h"
 #include "world/destruction.h"
 #include "world/draw_support.h"
 #include "world/draw_types.h"
+#include "world/net_link.h"
+#include "world/render_link.h"
+#include "world/session.h"
 #include "world/tree_sway.h"
 
 namespace {
@@ -23,7 +23,7 @@ void burnDown(WorldObject& group)
     if (group.destructionTime != 0)
         return;
     obj_StampDestruction(group);
-    scene_AddTerrainMark(group.pose.position.x, group.pose.position.y, kBurnImpact);
+    renderlink_Scene().addTerrainMark(group.pose.position.x, group.pose.position.y, kBurnImpact);
 }
 
 } // namespace
@@ -49,7 +49,7 @@ void objtype_TgrpPeriodic(WorldObject& group, HookReason reason)
     }
     if (obj_LifeStage(group) == LifeStage::Dying) {
         group.health = 0;
-        server_BroadcastObjectKilled(group, kNoPart);
+        netlink_Server().broadcastObjectKilled(group, kNoPart);
         burnDown(group);
     }
     group.periodicCountdown = group.has(ObjectFlag::Dead) ? kDeadInterval : kLiveInterval;

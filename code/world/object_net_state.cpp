@@ -1,13 +1,13 @@
 #include "world/object_net_state.h"
 
-#include "characters/player.h"
 #include "core/base/error_log.h"
 #include "core/base/format.h"
 #include "net/client/requests.h"
 #include "net/server/seats.h"
-#include "net/session.h"
-#include "weapons/rounds.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
+#include "world/session.h"
+#include "world/sim_link.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ void objdata_ApplyRoundState(ByteSpan record)
 {
     ByteReader in(record);
     const RecordHeader header = readHeader(in);
-    WorldObject* round = net_Session.hostPlays && in.ok() ? rounds_FindById(header.id) : nullptr;
+    WorldObject* round = net_Session.hostPlays && in.ok() ? simlink_Sim().findRound(header.id) : nullptr;
     if (round && round->periodicCountdown > 0)
         apply(*round, NetStateMode::ClientApplies, header.part, in);
 }

@@ -1,18 +1,18 @@
 #include "world/object_ops.h"
 
 #include "characters/ai/ai_block.h"
-#include "mission/trigger_tables.h"
-#include "net/server/sending.h"
-#include "net/session.h"
 #include "world/explosions.h"
 #include "world/geometry.h"
 #include "world/item_ids.h"
 #include "world/movement.h"
+#include "world/net_link.h"
 #include "world/object_search.h"
 #include "world/object_update.h"
 #include "world/route_followers.h"
 #include "world/routes.h"
+#include "world/session.h"
 #include "world/sides.h"
+#include "world/trigger_tables.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ void kill(WorldObject& object)
 void removeForEverybody(WorldObject& object)
 {
     if (net_Session.hosting)
-        server_RemoveObject(object);
+        netlink_Server().removeObject(object);
 }
 
 void assignRoute(WorldObject& object, int route)

@@ -1,12 +1,10 @@
 #include "world/object_references.h"
 
-#include "characters/player.h"
-#include "hud/command_map/command_map.h"
-#include "hud/command_map/object_panel.h"
-#include "weapons/emplaced.h"
-#include "weapons/rounds.h"
 #include "world/attach.h"
+#include "world/game_link.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
+#include "world/sim_link.h"
 
 #include <algorithm>
 #include <span>
@@ -23,7 +21,7 @@ void dropReference(auto*& reference, const WorldObject& doomed)
 void leaveMount(WorldObject& rider, WorldObject& mount)
 {
     if (attach_KindOf(mount) == AttachKind::Gun)
-        emplaced_Detach(rider, mount);
+        simlink_Sim().detachFromGun(rider, mount);
     else
         obj_DetachCarried(rider, mount);
     rider.mountedObject = nullptr;
@@ -65,8 +63,8 @@ void forgetForLocalPlayer(const WorldObject& doomed)
     dropReference(player.watched, doomed);
     std::ranges::replace(std::span(player.objectives).first(player.objectiveCount), &doomed, nullptr);
     std::ranges::replace(player.ownTeamFlags, &doomed, nullptr);
-    if (cmap_State.selected == &doomed)
-        cmap_SelectObject(nullptr); // Its buttons go with it.
+    if (gamelink_Game().selectedMapObject() == &doomed)
+        gamelink_Game().selectMapObject(nullptr); // Its buttons go with it.
 }
 
 } // namespace
@@ -77,7 +75,7 @@ void obj_DropReferencesTo(WorldObject& doomed)
         for (WorldObject& holder : *array)
             if (&holder != &doomed)
                 letGoOf(holder, doomed);
-    for (WorldObject& round : rounds_GetTable())
+    for (WorldObject& round : simlink_Sim().roundTable())
         unguide(round, doomed);
     forgetForLocalPlayer(doomed);
 }

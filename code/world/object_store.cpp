@@ -1,27 +1,25 @@
 #include "world/object_store.h"
+#include "world/effects_link.h"
+#include "world/sim_link.h"
 
 #include "characters/ai/ai_block.h"
-#include "characters/ai/targets.h"
-#include "characters/player.h"
-#include "characters/squads.h"
-#include "effects/effect.h"
-#include "effects/scars.h"
-#include "hud/mini_map.h"
 #include "models/animmap.h"
 #include "models/dynamic_lights.h"
 #include "models/model_object.h"
-#include "net/client/requests.h"
-#include "net/game_settings.h"
 #include "platform/clock.h"
-#include "render/shadows.h"
 #include "world/attach.h"
 #include "world/carrying.h"
 #include "world/character_animation.h"
 #include "world/character_hooks.h"
+#include "world/game_link.h"
+#include "world/game_settings.h"
+#include "world/local_player.h"
+#include "world/net_link.h"
 #include "world/node_matrices.h"
 #include "world/objdata.h"
 #include "world/object_references.h"
 #include "world/object_sieve.h"
+#include "world/render_link.h"
 #include "world/sound_emitters.h"
 #include "world/unit_state.h"
 
@@ -69,7 +67,7 @@ bool copyUnitState(WorldObject& copy, const UnitState* original)
     if (!unit)
         return false;
     if (obj_Category(copy) == ItemCategory::Person)
-        squad_DeleteMember(copy);
+        simlink_Sim().deleteSquadMember(copy);
     if (original) {
         SquadMember* member = unit->squadMember;
         *unit = *original;
@@ -230,20 +228,20 @@ void obj_Delete(WorldObject* doomed)
     WorldObject& object = *doomed;
 
     animmap_ReleaseCharacter(object);
-    hud_UntrackObject(object);
+    gamelink_Game().untrackObject(object);
     if (obj_Category(object) == ItemCategory::Person)
         letGoOfEverything(object);
-    scar_RemoveObject(object);
-    ptcl_DetachObjectEffect(object);
-    shadow_RemoveCaster(object);
+    fxlink_Effects().removeScars(object);
+    fxlink_Effects().detachObjectEffect(object);
+    renderlink_Scene().removeShadowCaster(object);
     dynlight_Delete(object.lightHandle);
-    ai_ForgetObject(object);
+    simlink_Sim().forgetObject(object);
     obj_DropReferencesTo(object);
     if (object.aiBlock)
         *object.aiBlock = {};
     if (object.has(ObjectFlag::PlayerControlled))
-        client_ClearMute(object);
-    squad_DeleteMember(object);
+        netlink_Client().clearMute(object);
+    simlink_Sim().deleteSquadMember(object);
     if (object.unit)
         *object.unit = {};
 

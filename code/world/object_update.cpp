@@ -1,26 +1,19 @@
 #include "world/object_update.h"
 
-#include "characters/ai/state_machine.h"
-#include "characters/player.h"
-#include "effects/debris.h"
-#include "effects/effect.h"
-#include "effects/wakes.h"
-#include "effects/wind_zones.h"
-#include "mission/cinematic/cinematic.h"
-#include "mission/game_loop.h"
 #include "models/control_registers.h"
-#include "net/client/requests.h"
-#include "net/server/sending.h"
-#include "net/server/update.h"
-#include "net/session.h"
-#include "render/shadows.h"
-#include "weapons/blasts.h"
-#include "weapons/rounds.h"
 #include "world/contacts.h"
 #include "world/doors.h"
+#include "world/effects_link.h"
+#include "world/game_link.h"
 #include "world/geometry.h"
+#include "world/local_player.h"
+#include "world/net_link.h"
 #include "world/object_sieve.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
+#include "world/render_link.h"
+#include "world/session.h"
+#include "world/sim_link.h"
 
 namespace {
 
@@ -98,9 +91,9 @@ void thinkAndFollow(WorldObject& object, ThinkFn think)
     if (!obj_IsWorkingThink(think))
         return;
     think(object);
-    ptcl_UpdateObjectEffect(object);
-    if (object.shadowCaster != 0 && shadow_IsEnabled())
-        shadow_UpdateCaster(object.shadowCaster, object);
+    fxlink_Effects().updateObjectEffect(object);
+    if (object.shadowCaster != 0 && renderlink_Scene().shadowsEnabled())
+        renderlink_Scene().updateShadowCaster(object.shadowCaster, object);
 }
 
 const ObjectSieve& decorationSieve()
@@ -115,7 +108,7 @@ const ObjectSieve& decorationSieve()
 void updateItem(WorldObject& item)
 {
     if (item.removalCountdown != 0 && --item.removalCountdown == 0 && net_Session.hosting) {
-        server_RemoveObject(item);
+        netlink_Server().removeObject(item);
         return;
     }
     if (item.periodicCountdown < 1) {
@@ -139,7 +132,7 @@ void updateDecoration(WorldObject& decoration)
     }
     if (decoration.item && obj_IsWorkingThink(decoration.think)) {
         decoration.think(decoration);
-        ptcl_UpdateObjectEffect(decoration);
+        fxlink_Effects().updateObjectEffect(decoration);
     }
 }
 
@@ -173,11 +166,11 @@ void updateSurroundings(std::uint32_t frame)
 {
     state.additionsAtSieve.reset();
     updateArray(obj_Store.items, frame, 1, updateItem);
-    debris_TickAll();
+    fxlink_Effects().tickDebris();
     obj_FrameServices();
-    windzone_Tick();
-    rounds_UpdateAll();
-    rounds_ProcessImpacts();
+    fxlink_Effects().tickWindZones();
+    simlink_Sim().updateRounds();
+    simlink_Sim().processImpacts();
     updateArray(obj_Store.decorations, frame, kDecorationStride, updateDecoration);
     for (DoorSlot& door : door_Slots())
         door_UpdateSlot(door);
@@ -212,7 +205,7 @@ void obj_Update(std::uint32_t frame)
         ++state.pumpsSinceRebuild;
     else
         obj_RebuildNeighbourLists();
-    if (!worldIsRunning() || (net_Session.hosting && server_GetStartCountdown() != 0))
+    if (!worldIsRunning() || (net_Session.hosting && netlink_Server().startCountdown() != 0))
         return;
 
     const bool frozen = gameloop_State.frozen;
@@ -220,7 +213,7 @@ void obj_Update(std::uint32_t frame)
         updateSurroundings(frame);
     updateArray(obj_Store.characters, frame, 1, updateCharacter);
     if (frozen)
-        cine_Update();
+        gamelink_Game().updateCinematic();
     else
         ++state.frameCounter;
 }
@@ -241,11 +234,11 @@ std::uint32_t obj_FrameCounter()
 
 void obj_FrameServices()
 {
-    ai_UpdateAllThunk();
-    wake_TickMarks();
-    cine_Update();
-    smooth(state.shownHealth, client_GetLocalHealth());
-    smooth(state.shownCondition, client_GetLocalCondition());
+    simlink_Sim().updateAi();
+    fxlink_Effects().tickWakeMarks();
+    gamelink_Game().updateCinematic();
+    smooth(state.shownHealth, netlink_Client().localHealth());
+    smooth(state.shownCondition, netlink_Client().localCondition());
 }
 
 void obj_InitNeighbourLists()

@@ -1,8 +1,8 @@
 #include "world/draw_types.h"
 
-#include "effects/effect.h"
 #include "models/model_object.h"
 #include "weapons/powerup.h"
+#include "world/effects_link.h"
 #include "world/objdata.h"
 #include "world/object_store.h"
 
@@ -24,7 +24,7 @@ void bindPowerUp(WorldObject& object, PowerUpDef& definition)
     object.attachedEffect = nullptr;
     if (item.effect.empty())
         return;
-    powerUp.effectIndex = ptcl_GetEffectIndex(item.effect);
+    powerUp.effectIndex = fxlink_Effects().effectIndex(item.effect);
     powerUp.effectPoint = obj_FindPointNumber(object.model, item.effectPoint);
     effect_StartObject(object);
 }
@@ -53,5 +53,5 @@ void effect_StartObject(WorldObject& powerUp)
         request.position = math_TransformPoint(matrix, point.position);
         request.velocity = math_RotateVector(matrix, point.direction);
     }
-    powerUp.attachedEffect = ptcl_SpawnEffect(request);
+    powerUp.attachedEffect = fxlink_Effects().spawnEffect(request);
 }

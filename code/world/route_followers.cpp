@@ -1,12 +1,12 @@
 #include "world/route_followers.h"
 
 #include "core/base/random.h"
-#include "net/server/sending.h"
-#include "net/session.h"
 #include "world/destruction.h"
 #include "world/game_sound.h"
 #include "world/geometry.h"
+#include "world/net_link.h"
 #include "world/routes.h"
+#include "world/session.h"
 #include "world/sides.h"
 #include "world/sound_emitters.h"
 
@@ -44,7 +44,7 @@ void driveTrain(WorldObject& train)
     const Fixed orderedSpeed = group ? group->timer : 0;
     if (train.wantedSpeed == 0 && orderedSpeed != 0 && net_Session.hostPlays)
         if (const SoundSet* whistle = sound_FindSet("TRAIN_WHISTLE"))
-            server_SoundAtPoint(whistle, train.pose.position);
+            netlink_Server().soundAtPoint(whistle, train.pose.position);
     train.wantedSpeed = orderedSpeed;
     train.flags.set(ObjectFlag::StateChanged);
     train.periodicCountdown = routeEnded ? kQuickTrainInterval : kTrainInterval;

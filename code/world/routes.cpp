@@ -1,6 +1,6 @@
 #include "world/routes.h"
 
-#include "mission/event_bits.h"
+#include "world/event_bits.h"
 #include "world/object_store.h"
 
 RouteTable route_Table;

@@ -1,10 +1,10 @@
 #include "world/searchlights.h"
 
 #include "core/base/random.h"
-#include "net/session.h"
 #include "world/destruction.h"
 #include "world/geometry.h"
 #include "world/line_of_sight.h"
+#include "world/session.h"
 #include "world/steering.h"
 #include "world/target_scoring.h"
 #include "world/unit_state.h"

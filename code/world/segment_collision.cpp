@@ -3,12 +3,12 @@
 #include "core/base/error_log.h"
 #include "core/base/format.h"
 #include "models/model_object.h"
-#include "render/environment/env_settings.h"
-#include "render/scene.h"
-#include "render/terrain/terrain_query.h"
+#include "world/env_settings.h"
 #include "world/geometry.h"
 #include "world/node_matrices.h"
 #include "world/object_store.h"
+#include "world/render_link.h"
+#include "world/terrain/terrain_query.h"
 
 namespace {
 
@@ -315,7 +315,7 @@ int collide_SegmentModel(const WorldObject& from, const FixedVec3& start, const 
     if (ray.length >= kModelSightLimit)
         return kSightTooFar;
     ray.ignored = {&from, to};
-    if (!from.has(ObjectFlag::Indoors) && !scene_TestSegmentStub(start, end))
+    if (!from.has(ObjectFlag::Indoors) && !renderlink_Scene().testSegmentStub(start, end))
         return kSightBlockedByTerrain;
     return sightPastObjects(ray);
 }

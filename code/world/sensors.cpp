@@ -1,17 +1,17 @@
 #include "world/line_of_sight.h"
 
-#include "characters/player.h"
 #include "characters/soldier.h"
 #include "core/base/random.h"
-#include "mission/game_loop.h"
-#include "net/server/update.h"
-#include "render/environment/env_settings.h"
-#include "render/terrain/terrain_query.h"
-#include "weapons/rounds.h"
 #include "world/destruction.h"
+#include "world/env_settings.h"
 #include "world/geometry.h"
+#include "world/local_player.h"
+#include "world/net_link.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
 #include "world/sense_events.h"
+#include "world/sim_link.h"
+#include "world/terrain/terrain_query.h"
 #include "world/unit_state.h"
 
 bool sensor_PlayerHidden = false;
@@ -137,7 +137,7 @@ int conspicuousness(const SensorRecord& sensor, const WorldObject& candidate, Fi
 std::optional<int> apparentHeat(const SensorRecord& sensor, const WorldObject& candidate)
 {
     const int heat = candidate.heatSignature;
-    if (!rounds_IsAirFlare(&candidate))
+    if (!simlink_Sim().isAirFlare(&candidate))
         return heat;
     if (isPlayer(candidate.owner)) {
         const FixedVec3& launcher = candidate.owner->pose.position;
@@ -147,7 +147,7 @@ std::optional<int> apparentHeat(const SensorRecord& sensor, const WorldObject& c
         return height > kFlareFullHeight ? int(heat * kFlareFadePerHeight * (kFlareUselessHeight - height)) : heat;
     }
     if (sensor.owner && isPlayer(sensor.owner->owner)) {
-        const int players = std::max(server_CountPlayers(), 0);
+        const int players = std::max(netlink_Server().countPlayers(), 0);
         if (players < std::ssize(kFlareChances) && percentRoll() >= kFlareChances[players])
             return std::nullopt;
     }

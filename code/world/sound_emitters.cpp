@@ -1,10 +1,10 @@
 #include "world/sound_emitters.h"
 
 #include "core/base/memory.h"
-#include "net/session.h"
 #include "world/contacts.h"
 #include "world/game_sound.h"
 #include "world/object_store.h"
+#include "world/session.h"
 
 #include <algorithm>
 #include <cmath>

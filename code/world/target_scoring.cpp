@@ -1,10 +1,10 @@
 #include "world/target_scoring.h"
 
-#include "characters/player.h"
-#include "mission/game_loop.h"
-#include "render/environment/env_settings.h"
+#include "world/env_settings.h"
 #include "world/geometry.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
 #include "world/segment_collision.h"
 #include "world/unit_state.h"
 

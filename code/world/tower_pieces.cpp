@@ -1,9 +1,9 @@
 #include "world/object_controllers.h"
 
 #include "models/model_object.h"
-#include "render/terrain/terrain_query.h"
 #include "world/destruction.h"
 #include "world/geometry.h"
+#include "world/terrain/terrain_query.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "world/tree_sway.h"
 
 #include "effects/wind_zones.h"
-#include "mission/game_loop.h"
 #include "world/geometry.h"
+#include "world/play_state.h"
 #include "world/world_object.h"
 
 namespace {

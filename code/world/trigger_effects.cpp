@@ -4,11 +4,11 @@
 #include "characters/ai/state_machine.h"
 #include "characters/ai/targets.h"
 #include "characters/soldier.h"
-#include "mission/trigger_tables.h"
 #include "world/movement.h"
 #include "world/object_effects.h"
 #include "world/object_search.h"
 #include "world/sides.h"
+#include "world/trigger_tables.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "world/world_markers.h"
 
-#include "characters/player.h"
-#include "hud/projection.h"
 #include "platform/clock.h"
+#include "world/game_link.h"
 #include "world/geometry.h"
+#include "world/local_player.h"
 #include "world/world_object.h"
 
 bool marker_ShowTrail = false;
@@ -33,13 +33,14 @@ void marker_Draw(const WorldMarker& marker)
 {
     const int alpha = math_FloatToInt(marker.alpha * 255);
     switch (marker.shape) {
-    case MarkerShape::Line: hud_DrawWorldLine(marker.from, marker.to, marker.colour, alpha); break;
-    case MarkerShape::Arrow: hud_DrawWorldArrow(marker.from, marker.to, marker.colour, alpha); break;
-    case MarkerShape::Circle: hud_DrawWorldCircle(marker.from, marker.radius, marker.colour, alpha); break;
+    case MarkerShape::Line: gamelink_Game().drawWorldLine(marker.from, marker.to, marker.colour, alpha); break;
+    case MarkerShape::Arrow: gamelink_Game().drawWorldArrow(marker.from, marker.to, marker.colour, alpha); break;
+    case MarkerShape::Circle: gamelink_Game().drawWorldCircle(marker.from, marker.radius, marker.colour, alpha); break;
     case MarkerShape::CircleWithRadius:
-        hud_DrawWorldCircle(marker.from, marker.radius, marker.colour, alpha);
-        hud_DrawWorldLine(marker.from, marker.from + geo_Along(marker.angle, marker.radius + marker.radius / 2),
-                          marker.colour, alpha);
+        gamelink_Game().drawWorldCircle(marker.from, marker.radius, marker.colour, alpha);
+        gamelink_Game().drawWorldLine(marker.from,
+                                      marker.from + geo_Along(marker.angle, marker.radius + marker.radius / 2),
+                                      marker.colour, alpha);
         break;
     }
 }

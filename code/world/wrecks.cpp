@@ -3,13 +3,13 @@
 #include "characters/ai/ai_block.h"
 #include "characters/ai/vehicle_weapons.h"
 #include "core/base/random.h"
-#include "effects/debris.h"
 #include "effects/timed_sounds.h"
 #include "models/dynamic_lights.h"
 #include "models/model_object.h"
-#include "render/scene.h"
-#include "render/terrain/terrain_query.h"
+#include "world/effects_link.h"
 #include "world/game_sound.h"
+#include "world/render_link.h"
+#include "world/terrain/terrain_query.h"
 #include "world/wrecks/wreck_support.h"
 
 #include <algorithm>
@@ -38,7 +38,7 @@ void bounce(WorldObject& wreck)
 void settle(WorldObject& wreck)
 {
     wreck_StopObject(wreck);
-    scene_AddTerrainMark(wreck.pose.position.x, wreck.pose.position.y, kScorchImpact);
+    renderlink_Scene().addTerrainMark(wreck.pose.position.x, wreck.pose.position.y, kScorchImpact);
     wreck_Play("IMP_VCL_DROP", wreck);
     wreck_QueueBlast(wreck.pose.position, &wreck);
 }
@@ -145,7 +145,7 @@ int lightAtPoints(WorldObject& wreck, std::string_view point, std::string_view e
 {
     if (effect.empty())
         return 0;
-    const int points = ptcl_SpawnAtModelPointsEx(wreck, *wreck.huskModel, point, effect, slots);
+    const int points = fxlink_Effects().spawnAtModelPointsEx(wreck, *wreck.huskModel, point, effect, slots);
     for (EffectInstance*& slot : slots)
         wreck_Keep(slot, slot);
     return points;
@@ -153,16 +153,16 @@ int lightAtPoints(WorldObject& wreck, std::string_view point, std::string_view e
 
 void trackSmoke(WorldObject& wreck, std::string_view pointName, int n, EffectInstance*& slot)
 {
-    const auto point = slot ? debris_GetAttachPoint(wreck, *wreck.huskModel, pointName, n) : std::nullopt;
+    const auto point = slot ? fxlink_Effects().debrisAttachPoint(wreck, *wreck.huskModel, pointName, n) : std::nullopt;
     if (point && wreck_IsUnderWater(*point))
         wreck_Release(slot);
     else if (point)
-        ptcl_SetEffectPosition(*slot, *point);
+        fxlink_Effects().setEffectPosition(*slot, *point);
 }
 
 void trackFire(WorldObject& wreck, int n, EffectInstance*& slot)
 {
-    const std::optional<FixedVec3> point = debris_GetAttachPoint(wreck, *wreck.huskModel, "FIRE", n);
+    const std::optional<FixedVec3> point = fxlink_Effects().debrisAttachPoint(wreck, *wreck.huskModel, "FIRE", n);
     if (!point)
         return;
     if (wreck_IsUnderWater(*point)) {
@@ -176,9 +176,9 @@ void trackFire(WorldObject& wreck, int n, EffectInstance*& slot)
         wreck_Play("EXPLO_SHIP_SM", wreck);
     }
     if (slot)
-        ptcl_SetEffectPosition(*slot, *point);
+        fxlink_Effects().setEffectPosition(*slot, *point);
     else if (wreck.item && !wreck.item->fireEffect.empty())
-        wreck_Keep(slot, ptcl_SpawnEffectByName(&wreck, nullptr, *point, wreck.item->fireEffect));
+        wreck_Keep(slot, fxlink_Effects().spawnEffectByName(&wreck, nullptr, *point, wreck.item->fireEffect));
 }
 
 } // namespace
@@ -219,10 +219,10 @@ void wreck_StartEffects(WorldObject& object)
 
     const ItemDef& item = *object.item;
     if (!item.deathEffect.empty()) {
-        ptcl_DetachObjectEffect(object);
+        fxlink_Effects().detachObjectEffect(object);
         if (lightAtPoints(object, "Dead", item.deathEffect, slots.deadEffects) == 0)
             wreck_Keep(slots.deadEffects[0],
-                       ptcl_SpawnEffectByName(&object, nullptr, object.pose.position, item.deathEffect));
+                       fxlink_Effects().spawnEffectByName(&object, nullptr, object.pose.position, item.deathEffect));
     }
     wreck_QueueBlast(object.pose.position, nullptr);
     lightAtPoints(object, "Fire", item.fireEffect, slots.fireEffects);
@@ -265,7 +265,7 @@ void wreck_Resume(WorldObject& object)
 void wreck_StopObject(WorldObject& object)
 {
     if (object.item && !object.item->finaleEffect.empty())
-        ptcl_SpawnEffectByName(nullptr, nullptr, object.pose.position, object.item->finaleEffect);
+        fxlink_Effects().spawnEffectByName(nullptr, nullptr, object.pose.position, object.item->finaleEffect);
     emitter_RemoveByObject(object);
     wreck_ClearThinks(object);
     std::ranges::for_each(object.wreck.bubbles, wreck_Release);

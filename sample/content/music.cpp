@@ -169,7 +169,7 @@ void addMissionMusic(DataSet& data)
     enum Variable { kFlags = 8, kAnswer, kCalmPhrases, kOutdoorVolume };
     constexpr int kFought = 1; // A flag: the music has not yet come down from a fight.
     constexpr int kCoolingPhrases = 2;
-    constexpr int kVolume = 170;
+    constexpr int kVolume = 130;
     constexpr int kIndoorDrop = 60;
     constexpr int kSway = 12;
     data.addLoose("mpdemo.SBF", writeMusicBank({

@@ -1,7 +1,7 @@
 #include "sample/formats/mission.h"
 
 #include "core/base/byte_writer.h"
-#include "mission/trigger_records.h"
+#include "world/trigger_records.h"
 
 namespace sample {
 namespace {

@@ -3,11 +3,11 @@
 // Writes mission files (".bms").
 
 #include "core/base/bytes.h"
-#include "mission/trigger_tables.h"
 #include "world/mission_header.h"
 #include "world/mission_record.h"
 #include "world/routes.h"
 #include "world/sides.h"
+#include "world/trigger_tables.h"
 
 #include <deque>
 #include <vector>

@@ -15,6 +15,7 @@ namespace {
 constexpr std::size_t kHeaderSize = 24;
 constexpr std::size_t kNameSize = 24;
 constexpr std::size_t kSoundSize = 52;
+constexpr std::size_t kLevelInSound = 33;
 constexpr std::size_t kSetBlockSize = 12;
 constexpr std::size_t kSetSize = 80;
 constexpr std::size_t kLayerSize = 48;
@@ -139,7 +140,9 @@ Bytes SoundLibraryWriter::writeLibrary(bool separateFiles) const
     out.u32(0);
     for (const StoredSound& sound : sounds) {
         out.text(sound.name, kNameSize);
-        out.zeros(kSoundSize - kNameSize);
+        out.zeros(kLevelInSound - kNameSize);
+        out.u8(soundLevel);
+        out.zeros(kSoundSize - kLevelInSound - 1);
     }
 
     out.u32(kSetBlockSize);

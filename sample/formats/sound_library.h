@@ -34,6 +34,10 @@ struct SeparateSoundLibrary {
 
 class SoundLibraryWriter {
 public:
+    SoundLibraryWriter() = default;
+    // The level that the dialogue player gives every sound of the library, 1..255; 0 plays them at full volume.
+    explicit SoundLibraryWriter(std::uint8_t soundLevel) : soundLevel(soundLevel) {}
+
     // A set of one layer that plays one of up to eight variants.
     void addSet(std::string_view name, const std::vector<Sound>& variants, const SetStyle& style = {});
     void addSet(std::string_view name, const Sound& sound, const SetStyle& style = {});
@@ -68,6 +72,7 @@ private:
         std::vector<Layer> layers;
     };
 
+    std::uint8_t soundLevel = 0;
     std::vector<StoredSound> sounds;
     std::vector<Set> sets;
 };

@@ -16,6 +16,9 @@ constexpr std::size_t kRunLength = 24;
 // Nothing stitches a cell to its neighbours, so every mesh of every level has the same vertices along its border.
 constexpr int kBorderSpacing = 4;
 
+// The inner squares of a mesh are laid out in blocks of this many each way.
+constexpr int kBlockSquares = 4;
+
 // The spacing of the inner vertices, for each level and each of its meshes.
 constexpr int kSpacings[][kStripsPerCell] = {
     {64, 64, 64, 64, 64, 64, 64, 64}, //
@@ -62,14 +65,29 @@ class CellMeshes {
 public:
     explicit CellMeshes(int cellSize) : size(cellSize) {}
 
+    // The inner squares go block by block, the blocks in the order of a curve that fills the square by halves, so
+    // that the triangles that follow one another in a mesh lie together: the game leaves out the runs of a mesh that
+    // lie outside the view.
     Indices triangulate(int spacing)
     {
         Indices mesh;
-        for (int row = spacing; row < size - spacing; row += spacing) {
-            for (int column = spacing; column < size - spacing; column += spacing) {
-                const GridPoint opposite{row + spacing, column + spacing};
-                addTriangle(mesh, {row, column}, {row + spacing, column}, opposite);
-                addTriangle(mesh, {row, column}, opposite, {row, column + spacing});
+        const int inner = size - spacing;
+        const int block = kBlockSquares * spacing;
+        const int blocksAcross = (inner - spacing + block - 1) / block;
+        std::vector<GridPoint> blocks;
+        for (int row = 0; row < blocksAcross; ++row) {
+            for (int column = 0; column < blocksAcross; ++column)
+                blocks.push_back({row, column});
+        }
+        std::ranges::sort(blocks, {}, [](GridPoint at) { return interleaved(at.row, at.column); });
+        for (const GridPoint& at : blocks) {
+            const int firstRow = spacing + at.row * block, firstColumn = spacing + at.column * block;
+            for (int row = firstRow; row < std::min(firstRow + block, inner); row += spacing) {
+                for (int column = firstColumn; column < std::min(firstColumn + block, inner); column += spacing) {
+                    const GridPoint opposite{row + spacing, column + spacing};
+                    addTriangle(mesh, {row, column}, {row + spacing, column}, opposite);
+                    addTriangle(mesh, {row, column}, opposite, {row, column + spacing});
+                }
             }
         }
         for (int side = 0; side < 4; ++side)
@@ -80,6 +98,15 @@ public:
     std::vector<GridPoint> vertices;
 
 private:
+    // The bits of the row and the column taken in turn.
+    static std::uint32_t interleaved(int row, int column)
+    {
+        std::uint32_t key = 0;
+        for (int bit = 0; bit < 16; ++bit)
+            key |= std::uint32_t((row >> bit & 1) << (2 * bit + 1) | (column >> bit & 1) << (2 * bit));
+        return key;
+    }
+
     GridPoint onSide(int side, int along, int inset) const
     {
         const int across = side & 1 ? size - inset : inset;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/bytes.h"
-#include "render/terrain/tile_data.h"
+#include "world/terrain/tile_data.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "sample/kit/landscape.h"
 
-#include "render/terrain/terrain_def.h"
-#include "render/terrain/terrain_query.h"
 #include "sample/kit/palette.h"
+#include "world/terrain/terrain_def.h"
+#include "world/terrain/terrain_query.h"
 
 #include <algorithm>
 #include <cmath>

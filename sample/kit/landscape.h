@@ -5,8 +5,8 @@
 // Positions are world units. A map covers x from 0 to 1024 and y from 0 down to -1024, and repeats beyond that.
 
 #include "core/base/fixed.h"
-#include "render/terrain/tile_data.h"
 #include "sample/kit/indexed_picture.h"
+#include "world/terrain/tile_data.h"
 
 #include <string_view>
 

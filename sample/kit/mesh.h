@@ -13,9 +13,9 @@
 
 #include "core/base/bytes.h"
 #include "models/model_object.h"
-#include "render/terrain/terrain_query.h"
 #include "sample/kit/color.h"
 #include "sample/kit/shapes.h"
+#include "world/terrain/terrain_query.h"
 
 #include <deque>
 #include <string>

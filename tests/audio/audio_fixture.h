@@ -11,8 +11,9 @@
 // The mixer, pulled by hand.
 class AudioTest : public testing::Test {
 protected:
-    // The bass crossover holds the sound back this long, and has settled after as long again.
-    static constexpr int kLatency = 64;
+    // The bass crossover and the limiter's look-ahead hold the sound back this long; the crossover has settled after as
+    // long again.
+    static constexpr int kLatency = 64 + 32;
 
     void SetUp() override { audio_Init(); }
     void TearDown() override { audio_Shutdown(); }

@@ -1,13 +1,13 @@
 #include "audio/sound_file.h"
-#include "characters/player.h"
-#include "mission/game_loop.h"
-#include "net/session.h"
 #include "sample/formats/sound_library.h"
 #include "tests/audio/audio_fixture.h"
 #include "tests/support/bytes.h"
 #include "tests/support/game_files.h"
 #include "world/game_sound.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
+#include "world/session.h"
 #include "world/sound_emitters.h"
 
 namespace {

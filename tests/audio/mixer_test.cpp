@@ -1,3 +1,4 @@
+#include "audio/mixer/channel.h"
 #include "audio/mixer/pan_tables.h"
 #include "audio/output.h"
 #include "audio/reverb.h"
@@ -7,6 +8,8 @@
 #include "tests/support/game_files.h"
 
 #include <atomic>
+#include <cmath>
+#include <numbers>
 #include <thread>
 
 using Mixer = AudioTest;
@@ -34,8 +37,8 @@ TEST_F(Mixer, SixChannelsCarryTheExactGainAndVolumeActsAsItsSquare)
     const SoundHandle sound = audio_PlayOnChannelEx(steadySound(100, 16384), Pan(32), 255, 0, kNormalPitch, 4);
     std::vector<std::int16_t> out = mix(200);
     EXPECT_EQ(out[6 * (kLatency - 1)], 0);
-    EXPECT_EQ(out[6 * kLatency], 32636 / 2);
-    EXPECT_EQ(out[6 * 199], 32636 / 2); // It has looped.
+    EXPECT_EQ(out[6 * (kLatency + kRampFrames)], 32636 / 2); // A loop rises to its level first.
+    EXPECT_EQ(out[6 * 199], 32636 / 2);                      // It has looped.
     EXPECT_EQ(out[6 * 199 + 1], 0);
 
     audio_SetSound(sound, Pan(32), 128, 0, kNormalPitch);
@@ -169,4 +172,77 @@ TEST_F(Mixer, WithoutADeviceSoundsStillEndOnTime)
     }
     EXPECT_EQ(audio_IsSoundLive(second), kNoSound);
     EXPECT_TRUE(takeMixedSound().empty());
+}
+
+namespace {
+
+// A cosine of 105 Hz: a whole number of periods, beginning and ending on its crest.
+AudBlock* crestingTone(int periods, double level)
+{
+    constexpr int kPeriod = kMixerRate / 105;
+    std::vector<std::int16_t> samples(std::size_t(periods * kPeriod));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = std::int16_t(level * std::cos(2 * std::numbers::pi * double(i) / kPeriod));
+    return audio_ConvertSound(sample::writeWave(samples, kMixerRate), "test");
+}
+
+int largestStep(const std::vector<std::int16_t>& stereo)
+{
+    int largest = 0;
+    for (std::size_t i = 2; i < stereo.size(); ++i)
+        largest = std::max(largest, std::abs(stereo[i] - stereo[i - 2]));
+    return largest;
+}
+
+} // namespace
+
+TEST_F(Mixer, StartsStopsCutsAndChangesOfLevelAreRamped)
+{
+    // Each change comes on the tone's crest, where a cut would be a step of its full height.
+    const struct {
+        const char* change;
+        void (*make)(SoundHandle loop);
+    } cases[] = {
+        {"nothing", [](SoundHandle) {}},
+        {"a stop", [](SoundHandle loop) { audio_StopSound(loop); }},
+        {"every channel stopped", [](SoundHandle) { audio_StopAll(); }},
+        {"a quieter level", [](SoundHandle loop) { audio_SetSound(loop, Pan::Left, 40, 0, kNormalPitch); }},
+        {"a sound that takes the channel",
+         [](SoundHandle loop) {
+             audiomgr_PlaySound(audiomgr_ChannelOf(loop), steadySound(1000, 0), {.volume = 255, .bass = 255});
+         }},
+    };
+    for (const auto& [change, make] : cases) {
+        audio_StopAll();
+        mix(1000);
+        // A loop may begin anywhere in its waveform, so it rises from silence.
+        const SoundHandle loop = audio_PlayOnChannelEx(crestingTone(20, 20000), Pan::Left, 255, 0, kNormalPitch, 4);
+        std::vector<std::int16_t> heard = mix(kMixerRate / 105 * 7);
+        make(loop);
+        const std::vector<std::int16_t> after = mix(1000);
+        heard.insert(heard.end(), after.begin(), after.end());
+        EXPECT_GT(loudness(heard), 5000) << change;
+        EXPECT_LT(largestStep(heard), 1000) << change;
+    }
+}
+
+TEST_F(Mixer, ALoudDinIsLimitedBelowFullScale)
+{
+    const AudBlock* tone = crestingTone(50, 32767);
+    for (int voice = 0; voice < 12; ++voice)
+        audio_PlayAuto(tone, Pan(voice * 20), 255, 0, kNormalPitch);
+    const std::vector<std::int16_t> din = mix(kMixerRate / 2);
+    const int peak = std::max<int>(std::ranges::max(din), -std::ranges::min(din));
+    EXPECT_GT(peak, 25000);
+    EXPECT_LT(peak, 30934); // Half a decibel below full scale.
+
+    // One quiet sound keeps its level: the limiter has let go.
+    audio_StopAll();
+    mix(kMixerRate / 2);
+    audio_PlayAuto(steadySound(kMixerRate, 8000), Pan::Left, 255, 0, kNormalPitch);
+    mix(kMixerRate / 4);
+    const std::vector<std::int16_t> quiet = mix(100);
+    // A steady level reaches the left speaker through the shared bass path, at 90/127.
+    for (std::size_t i = 0; i < quiet.size(); i += 2)
+        ASSERT_NEAR(quiet[i], 8000 * 90 / 127, 60) << i / 2;
 }

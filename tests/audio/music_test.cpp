@@ -71,6 +71,19 @@ TEST_F(Music, StreamsWithoutGapsAndFollowsAVariable)
     EXPECT_FALSE(music_GetVariable(2));
 }
 
+TEST_F(Music, OneSlowFrameDoesNotRunTheMusicDry)
+{
+    // Track 0 lasts 0.4 s, more than two reads.
+    ASSERT_TRUE(start(MusicAssembler().label("top").play(0).jump("top")));
+    music_Update();
+    music_Update();
+
+    // A frame of a third of a second, with no stream step in it.
+    const std::vector<std::int16_t> heard = mix(kMixerRate / 3);
+    for (std::size_t i = 2 * kLatency; i + 100 <= heard.size(); i += 100)
+        ASSERT_GT(loudness(std::span(heard).subspan(i, 100)), 5000) << "silent from frame " << i / 2;
+}
+
 TEST_F(Music, AnEightBitBankLaidOutByHandPlays)
 {
     Bytes samples;

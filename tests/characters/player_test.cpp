@@ -8,12 +8,12 @@
 #include "core/input/command_id.h"
 #include "core/input/command_queue.h"
 #include "core/input/message_lines.h"
-#include "net/session.h"
 #include "tests/support/bytes.h"
 #include "tests/support/game_files.h"
 #include "tests/support/world_fixture.h"
 #include "tests/weapons/armoury.h"
 #include "weapons/weapon_def.h"
+#include "world/session.h"
 
 namespace {
 

@@ -8,10 +8,8 @@
 #include "core/files/file.h"
 #include "core/files/scramble.h"
 #include "core/input/command_queue.h"
-#include "mission/game_loop.h"
 #include "models/animmap.h"
 #include "models/model_cache.h"
-#include "net/session.h"
 #include "sample/formats/nav_nodes.h"
 #include "tests/support/game_files.h"
 #include "tests/support/test_terrain.h"
@@ -21,6 +19,8 @@
 #include "world/character_hooks.h"
 #include "world/mission_header.h"
 #include "world/object_update.h"
+#include "world/play_state.h"
+#include "world/session.h"
 
 #include <limits>
 #include <utility>

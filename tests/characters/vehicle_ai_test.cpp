@@ -4,9 +4,6 @@
 #include "characters/ai/vehicle_movement.h"
 #include "characters/ai/vehicle_weapons.h"
 #include "core/base/format.h"
-#include "mission/game_loop.h"
-#include "net/game_settings.h"
-#include "net/session.h"
 #include "tests/support/bytes.h"
 #include "tests/support/game_files.h"
 #include "tests/support/test_terrain.h"
@@ -16,9 +13,12 @@
 #include "weapons/round_hits.h"
 #include "weapons/round_impacts.h"
 #include "weapons/rounds.h"
+#include "world/game_settings.h"
 #include "world/geometry.h"
 #include "world/object_net_state.h"
 #include "world/object_update.h"
+#include "world/play_state.h"
+#include "world/session.h"
 
 namespace {
 

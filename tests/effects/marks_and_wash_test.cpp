@@ -6,12 +6,12 @@
 #include "effects/wakes.h"
 #include "effects/weather.h"
 #include "effects/wind_zones.h"
-#include "mission/game_loop.h"
-#include "render/environment/env_settings.h"
 #include "render/terrain/terrain_marks.h"
 #include "sample/kit/mesh.h"
 #include "tests/support/world_fixture.h"
 #include "world/camera.h"
+#include "world/env_settings.h"
+#include "world/play_state.h"
 #include "world/segment_collision.h"
 
 #include <algorithm>

@@ -187,4 +187,43 @@ TEST_F(ParticleFiles, PicturesThatCannotBeUsedGetNoPage)
     EXPECT_FALSE(ptcl_LoadGraphic(picture, "tga/../secret.tga", false));
 }
 
+// A page's texture ends a little past its pictures, and each picture's place still names the texels that it fills.
+TEST_F(ParticleFiles, APageIsMadeOnlyAsLargeAsItsPicturesNeed)
+{
+    writeFile("tga/wide.tga", sample::writeTga(sample::Picture(100, 40, 0xFF204060)));
+    writeFile("tga/tall.tga", sample::writeTga(sample::Picture(30, 60, 0xFF80A0C0)));
+    writeFile("tga/big.tga", sample::writeTga(sample::Picture(300, 300, 0xFF102030)));
+    start(define("p", "graphic1 = wide.tga; graphic2 = tall.tga; graphic3 = big.tga, additive;"));
+
+    const struct {
+        const char* name;
+        int width, height; // Of the page's texture.
+        int left, top;     // Of the picture, in texels.
+        std::uint32_t color;
+    } cases[] = {
+        {"wide.tga", 256, 128, 0, 0, 0xFF204060},
+        {"tall.tga", 256, 128, 100, 0, 0xFF80A0C0},
+        {"big.tga", 512, 512, 0, 0, 0xFF102030},
+    };
+    for (const auto& [name, width, height, left, top, color] : cases) {
+        const auto found =
+            std::ranges::find_if(manager().graphics, [&](const auto& graphic) { return graphic->fileName == name; });
+        ASSERT_NE(found, manager().graphics.end()) << name;
+        const ParticleGraphic& graphic = **found;
+        ASSERT_TRUE(graphic.page) << name;
+        const gpu::Texture& texture = *graphic.page->texture->deviceTexture();
+        EXPECT_EQ(texture.width(), width) << name;
+        EXPECT_EQ(texture.height(), height) << name;
+        EXPECT_EQ(graphic.left * float(width), float(left)) << name;
+        EXPECT_EQ(graphic.top * float(height), float(top)) << name;
+        EXPECT_EQ(graphic.right * float(width), float(left + graphic.width)) << name;
+        EXPECT_EQ(graphic.bottom * float(height), float(top + graphic.height)) << name;
+        EXPECT_EQ(graphic.inset * float(width), 2.5f) << name;
+        EXPECT_EQ(graphic.insetDown * float(height), 2.5f) << name;
+        const gpu::Image pixels = texture.read();
+        EXPECT_EQ(pixels.at(left, top), color) << name;
+        EXPECT_EQ(pixels.at(left + graphic.width - 1, top + graphic.height - 1), color) << name;
+    }
+}
+
 } // namespace

@@ -5,13 +5,13 @@
 #include "core/files/scramble.h"
 #include "core/settings/switches.h"
 #include "effects/particles/particle_manager.h"
-#include "effects/stock_effects.h"
 #include "graphics/viewport.h"
 #include "render/environment/env_transitions.h"
 #include "render/view_volume.h"
 #include "tests/support/game_files.h"
 #include "tests/support/graphics_system.h"
 #include "tests/support/world_fixture.h"
+#include "world/stock_effects.h"
 
 #include <utility>
 

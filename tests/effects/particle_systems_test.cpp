@@ -3,13 +3,13 @@
 #include "core/base/error_log.h"
 #include "effects/particles/special_systems.h"
 #include "effects/weather.h"
-#include "net/session.h"
 #include "sample/formats/sound_library.h"
 #include "sample/formats/tga.h"
 #include "tests/effects/particle_stage.h"
 #include "tests/support/game_files.h"
 #include "world/game_sound.h"
 #include "world/item_def.h"
+#include "world/session.h"
 
 #include <algorithm>
 #include <cmath>

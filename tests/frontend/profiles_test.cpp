@@ -3,12 +3,12 @@
 #include "core/settings/config.h"
 #include "frontend/player_info.h"
 #include "frontend/profile_file.h"
-#include "net/game_settings.h"
 #include "net/mission_tally.h"
 #include "net/round_results.h"
 #include "tests/support/bytes.h"
 #include "tests/support/game_files.h"
 #include "world/camera.h"
+#include "world/game_settings.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-#include "characters/player.h"
 #include "core/files/scramble.h"
 #include "net/client/client.h"
 #include "net/client/roster.h"
@@ -9,6 +8,7 @@
 #include "tests/fuzz/harness.h"
 #include "tests/support/bytes.h"
 #include "world/behaviour_tables.h"
+#include "world/local_player.h"
 #include "world/objdata.h"
 #include "world/object_store.h"
 

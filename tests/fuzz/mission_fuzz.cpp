@@ -4,11 +4,11 @@
 #include "mission/dialogue.h"
 #include "mission/save/save_file.h"
 #include "mission/script/runtime.h"
-#include "mission/trigger_records.h"
 #include "mission/triggers.h"
-#include "net/game_settings.h"
 #include "tests/fuzz/harness.h"
+#include "world/game_settings.h"
 #include "world/object_store.h"
+#include "world/trigger_records.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "mission/commands/recording.h"
-#include "net/game_settings.h"
 #include "platform/files.h"
 #include "tests/fuzz/harness.h"
+#include "world/game_settings.h"
 
 namespace {
 

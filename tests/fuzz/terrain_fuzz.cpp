@@ -1,10 +1,10 @@
 #include "core/files/def_reader.h"
-#include "render/environment/env_settings.h"
 #include "render/terrain/lod_stream.h"
 #include "render/terrain/terrain_loader.h"
-#include "render/terrain/terrain_maps.h"
 #include "sample/formats/terrain.h"
 #include "tests/fuzz/harness.h"
+#include "world/env_settings.h"
+#include "world/terrain/terrain_maps.h"
 
 #include <algorithm>
 #include <numeric>

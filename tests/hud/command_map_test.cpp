@@ -3,8 +3,8 @@
 #include "hud/command_map/map_drawing.h"
 #include "hud/command_map/object_panel.h"
 #include "hud/command_map/widgets.h"
-#include "net/game_settings.h"
 #include "tests/support/world_fixture.h"
+#include "world/game_settings.h"
 
 #include <algorithm>
 

@@ -7,12 +7,12 @@
 #include "hud/player_blips.h"
 #include "hud/projection.h"
 #include "hud/weapon_displays.h"
-#include "render/terrain/terrain_query.h"
 #include "render/view_volume.h"
 #include "sample/formats/tga.h"
 #include "tests/support/game_files.h"
 #include "tests/support/graphics_system.h"
 #include "tests/support/world_fixture.h"
+#include "world/terrain/terrain_query.h"
 
 #include <algorithm>
 

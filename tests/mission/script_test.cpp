@@ -1,13 +1,13 @@
-#include "characters/player.h"
-#include "mission/game_loop.h"
 #include "mission/script/runtime.h"
 #include "mission/script/store.h"
 #include "models/anim_id.h"
-#include "net/game_settings.h"
 #include "render/environment/env_transitions.h"
 #include "tests/support/game_files.h"
 #include "tests/support/world_fixture.h"
+#include "world/game_settings.h"
 #include "world/kinds/soldier_state.h"
+#include "world/local_player.h"
+#include "world/play_state.h"
 #include "world/sides.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "characters/player.h"
 #include "core/input/command_queue.h"
-#include "mission/event_bits.h"
-#include "mission/game_loop.h"
-#include "mission/trigger_records.h"
 #include "mission/triggers.h"
-#include "net/game_settings.h"
 #include "tests/support/world_fixture.h"
+#include "world/event_bits.h"
+#include "world/game_settings.h"
 #include "world/item_ids.h"
+#include "world/local_player.h"
 #include "world/mission_header.h"
+#include "world/play_state.h"
+#include "world/trigger_records.h"
 
 #include <functional>
 

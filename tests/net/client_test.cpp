@@ -1,9 +1,7 @@
-#include "characters/player.h"
 #include "core/files/text_lookup.h"
 #include "core/files/text_table.h"
 #include "core/input/message_lines.h"
 #include "core/settings/switches.h"
-#include "mission/game_loop.h"
 #include "net/client/client.h"
 #include "net/client/handlers.h"
 #include "net/client/requests.h"
@@ -19,9 +17,11 @@
 #include "tests/support/world_fixture.h"
 #include "weapons/actions.h"
 #include "weapons/weapon_def.h"
-#include "weapons/weapon_slot.h"
 #include "world/carrying.h"
 #include "world/doors.h"
+#include "world/local_player.h"
+#include "world/play_state.h"
+#include "world/weapon_slot.h"
 
 #include <algorithm>
 #include <set>

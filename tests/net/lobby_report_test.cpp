@@ -2,15 +2,15 @@
 #include "core/files/text_table.h"
 #include "core/settings/config.h"
 #include "core/settings/program.h"
-#include "mission/game_loop.h"
-#include "net/game_settings.h"
 #include "net/gate_query.h"
 #include "net/provider.h"
 #include "net/server/lobby_report.h"
 #include "net/server/seats.h"
 #include "platform/clock.h"
 #include "tests/support/game_files.h"
+#include "world/game_settings.h"
 #include "world/mission_header.h"
+#include "world/play_state.h"
 
 #include <gtest/gtest.h>
 

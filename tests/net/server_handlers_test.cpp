@@ -1,6 +1,5 @@
 #include "core/base/strings.h"
 #include "core/settings/switches.h"
-#include "mission/game_loop.h"
 #include "net/messages/object_messages.h"
 #include "net/messages/player_messages.h"
 #include "net/messages/session_messages.h"
@@ -10,14 +9,15 @@
 #include "net/server/fire_missions.h"
 #include "net/server/sort_list.h"
 #include "net/server/update.h"
-#include "render/environment/env_settings.h"
 #include "tests/support/game_files.h"
 #include "tests/support/hosted_game.h"
 #include "tests/support/scripted.h"
 #include "weapons/rounds.h"
 #include "weapons/weapon_def.h"
 #include "world/doors.h"
+#include "world/env_settings.h"
 #include "world/item_def.h"
+#include "world/play_state.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

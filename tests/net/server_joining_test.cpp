@@ -1,6 +1,5 @@
 #include "core/input/message_lines.h"
 #include "core/settings/config.h"
-#include "mission/game_loop.h"
 #include "net/messages/object_messages.h"
 #include "net/messages/player_messages.h"
 #include "net/messages/session_messages.h"
@@ -14,6 +13,7 @@
 #include "tests/support/game_files.h"
 #include "tests/support/hosted_game.h"
 #include "tests/support/scripted.h"
+#include "world/play_state.h"
 
 #include <deque>
 #include <gtest/gtest.h>

@@ -1,5 +1,3 @@
-#include "characters/player.h"
-#include "mission/game_loop.h"
 #include "net/mission_tally.h"
 #include "net/server/rules.h"
 #include "net/server/scores.h"
@@ -7,6 +5,8 @@
 #include "net/server/update.h"
 #include "tests/support/hosted_game.h"
 #include "world/item_ids.h"
+#include "world/local_player.h"
+#include "world/play_state.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include "tests/support/graphics_system.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,6 +135,64 @@ TEST(CellCache, ACellThatFindsNoGapTakesAnotherBuffer)
     expectApart(draws);
     EXPECT_NE(draws.front().vertices, draws.back().vertices);
     EXPECT_EQ(meshesMade, 12) << "each cell is made once";
+}
+
+// A mesh of a row of triangles along x, one unit apart, as a strip or as a list.
+void fillRow(const CellCache::Contents& slot, bool strip, int triangles, int firstBadIndex)
+{
+    const std::span<platform::Vec3> vertices = slot.vertices<platform::Vec3>();
+    const int vertexCount = strip ? triangles + 2 : 3 * triangles;
+    for (int vertex = 0; vertex < vertexCount; ++vertex)
+        vertices[std::size_t(vertex)] = {float(strip ? vertex / 2 : vertex / 3 + vertex % 3 / 2), float(vertex % 2), 0};
+    for (int index = 0; index < vertexCount; ++index)
+        slot.indices[std::size_t(index)] = std::uint16_t(index < firstBadIndex ? index : vertices.size());
+    slot.meshes.push_back({.indexCount = vertexCount, .vertexSpan = vertexCount, .isStrip = strip});
+}
+
+TEST(CellCache, AMeshIsCutIntoRunsOfNeighbouringTrianglesEachInItsOwnBox)
+{
+    GraphicsSystem graphics;
+    const struct {
+        const char* what;
+        bool strip;
+        int triangles;
+        int firstBadIndex;
+    } cases[] = {
+        {"a long strip", true, 300, 1000},
+        {"a long list", false, 300, 1000},
+        {"a list of one triangle", false, 1, 1000},
+        {"a strip with an index past its vertices", true, 300, 250},
+    };
+    for (const auto& [what, strip, triangles, firstBadIndex] : cases) {
+        CellCache cache;
+        cache.create(1, 1000, sizeof(platform::Vec3), 1000);
+        const auto fill = [&](CellKey, const CellCache::Contents& slot) {
+            fillRow(slot, strip, triangles, firstBadIndex);
+        };
+        cache.load(std::array{keyOfColumn(0)}, 1, fill);
+        const std::optional<CellDraw> draw = cache.find(keyOfColumn(0));
+        ASSERT_TRUE(draw) << what;
+        if (firstBadIndex < 1000) {
+            EXPECT_TRUE(draw->pieces.empty()) << what << ": such a mesh is drawn whole or not at all";
+            continue;
+        }
+        ASSERT_GT(draw->pieces.size(), triangles > 1 ? 1u : 0u) << what;
+        int next = 0;
+        for (const MeshPiece& piece : draw->pieces) {
+            EXPECT_EQ(piece.firstTriangle, next) << what;
+            EXPECT_GT(piece.triangleCount, 0) << what;
+            if (strip) {
+                EXPECT_EQ(piece.firstTriangle % 2, 0) << what << ": an odd start would turn its triangles round";
+            }
+            // Triangle t reaches from x = t / 2 to t / 2 + 1 in a strip, from t to t + 1 in a list.
+            const float first = float(strip ? piece.firstTriangle / 2 : piece.firstTriangle);
+            const int last = piece.firstTriangle + piece.triangleCount - 1;
+            EXPECT_EQ(piece.bounds.low.x, first) << what;
+            EXPECT_EQ(piece.bounds.high.x, float(strip ? (last + 2) / 2 : last + 1)) << what;
+            next += piece.triangleCount;
+        }
+        EXPECT_EQ(next, triangles) << what;
+    }
 }
 
 } // namespace

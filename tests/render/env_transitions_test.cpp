@@ -1,6 +1,6 @@
 #include "render/environment/env_transitions.h"
 
-#include "render/environment/env_settings.h"
+#include "world/env_settings.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

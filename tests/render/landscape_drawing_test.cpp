@@ -8,10 +8,8 @@
 #include "models/model_buffers.h"
 #include "models/model_cache.h"
 #include "models/model_materials.h"
-#include "net/session.h"
 #include "render/device_loss.h"
 #include "render/environment/celestial.h"
-#include "render/environment/env_settings.h"
 #include "render/environment/env_transitions.h"
 #include "render/environment/sky_dome.h"
 #include "render/environment/water.h"
@@ -27,7 +25,9 @@
 #include "sample/kit/mesh.h"
 #include "tests/support/game_files.h"
 #include "tests/support/graphics_system.h"
+#include "world/env_settings.h"
 #include "world/object_store.h"
+#include "world/session.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "graphics/viewport.h"
-#include "mission/game_loop.h"
 #include "models/control_registers.h"
 #include "render/draw_lists.h"
-#include "render/environment/env_settings.h"
 #include "render/environment/env_transitions.h"
 #include "render/object_pass.h"
 #include "render/shadows.h"
 #include "tests/support/test_terrain.h"
 #include "tests/support/world_fixture.h"
+#include "world/env_settings.h"
+#include "world/play_state.h"
 
 namespace {
 

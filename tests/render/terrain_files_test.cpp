@@ -1,16 +1,16 @@
 #include "core/files/def_reader.h"
-#include "net/game_settings.h"
-#include "net/session.h"
-#include "render/environment/env_settings.h"
 #include "render/terrain/lod_stream.h"
 #include "render/terrain/terrain_loader.h"
-#include "render/terrain/terrain_maps.h"
-#include "render/terrain/terrain_query.h"
 #include "sample/content/maps.h"
 #include "sample/formats/pcx.h"
 #include "sample/formats/terrain.h"
 #include "tests/support/bytes.h"
 #include "tests/support/game_files.h"
+#include "world/env_settings.h"
+#include "world/game_settings.h"
+#include "world/session.h"
+#include "world/terrain/terrain_maps.h"
+#include "world/terrain/terrain_query.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -1,12 +1,10 @@
 // What fighting and engines leave behind in a mission in play: marks, broken glass, trails, debris, dust and wakes.
 
-#include "characters/player.h"
 #include "effects/debris.h"
 #include "effects/particles/particle_manager.h"
 #include "effects/scars.h"
 #include "effects/wakes.h"
 #include "mission/game_loop.h"
-#include "render/environment/env_settings.h"
 #include "sample/content/maps.h"
 #include "sample/content/scenery.h"
 #include "sample/content/vehicles.h"
@@ -15,6 +13,8 @@
 #include "tests/support/scenario.h"
 #include "weapons/ammodef.h"
 #include "weapons/rounds.h"
+#include "world/env_settings.h"
+#include "world/local_player.h"
 #include "world/object_ops.h"
 #include "world/object_store.h"
 

@@ -1,8 +1,6 @@
 // The campaign's mission, fought through with nothing but the controls.
 
-#include "characters/player.h"
 #include "core/base/format.h"
-#include "mission/event_bits.h"
 #include "mission/game_loop.h"
 #include "net/mission_tally.h"
 #include "net/round_results.h"
@@ -13,8 +11,10 @@
 #include "tests/support/world_fixture.h"
 #include "weapons/ammo_pools.h"
 #include "weapons/rounds.h"
+#include "world/event_bits.h"
 #include "world/geometry.h"
 #include "world/line_of_sight.h"
+#include "world/local_player.h"
 #include "world/object_ops.h"
 
 #include <random>

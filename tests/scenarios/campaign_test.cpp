@@ -1,4 +1,3 @@
-#include "characters/player.h"
 #include "core/files/file.h"
 #include "core/input/message_lines.h"
 #include "frontend/player_info.h"
@@ -8,9 +7,7 @@
 #include "mission/cinematic/picture_events.h"
 #include "mission/cinematic/text_events.h"
 #include "mission/dialogue.h"
-#include "mission/game_loop.h"
 #include "mission/save/saved_game.h"
-#include "mission/trigger_tables.h"
 #include "net/mission_tally.h"
 #include "net/round_results.h"
 #include "render/environment/env_transitions.h"
@@ -24,9 +21,12 @@
 #include "weapons/weapon_def.h"
 #include "world/camera.h"
 #include "world/doors.h"
+#include "world/local_player.h"
 #include "world/object_ops.h"
 #include "world/object_search.h"
 #include "world/object_update.h"
+#include "world/play_state.h"
+#include "world/trigger_tables.h"
 
 #include <cctype>
 #include <csignal>

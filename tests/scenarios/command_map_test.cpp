@@ -3,10 +3,10 @@
 #include "hud/command_map/map_drawing.h"
 #include "hud/command_map/widgets.h"
 #include "mission/frame_render.h"
-#include "mission/game_loop.h"
 #include "net/client/requests.h"
-#include "net/session.h"
 #include "tests/support/hud_scenario.h"
+#include "world/play_state.h"
+#include "world/session.h"
 #include "world/unit_state.h"
 
 namespace {

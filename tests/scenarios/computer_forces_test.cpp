@@ -3,7 +3,6 @@
 #include "characters/ai/state_machine.h"
 #include "characters/nav_nodes.h"
 #include "characters/orders.h"
-#include "characters/player.h"
 #include "characters/squads.h"
 #include "characters/wingman_menu.h"
 #include "core/base/format.h"
@@ -13,7 +12,6 @@
 #include "mission/save/saved_game.h"
 #include "mission/triggers.h"
 #include "models/model_object.h"
-#include "render/terrain/terrain_query.h"
 #include "sample/content/maps.h"
 #include "sample/content/scenery.h"
 #include "sample/content/vehicles.h"
@@ -24,9 +22,11 @@
 #include "weapons/rounds.h"
 #include "world/camera.h"
 #include "world/geometry.h"
+#include "world/local_player.h"
 #include "world/object_effects.h"
 #include "world/object_ops.h"
 #include "world/object_store.h"
+#include "world/terrain/terrain_query.h"
 
 #include <optional>
 #include <utility>

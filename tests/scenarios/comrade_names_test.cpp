@@ -1,10 +1,10 @@
 // The soldiers who fight beside the player, as the command map lists them.
 
-#include "characters/player.h"
 #include "graphics/hud2d.h"
 #include "hud/command_map/command_map.h"
 #include "hud/command_map/widgets.h"
 #include "tests/support/scenario.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
 
 #include <gtest/gtest.h>

@@ -6,13 +6,13 @@
 #include "frontend/pre_game.h"
 #include "graphics/brelk/screen_types.h"
 #include "graphics/hud2d.h"
-#include "mission/game_loop.h"
 #include "net/client/requests.h"
 #include "net/client/scores.h"
 #include "net/server/seats.h"
 #include "net/server/update.h"
 #include "tests/support/match_play.h"
 #include "weapons/weapon_def.h"
+#include "world/play_state.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "graphics/brelk/ghw.h"
 #include "graphics/gsys.h"
 #include "mission/frame_render.h"
-#include "mission/game_loop.h"
 #include "models/dynamic_lights.h"
 #include "render/terrain/terrain_marks.h"
 #include "sample/content/maps.h"
@@ -14,6 +13,7 @@
 #include "tests/support/scenario.h"
 #include "world/camera.h"
 #include "world/geometry.h"
+#include "world/play_state.h"
 
 #include <optional>
 

@@ -1,8 +1,6 @@
 // The campaign's mission played by someone who knows only what his screen shows him.
 
-#include "characters/player.h"
 #include "core/base/format.h"
-#include "mission/game_loop.h"
 #include "net/round_results.h"
 #include "sample/content/maps.h"
 #include "sample/content/missions/campaign.h"
@@ -12,7 +10,9 @@
 #include "tests/support/match_play.h"
 #include "tests/support/world_fixture.h"
 #include "world/geometry.h"
+#include "world/local_player.h"
 #include "world/object_ops.h"
+#include "world/play_state.h"
 #include "world/world_object.h"
 
 #include <algorithm>

@@ -3,15 +3,15 @@
 #include "core/base/errors.h"
 #include "core/base/memory.h"
 #include "mission/commands/recording.h"
-#include "mission/game_loop.h"
 #include "mission/loading_screen.h"
-#include "net/game_settings.h"
 #include "platform/clock.h"
 #include "sample/content/maps.h"
 #include "sample/formats/mission.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scenario.h"
+#include "world/game_settings.h"
 #include "world/geometry.h"
+#include "world/play_state.h"
 #include "world/world_object.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "characters/player.h"
 #include "graphics/ui_palette.h"
-#include "render/terrain/terrain_query.h"
 #include "tests/support/frame.h"
 #include "tests/support/scenario.h"
 #include "tests/support/world_fixture.h"
 #include "weapons/gunship/farp_menu.h"
+#include "world/local_player.h"
 #include "world/object_ops.h"
+#include "world/terrain/terrain_query.h"
 
 namespace {
 

@@ -1,13 +1,11 @@
 // The gunship's mission flown by someone who knows only what his screen shows him.
 
 #include "app/game_state.h"
-#include "characters/player.h"
 #include "core/base/format.h"
 #include "mission/cinematic/cinematic.h"
 #include "mission/game_loop.h"
 #include "net/round_results.h"
 #include "render/environment/env_transitions.h"
-#include "render/terrain/terrain_query.h"
 #include "sample/content/maps.h"
 #include "tests/support/match.h"
 #include "tests/support/scenario.h"
@@ -19,7 +17,9 @@
 #include "weapons/rounds.h"
 #include "world/geometry.h"
 #include "world/line_of_sight.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
+#include "world/terrain/terrain_query.h"
 #include "world/world_object.h"
 
 #include <cmath>

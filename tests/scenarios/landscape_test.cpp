@@ -1,6 +1,5 @@
 // The sky, the water and the optics as the player meets them.
 
-#include "characters/player.h"
 #include "core/files/def_reader.h"
 #include "graphics/brelk/ghw.h"
 #include "mission/cinematic/cin_file.h"
@@ -8,19 +7,20 @@
 #include "mission/cinematic/timeline.h"
 #include "mission/frame_render.h"
 #include "models/dynamic_light_table.h"
-#include "render/environment/env_settings.h"
 #include "render/environment/env_transitions.h"
 #include "render/environment/water_cover.h"
 #include "render/environment/water_materials.h"
-#include "render/terrain/terrain_query.h"
 #include "render/view_volume.h"
 #include "sample/content/maps.h"
 #include "sample/content/scenery.h"
 #include "tests/support/camera.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scenario.h"
+#include "world/env_settings.h"
+#include "world/local_player.h"
 #include "world/object_ops.h"
 #include "world/object_store.h"
+#include "world/terrain/terrain_query.h"
 
 #include <optional>
 

@@ -8,9 +8,9 @@
 #include "mission/loading_screen.h"
 #include "mission/screenshot.h"
 #include "mission/ui_boxes.h"
-#include "net/game_settings.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scenario.h"
+#include "world/game_settings.h"
 
 namespace {
 

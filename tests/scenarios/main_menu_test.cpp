@@ -6,12 +6,12 @@
 #include "frontend/mnulib/library.h"
 #include "frontend/mnulib/trace.h"
 #include "frontend/profiles.h"
-#include "mission/game_loop.h"
 #include "platform/files.h"
 #include "tests/support/game_files.h"
 #include "tests/support/menus.h"
 #include "tests/support/scenario.h"
 #include "tests/support/scripted_sound.h"
+#include "world/play_state.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -11,14 +11,14 @@
 #include "frontend/mnulib/trace.h"
 #include "frontend/options.h"
 #include "frontend/profile_file.h"
-#include "mission/game_loop.h"
 #include "models/control_registers.h"
-#include "net/game_settings.h"
 #include "platform/files.h"
 #include "tests/support/game_files.h"
 #include "tests/support/menus.h"
 #include "tests/support/scenario.h"
 #include "tests/support/scripted.h"
+#include "world/game_settings.h"
+#include "world/play_state.h"
 
 #include <algorithm>
 #include <filesystem>

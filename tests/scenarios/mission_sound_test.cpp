@@ -3,10 +3,12 @@
 #include "audio/mixer.h"
 #include "audio/music.h"
 #include "audio/sound_file.h"
+#include "audio/sound_library.h"
 #include "characters/player.h"
 #include "core/base/byte_reader.h"
 #include "core/base/strings.h"
 #include "core/files/file.h"
+#include "mission/dialogue.h"
 #include "mission/script/script_sound.h"
 #include "models/control_registers.h"
 #include "sample/formats/wave.h"
@@ -16,6 +18,7 @@
 #include "tests/support/scripted_sound.h"
 #include "world/draw_types.h"
 #include "world/game_sound.h"
+#include "world/local_player.h"
 
 #include <algorithm>
 #include <ranges>
@@ -30,6 +33,26 @@ double loudestTenth(std::span<const std::int16_t> stereo)
     double level = 0;
     for (std::size_t at = 0; at + kTenth <= stereo.size(); at += kTenth)
         level = std::max(level, loudness(stereo.subspan(at, kTenth)));
+    return level;
+}
+
+struct Level {
+    double loudness; // Of the loudest 50 ms, both sides.
+    int peak;
+};
+
+Level levelOf(std::span<const std::int16_t> stereo)
+{
+    constexpr std::size_t kWindow = 2 * kMixerRate / 20;
+    Level level{0, 0};
+    for (std::size_t at = 0; at + kWindow <= stereo.size(); at += kWindow / 4) {
+        double power = 0;
+        for (const std::int16_t sample : stereo.subspan(at, kWindow))
+            power += double(sample) * sample;
+        level.loudness = std::max(level.loudness, std::sqrt(power / kWindow));
+    }
+    for (const std::int16_t sample : stereo)
+        level.peak = std::max(level.peak, std::abs(int(sample)));
     return level;
 }
 
@@ -56,6 +79,60 @@ protected:
         return {level, double(clipped) / double(sound.size())};
     }
 };
+
+// Every sound alone, at its loudest.
+TEST_F(MissionSound, TheRadioTheShotsAndTheBlastsKeepTheirPlacesInTheMix)
+{
+    const auto heard = [this](const std::function<void()>& play, int milliseconds = 1200) {
+        audio_StopAll();
+        game.wait(300);
+        takeMixedSound();
+        play();
+        game.wait(milliseconds);
+        return levelOf(takeMixedSound());
+    };
+    // On the side where it is loudest.
+    const auto shotAt = [&heard](const char* setName, int units) {
+        Level loudest{0, 0};
+        for (const auto& [x, y] : {std::pair{1, 0}, {0, 1}, {-1, 0}, {0, -1}}) {
+            const FixedVec3 place = player_State.object->pose.position +
+                                    FixedVec3{fixed_FromUnits(x * units), fixed_FromUnits(y * units), 0};
+            const Level level = heard([&] { sound_PlayAtPos(sound_FindSet(setName), place); });
+            loudest = {std::max(loudest.loudness, level.loudness), std::max(loudest.peak, level.peak)};
+        }
+        return loudest;
+    };
+
+    const Level music = heard([] {}, 3000);
+    music_SetVolume(0);
+    const Level ownShot = heard([this] {
+        game.setFrameTime(50); // A press as short as this fires one shot.
+        game.buttonDown();
+        game.wait(50);
+        game.buttonUp();
+        game.setFrameTime(150);
+    });
+    SoundLibrary radio;
+    ASSERT_TRUE(sndtrig_LoadLibrary("C04M01.qnf", radio));
+    DialogPlay line{.level = sndtrig_GetSoundChannel("RADIO1_1", radio)};
+    ASSERT_TRUE(audio_DialogStartFn(line));
+    const Level radioLine = heard([&] {
+        audio_PlayOnChannel(kDialogueChannel, sndtrig_GetSoundData("RADIO1_1", radio), line.pan, line.volume, 0,
+                            line.pitch);
+    });
+    sndtrig_FreeLibrary(radio);
+
+    // A factor of 1.4 is 3 dB.
+    EXPECT_LT(radioLine.loudness, ownShot.loudness);
+    EXPECT_GT(radioLine.loudness, 1.4 * music.loudness);
+    // A side takes all of a sound from its side but under three quarters of one from ahead, so peaks are compared
+    // only between sounds from one place.
+    EXPECT_LE(shotAt("SHOT_RIFLE", 1).loudness, ownShot.loudness);
+    EXPECT_LE(shotAt("SHOT_HEAVY", 1).loudness, ownShot.loudness);
+    EXPECT_GT(shotAt("BLAST_SMALL", 15).peak, shotAt("SHOT_CARBINE", 1).peak);
+    EXPECT_GT(shotAt("BLAST_SMALL", 15).loudness, 1.4 * ownShot.loudness);
+    EXPECT_LT(shotAt("SHOT_RIFLE", 50).loudness, shotAt("SHOT_RIFLE", 1).loudness / 2);
+}
 
 TEST_F(MissionSound, GunfireStandsOutFromTheMusicAndEvenTheWorstDinStaysBelowTheLimit)
 {

@@ -1,16 +1,16 @@
 // Each game type, played by a guest to its result.
 
-#include "characters/player.h"
 #include "core/base/format.h"
-#include "mission/game_loop.h"
 #include "net/client/scores.h"
-#include "net/game_settings.h"
 #include "net/round_results.h"
 #include "net/server/seats.h"
 #include "tests/support/match_play.h"
+#include "world/game_settings.h"
 #include "world/geometry.h"
 #include "world/item_ids.h"
+#include "world/local_player.h"
 #include "world/mission_header.h"
+#include "world/play_state.h"
 
 #include <fstream>
 #include <iterator>

@@ -1,4 +1,3 @@
-#include "characters/player.h"
 #include "net/client/scores.h"
 #include "net/server/seats.h"
 #include "platform/files.h"
@@ -8,6 +7,7 @@
 #include "weapons/rounds.h"
 #include "world/geometry.h"
 #include "world/item_ids.h"
+#include "world/local_player.h"
 
 #include <filesystem>
 

@@ -1,4 +1,3 @@
-#include "characters/player.h"
 #include "core/base/crc32.h"
 #include "core/base/format.h"
 #include "core/input/command_queue.h"
@@ -22,6 +21,7 @@
 #include "tests/support/bytes.h"
 #include "tests/support/menus.h"
 #include "tests/support/scenario.h"
+#include "world/local_player.h"
 #include "world/world_object.h"
 
 #include <gtest/gtest.h>

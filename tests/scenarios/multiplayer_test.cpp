@@ -14,7 +14,6 @@
 #include "net/client/roster.h"
 #include "net/client/scores.h"
 #include "net/server/seats.h"
-#include "render/terrain/terrain_query.h"
 #include "tests/support/match_play.h"
 #include "tests/support/scripted_sound.h"
 #include "weapons/rounds.h"
@@ -22,6 +21,7 @@
 #include "world/doors.h"
 #include "world/geometry.h"
 #include "world/item_ids.h"
+#include "world/terrain/terrain_query.h"
 #include "world/unit_state.h"
 
 #include <array>

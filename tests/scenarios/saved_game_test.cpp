@@ -1,5 +1,4 @@
 #include "app/game_state.h"
-#include "characters/player.h"
 #include "core/base/format.h"
 #include "core/files/file.h"
 #include "core/files/text_lookup.h"
@@ -8,8 +7,6 @@
 #include "mission/cinematic/timeline.h"
 #include "mission/game_loop.h"
 #include "mission/save/save_file.h"
-#include "mission/trigger_tables.h"
-#include "net/session.h"
 #include "sample/content/missions/campaign.h"
 #include "sample/content/scenery.h"
 #include "tests/support/game_files.h"
@@ -23,8 +20,11 @@
 #include "world/doors.h"
 #include "world/geometry.h"
 #include "world/item_ids.h"
+#include "world/local_player.h"
 #include "world/object_ops.h"
 #include "world/object_search.h"
+#include "world/session.h"
+#include "world/trigger_tables.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,11 +1,11 @@
-#include "characters/player.h"
 #include "core/input/command_queue.h"
-#include "mission/game_loop.h"
-#include "net/game_settings.h"
 #include "net/round_results.h"
 #include "net/server/joining.h"
 #include "net/server/seats.h"
 #include "tests/support/scenario.h"
+#include "world/game_settings.h"
+#include "world/local_player.h"
+#include "world/play_state.h"
 #include "world/world_object.h"
 
 #include <gtest/gtest.h>

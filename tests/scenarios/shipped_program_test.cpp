@@ -7,11 +7,11 @@
 #include "mission/save/save_file.h"
 #include "models/anim_id.h"
 #include "platform/files.h"
-#include "render/terrain/terrain_query.h"
 #include "sample/content/maps.h"
 #include "tests/support/desktop.h"
 #include "tests/support/scenario.h"
 #include "world/geometry.h"
+#include "world/terrain/terrain_query.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,10 +1,8 @@
 #include "tests/support/hosted_game.h"
 
 #include "characters/char_attr.h"
-#include "characters/player.h"
 #include "core/base/format.h"
 #include "core/files/scramble.h"
-#include "mission/game_loop.h"
 #include "net/provider.h"
 #include "net/server/rules.h"
 #include "net/server/update.h"
@@ -13,7 +11,9 @@
 #include "weapons/rounds.h"
 #include "weapons/weapon_def.h"
 #include "world/behaviour_tables.h"
+#include "world/local_player.h"
 #include "world/objdata.h"
+#include "world/play_state.h"
 
 namespace {
 

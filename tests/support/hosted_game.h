@@ -3,9 +3,9 @@
 // A server with a running mission on level ground and no network: players are seated by the provider's callback, their
 // messages are handed straight to the handlers, and what they are sent stays in their queues.
 
-#include "net/game_settings.h"
 #include "net/server/handlers.h"
 #include "net/server/seats.h"
+#include "world/game_settings.h"
 #include "world/object_store.h"
 
 #include <vector>

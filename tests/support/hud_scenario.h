@@ -3,7 +3,6 @@
 // A quiet mission in one video mode, for looking at what is drawn over it. Areas are on the virtual screen.
 
 #include "app/display.h"
-#include "characters/player.h"
 #include "core/settings/config.h"
 #include "graphics/hud2d.h"
 #include "mission/frame_render.h"
@@ -11,6 +10,7 @@
 #include "sample/kit/mission_builder.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scenario.h"
+#include "world/local_player.h"
 #include "world/object_search.h"
 
 #include <optional>

@@ -1,11 +1,11 @@
 #include "tests/support/human_player.h"
 
-#include "characters/player.h"
 #include "mission/game_loop.h"
 #include "render/environment/env_transitions.h"
 #include "weapons/ammo_pools.h"
 #include "world/geometry.h"
 #include "world/line_of_sight.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
 
 #include <cmath>

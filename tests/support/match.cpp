@@ -1,16 +1,16 @@
 #include "tests/support/match.h"
 
-#include "characters/player.h"
 #include "core/base/format.h"
 #include "core/settings/config.h"
 #include "frontend/menu_list.h"
 #include "frontend/pre_game.h"
 #include "frontend/profiles.h"
-#include "mission/game_loop.h"
 #include "net/client/state.h"
 #include "platform/clock.h"
 #include "platform/gpu/device.h"
 #include "tests/support/menus.h"
+#include "world/local_player.h"
+#include "world/play_state.h"
 #include "world/world_object.h"
 
 #include <algorithm>

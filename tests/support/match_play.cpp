@@ -1,11 +1,11 @@
 #include "tests/support/match_play.h"
 
-#include "characters/player.h"
 #include "core/input/message_lines.h"
-#include "render/terrain/terrain_query.h"
 #include "world/contacts.h"
 #include "world/geometry.h"
+#include "world/local_player.h"
 #include "world/object_update.h"
+#include "world/terrain/terrain_query.h"
 
 WorldObject& ownCharacter()
 {

@@ -6,13 +6,13 @@
 #include "core/base/strings.h"
 #include "frontend/front_end.h"
 #include "mission/cinematic/cinematic.h"
-#include "mission/game_loop.h"
-#include "net/game_settings.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/gpu/device.h"
 #include "tests/support/coroutine.h"
 #include "tests/support/folders.h"
+#include "world/game_settings.h"
+#include "world/play_state.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

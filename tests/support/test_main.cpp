@@ -1,3 +1,4 @@
+#include "app/floor_links.h"
 #include "platform/window.h"
 #include "tests/support/folders.h"
 #include "tests/support/game_files.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
 {
     isolateFromDesktop();
     startBaseServices();
+    main_ConnectFloors();
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new ScratchFolderPerTest);
     const int result = RUN_ALL_TESTS();

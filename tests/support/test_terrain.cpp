@@ -1,8 +1,8 @@
 #include "tests/support/test_terrain.h"
 
-#include "render/environment/env_settings.h"
 #include "render/terrain/terrain_loader.h"
-#include "render/terrain/terrain_maps.h"
+#include "world/env_settings.h"
+#include "world/terrain/terrain_maps.h"
 
 #include <algorithm>
 #include <cmath>

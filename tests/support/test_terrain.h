@@ -8,7 +8,7 @@
 // Heights are units, and are cut to 0..127.5. There is nothing to draw.
 
 #include "core/base/function_ref.h"
-#include "render/terrain/terrain_query.h"
+#include "world/terrain/terrain_query.h"
 
 class TestTerrain {
 public:

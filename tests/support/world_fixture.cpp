@@ -1,16 +1,16 @@
 #include "tests/support/world_fixture.h"
 
-#include "characters/player.h"
 #include "core/files/scramble.h"
-#include "mission/game_loop.h"
-#include "net/game_settings.h"
-#include "render/environment/env_settings.h"
 #include "tests/support/game_files.h"
 #include "world/behaviour_tables.h"
 #include "world/camera.h"
+#include "world/env_settings.h"
+#include "world/game_settings.h"
 #include "world/geometry.h"
+#include "world/local_player.h"
 #include "world/node_matrices.h"
 #include "world/objdata.h"
+#include "world/play_state.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 // An empty world with definitions of the test's own.
 
-#include "net/session.h"
 #include "tests/support/game_files.h"
 #include "tests/support/test_terrain.h"
 #include "tests/support/world_fixture.h"
@@ -11,6 +10,7 @@
 #include "weapons/powerup.h"
 #include "weapons/rounds.h"
 #include "weapons/weapon_def.h"
+#include "world/session.h"
 
 #include <algorithm>
 #include <cmath>

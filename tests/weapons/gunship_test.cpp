@@ -1,11 +1,11 @@
 #include "tests/weapons/armoury.h"
 
-#include "characters/player.h"
-#include "net/game_settings.h"
 #include "weapons/gunship/controls.h"
 #include "weapons/gunship/gunnery.h"
 #include "weapons/gunship/stations.h"
+#include "world/game_settings.h"
 #include "world/line_of_sight.h"
+#include "world/local_player.h"
 
 namespace {
 

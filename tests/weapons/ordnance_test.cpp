@@ -1,4 +1,3 @@
-#include "mission/game_loop.h"
 #include "tests/support/bytes.h"
 #include "tests/weapons/armoury.h"
 #include "weapons/gunship/gunship.h"
@@ -7,6 +6,7 @@
 #include "world/geometry.h"
 #include "world/object_net_state.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "core/base/random.h"
 #include "effects/weather.h"
 #include "net/client/state.h"
-#include "net/game_settings.h"
 #include "tests/weapons/armoury.h"
 #include "weapons/round_hits.h"
+#include "world/game_settings.h"
 #include "world/object_sieve.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "characters/player.h"
-#include "render/environment/env_settings.h"
 #include "tests/weapons/armoury.h"
 #include "weapons/ammo_pools.h"
 #include "weapons/emplaced.h"
 #include "weapons/weapon_slots.h"
 #include "world/draw_types.h"
+#include "world/env_settings.h"
 
 namespace {
 

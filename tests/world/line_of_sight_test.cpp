@@ -1,13 +1,13 @@
 #include "tests/support/world_fixture.h"
 
 #include "characters/soldier.h"
-#include "mission/game_loop.h"
-#include "render/environment/env_settings.h"
 #include "tests/support/test_terrain.h"
+#include "world/env_settings.h"
 #include "world/explosions.h"
 #include "world/line_of_sight.h"
 #include "world/movement.h"
 #include "world/object_update.h"
+#include "world/play_state.h"
 #include "world/segment_collision.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "tests/support/world_fixture.h"
 
-#include "net/game_settings.h"
 #include "sample/kit/mission_builder.h"
 #include "tests/support/bytes.h"
 #include "tests/support/game_files.h"
 #include "world/doors.h"
+#include "world/game_settings.h"
 #include "world/objdata.h"
 
 #include <algorithm>

@@ -1,13 +1,13 @@
 #include "tests/support/world_fixture.h"
 
-#include "characters/player.h"
 #include "mission/start_passes.h"
-#include "net/session.h"
-#include "render/environment/env_settings.h"
 #include "world/camera.h"
 #include "world/doors.h"
+#include "world/env_settings.h"
+#include "world/local_player.h"
 #include "world/movement.h"
 #include "world/object_update.h"
+#include "world/session.h"
 
 namespace {
 

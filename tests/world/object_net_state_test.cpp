@@ -1,9 +1,9 @@
 #include "tests/support/world_fixture.h"
 
 #include "net/server/seats.h"
-#include "net/session.h"
 #include "tests/support/bytes.h"
 #include "world/object_net_state.h"
+#include "world/session.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 #include "tests/support/world_fixture.h"
 
 #include "characters/ai/ai_block.h"
-#include "mission/trigger_tables.h"
 #include "models/anim_id.h"
-#include "net/session.h"
 #include "world/carrying.h"
 #include "world/explosions.h"
 #include "world/item_ids.h"
 #include "world/movement.h"
 #include "world/object_effects.h"
 #include "world/object_ops.h"
+#include "world/session.h"
 #include "world/sides.h"
+#include "world/trigger_tables.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "tests/support/world_fixture.h"
 
-#include "characters/player.h"
-#include "mission/game_loop.h"
-#include "net/game_settings.h"
+#include "world/game_settings.h"
+#include "world/local_player.h"
 #include "world/objdata.h"
 #include "world/object_update.h"
+#include "world/play_state.h"
 #include "world/sense_events.h"
 
 namespace {

@@ -37,28 +37,82 @@ int slotLevel(const VoiceParams& params, std::size_t index)
     return index >= slot::Spare ? params.send : params.volume;
 }
 
-void startNextSound(MixerChannel& channel)
+constexpr int kHeardBits = 16;
+
+void settle(GainRamp& heard, const MixFrame& target)
 {
-    if (channel.waiting() == 0) {
-        audiomgr_StartVoice(channel, channel.followOn);
-        return;
-    }
-    audiomgr_StartVoice(channel, channel.queue[channel.queueRead]);
-    channel.queueRead = (channel.queueRead + 1) % MixerChannel::kQueueSlots;
+    for (std::size_t i = 0; i < slot::Count; ++i)
+        heard.now[i] = std::int64_t(target[i]) << kHeardBits;
+    heard.framesLeft = 0;
 }
 
-// Mixes until the block or the frames run out, and returns how many frames that was.
-std::size_t mixVoice(MixerChannel& channel, std::span<MixFrame> frames, int& levelFollower)
+void glide(GainRamp& heard, const MixFrame& target, int frames)
 {
-    const std::int16_t* samples = channel.current.block->samples;
-    const std::int64_t count = channel.current.block->sampleCount;
+    for (std::size_t i = 0; i < slot::Count; ++i)
+        heard.step[i] = ((std::int64_t(target[i]) << kHeardBits) - heard.now[i]) / frames;
+    heard.framesLeft = frames;
+}
+
+std::array<std::int16_t, slot::Count> heardGains(const GainRamp& heard)
+{
+    std::array<std::int16_t, slot::Count> gains;
+    for (std::size_t i = 0; i < slot::Count; ++i)
+        gains[i] = std::int16_t(heard.now[i] >> kHeardBits);
+    return gains;
+}
+
+void advance(GainRamp& heard, const MixFrame& target)
+{
+    if (--heard.framesLeft == 0) {
+        settle(heard, target);
+        return;
+    }
+    for (std::size_t i = 0; i < slot::Count; ++i)
+        heard.now[i] += heard.step[i];
+}
+
+// Pitch and gains for the parameters; what is heard is left alone.
+void setParams(MixerChannel& channel, const VoiceParams& params)
+{
+    channel.current.params = params;
+    if (channel.idle())
+        return;
+    const AudBlock& block = *channel.current.block;
+    channel.voice.step = stepPerFrame(params.pitch, block.rateStep);
+    const PanGains pan = pan_Gains(params.pan, sound_ChannelCount());
+    for (std::size_t i = 0; i < slot::Count; ++i)
+        channel.gains[i] = slotGain(slotLevel(params, i), pan[i], block.gainShift);
+}
+
+// A voice that follows on in the same channel goes on from the level of the one before.
+void startNextSound(MixerChannel& channel)
+{
+    const GainRamp before = channel.voice.heard;
+    if (channel.waiting() == 0) {
+        audiomgr_StartVoice(channel, channel.followOn);
+    } else {
+        audiomgr_StartVoice(channel, channel.queue[channel.queueRead]);
+        channel.queueRead = (channel.queueRead + 1) % MixerChannel::kQueueSlots;
+    }
+    if (!channel.idle() && before.now != channel.voice.heard.now) {
+        channel.voice.heard = before;
+        glide(channel.voice.heard, channel.gains, before.framesLeft > 0 ? before.framesLeft : kRampFrames);
+    }
+}
+
+// Mixes until the block or the frames run out, and returns how many frames that was. The gains end at `target`.
+std::size_t mixVoice(const AudBlock& block, VoiceCursor& voice, const MixFrame& target, std::span<MixFrame> frames,
+                     int& levelFollower)
+{
+    const std::int16_t* samples = block.samples;
+    const std::int64_t count = block.sampleCount;
     const std::int64_t lastIndex = count + AudBlock::kGuardSamples - 1;
-    const std::int64_t step = channel.step;
+    const std::int64_t step = voice.step;
     const std::int64_t tapSpan = std::max(step >> 1, kLeastTapSpan);
-    const MixFrame gains = channel.gains;
+    std::array<std::int16_t, slot::Count> gains = heardGains(voice.heard);
 
     // A voice whose pitch fell before its first frame would otherwise start in front of its samples.
-    std::int64_t position = std::max(channel.position, -step);
+    std::int64_t position = std::max(voice.position, -step);
     std::size_t mixed = 0;
     for (; mixed < frames.size() && position + step < count << kPositionBits; ++mixed) {
         position += step;
@@ -67,13 +121,28 @@ std::size_t mixVoice(MixerChannel& channel, std::span<MixFrame> frames, int& lev
             sum += samples[std::min((position + (tap * tapSpan >> 1)) >> kPositionBits, lastIndex)];
         const auto sample = std::int16_t(sum >> 2);
 
+        if (voice.heard.framesLeft > 0) {
+            advance(voice.heard, target);
+            gains = heardGains(voice.heard);
+        }
         MixFrame& frame = frames[mixed];
         for (std::size_t i = 0; i < slot::Count; ++i)
-            frame[i] = mix_Saturate(frame[i] + mix_HighProduct(sample, gains[i]));
+            frame[i] += mix_HighProduct(sample, gains[i]);
         levelFollower += sample > levelFollower;
     }
-    channel.position = position;
+    voice.position = position;
     return mixed;
+}
+
+void mixFadingOut(MixerChannel& channel, std::span<MixFrame> frames)
+{
+    for (MixFrame& frame : frames) {
+        if (channel.fadeRead == kRampFrames)
+            break;
+        const MixFrame& fading = channel.fadingOut[std::size_t(channel.fadeRead++)];
+        for (std::size_t i = 0; i < slot::Count; ++i)
+            frame[i] += fading[i];
+    }
 }
 
 } // namespace
@@ -83,20 +152,37 @@ void audiomgr_StartVoice(MixerChannel& channel, const QueuedSound& sound)
     // A block without samples counts as silence: looping it would never produce a frame.
     const bool audible = sound.block && sound.block->sampleCount > 0;
     channel.current = audible ? sound : QueuedSound{};
-    channel_ApplyParams(channel, channel.current.params);
-    channel.position = -channel.step;
+    channel.gains = {};
+    setParams(channel, channel.current.params);
+    settle(channel.voice.heard, channel.gains);
+    channel.voice.position = -channel.voice.step;
+}
+
+void channel_FadeOut(MixerChannel& channel)
+{
+    std::array<MixFrame, kRampFrames> fading{};
+    std::copy(channel.fadingOut.begin() + channel.fadeRead, channel.fadingOut.end(), fading.begin());
+    if (!channel.idle()) {
+        VoiceCursor voice = channel.voice;
+        glide(voice.heard, {}, kRampFrames);
+        int unused = 0;
+        mixVoice(*channel.current.block, voice, {}, fading, unused);
+    }
+    channel.fadingOut = fading;
+    channel.fadeRead = 0;
+}
+
+void channel_FadeIn(MixerChannel& channel)
+{
+    settle(channel.voice.heard, {});
+    glide(channel.voice.heard, channel.gains, kRampFrames);
 }
 
 void channel_ApplyParams(MixerChannel& channel, const VoiceParams& params)
 {
-    channel.current.params = params;
-    if (channel.idle())
-        return;
-    const AudBlock& block = *channel.current.block;
-    channel.step = stepPerFrame(params.pitch, block.rateStep);
-    const PanGains pan = pan_Gains(params.pan, sound_ChannelCount());
-    for (std::size_t i = 0; i < slot::Count; ++i)
-        channel.gains[i] = slotGain(slotLevel(params, i), pan[i], block.gainShift);
+    setParams(channel, params);
+    if (!channel.idle())
+        glide(channel.voice.heard, channel.gains, kRampFrames);
 }
 
 bool channel_Enqueue(MixerChannel& channel, const QueuedSound& sound)
@@ -119,8 +205,9 @@ bool channel_Uses(const MixerChannel& channel, const AudBlock* block)
 
 void channel_MixInto(MixerChannel& channel, std::span<MixFrame> frames, int& levelFollower)
 {
+    mixFadingOut(channel, frames);
     while (!channel.idle()) {
-        frames = frames.subspan(mixVoice(channel, frames, levelFollower));
+        frames = frames.subspan(mixVoice(*channel.current.block, channel.voice, channel.gains, frames, levelFollower));
         if (frames.empty())
             return;
         startNextSound(channel);

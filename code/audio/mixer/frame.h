@@ -11,7 +11,8 @@ namespace slot {
 enum : std::size_t { FrontLeft, FrontRight, Centre, LowFrequency, RearLeft, RearRight, Spare, ReverbSend, Count };
 }
 
-using MixFrame = std::array<std::int16_t, slot::Count>;
+// The channels add up in 32 bits: only the limiter at the end brings the sum back into 16.
+using MixFrame = std::array<std::int32_t, slot::Count>;
 
 constexpr std::int16_t mix_Saturate(int value)
 {

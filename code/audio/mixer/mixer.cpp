@@ -44,10 +44,15 @@ void checkBlock(const AudBlock& block)
         main_FatalError("AUDIOMGR: Invalid Sound Pointer");
 }
 
+// Whatever the channel played fades out. A loop rises from silence, since it may start anywhere in its waveform; a
+// one-shot starts at its full level, so that its attack stays sharp.
 void restartChannel(MixerChannel& channel, const QueuedSound& sound, const QueuedSound& followOn)
 {
     const MixerLock lock;
+    channel_FadeOut(channel);
     audiomgr_StartVoice(channel, sound);
+    if (followOn.block)
+        channel_FadeIn(channel);
     channel.queueRead = channel.queueWrite;
     channel.followOn = followOn;
 }

@@ -5,15 +5,15 @@
 #include "characters/ai/vehicle_weapons.h"
 #include "effects/debris.h"
 #include "effects/effect.h"
-#include "effects/stock_effects.h"
-#include "net/session.h"
-#include "render/environment/env_settings.h"
-#include "render/scene.h"
 #include "weapons/blasts.h"
+#include "world/env_settings.h"
 #include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/movement.h"
 #include "world/object_store.h"
+#include "world/render_link.h"
+#include "world/session.h"
+#include "world/stock_effects.h"
 #include "world/wrecks.h"
 
 namespace {
@@ -62,7 +62,7 @@ void strikeGround(WorldObject& wreck, const GroundPose& ground)
     at.z = ground.height - kCraterDepth;
     wreck.wreck.restPitch = ground.pitch;
     burstOnGround(wreck, snd_GlobalSets["EXPLO_VEHCL_LG"]);
-    scene_AddTerrainMark(at.x, at.y, kCrashMark);
+    renderlink_Scene().addTerrainMark(at.x, at.y, kCrashMark);
     if (net_Session.hosting) {
         rounds_QueueBlast(KillZone::OrganicBlast, at, &wreck);
         rounds_QueueBlast(KillZone::ItemBlast, at, &wreck);

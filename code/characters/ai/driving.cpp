@@ -4,16 +4,16 @@
 
 #include "characters/ai/movement_steps.h"
 #include "characters/ai/state_machine.h"
-#include "characters/player.h"
-#include "effects/stock_effects.h"
-#include "mission/game_loop.h"
-#include "net/session.h"
-#include "render/environment/env_settings.h"
-#include "render/terrain/terrain_query.h"
+#include "world/env_settings.h"
 #include "world/game_sound.h"
+#include "world/local_player.h"
 #include "world/movement.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
+#include "world/session.h"
 #include "world/sound_emitters.h"
+#include "world/stock_effects.h"
+#include "world/terrain/terrain_query.h"
 
 namespace {
 

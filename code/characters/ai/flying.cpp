@@ -3,11 +3,11 @@
 #include "characters/ai/vehicle_movement.h"
 
 #include "characters/ai/movement_steps.h"
-#include "characters/player.h"
 #include "core/base/random.h"
 #include "effects/wind_zones.h"
-#include "net/session.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
+#include "world/session.h"
 #include "world/sound_emitters.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "characters/ai/targets.h"
 #include "characters/ai/vehicle_weapons.h"
 #include "core/base/random.h"
-#include "render/environment/env_settings.h"
+#include "world/env_settings.h"
 #include "world/explosions.h"
 #include "world/wrecks.h"
 

@@ -4,10 +4,10 @@
 #include "characters/ai/state_steps.h"
 #include "characters/ai/targets.h"
 #include "characters/ai/vehicle_movement.h"
-#include "characters/player.h"
 #include "core/base/random.h"
 #include "core/base/strings.h"
 #include "weapons/ammodef.h"
+#include "world/local_player.h"
 
 namespace {
 

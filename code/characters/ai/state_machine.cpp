@@ -4,11 +4,11 @@
 #include "characters/ai/helicopter_states.h"
 #include "characters/ai/state_steps.h"
 #include "characters/ai/targets.h"
-#include "characters/player.h"
 #include "core/base/strings.h"
-#include "net/session.h"
 #include "weapons/gunship/gunship.h"
 #include "world/explosions.h"
+#include "world/local_player.h"
+#include "world/session.h"
 #include "world/sides.h"
 
 #include <algorithm>

@@ -2,11 +2,11 @@
 
 #include "characters/ai/targets.h"
 #include "characters/ai/vehicle_weapons.h"
-#include "net/server/sending.h"
-#include "net/session.h"
 #include "world/destruction.h"
 #include "world/line_of_sight.h"
+#include "world/net_link.h"
 #include "world/routes.h"
+#include "world/session.h"
 #include "world/sides.h"
 
 namespace {
@@ -178,7 +178,7 @@ void ai_Fight(AIBlock& pilot, const CombatStyle& style)
 void ai_AnnounceKill(WorldObject& vehicle)
 {
     if (net_Session.isMultiplayerHost())
-        server_BroadcastObjectKilled(vehicle, 0);
+        netlink_Server().broadcastObjectKilled(vehicle, 0);
 }
 
 void ai_LayToRest(AIBlock& pilot)

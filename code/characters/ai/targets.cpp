@@ -2,13 +2,13 @@
 
 #include "characters/ai/ai_block.h"
 #include "characters/bearings.h"
-#include "characters/player.h"
-#include "mission/game_loop.h"
 #include "net/server/sending.h"
-#include "net/session.h"
 #include "world/line_of_sight.h"
+#include "world/local_player.h"
 #include "world/object_net_state.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
+#include "world/session.h"
 
 namespace {
 

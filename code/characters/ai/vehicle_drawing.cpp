@@ -4,13 +4,13 @@
 #include "characters/ai/ai_block.h"
 #include "characters/ai/vehicle_movement.h"
 #include "graphics/render_state.h"
-#include "mission/game_loop.h"
 #include "models/control_registers.h"
 #include "models/model_draw.h"
 #include "models/model_queue.h"
 #include "world/draw_support.h"
 #include "world/item_ids.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
 
 #include <algorithm>
 #include <bit>

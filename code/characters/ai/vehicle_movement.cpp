@@ -4,14 +4,14 @@
 #include "characters/ai/movement_steps.h"
 #include "core/base/strings.h"
 #include "effects/effect.h"
-#include "mission/game_loop.h"
 #include "models/model_object.h"
-#include "render/environment/env_settings.h"
-#include "render/terrain/terrain_query.h"
 #include "world/camera.h"
+#include "world/env_settings.h"
 #include "world/movement.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
 #include "world/sound_emitters.h"
+#include "world/terrain/terrain_query.h"
 
 namespace {
 

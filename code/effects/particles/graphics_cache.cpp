@@ -5,10 +5,16 @@
 #include "effects/particles/particle_manager.h"
 #include "graphics/brelk/ghw.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace {
 
 constexpr float kInsetTexels = 2.5f;
 constexpr float kBumpHeightScale = 0.125f;
+// The pictures are packed on a whole page, but the texture ends this many texels past the last of them: enough that
+// the filter, at the smallest of the page's three levels, still finds the empty texels it would find on a whole page.
+constexpr int kPageMargin = 16;
 
 int pageTexturesMade = 0;
 
@@ -59,18 +65,52 @@ std::vector<ParticleGraphic*> graphicsToPack(const ParticleManager& manager)
     return graphics;
 }
 
+// A power of two, so that places given as fractions of the page scale exactly and every texel is sampled where it
+// would be on a whole page.
+int sideFor(int texelsInUse)
+{
+    return std::min(int(std::bit_ceil(unsigned(texelsInUse + kPageMargin))), kParticlePageSize);
+}
+
+// Ends the page's texture past its last picture, and gives the pictures their places on what is left.
+std::vector<std::uint32_t> trimPage(ParticlePage& page, std::span<ParticleGraphic* const> packed,
+                                    std::span<const std::uint32_t> whole)
+{
+    const auto lastUsed = std::find_if(page.skyline.rbegin(), page.skyline.rend(), [](int rows) { return rows > 0; });
+    page.width = sideFor(int(std::distance(lastUsed, page.skyline.rend())));
+    page.height = sideFor(std::ranges::max(page.skyline));
+    const float across = float(kParticlePageSize) / float(page.width);
+    const float down = float(kParticlePageSize) / float(page.height);
+    for (ParticleGraphic* graphic : packed) {
+        graphic->left *= across;
+        graphic->right *= across;
+        graphic->top *= down;
+        graphic->bottom *= down;
+        graphic->inset = kInsetTexels / float(page.width);
+        graphic->insetDown = kInsetTexels / float(page.height);
+    }
+    std::vector<std::uint32_t> pixels(std::size_t(page.width) * std::size_t(page.height));
+    for (int y = 0; y < page.height; ++y)
+        std::copy_n(&whole[std::size_t(y) * kParticlePageSize], page.width, &pixels[std::size_t(y) * page.width]);
+    return pixels;
+}
+
 // Makes one page, and takes what went onto it off the list.
 void fillPage(ParticleManager& manager, std::vector<ParticleGraphic*>& waiting)
 {
     ParticlePage& page = ptcllist_Append(manager.pages, std::make_unique<ParticlePage>());
     page.blend = waiting.front()->blend;
     std::vector<std::uint32_t> pixels(kParticlePageSize * kParticlePageSize);
+    std::vector<ParticleGraphic*> packed;
     for (ParticleGraphic* graphic : waiting) {
-        if (ptclpage_PlaceGraphic(page, *graphic))
+        if (ptclpage_PlaceGraphic(page, *graphic)) {
             copyToPage(manager, *graphic, pixels);
+            packed.push_back(graphic);
+        }
     }
     std::erase_if(waiting, [](const ParticleGraphic* graphic) { return graphic->page != nullptr; });
-    ptclpage_CreateTexture(page, pixels);
+    std::vector<std::uint32_t> trimmed = trimPage(page, packed, pixels);
+    ptclpage_CreateTexture(page, trimmed);
 }
 
 BlendSetup blendSetupFor(ParticleBlend blend)
@@ -181,7 +221,7 @@ bool ptclpage_PlaceGraphic(ParticlePage& page, ParticleGraphic& graphic)
     graphic.top = float(top) / kParticlePageSize;
     graphic.right = float(left + graphic.width) / kParticlePageSize;
     graphic.bottom = float(top + graphic.height) / kParticlePageSize;
-    graphic.inset = kInsetTexels / kParticlePageSize;
+    graphic.inset = graphic.insetDown = kInsetTexels / kParticlePageSize;
     return true;
 }
 
@@ -189,8 +229,8 @@ void ptclpage_CreateTexture(ParticlePage& page, std::span<std::uint32_t> pixels)
 {
     page.textureName = str_Format("ParticlePage&%d%d", page.blend, pageTexturesMade++);
     if (ptcl_IsBump(page.blend))
-        ptclpage_MakeNormalMap(pixels, kParticlePageSize, kParticlePageSize, kBumpHeightScale);
-    page.texture = Ghw.CreateTexture(page.textureName, pixels, kParticlePageSize, kParticlePageSize,
+        ptclpage_MakeNormalMap(pixels, page.width, page.height, kBumpHeightScale);
+    page.texture = Ghw.CreateTexture(page.textureName, pixels, page.width, page.height,
                                      {TextureFlag::ThreeMipmaps, TextureFlag::NeedsAlpha});
     page.material = createMaterial(page.texture, page.blend);
 }

@@ -18,14 +18,18 @@ struct ParticlePage {
     GTexture* texture = nullptr;
     FixedText<64> textureName;
     std::array<int, kParticlePageSize> skyline{}; // The rows in use in each column.
+    // Of its texture, which ends a little past the last picture: the pictures are packed on a whole page.
+    int width = kParticlePageSize;
+    int height = kParticlePageSize;
 };
 
 struct ParticleGraphic {
     ParticlePage* page = nullptr; // Null between missions, and for a picture that is missing or too large.
 
-    // Its place, as fractions of the page. The inset keeps the filter off its neighbours.
+    // Its place, as fractions of the page's texture. The insets, across and down, keep the filter off its neighbours.
     float left = 0, top = 0, right = 0, bottom = 0;
     float inset = 0;
+    float insetDown = 0;
 
     ParticlePath fileName;
     ParticleBlend blend = ParticleBlend::Blend;

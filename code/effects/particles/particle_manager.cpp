@@ -8,17 +8,16 @@
 #include "core/settings/switches.h"
 #include "effects/particles/ptl_file.h"
 #include "effects/particles/special_systems.h"
-#include "effects/stock_effects.h"
 #include "effects/weather.h"
-#include "mission/game_loop.h"
 #include "render/environment/env_transitions.h"
 #include "world/game_sound.h"
+#include "world/play_state.h"
+#include "world/stock_effects.h"
 #include "world/world_object.h"
 
 #include <bit>
 
 ParticleState ptcl_State;
-StockEffects ptcl_StockEffects;
 
 namespace {
 

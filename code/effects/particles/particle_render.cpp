@@ -59,7 +59,7 @@ void writeQuad(const ParticleSystem& system, const ParticleRecord& particle, con
     const Vec3 right = axes.right * half;
     const Vec3 up = axes.up * half;
     const float u0 = frame.left + frame.inset, u1 = frame.right - frame.inset;
-    const float v0 = frame.top + frame.inset, v1 = frame.bottom - frame.inset;
+    const float v0 = frame.top + frame.insetDown, v1 = frame.bottom - frame.insetDown;
     corners[0] = {centre - right - up, diffuse, specular, u0, v0};
     corners[1] = {centre + right - up, diffuse, specular, u1, v0};
     corners[2] = {centre + right + up, diffuse, specular, u1, v1};

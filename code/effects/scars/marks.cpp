@@ -5,7 +5,7 @@
 #include "graphics/brelk/ghw.h"
 #include "graphics/texture_cache.h"
 #include "models/model_object.h"
-#include "render/environment/env_settings.h"
+#include "world/env_settings.h"
 #include "world/object_store.h"
 #include "world/segment_collision.h"
 

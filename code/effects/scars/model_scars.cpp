@@ -3,10 +3,10 @@
 #include "core/base/memory.h"
 #include "graphics/brelk/ghw.h"
 #include "graphics/viewport.h"
-#include "mission/game_loop.h"
 #include "models/model_object.h"
 #include "render/object_lighting.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
 
 #include <algorithm>
 #include <bitset>

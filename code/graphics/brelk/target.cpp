@@ -4,6 +4,9 @@
 #include "graphics/brelk/device.h"
 #include "graphics/brelk/log.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
 #include <utility>
 
 namespace {
@@ -29,6 +32,15 @@ GhwResult logSelectFailure(std::string_view call, GhwResult result)
     return result;
 }
 
+// The depth formats that go with a colour format, in the order they are tried.
+std::span<const gpu::Format> depthFormatsFor(gpu::Format colorFormat)
+{
+    using enum gpu::Format;
+    static constexpr std::array kDeepFormats{D24S8, D24X8, D32, D16};
+    static constexpr std::array kShallowFormats{D16, D15S1};
+    return colorFormat == A8R8G8B8 ? std::span<const gpu::Format>(kDeepFormats) : kShallowFormats;
+}
+
 } // namespace
 
 DrawDestination DrawDestination::Current()
@@ -43,11 +55,7 @@ bool DrawDestination::Restore() const
 
 std::unique_ptr<gpu::DepthBuffer> brelk_CreateDepthBuffer(int width, int height, gpu::Format colorFormat)
 {
-    using enum gpu::Format;
-    static constexpr std::array kDeepFormats{D24S8, D24X8, D32, D16};
-    static constexpr std::array kShallowFormats{D16, D15S1};
-    using Formats = std::span<const gpu::Format>;
-    for (const gpu::Format format : colorFormat == A8R8G8B8 ? Formats(kDeepFormats) : Formats(kShallowFormats)) {
+    for (const gpu::Format format : depthFormatsFor(colorFormat)) {
         if (auto buffer = brelk_Device.device->createDepthBuffer(width, height, format))
             return buffer;
     }
@@ -58,17 +66,36 @@ GhwResult GTarget::Init()
 {
     Release();
     const gpu::Format format = targetColorFormat();
-    if (brelk_Device.device)
-        texture = brelk_Device.device->createTargetTexture(columns, rows, format);
-    if (!texture)
+    const bool fits = columns > 0 && rows > 0 && columns <= gpu::kAdapterCaps.maxTextureWidth &&
+                      rows <= gpu::kAdapterCaps.maxTextureHeight;
+    if (!brelk_Device.device || !fits || !gpu::supportsTextureFormat(format))
         return GhwResult::NoTargetTexture;
-    if (withDepth)
-        depth = brelk_CreateDepthBuffer(columns, rows, format);
-    return withDepth && !depth ? GhwResult::NoDepthFormat : GhwResult::Ok;
+    if (withDepth && std::ranges::none_of(depthFormatsFor(format), gpu::supportsDepthFormat))
+        return GhwResult::NoDepthFormat;
+    wanted = true;
+    return GhwResult::Ok;
+}
+
+bool GTarget::make() const
+{
+    if (!made) {
+        made = true;
+        const gpu::Format format = targetColorFormat();
+        texture = brelk_Device.device->createTargetTexture(columns, rows, format);
+        if (texture && withDepth)
+            depth = brelk_CreateDepthBuffer(columns, rows, format);
+    }
+    return texture != nullptr;
+}
+
+gpu::Texture* GTarget::deviceTexture() const
+{
+    return wanted && make() ? texture.get() : nullptr;
 }
 
 void GTarget::Release()
 {
+    wanted = made = false;
     previous.reset();
     texture.reset();
     depth.reset();
@@ -76,7 +103,7 @@ void GTarget::Release()
 
 GhwResult GTarget::Select(std::uint32_t clearColor, float clearDepth)
 {
-    if (!texture) {
+    if (!deviceTexture()) {
         brelk_Log("GTarget::Select()   m_pTex is NULL\n");
         return GhwResult::Failed;
     }
@@ -100,7 +127,7 @@ GhwResult GTarget::Select(std::uint32_t clearColor, float clearDepth)
 
 GhwResult GTarget::Deselect()
 {
-    if (!texture)
+    if (!wanted || (made && !texture))
         return GhwResult::Failed;
     if (savedForPass)
         return GhwResult::Ok;

@@ -1,7 +1,8 @@
 #pragma once
 
 // An off-screen picture to draw into and then to draw with; most have a depth buffer to match. Made and used through
-// Ghw.
+// Ghw. The device's texture and depth buffer are made when the target is first selected or drawn with, so that a
+// picture that a mission never shows (a scope, a cinematic's camera) holds no memory.
 
 #include "graphics/brelk/object_registry.h"
 #include "graphics/brelk/result.h"
@@ -27,6 +28,7 @@ public:
     {
     }
 
+    // Checks that the device can make the target; what it holds is made at first use.
     GhwResult Init();
     void Release();
 
@@ -34,7 +36,8 @@ public:
     GhwResult Select(std::uint32_t clearColor, float clearDepth);
     GhwResult Deselect();
 
-    gpu::Texture* deviceTexture() const { return texture.get(); }
+    gpu::Texture* deviceTexture() const; // Null when it failed or Init has not run.
+    bool holdsPicture() const { return texture || depth; }
     int width() const { return columns; }
     int height() const { return rows; }
 
@@ -43,10 +46,14 @@ public:
     static void RecreateAll();
 
 private:
+    bool make() const; // False when the device could not make what Init promised.
+
     int columns;
     int rows;
     bool withDepth;
-    std::unique_ptr<gpu::Texture> texture;
-    std::unique_ptr<gpu::DepthBuffer> depth;
+    bool wanted = false; // Init has passed since the last Release.
+    mutable bool made = false;
+    mutable std::unique_ptr<gpu::Texture> texture;
+    mutable std::unique_ptr<gpu::DepthBuffer> depth;
     std::optional<DrawDestination> previous;
 };

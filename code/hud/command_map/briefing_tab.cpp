@@ -4,10 +4,10 @@
 #include "core/base/strings.h"
 #include "hud/command_map/command_map.h"
 #include "hud/command_map/widgets.h"
-#include "mission/game_loop.h"
 #include "net/client/roster.h"
-#include "net/game_settings.h"
+#include "world/game_settings.h"
 #include "world/mission_header.h"
+#include "world/play_state.h"
 
 #include <algorithm>
 

@@ -1,6 +1,5 @@
 #include "hud/command_map/command_map.h"
 
-#include "characters/player.h"
 #include "core/input/mouse.h"
 #include "graphics/ui_palette.h"
 #include "hud/command_map/briefing_tab.h"
@@ -10,6 +9,7 @@
 #include "hud/command_map/widgets.h"
 #include "mission/ui_boxes.h"
 #include "net/client/requests.h"
+#include "world/local_player.h"
 #include "world/world_object.h"
 
 #include <utility>

@@ -1,6 +1,5 @@
 #include "hud/command_map/map_drawing.h"
 
-#include "characters/player.h"
 #include "core/base/bounded_list.h"
 #include "core/base/format.h"
 #include "graphics/brelk/ghw.h"
@@ -10,11 +9,12 @@
 #include "hud/player_blips.h"
 #include "mission/game_fonts.h"
 #include "net/client/requests.h"
-#include "net/session.h"
-#include "render/environment/env_settings.h"
-#include "render/terrain/terrain_query.h"
+#include "world/env_settings.h"
 #include "world/item_ids.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
+#include "world/session.h"
+#include "world/terrain/terrain_query.h"
 
 #include <algorithm>
 #include <cmath>

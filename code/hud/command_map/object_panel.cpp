@@ -8,9 +8,9 @@
 #include "mission/commands/prompt.h"
 #include "net/client/requests.h"
 #include "net/messages/to_server.h"
-#include "net/session.h"
 #include "world/item_ids.h"
 #include "world/object_store.h"
+#include "world/session.h"
 #include "world/unit_state.h"
 
 namespace {

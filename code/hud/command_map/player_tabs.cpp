@@ -1,7 +1,6 @@
 #include "hud/command_map/player_tabs.h"
 
 #include "characters/orders.h"
-#include "characters/player.h"
 #include "core/base/format.h"
 #include "graphics/ui_palette.h"
 #include "hud/command_map/command_map.h"
@@ -10,8 +9,9 @@
 #include "mission/game_fonts.h"
 #include "net/client/requests.h"
 #include "net/messages/to_server.h"
-#include "net/session.h"
 #include "weapons/weapon_def.h"
+#include "world/local_player.h"
+#include "world/session.h"
 #include "world/unit_state.h"
 #include "world/world_object.h"
 

@@ -1,7 +1,6 @@
 #include "hud/command_map/widgets.h"
 
 #include "audio/global_sets.h"
-#include "characters/player.h"
 #include "core/base/bounded_list.h"
 #include "graphics/brelk/ghw.h"
 #include "graphics/ui_palette.h"
@@ -9,6 +8,7 @@
 #include "hud/hud_picture.h"
 #include "mission/game_fonts.h"
 #include "world/game_sound.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
 
 #include <algorithm>

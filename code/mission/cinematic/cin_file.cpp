@@ -6,7 +6,7 @@
 #include "mission/cinematic/camera_events.h"
 #include "mission/cinematic/picture_events.h"
 #include "mission/cinematic/text_events.h"
-#include "net/game_settings.h"
+#include "world/game_settings.h"
 
 #include <algorithm>
 

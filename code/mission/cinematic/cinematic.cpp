@@ -1,7 +1,6 @@
 #include "mission/cinematic/cinematic.h"
 
 #include "app/game_state.h"
-#include "characters/player.h"
 #include "core/files/def_reader.h"
 #include "core/files/file.h"
 #include "core/input/command_id.h"
@@ -9,10 +8,11 @@
 #include "mission/cinematic/cin_file.h"
 #include "mission/cinematic/epilogue.h"
 #include "mission/cinematic/text_events.h"
-#include "mission/game_loop.h"
-#include "net/game_settings.h"
 #include "net/provider.h"
 #include "world/camera.h"
+#include "world/game_settings.h"
+#include "world/local_player.h"
+#include "world/play_state.h"
 #include "world/world_object.h"
 
 namespace {

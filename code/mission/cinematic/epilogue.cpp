@@ -1,17 +1,17 @@
 #include "mission/cinematic/epilogue.h"
 
 #include "audio/global_sets.h"
-#include "characters/player.h"
 #include "core/files/text_lookup.h"
 #include "core/input/command_queue.h"
 #include "mission/cinematic/camera_events.h"
 #include "mission/cinematic/cinematic.h"
 #include "mission/cinematic/picture_events.h"
 #include "mission/cinematic/text_events.h"
-#include "mission/game_loop.h"
 #include "net/mission_tally.h"
 #include "weapons/gunship/gunship.h"
 #include "world/game_sound.h"
+#include "world/local_player.h"
+#include "world/play_state.h"
 #include "world/world_object.h"
 
 #include <algorithm>

@@ -6,11 +6,11 @@
 #include "core/input/command_table.h"
 #include "core/input/joystick.h"
 #include "core/input/keyboard.h"
-#include "frontend/player_info.h"
 #include "mission/commands/prompt.h"
-#include "mission/game_loop.h"
 #include "render/scope.h"
 #include "weapons/gunship/farp.h"
+#include "world/play_state.h"
+#include "world/player_options.h"
 
 #include <algorithm>
 #include <vector>

@@ -5,11 +5,11 @@
 #include "core/input/command_queue.h"
 #include "core/input/command_table.h"
 #include "core/input/message_lines.h"
-#include "frontend/player_info.h"
 #include "graphics/ui_palette.h"
 #include "net/client/requests.h"
-#include "net/session.h"
 #include "platform/clock.h"
+#include "world/player_options.h"
+#include "world/session.h"
 
 #include <algorithm>
 #include <vector>

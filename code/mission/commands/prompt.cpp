@@ -1,9 +1,9 @@
 #include "mission/commands/prompt.h"
 
 #include "core/base/strings.h"
-#include "frontend/player_info.h"
 #include "mission/commands/command_executor.h"
 #include "mission/save/saved_game.h"
+#include "world/player_options.h"
 
 #include <algorithm>
 #include <string>

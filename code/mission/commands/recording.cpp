@@ -8,9 +8,9 @@
 #include "core/input/command_table.h"
 #include "frontend/player_info.h"
 #include "mission/commands/command_executor.h"
-#include "mission/game_loop.h"
-#include "net/game_settings.h"
 #include "platform/files.h"
+#include "world/game_settings.h"
+#include "world/play_state.h"
 
 #include <deque>
 

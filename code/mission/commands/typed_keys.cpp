@@ -1,17 +1,17 @@
 #include "mission/commands/prompt.h"
 
-#include "characters/player.h"
 #include "core/base/strings.h"
 #include "core/files/text_lookup.h"
 #include "core/input/command_queue.h"
 #include "hud/overlays.h"
 #include "mission/commands/command_executor.h"
 #include "mission/commands/key_help.h"
-#include "mission/game_loop.h"
 #include "mission/save/saved_game.h"
 #include "net/client/requests.h"
 #include "net/server/bans.h"
-#include "net/session.h"
+#include "world/local_player.h"
+#include "world/play_state.h"
+#include "world/session.h"
 #include "world/world_object.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "mission/commands/view_commands.h"
 
-#include "characters/player.h"
 #include "core/input/command_queue.h"
-#include "frontend/player_info.h"
 #include "mission/commands/command_executor.h"
 #include "world/camera.h"
+#include "world/local_player.h"
+#include "world/player_options.h"
 #include "world/world_object.h"
 
 #include <algorithm>

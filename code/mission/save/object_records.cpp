@@ -2,7 +2,6 @@
 
 #include "characters/ai/crashes.h"
 #include "characters/player.h"
-#include "mission/game_loop.h"
 #include "models/anim_id.h"
 #include "net/payload.h"
 #include "weapons/powerup.h"
@@ -14,6 +13,7 @@
 #include "world/object_ops.h"
 #include "world/object_store.h"
 #include "world/object_update.h"
+#include "world/play_state.h"
 #include "world/routes.h"
 #include "world/sides.h"
 #include "world/wrecks.h"

@@ -1,5 +1,6 @@
 #include "mission/save/player_block.h"
 
+#include "characters/player.h"
 #include "net/server/seats.h"
 #include "weapons/ammo_pools.h"
 #include "weapons/weapon_def.h"

@@ -3,9 +3,9 @@
 // The local player in a saved game. The block has room for the player's ties to objects, but holds only two of them, as
 // ids; the others stay as the mission's start made them.
 
-#include "characters/player.h"
 #include "core/base/byte_reader.h"
 #include "core/base/byte_writer.h"
+#include "world/local_player.h"
 
 constexpr std::uint32_t kSavePlayerBlockSize = 2100;
 

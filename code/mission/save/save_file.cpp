@@ -1,6 +1,6 @@
 #include "mission/save/save_file.h"
 
-#include "mission/trigger_records.h"
+#include "world/trigger_records.h"
 
 #include <algorithm>
 

@@ -2,11 +2,11 @@
 
 // The layout of a saved game (".bmx"), apart from the running world.
 
-#include "mission/event_bits.h"
 #include "mission/save/object_records.h"
 #include "mission/save/player_block.h"
 #include "mission/save/saved_game.h"
-#include "mission/trigger_tables.h"
+#include "world/event_bits.h"
+#include "world/trigger_tables.h"
 
 #include <memory>
 

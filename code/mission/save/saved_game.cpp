@@ -8,18 +8,18 @@
 #include "core/input/message_lines.h"
 #include "frontend/profiles.h"
 #include "mission/cinematic/cinematic.h"
-#include "mission/game_loop.h"
 #include "mission/mission_start.h"
 #include "mission/save/save_file.h"
 #include "net/client/client.h"
-#include "net/game_settings.h"
 #include "net/provider.h"
 #include "net/server/update.h"
 #include "world/camera.h"
 #include "world/doors.h"
+#include "world/game_settings.h"
 #include "world/movement.h"
 #include "world/object_store.h"
 #include "world/object_update.h"
+#include "world/play_state.h"
 
 #include <algorithm>
 #include <array>

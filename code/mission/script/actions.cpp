@@ -1,5 +1,4 @@
 #include "app/shell.h"
-#include "characters/player.h"
 #include "core/base/errors.h"
 #include "core/base/format.h"
 #include "core/input/message_lines.h"
@@ -8,15 +7,16 @@
 #include "mission/script/script_sound.h"
 #include "mission/script/store.h"
 #include "mission/triggers.h"
-#include "net/session.h"
-#include "render/environment/env_settings.h"
 #include "render/environment/env_transitions.h"
 #include "weapons/weapon_slots.h"
 #include "world/doors.h"
+#include "world/env_settings.h"
 #include "world/game_sound.h"
 #include "world/item_ids.h"
+#include "world/local_player.h"
 #include "world/object_ops.h"
 #include "world/object_search.h"
+#include "world/session.h"
 
 namespace {
 

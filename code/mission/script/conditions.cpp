@@ -1,7 +1,7 @@
-#include "characters/player.h"
 #include "mission/script/script_sound.h"
 #include "mission/script/store.h"
 #include "world/doors.h"
+#include "world/local_player.h"
 #include "world/object_ops.h"
 #include "world/object_search.h"
 #include "world/sides.h"

@@ -1,19 +1,19 @@
 #include "mission/script/runtime.h"
 
 #include "audio/music.h"
-#include "characters/player.h"
 #include "core/base/strings.h"
 #include "core/files/file.h"
-#include "mission/game_loop.h"
 #include "mission/script/compiler.h"
 #include "mission/script/script_sound.h"
 #include "mission/script/store.h"
 #include "models/anim_id.h"
-#include "net/game_settings.h"
 #include "render/environment/env_transitions.h"
 #include "world/character_hooks.h"
+#include "world/game_settings.h"
 #include "world/geometry.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
 #include "world/unit_state.h"
 
 namespace {

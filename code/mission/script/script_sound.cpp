@@ -1,9 +1,9 @@
 #include "mission/script/script_sound.h"
 
-#include "characters/player.h"
 #include "mission/script/runtime.h"
 #include "world/game_sound.h"
 #include "world/geometry.h"
+#include "world/local_player.h"
 #include "world/world_object.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include "core/input/keyboard.h"
 #include "core/settings/config.h"
 #include "core/settings/program.h"
-#include "mission/game_loop.h"
 #include "mission/loading_screen.h"
 #include "net/client/handlers.h"
 #include "net/client/requests.h"
@@ -17,6 +16,7 @@
 #include "net/transport.h"
 #include "platform/clock.h"
 #include "render/scene.h"
+#include "world/play_state.h"
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 
 #include "core/base/bytes.h"
 #include "core/base/fixed_text.h"
-#include "net/session.h"
+#include "world/session.h"
 
 #include <string_view>
 

@@ -1,6 +1,5 @@
 // The messages that create objects: the whole world while a client loads, and single objects in play.
 
-#include "characters/player.h"
 #include "core/base/error_log.h"
 #include "core/input/message_lines.h"
 #include "mission/loading_screen.h"
@@ -13,6 +12,7 @@
 #include "world/contacts.h"
 #include "world/doors.h"
 #include "world/line_of_sight.h"
+#include "world/local_player.h"
 #include "world/objdata.h"
 #include "world/object_store.h"
 #include "world/unit_state.h"

@@ -8,7 +8,6 @@
 #include "core/input/command_id.h"
 #include "frontend/profiles.h"
 #include "mission/dialogue.h"
-#include "mission/game_loop.h"
 #include "models/anim_id.h"
 #include "net/client/handlers.h"
 #include "net/client/requests.h"
@@ -22,6 +21,7 @@
 #include "world/game_sound.h"
 #include "world/item_ids.h"
 #include "world/object_ops.h"
+#include "world/play_state.h"
 #include "world/unit_state.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #include "net/client/roster.h"
 
-#include "characters/player.h"
 #include "core/base/format.h"
 #include "core/files/text_lookup.h"
 #include "net/client/handlers.h"
 #include "net/client/requests.h"
 #include "net/client/state.h"
 #include "net/messages/player_messages.h"
+#include "world/local_player.h"
 
 #include <algorithm>
 

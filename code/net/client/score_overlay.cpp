@@ -1,16 +1,16 @@
 // The score as the player sees it during a round: a corner of the screen, or the whole list in a box.
 
-#include "characters/player.h"
 #include "core/base/format.h"
 #include "core/files/text_lookup.h"
 #include "graphics/hud2d.h"
 #include "graphics/ui_palette.h"
 #include "mission/game_fonts.h"
-#include "mission/game_loop.h"
 #include "mission/ui_boxes.h"
 #include "net/client/scores.h"
-#include "net/game_settings.h"
+#include "world/game_settings.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
 
 namespace {
 

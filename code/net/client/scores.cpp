@@ -1,16 +1,16 @@
 #include "net/client/scores.h"
 
-#include "characters/player.h"
 #include "core/base/format.h"
 #include "core/input/force_feedback.h"
 #include "core/settings/switches.h"
-#include "mission/game_loop.h"
 #include "net/client/handlers.h"
 #include "net/client/roster.h"
 #include "net/client/state.h"
 #include "net/round_results.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "world/local_player.h"
+#include "world/play_state.h"
 
 #include <algorithm>
 #include <utility>

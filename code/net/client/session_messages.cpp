@@ -1,12 +1,10 @@
 // What the server says about the connection, the game's set-up and its checks.
 
 #include "characters/char_attr.h"
-#include "characters/player.h"
 #include "core/base/format.h"
 #include "core/base/text_macros.h"
 #include "core/files/text_lookup.h"
 #include "core/input/command_queue.h"
-#include "mission/game_loop.h"
 #include "models/model_cache.h"
 #include "net/client/handlers.h"
 #include "net/client/requests.h"
@@ -19,6 +17,8 @@
 #include "weapons/ammodef.h"
 #include "weapons/gunship/stations.h"
 #include "weapons/weapon_def.h"
+#include "world/local_player.h"
+#include "world/play_state.h"
 #include "world/world_object.h"
 
 #include <algorithm>

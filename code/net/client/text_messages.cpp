@@ -7,8 +7,8 @@
 #include "core/input/message_lines.h"
 #include "graphics/ui_palette.h"
 #include "net/client/handlers.h"
-#include "net/game_settings.h"
 #include "net/messages/player_messages.h"
+#include "world/game_settings.h"
 #include "world/game_sound.h"
 
 #include <algorithm>

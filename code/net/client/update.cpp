@@ -3,12 +3,12 @@
 #include "net/server/update.h"
 #include "characters/player.h"
 #include "core/input/command_queue.h"
-#include "mission/game_loop.h"
 #include "net/client/client.h"
 #include "net/client/requests.h"
 #include "net/client/state.h"
 #include "net/server/seats.h"
 #include "platform/clock.h"
+#include "world/play_state.h"
 #include "world/world_object.h"
 
 #include <utility>

@@ -1,6 +1,5 @@
 // What happens to the objects of the world. The host has seen most of it happen, and does not hear it again.
 
-#include "characters/player.h"
 #include "effects/effect.h"
 #include "hud/player_blips.h"
 #include "mission/dialogue.h"
@@ -18,6 +17,7 @@
 #include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/item_ids.h"
+#include "world/local_player.h"
 #include "world/object_net_state.h"
 
 namespace {

@@ -3,6 +3,7 @@
 // Payloads that several messages share, or that the server passes on unchanged.
 
 #include "net/payload.h"
+#include "world/net_link.h"
 
 constexpr int kMaxSeats = 17;
 
@@ -110,9 +111,6 @@ struct AttachMessage {
 
     void fields(auto& io) { io.object(rider).object(carrier).u8(point).u8(kind); }
 };
-
-// What the number in a shot stands for.
-enum class ShotFlag : std::uint8_t { Ammunition = 0x1, Weapon = 0x2, Special = 0x4 };
 
 // The parts of a roster row.
 enum class RosterField : std::uint8_t { Name = 0x1, Tag = 0x2, Team = 0x4, SeatFree = 0x80 };

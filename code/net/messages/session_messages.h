@@ -2,8 +2,8 @@
 
 // What the server tells a client about the connection, the game's set-up and its checks.
 
-#include "net/game_settings.h"
 #include "net/messages/common.h"
+#include "world/game_settings.h"
 #include "world/mission_header.h"
 
 enum class JoinResult : int {

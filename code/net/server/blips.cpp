@@ -1,9 +1,9 @@
 // Tells each player which objects to show on the map, and as what.
 
-#include "net/game_settings.h"
 #include "net/server/client_updates.h"
 #include "net/server/seats.h"
 #include "net/server/sending.h"
+#include "world/game_settings.h"
 #include "world/item_ids.h"
 #include "world/object_store.h"
 #include "world/sides.h"

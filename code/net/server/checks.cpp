@@ -4,7 +4,6 @@
 #include "core/base/error_log.h"
 #include "core/base/format.h"
 #include "core/base/random.h"
-#include "mission/game_loop.h"
 #include "net/messages/session_messages.h"
 #include "net/server/bans.h"
 #include "net/server/client_updates.h"
@@ -16,6 +15,7 @@
 #include "render/scene.h"
 #include "weapons/ammodef.h"
 #include "weapons/weapon_def.h"
+#include "world/play_state.h"
 #include "world/world_object.h"
 
 #include <algorithm>

@@ -5,12 +5,12 @@
 #include "net/server/seats.h"
 #include "net/server/sending.h"
 #include "net/server/sort_list.h"
-#include "net/session.h"
-#include "render/terrain/terrain_query.h"
 #include "weapons/rounds.h"
 #include "world/geometry.h"
 #include "world/object_net_state.h"
 #include "world/object_store.h"
+#include "world/session.h"
+#include "world/terrain/terrain_query.h"
 
 #include <algorithm>
 #include <span>

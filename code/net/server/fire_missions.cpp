@@ -4,9 +4,9 @@
 #include "net/server/sending.h"
 #include "net/server/update.h"
 #include "net/server/weapon_handlers.h"
-#include "render/environment/env_settings.h"
-#include "render/terrain/terrain_query.h"
+#include "world/env_settings.h"
 #include "world/game_sound.h"
+#include "world/terrain/terrain_query.h"
 #include "world/world_object.h"
 
 #include <algorithm>

@@ -3,7 +3,6 @@
 #include "core/base/error_log.h"
 #include "core/base/format.h"
 #include "core/base/strings.h"
-#include "mission/game_loop.h"
 #include "net/handler_table.h"
 #include "net/messages/session_messages.h"
 #include "net/server/checks.h"
@@ -19,6 +18,7 @@
 #include "world/doors.h"
 #include "world/object_net_state.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
 
 #include <algorithm>
 

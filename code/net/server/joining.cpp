@@ -4,7 +4,6 @@
 #include "core/base/format.h"
 #include "core/files/text_lookup.h"
 #include "core/input/message_lines.h"
-#include "mission/game_loop.h"
 #include "net/messages/session_messages.h"
 #include "net/provider.h"
 #include "net/server/bans.h"
@@ -15,9 +14,10 @@
 #include "net/server/seats.h"
 #include "net/server/sending.h"
 #include "platform/clock.h"
-#include "render/terrain/tile_data.h"
 #include "world/line_of_sight.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
+#include "world/terrain/tile_data.h"
 
 #include <algorithm>
 

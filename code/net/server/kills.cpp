@@ -1,8 +1,6 @@
 // What kills, targets and flags are worth, in a multiplayer game and in the tally of a single-player mission.
 
-#include "characters/player.h"
 #include "core/base/random.h"
-#include "net/game_settings.h"
 #include "net/messages/object_messages.h"
 #include "net/mission_tally.h"
 #include "net/server/rules.h"
@@ -10,7 +8,9 @@
 #include "net/server/sending.h"
 #include "world/attach.h"
 #include "world/carrying.h"
+#include "world/game_settings.h"
 #include "world/item_ids.h"
+#include "world/local_player.h"
 #include "world/mission_header.h"
 #include "world/object_store.h"
 

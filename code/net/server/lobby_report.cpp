@@ -3,13 +3,13 @@
 #include "core/base/format.h"
 #include "core/files/text_lookup.h"
 #include "core/settings/program.h"
-#include "mission/game_loop.h"
-#include "net/game_settings.h"
 #include "net/gate_query.h"
 #include "net/provider.h"
 #include "net/server/seats.h"
 #include "platform/clock.h"
+#include "world/game_settings.h"
 #include "world/mission_header.h"
+#include "world/play_state.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "net/server/records.h"
 
-#include "mission/game_loop.h"
 #include "net/server/seats.h"
-#include "net/session.h"
 #include "world/doors.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
 #include "world/routes.h"
+#include "world/session.h"
 #include "world/unit_state.h"
 
 #include <algorithm>

@@ -1,17 +1,17 @@
 #include "net/server/rules.h"
 
 #include "mission/cinematic/cinematic.h"
-#include "mission/game_loop.h"
-#include "net/game_settings.h"
 #include "net/hill_timers.h"
 #include "net/mission_tally.h"
 #include "net/provider.h"
 #include "net/server/fire_missions.h"
 #include "net/server/scores.h"
 #include "net/server/sending.h"
+#include "world/game_settings.h"
 #include "world/item_ids.h"
 #include "world/mission_header.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
 
 #include <algorithm>
 

@@ -2,11 +2,11 @@
 
 #include "core/base/format.h"
 #include "core/files/text_lookup.h"
-#include "mission/game_loop.h"
-#include "net/game_settings.h"
 #include "net/server/rules.h"
 #include "net/server/sending.h"
+#include "world/game_settings.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 #include "core/base/fixed_matrix.h"
 #include "net/connection.h"
 #include "net/messages/to_server.h"
-#include "weapons/weapon_list.h"
-#include "weapons/weapon_slot.h"
+#include "world/weapon_list.h"
+#include "world/weapon_slot.h"
 
 #include <span>
 

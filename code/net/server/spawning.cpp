@@ -2,22 +2,22 @@
 
 #include "characters/player.h"
 #include "core/base/random.h"
-#include "mission/game_loop.h"
 #include "models/anim_id.h"
-#include "net/game_settings.h"
 #include "net/messages/object_messages.h"
 #include "net/server/rules.h"
 #include "net/server/scores.h"
 #include "net/server/sending.h"
-#include "render/terrain/terrain_query.h"
 #include "weapons/gunship/gunship.h"
 #include "world/behaviour_tables.h"
 #include "world/camera.h"
+#include "world/game_settings.h"
 #include "world/geometry.h"
 #include "world/item_ids.h"
 #include "world/movement.h"
 #include "world/object_ops.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
+#include "world/terrain/terrain_query.h"
 
 namespace {
 

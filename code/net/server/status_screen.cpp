@@ -10,12 +10,12 @@
 #include "hud/overlays.h"
 #include "mission/commands/prompt.h"
 #include "mission/game_fonts.h"
-#include "mission/game_loop.h"
 #include "mission/ui_boxes.h"
-#include "net/game_settings.h"
 #include "net/provider.h"
 #include "net/server/rules.h"
 #include "net/server/scores.h"
+#include "world/game_settings.h"
+#include "world/play_state.h"
 
 #include <algorithm>
 

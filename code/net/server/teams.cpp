@@ -1,8 +1,8 @@
 // Decides which team a player joins.
 
-#include "net/game_settings.h"
 #include "net/server/seats.h"
-#include "net/session.h"
+#include "world/game_settings.h"
+#include "world/session.h"
 #include "world/world_object.h"
 
 #include <algorithm>

@@ -2,7 +2,6 @@
 
 #include "app/shell.h"
 #include "core/base/format.h"
-#include "mission/game_loop.h"
 #include "mission/triggers.h"
 #include "net/messages/session_messages.h"
 #include "net/server/bans.h"
@@ -18,10 +17,11 @@
 #include "net/server/sending.h"
 #include "net/server/weapon_handlers.h"
 #include "net/transport.h"
-#include "render/environment/env_settings.h"
+#include "world/env_settings.h"
 #include "world/explosions.h"
 #include "world/game_sound.h"
 #include "world/item_ids.h"
+#include "world/play_state.h"
 #include "world/sides.h"
 
 #include <algorithm>

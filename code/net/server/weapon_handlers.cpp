@@ -5,13 +5,11 @@
 #include "core/base/format.h"
 #include "models/model_object.h"
 #include "net/client/requests.h"
-#include "net/game_settings.h"
 #include "net/server/client_updates.h"
 #include "net/server/handlers.h"
 #include "net/server/records.h"
 #include "net/server/seats.h"
 #include "net/server/sending.h"
-#include "render/terrain/terrain_query.h"
 #include "weapons/actions.h"
 #include "weapons/ammo_pools.h"
 #include "weapons/ammodef.h"
@@ -21,11 +19,13 @@
 #include "weapons/weapon_def.h"
 #include "weapons/weapon_slots.h"
 #include "world/behaviour_tables.h"
+#include "world/game_settings.h"
 #include "world/geometry.h"
 #include "world/item_ids.h"
 #include "world/movement.h"
 #include "world/object_store.h"
 #include "world/object_update.h"
+#include "world/terrain/terrain_query.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,20 +1,20 @@
 #include "render/environment/celestial.h"
 
-#include "characters/player.h"
 #include "core/base/random.h"
 #include "graphics/brelk/material_code.h"
 #include "graphics/scene_lights.h"
-#include "mission/game_loop.h"
 #include "models/model_cache.h"
 #include "models/model_draw.h"
 #include "render/draw_lists.h"
-#include "render/environment/env_settings.h"
 #include "render/environment/env_transitions.h"
 #include "render/object_lighting.h"
 #include "render/scene.h"
 #include "render/view_volume.h"
 #include "weapons/round_hits.h"
+#include "world/env_settings.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
 #include "world/segment_collision.h"
 
 #include <algorithm>

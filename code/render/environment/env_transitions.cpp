@@ -1,14 +1,14 @@
 #include "render/environment/env_transitions.h"
 
-#include "characters/player.h"
 #include "graphics/viewport.h"
 #include "models/dynamic_lights.h"
 #include "models/material_setup.h"
-#include "net/session.h"
-#include "render/environment/env_settings.h"
 #include "render/scene.h"
+#include "world/env_settings.h"
 #include "world/game_sound.h"
+#include "world/local_player.h"
 #include "world/object_store.h"
+#include "world/session.h"
 
 #include <algorithm>
 #include <bit>

@@ -3,9 +3,9 @@
 #include "core/base/maths.h"
 #include "graphics/brelk/ghw.h"
 #include "graphics/texture_cache.h"
-#include "render/environment/env_settings.h"
 #include "render/environment/env_transitions.h"
 #include "render/view_volume.h"
+#include "world/env_settings.h"
 
 #include <cmath>
 

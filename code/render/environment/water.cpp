@@ -5,12 +5,12 @@
 #include "graphics/viewport.h"
 #include "models/material_setup.h"
 #include "models/model_draw.h"
-#include "render/environment/env_settings.h"
 #include "render/environment/env_transitions.h"
 #include "render/environment/water_cover.h"
 #include "render/environment/water_horizon.h"
 #include "render/environment/water_materials.h"
 #include "render/view_volume.h"
+#include "world/env_settings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
 #include "render/environment/water_cover.h"
 
 #include "core/base/maths.h"
-#include "render/environment/env_settings.h"
 #include "render/environment/env_transitions.h"
 #include "render/terrain/lod_cache.h"
 #include "render/terrain/quadtree.h"
 #include "render/terrain/terrain_draw.h"
 #include "render/view_volume.h"
+#include "world/env_settings.h"
 
 #include <algorithm>
 #include <cmath>

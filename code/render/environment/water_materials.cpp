@@ -7,7 +7,7 @@
 #include "graphics/brelk/ghw.h"
 #include "graphics/gsys.h"
 #include "graphics/indexed_image.h"
-#include "render/environment/env_settings.h"
+#include "world/env_settings.h"
 #include "world/object_update.h"
 
 #include <algorithm>

@@ -6,7 +6,6 @@
 #include "graphics/viewport.h"
 #include "models/material_setup.h"
 #include "render/environment/celestial.h"
-#include "render/environment/env_settings.h"
 #include "render/environment/env_transitions.h"
 #include "render/environment/sky_dome.h"
 #include "render/environment/water_cover.h"
@@ -15,6 +14,7 @@
 #include "render/terrain/terrain_draw.h"
 #include "render/view_volume.h"
 #include "world/camera.h"
+#include "world/env_settings.h"
 
 namespace {
 

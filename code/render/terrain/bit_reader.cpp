@@ -1,6 +1,6 @@
 #include "render/terrain/bit_reader.h"
 
-#include "render/terrain/terrain_maps.h"
+#include "world/terrain/terrain_maps.h"
 
 namespace {
 

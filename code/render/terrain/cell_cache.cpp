@@ -13,6 +13,10 @@ constexpr int kMostVertices = 65534;
 constexpr int kFractionSteps = 16;
 // A packed cache's buffers are made this large, or as large as one slot when that is larger.
 constexpr int kChunkBytes = 128 * 1024;
+// So many triangles of a mesh are tested against the view together. The triangles of a mesh that follow one another
+// should lie together, or few pieces lie wholly outside a view that takes in part of the mesh.
+constexpr int kPieceTriangles = 32;
+static_assert(kPieceTriangles % 2 == 0);
 
 // Indices that lead out of the vertices are left out; the device refuses to draw those meshes.
 MeshBounds boundsOf(std::span<const std::byte> vertices, std::size_t stride, std::span<const std::uint16_t> indices)
@@ -31,6 +35,33 @@ MeshBounds boundsOf(std::span<const std::byte> vertices, std::size_t stride, std
                        std::max(bounds.high.z, place.z)};
     }
     return bounds;
+}
+
+int triangleCount(const LodStrip& mesh, std::size_t indexCount)
+{
+    return int(mesh.isStrip ? std::max<std::size_t>(indexCount, 2) - 2 : indexCount / 3);
+}
+
+// None when the mesh leads out of its vertices or its indices, as the device then refuses the whole of it.
+std::vector<MeshPiece> piecesOf(std::span<const std::byte> vertices, std::size_t stride, const LodStrip& mesh,
+                                std::span<const std::uint16_t> indices)
+{
+    const auto inVertices = [&](std::uint16_t index) {
+        return index * stride + sizeof(platform::Vec3) <= vertices.size();
+    };
+    if (mesh.indexCount < 0 || std::size_t(mesh.indexCount) > indices.size() ||
+        !std::ranges::all_of(indices, inVertices))
+        return {};
+    std::vector<MeshPiece> pieces;
+    const int triangles = triangleCount(mesh, indices.size());
+    for (int first = 0; first < triangles; first += kPieceTriangles) {
+        const int count = std::min(kPieceTriangles, triangles - first);
+        const std::span<const std::uint16_t> corners =
+            mesh.isStrip ? indices.subspan(std::size_t(first), std::size_t(count + 2))
+                         : indices.subspan(std::size_t(3 * first), std::size_t(3 * count));
+        pieces.push_back({first, count, boundsOf(vertices, stride, corners)});
+    }
+    return pieces;
 }
 
 std::optional<platform::Vec3> positionAt(std::span<const std::byte> vertices, std::size_t stride, std::uint16_t index)
@@ -55,7 +86,7 @@ MeshHeights heightsOf(std::span<const std::byte> vertices, std::size_t stride, c
     const auto squareOf = [](float place, float low, float size) {
         return std::clamp(int(std::floor((place - low) / size)), 0, kSide - 1);
     };
-    const std::size_t triangles = mesh.isStrip ? std::max<std::size_t>(indices.size(), 2) - 2 : indices.size() / 3;
+    const auto triangles = std::size_t(triangleCount(mesh, indices.size()));
     for (std::size_t triangle = 0; triangle < triangles; ++triangle) {
         const std::size_t first = mesh.isStrip ? triangle : 3 * triangle;
         const std::optional<platform::Vec3> points[] = {positionAt(vertices, stride, indices[first]),
@@ -193,6 +224,7 @@ bool CellCache::fillSlot(Slot& slot, Fill fill)
     slot.meshes.clear();
     slot.bounds.clear();
     slot.heights.clear();
+    slot.pieces.clear();
 
     if (layout == CellLayout::SharedIndices)
         slot.meshes = sharedMeshes;
@@ -210,6 +242,7 @@ bool CellCache::fillSlot(Slot& slot, Fill fill)
         slot.bounds.push_back(boundsOf(contents.vertexBytes, std::size_t(stride), meshIndices.first(count)));
         slot.heights.push_back(
             heightsOf(contents.vertexBytes, std::size_t(stride), mesh, meshIndices.first(count), slot.bounds.back()));
+        slot.pieces.push_back(piecesOf(contents.vertexBytes, std::size_t(stride), mesh, meshIndices.first(count)));
         meshIndices = meshIndices.subspan(count);
     }
 
@@ -327,7 +360,8 @@ std::optional<CellDraw> CellCache::find(CellKey key, int fraction) const
                   layout == CellLayout::Slots ? number * slotIndices : 0,
                   slot->meshes[mesh],
                   slot->bounds[std::size_t(mesh)],
-                  &slot->heights[std::size_t(mesh)]};
+                  &slot->heights[std::size_t(mesh)],
+                  slot->pieces[std::size_t(mesh)]};
     if (layout == CellLayout::Packed) {
         if (slot->room.chunk < 0)
             return std::nullopt;

@@ -30,6 +30,15 @@ struct MeshHeights {
     std::array<float, kSide * kSide> highest;
 };
 
+// A run of a mesh's triangles that lie near one another, and the box around them, so that a draw can leave out the
+// runs that lie outside the view. Counted in triangles from the mesh's first. A run of a strip begins on an even
+// triangle, so that its triangles keep the way they face.
+struct MeshPiece {
+    int firstTriangle = 0;
+    int triangleCount = 0;
+    MeshBounds bounds;
+};
+
 // One mesh of a cached cell.
 struct CellDraw {
     gpu::VertexBuffer* vertices = nullptr;
@@ -40,6 +49,7 @@ struct CellDraw {
     LodStrip strip;
     MeshBounds bounds;
     const MeshHeights* heights = nullptr;
+    std::span<const MeshPiece> pieces; // Cover the mesh one after another; none where it is drawn only whole.
 };
 
 enum class CellLayout {
@@ -96,6 +106,7 @@ private:
         std::vector<LodStrip> meshes;
         std::vector<MeshBounds> bounds; // One for each mesh.
         std::vector<MeshHeights> heights;
+        std::vector<std::vector<MeshPiece>> pieces;
         Room room;
     };
 

@@ -4,8 +4,8 @@
 #include "graphics/brelk/material_code.h"
 #include "models/material_setup.h"
 #include "models/model_cache.h"
-#include "render/terrain/terrain_maps.h"
-#include "render/terrain/terrain_query.h"
+#include "world/terrain/terrain_maps.h"
+#include "world/terrain/terrain_query.h"
 
 #include <algorithm>
 #include <cmath>

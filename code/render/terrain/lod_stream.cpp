@@ -5,7 +5,7 @@
 #include "core/base/format.h"
 #include "core/files/file.h"
 #include "render/terrain/bit_reader.h"
-#include "render/terrain/terrain_maps.h"
+#include "world/terrain/terrain_maps.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // file holds places on the sample grid only; heights are looked up when a cell is decoded.
 
 #include "core/base/bytes.h"
-#include "render/terrain/terrain_def.h"
+#include "world/terrain/terrain_def.h"
 
 constexpr int kMaxLodLevels = 8;
 constexpr int kSmallestLodCell = 64;

@@ -4,8 +4,8 @@
 #include "graphics/brelk/ghw.h"
 #include "render/terrain/foliage.h"
 #include "render/terrain/lod_cache.h"
-#include "render/terrain/terrain_maps.h"
 #include "render/terrain/tile_textures.h"
+#include "world/terrain/terrain_maps.h"
 
 #include <algorithm>
 #include <cmath>

@@ -59,21 +59,43 @@ void bindCell(gpu::Device& device, const PlacedCell& cell, const CellDraw& mesh,
     device.setIndexBuffer(mesh.indices, mesh.baseVertex);
 }
 
-bool isOutOfView(const gpu::Device& device, const MeshBounds& box)
+Mat4 toClipOf(const gpu::Device& device)
 {
     using gpu::Transform;
-    return terrain_IsOutOfView(platform::multiply(device.transform(Transform::World),
-                                                  platform::multiply(device.transform(Transform::View),
-                                                                     device.transform(Transform::Projection))),
-                               box);
+    return platform::multiply(
+        device.transform(Transform::World),
+        platform::multiply(device.transform(Transform::View), device.transform(Transform::Projection)));
 }
 
+// The pieces of the mesh that lie outside the view are left out, and the others are drawn in runs. The triangles that
+// are drawn are the mesh's own, in its order and facing as they do in it, so the picture is the one that the whole
+// mesh gives. A short gap between two runs is drawn with them: another draw would cost more than its triangles.
 void drawMesh(gpu::Device& device, const CellDraw& mesh)
 {
-    if (isOutOfView(device, mesh.bounds))
+    constexpr int kShortestGap = 96; // Triangles.
+    const Mat4 toClip = toClipOf(device);
+    if (terrain_IsOutOfView(toClip, mesh.bounds))
         return;
     const auto type = mesh.strip.isStrip ? gpu::Primitive::TriangleStrip : gpu::Primitive::TriangleList;
-    device.drawIndexed(type, mesh.firstIndex, gpu::primitiveCount(type, mesh.strip.indexCount));
+    if (mesh.pieces.empty()) {
+        device.drawIndexed(type, mesh.firstIndex, gpu::primitiveCount(type, mesh.strip.indexCount));
+        return;
+    }
+    const int indicesPerTriangle = mesh.strip.isStrip ? 1 : 3;
+    int runStart = 0, runEnd = 0; // Of the run so far, in triangles; empty when they are equal.
+    for (const MeshPiece& piece : mesh.pieces) {
+        if (terrain_IsBeyondViewSide(toClip, piece.bounds))
+            continue;
+        if (runEnd > runStart && piece.firstTriangle - runEnd >= kShortestGap) {
+            device.drawIndexed(type, mesh.firstIndex + indicesPerTriangle * runStart, runEnd - runStart);
+            runStart = runEnd;
+        }
+        if (runEnd == runStart)
+            runStart = piece.firstTriangle;
+        runEnd = piece.firstTriangle + piece.triangleCount;
+    }
+    if (runEnd > runStart)
+        device.drawIndexed(type, mesh.firstIndex + indicesPerTriangle * runStart, runEnd - runStart);
 }
 
 // The clip texture turns transparent below u = 0.5, so u is made to follow the height.

@@ -1,23 +1,36 @@
 #include "render/terrain/terrain_loader.h"
 
+#include "core/settings/config.h"
+#include "graphics/gsys.h"
+#include "render/scene.h"
+#include "render/shadows.h"
+#include "render/terrain/foliage.h"
+#include "world/env_settings.h"
+#include "world/game_settings.h"
+#include "world/terrain/terrain_def.h"
+
 #include "core/base/error_log.h"
 #include "core/base/errors.h"
 #include "core/base/format.h"
 #include "core/files/def_reader.h"
 #include "core/files/file.h"
 #include "graphics/image_file.h"
-#include "net/session.h"
 #include "render/terrain/lod_stream.h"
 #include "render/terrain/quadtree.h"
-#include "render/terrain/terrain_maps.h"
-#include "render/terrain/terrain_query.h"
 #include "render/terrain/terrain_textures.h"
-#include "render/terrain/tile_data.h"
+#include "world/session.h"
+#include "world/terrain/terrain_maps.h"
+#include "world/terrain/terrain_query.h"
+#include "world/terrain/tile_data.h"
 
 #include <algorithm>
 #include <bit>
 
 namespace {
+
+constexpr std::uint32_t kDaylightBits = 0xC0C0C0;
+constexpr Fixed kFarthestFog = fixed_FromUnits(1024);
+constexpr Fixed kFarthestFogWithoutHardware = fixed_FromUnits(768);
 
 constexpr std::string_view kSurfaceNames[kSurfaceTypeCount] = {
     "TSD_NULL",       "TSD_DIRT",     "TSD_GRASS", "TSD_SNOW",    "TSD_CEMENT",    "TSD_SAND",  "TSD_PACKEDDIRT",
@@ -256,4 +269,24 @@ void terrain_Free()
     terrain_FreeBlock(terrain_Maps.pyramid);
     terrain_FreeQuadtree();
     lod_Free();
+}
+
+void terrain_Init(std::uint32_t waterOverride, bool dark)
+{
+    const VideoSettings& video = config_Values.video;
+    terrain_SetDetail(video.terrainDetail, video.foliage, video.shadowQuality);
+    terrain_SetColour(env_Settings.terrainColour);
+    terrain_Settings.dark = dark || (env_Settings.terrainColour & kDaylightBits) != kDaylightBits;
+
+    env_Settings.maxFogDistance = gsys_Caps.hardwareTransformAndLighting ? kFarthestFog : kFarthestFogWithoutHardware;
+    if (waterOverride & kWaterHeightOverride)
+        env_Settings.waterHeight = Fixed(waterOverride & ~kWaterHeightOverride);
+    if (terrain_Settings.shadows)
+        shadow_Reset();
+
+    terrain_Definition.missionTileInfo = str_SetExtension(game_Settings.missionFile, "TIL");
+    terrain_Definition.tileInfo = str_SetExtension(terrain_Definition.tileInfo, "TIL");
+    foliage_SetDefinitions(terrain_Definition.foliage);
+    terrain_Setup(terrain_Definition);
+    scene_ResetEnvCubeCounter();
 }

@@ -8,6 +8,12 @@
 struct DefTokens;
 struct TerrainDef;
 
+// With this bit set, the other bits of terrain_Init's first argument replace the level's water height.
+constexpr std::uint32_t kWaterHeightOverride = 0x80000000;
+
+// Applies the player's settings to the level's terrain definition and loads the maps that the queries read.
+void terrain_Init(std::uint32_t waterOverride, bool dark);
+
 // Loads everything that the queries need; this takes no device.
 void terrain_Setup(const TerrainDef& definition);
 void terrain_LoadDepthMap();

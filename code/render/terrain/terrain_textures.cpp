@@ -8,8 +8,8 @@
 #include "graphics/image_file.h"
 #include "graphics/texture_cache.h"
 #include "render/terrain/terrain_loader.h"
-#include "render/terrain/terrain_maps.h"
-#include "render/terrain/tile_data.h"
+#include "world/terrain/terrain_maps.h"
+#include "world/terrain/tile_data.h"
 
 #include <algorithm>
 #include <utility>

@@ -9,10 +9,10 @@
 #include "models/model_object.h"
 #include "models/skinned_draw.h"
 #include "render/frame_passes.h"
-#include "render/terrain/terrain_maps.h"
 #include "render/terrain/terrain_textures.h"
-#include "render/terrain/tile_data.h"
 #include "world/object_store.h"
+#include "world/terrain/terrain_maps.h"
+#include "world/terrain/tile_data.h"
 
 #include <algorithm>
 

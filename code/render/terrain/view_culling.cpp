@@ -141,3 +141,8 @@ bool terrain_IsOutOfView(const Mat4& toClip, const MeshBounds& box)
 {
     return beyondOneSide(toClip, box) || apartFromView(toClip, box);
 }
+
+bool terrain_IsBeyondViewSide(const Mat4& toClip, const MeshBounds& box)
+{
+    return beyondOneSide(toClip, box);
+}

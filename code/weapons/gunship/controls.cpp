@@ -1,14 +1,9 @@
 #include "weapons/gunship/controls.h"
 
-#include "characters/player.h"
 #include "characters/wingman_menu.h"
 #include "core/files/text_lookup.h"
 #include "core/input/message_lines.h"
-#include "frontend/player_info.h"
 #include "hud/hud_defs.h"
-#include "mission/game_loop.h"
-#include "net/client/requests.h"
-#include "net/server/update.h"
 #include "weapons/gunship/flight_model.h"
 #include "weapons/gunship/gunship.h"
 #include "weapons/ordnance.h"
@@ -16,6 +11,10 @@
 #include "weapons/weapon_slots.h"
 #include "world/game_sound.h"
 #include "world/line_of_sight.h"
+#include "world/local_player.h"
+#include "world/net_link.h"
+#include "world/play_state.h"
+#include "world/player_options.h"
 #include "world/world_object.h"
 
 #include <algorithm>
@@ -141,7 +140,7 @@ bool handleCheat(WorldObject& heli, const Command& command)
         break;
     case Id::RefillHealth: heli.health = kCheatHealth; break;
     case Id::IgnorePlayer: gameloop_State.flags.toggle(GameFlag::PlayerIgnored); break;
-    case Id::GrantFireMissions: server_SetFireMissionCount(kGrantedFireMissions); break;
+    case Id::GrantFireMissions: netlink_Server().setFireMissionCount(kGrantedFireMissions); break;
     case Id::ReloadFlightConstants: heli_LoadControlConfig(); break;
     default: return false;
     }
@@ -286,7 +285,7 @@ bool heli_HandleInput(const Command& command)
         return true;
     if (!isFlightCommand(command.id))
         return false;
-    if (client_GetStartCountdown() != 0 && command.id != Id::ToggleEngine)
+    if (netlink_Client().startCountdown() != 0 && command.id != Id::ToggleEngine)
         return command.id != Id::RudderAxis;
     steer(command);
     workCollective(heli, command);

@@ -4,7 +4,7 @@
 
 #include "core/input/command_queue.h"
 #include "weapons/gunship/gunnery.h"
-#include "weapons/weapon_slot.h"
+#include "world/weapon_slot.h"
 
 using HeliControls = FrameControls;
 

@@ -4,10 +4,8 @@
 #include "characters/ai/profiles.h"
 #include "characters/ai/vehicle_drawing.h"
 #include "core/base/strings.h"
-#include "frontend/player_info.h"
 #include "graphics/render_state.h"
 #include "mission/cinematic/cinematic.h"
-#include "mission/game_loop.h"
 #include "models/control_registers.h"
 #include "models/model_object.h"
 #include "models/model_queue.h"
@@ -17,6 +15,8 @@
 #include "world/camera.h"
 #include "world/draw_support.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
+#include "world/player_options.h"
 
 #include <algorithm>
 

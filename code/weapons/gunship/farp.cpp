@@ -2,11 +2,11 @@
 
 #include "core/input/command_queue.h"
 #include "models/model_object.h"
-#include "net/client/requests.h"
 #include "weapons/gunship/farp_menu.h"
 #include "weapons/gunship/gunship.h"
 #include "weapons/gunship/net_state.h"
 #include "world/game_sound.h"
+#include "world/net_link.h"
 #include "world/object_store.h"
 
 #include <cmath>
@@ -104,7 +104,7 @@ void farp_Arrive(WorldObject& heli)
 
 void farp_Leave(WorldObject& heli)
 {
-    if (net_Session.multiplayer && heli_IsLocal(heli) && client_GetStartCountdown() == 0 &&
+    if (net_Session.multiplayer && heli_IsLocal(heli) && netlink_Client().startCountdown() == 0 &&
         net_Session.gameType != GameType::Cooperative)
         farp_Menu.inUse = farp_FindNearest(heli.pose.position);
 }

@@ -1,10 +1,10 @@
 #include "weapons/gunship/farp_menu.h"
 
-#include "characters/player.h"
 #include "core/input/command_queue.h"
 #include "mission/screenshot.h"
 #include "weapons/gunship/farp.h"
 #include "world/game_sound.h"
+#include "world/local_player.h"
 #include "world/world_object.h"
 
 namespace {

@@ -1,7 +1,6 @@
 // The arming menu's panel, as "farppos.def" lays it out.
 
 #include "app/glue.h"
-#include "characters/player.h"
 #include "core/base/format.h"
 #include "core/files/def_reader.h"
 #include "core/files/text_lookup.h"
@@ -11,6 +10,7 @@
 #include "mission/ui_boxes.h"
 #include "weapons/gunship/farp.h"
 #include "weapons/gunship/farp_menu.h"
+#include "world/local_player.h"
 #include "world/world_object.h"
 
 #include <algorithm>

@@ -2,19 +2,19 @@
 
 #include "characters/player.h"
 #include "effects/effect.h"
-#include "effects/stock_effects.h"
-#include "frontend/player_info.h"
-#include "net/client/requests.h"
-#include "render/environment/env_settings.h"
-#include "render/terrain/terrain_query.h"
 #include "weapons/ammodef.h"
 #include "weapons/gunship/controls.h"
 #include "weapons/gunship/flight_model.h"
 #include "world/carrying.h"
 #include "world/contacts.h"
+#include "world/env_settings.h"
 #include "world/game_sound.h"
 #include "world/geometry.h"
+#include "world/net_link.h"
 #include "world/object_store.h"
+#include "world/player_options.h"
+#include "world/stock_effects.h"
+#include "world/terrain/terrain_query.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ void strikeWithRotor(WorldObject& heli, const PosAngles& blade, const FixedVec3&
     const FixedVec3 away = -push;
     ptcl_SpawnEffectAt(&heli, &away, blade.position, ptcl_StockEffects["Effect_BullVMud"]);
     play(heli, "IMP_ROTOR_THING");
-    client_SendFire(blade, heli, nullptr, ShotFlag::Ammunition, ammodef_FindByName("ROTOR_BLADE"));
+    netlink_Client().sendFire(blade, heli, nullptr, ShotFlag::Ammunition, ammodef_FindByName("ROTOR_BLADE"));
 }
 
 void sufferContact(WorldObject& heli, bool rough)

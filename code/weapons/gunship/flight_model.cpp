@@ -1,11 +1,8 @@
 #include "weapons/gunship/flight_model.h"
 
-#include "characters/player.h"
 #include "core/input/force_feedback.h"
 #include "core/settings/config.h"
 #include "effects/debris.h"
-#include "frontend/player_info.h"
-#include "mission/game_loop.h"
 #include "models/model_object.h"
 #include "weapons/gunship/controls.h"
 #include "weapons/gunship/drawing.h"
@@ -16,8 +13,11 @@
 #include "world/camera.h"
 #include "world/game_sound.h"
 #include "world/geometry.h"
+#include "world/local_player.h"
 #include "world/movement.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
+#include "world/player_options.h"
 
 namespace {
 

@@ -1,17 +1,11 @@
 #include "weapons/gunship/gunnery.h"
 
-#include "characters/player.h"
 #include "core/base/random.h"
 #include "core/input/force_feedback.h"
 #include "effects/effect.h"
-#include "frontend/player_info.h"
 #include "mission/commands/bindings.h"
 #include "models/model_object.h"
 #include "models/model_queue.h"
-#include "net/client/requests.h"
-#include "net/server/update.h"
-#include "render/environment/env_settings.h"
-#include "render/scene.h"
 #include "weapons/actions.h"
 #include "weapons/ammo_pools.h"
 #include "weapons/ammodef.h"
@@ -25,8 +19,13 @@
 #include "weapons/weapon_slots.h"
 #include "world/camera.h"
 #include "world/draw_support.h"
+#include "world/env_settings.h"
 #include "world/line_of_sight.h"
+#include "world/local_player.h"
+#include "world/net_link.h"
 #include "world/object_store.h"
+#include "world/player_options.h"
+#include "world/render_link.h"
 #include "world/unit_state.h"
 
 #include <utility>
@@ -92,7 +91,7 @@ FixedVec3 endedAtGround(const FixedVec3& start, FixedVec3 end)
 {
     end = math_SegmentCrossWater(start, end, env_Settings.waterHeight).value_or(end);
     FixedVec3 hit;
-    return scene_LineOfSight(start, end, &hit) ? end : hit;
+    return renderlink_Scene().lineOfSight(start, end, &hit) ? end : hit;
 }
 
 FixedVec3 lookThroughSight(WorldObject& heli)
@@ -303,7 +302,7 @@ void heli_FireWeapon(WorldObject& heli, int launchSlot, const ActionDef& action)
     }
     if (kind >= HeliWeapon::Stinger && kind <= HeliWeapon::Hellfire)
         heli.gunship.firedCountdown = kLaunchGlowPumps;
-    client_SendFire(launch, heli, aim->target, {ShotFlag::Weapon, ShotFlag::Special}, heli.currentWeapon);
+    netlink_Client().sendFire(launch, heli, aim->target, {ShotFlag::Weapon, ShotFlag::Special}, heli.currentWeapon);
     showLaunch(heli, action, launch.position);
 }
 
@@ -337,7 +336,7 @@ void ptwx_fireflare(const ActionDef& action, WeaponSlot& slot, WorldObject* owne
 
     const PosAngles launch{heli_GetLaunchPoint(heli, kLaunchPlaces[kFlareSlot].point), heli.pose.heading + kHalfTurn};
     --heli.gunship.flareCount;
-    client_SendFire(launch, heli, nullptr, ShotFlag::Weapon, heli.currentWeapon);
+    netlink_Client().sendFire(launch, heli, nullptr, ShotFlag::Weapon, heli.currentWeapon);
     showLaunch(heli, action, launch.position);
     if (heli_IsLocal(heli))
         ffb_State.flare = kFfbEventStart;

@@ -3,23 +3,14 @@
 #include "app/game_state.h"
 #include "characters/ai/crashes.h"
 #include "characters/ai/vehicle_movement.h"
-#include "characters/player.h"
 #include "characters/wingman_menu.h"
 #include "core/files/def_reader.h"
 #include "core/input/force_feedback.h"
 #include "core/settings/config.h"
 #include "effects/effect.h"
-#include "effects/stock_effects.h"
 #include "effects/wind_zones.h"
-#include "frontend/player_info.h"
-#include "mission/event_bits.h"
-#include "mission/game_loop.h"
 #include "models/dynamic_lights.h"
 #include "models/model_object.h"
-#include "net/server/sending.h"
-#include "net/session.h"
-#include "render/environment/env_settings.h"
-#include "render/shadows.h"
 #include "weapons/gunship/controls.h"
 #include "weapons/gunship/farp.h"
 #include "weapons/gunship/flight_model.h"
@@ -31,14 +22,23 @@
 #include "weapons/weapon_slots.h"
 #include "world/camera.h"
 #include "world/destruction.h"
+#include "world/env_settings.h"
+#include "world/event_bits.h"
 #include "world/explosions.h"
 #include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/line_of_sight.h"
+#include "world/local_player.h"
 #include "world/mission_header.h"
 #include "world/movement.h"
+#include "world/net_link.h"
 #include "world/objdata.h"
+#include "world/play_state.h"
+#include "world/player_options.h"
+#include "world/render_link.h"
+#include "world/session.h"
 #include "world/sound_emitters.h"
+#include "world/stock_effects.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ void seatPilot(WorldObject& heli)
     player_State.missileWarning = 0;
     sound_PlayOccluded(snd_GlobalSets["ENG_PRTWX_STRT"], heli.pose.position, &heli, config_Values.rotorVolume);
     if (heli.shadowCaster == 0)
-        heli.shadowCaster = shadow_AddCaster(heli, ShadowKind::Projected);
+        heli.shadowCaster = renderlink_Scene().addShadowCaster(heli, ShadowKind::Projected);
 }
 
 void armPilot(WorldObject& heli)
@@ -543,7 +543,7 @@ void heli_Die(WorldObject& heli)
     obj_MarkDestroyed(heli, kDestroyed | ObjectFlag::StateChanged);
     heli.health = 0;
     if (net_Session.hosting) {
-        server_BroadcastObjectKilled(heli, 0);
+        netlink_Server().broadcastObjectKilled(heli, 0);
         obj_StampDestruction(heli);
     }
     farp_CloseMenu(heli);

@@ -6,7 +6,6 @@
 
 #include "weapons/gunship/net_state.h"
 
-#include "mission/game_loop.h"
 #include "net/client/requests.h"
 #include "net/server/sending.h"
 #include "weapons/gunship/controls.h"
@@ -14,6 +13,7 @@
 #include "weapons/gunship/stations.h"
 #include "world/object_net_state.h"
 #include "world/object_store.h"
+#include "world/play_state.h"
 #include "world/unit_state.h"
 
 #include <algorithm>

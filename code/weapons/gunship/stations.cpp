@@ -1,12 +1,11 @@
 #include "weapons/gunship/stations.h"
 
-#include "characters/player.h"
 #include "core/files/def_reader.h"
 #include "net/client/state.h"
-#include "net/server/fire_missions.h"
-#include "net/server/update.h"
 #include "weapons/gunship/gunship.h"
 #include "weapons/gunship/net_state.h"
+#include "world/local_player.h"
+#include "world/net_link.h"
 #include "world/world_object.h"
 
 #include <algorithm>
@@ -155,7 +154,8 @@ int heli_RoundsIn(const WorldObject& heli, int launchSlot)
     case kNoStation: return 0;
     case kCannonSlot: return heli.gunship.gunRounds;
     case kFlareSlot: return heli.gunship.flareCount;
-    case kArtillerySlot: return net_Session.hosting ? server_GetFireMissionCount() : client_State.fireMissionsLeft;
+    case kArtillerySlot:
+        return net_Session.hosting ? netlink_Server().fireMissionCount() : client_State.fireMissionsLeft;
     default: return station_Rounds(heli.gunship.stations[launchSlot]);
     }
 }
@@ -173,7 +173,7 @@ int heli_RoundsLeft(const WorldObject& heli, HeliWeapon kind)
 void heli_TakeFireMission()
 {
     if (net_Session.hosting)
-        server_SetFireMissionCount(server_GetFireMissionCount() - 1);
+        netlink_Server().setFireMissionCount(netlink_Server().fireMissionCount() - 1);
     else
         --client_State.fireMissionsLeft;
 }

@@ -3,7 +3,7 @@
 // The gunship's weapon stations and what may be loaded onto them: six in the two bays and eight under the detachable
 // wings. A station is one byte, with the kind of weapon in its low half and the rounds left in its high half.
 
-#include "net/game_settings.h"
+#include "world/game_settings.h"
 #include "world/kinds/gunship_state.h"
 
 struct DefTokens;

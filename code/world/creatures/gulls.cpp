@@ -1,12 +1,12 @@
 #include "world/creatures.h"
 
 #include "core/base/random.h"
-#include "net/session.h"
-#include "render/terrain/terrain_query.h"
 #include "world/destruction.h"
 #include "world/game_sound.h"
 #include "world/geometry.h"
+#include "world/session.h"
 #include "world/steering.h"
+#include "world/terrain/terrain_query.h"
 
 namespace {
 

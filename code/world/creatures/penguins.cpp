@@ -1,15 +1,15 @@
 #include "world/creatures.h"
 
 #include "core/base/random.h"
-#include "net/server/sending.h"
-#include "net/session.h"
-#include "render/environment/env_settings.h"
-#include "render/terrain/terrain_query.h"
 #include "world/destruction.h"
+#include "world/env_settings.h"
 #include "world/game_sound.h"
 #include "world/geometry.h"
+#include "world/net_link.h"
 #include "world/route_followers.h"
+#include "world/session.h"
 #include "world/steering.h"
+#include "world/terrain/terrain_query.h"
 #include "world/unit_state.h"
 
 namespace {
@@ -89,7 +89,8 @@ void jump(WorldObject& penguin, PenguinState state, Fixed speed)
 
 void splash(const WorldObject& penguin)
 {
-    server_EffectAtPoint(penguin.pose.position, ptcl_StockEffects["Effect_BigSplash"], sound_FindSet("PENGUIN_SPLASH"));
+    netlink_Server().effectAtPoint(penguin.pose.position, ptcl_StockEffects["Effect_BigSplash"],
+                                   sound_FindSet("PENGUIN_SPLASH"));
 }
 
 void stepWaterState(WorldObject& penguin)

@@ -1,19 +1,19 @@
 #include "world/creatures.h"
 
 #include "core/base/random.h"
-#include "net/server/sending.h"
-#include "net/session.h"
-#include "render/environment/env_settings.h"
-#include "render/terrain/terrain_query.h"
-#include "weapons/blasts.h"
 #include "world/destruction.h"
+#include "world/env_settings.h"
 #include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/line_of_sight.h"
+#include "world/net_link.h"
 #include "world/route_followers.h"
 #include "world/segment_collision.h"
+#include "world/session.h"
+#include "world/sim_link.h"
 #include "world/steering.h"
 #include "world/target_scoring.h"
+#include "world/terrain/terrain_query.h"
 #include "world/unit_state.h"
 
 namespace {
@@ -108,9 +108,9 @@ void watchPrey(const WorldObject& fish, UnitState& unit)
 void bite(WorldObject& fish, const FixedVec3& prey)
 {
     const FixedVec3 mouth = fish.pose.position + geo_Scaled(prey - fish.pose.position, kFixedHalf);
-    server_EffectAtPoint(mouth, ptcl_StockEffects["Effect_BullVFlesh"], sound_FindSet("PIRANHA_BITE"));
+    netlink_Server().effectAtPoint(mouth, ptcl_StockEffects["Effect_BullVFlesh"], sound_FindSet("PIRANHA_BITE"));
     if (math_Rand() % kWoundChance == 0) {
-        rounds_QueueBlast(KillZone::Bite, mouth, &fish);
+        simlink_Sim().queueBlast(KillZone::Bite, mouth, &fish);
         fish.creature.attackTimer = kPauseAfterWound;
     }
 }

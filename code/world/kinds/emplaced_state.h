@@ -2,7 +2,7 @@
 
 // What a mounted gun keeps beyond the members that every object has.
 
-#include "weapons/weapon_slot.h"
+#include "world/weapon_slot.h"
 
 #include <cstdint>
 

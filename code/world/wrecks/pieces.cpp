@@ -1,12 +1,13 @@
 #include "core/base/random.h"
 #include "effects/debris.h"
 #include "models/model_object.h"
-#include "net/session.h"
-#include "render/scene.h"
-#include "render/terrain/terrain_query.h"
-#include "weapons/blasts.h"
+#include "world/effects_link.h"
 #include "world/game_sound.h"
 #include "world/geometry.h"
+#include "world/render_link.h"
+#include "world/session.h"
+#include "world/sim_link.h"
+#include "world/terrain/terrain_query.h"
 #include "world/unit_state.h"
 #include "world/wrecks/wreck_support.h"
 
@@ -42,10 +43,10 @@ void land(DebrisPiece& piece)
 {
     const FixedVec3& position = piece.pose.position;
     wreck_Release(piece.trail);
-    scene_AddTerrainMark(position.x, position.y, kScorchImpact);
+    renderlink_Scene().addTerrainMark(position.x, position.y, kScorchImpact);
     show(piece.type->landingEffect, position);
     if (net_Session.hosting)
-        rounds_QueueBlast(KillZone::DebrisBlast, position, nullptr);
+        simlink_Sim().queueBlast(KillZone::DebrisBlast, position, nullptr);
     if (!piece.rests) {
         piece = {};
         return;
@@ -83,7 +84,7 @@ void wreck_UpdatePiece(DebrisPiece& piece)
     const Fixed ground = terrain_GetHeight(position.x, position.y) + kPieceClearance;
     if (position.z >= ground) {
         if (piece.trail)
-            ptcl_SetEffectPosition(*piece.trail, position);
+            fxlink_Effects().setEffectPosition(*piece.trail, position);
     } else if (wreck_IsUnderWater(position)) {
         piece = {};
     } else if (piece.bouncesLeft > 0) {
@@ -125,11 +126,11 @@ void launch(WorldObject& wreck, int part, const DebrisType& type, const Bias& bi
     piece.node = part;
     piece.hiddenNodes = ~(1u << part);
     piece.velocity = launchVelocity(type, bias);
-    piece.headingSpin = debris_RandomAngle(type.leastSpin, type.mostSpin);
-    piece.pitchSpin = debris_RandomAngle(type.leastSpin, type.mostSpin);
+    piece.headingSpin = fxlink_Effects().debrisRandomAngle(type.leastSpin, type.mostSpin);
+    piece.pitchSpin = fxlink_Effects().debrisRandomAngle(type.leastSpin, type.mostSpin);
     if (type.trail)
-        wreck_Keep(piece.trail,
-                   ptcl_SpawnEffectAt(nullptr, nullptr, wreck.pose.position, ptcl_StockEffects[*type.trail]));
+        wreck_Keep(piece.trail, fxlink_Effects().spawnEffectAt(nullptr, nullptr, wreck.pose.position,
+                                                               ptcl_StockEffects[*type.trail]));
     piece.bouncesLeft = std::max(math_RandC() % std::max(type.bounces, 1) + 1, type.bounces / kLeastBouncesShare);
     piece.bouncesAtLaunch = piece.bouncesLeft;
     piece.rests = type.rests;

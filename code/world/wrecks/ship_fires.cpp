@@ -1,7 +1,8 @@
 #include "core/base/random.h"
-#include "mission/game_loop.h"
 #include "models/model_object.h"
+#include "world/effects_link.h"
 #include "world/geometry.h"
+#include "world/play_state.h"
 #include "world/wrecks/wreck_support.h"
 
 namespace {
@@ -31,7 +32,7 @@ void drownPart(WorldObject& ship, const FixedVec3& point, EffectInstance*& smoke
                         !ship.wreck.sounds.has(WreckSound::OilFire) && math_RandC() % kOilSpillOdds != 0;
     if (spills) {
         ship.wreck.sounds.set(WreckSound::OilFire);
-        ptcl_SpawnEffectByName(nullptr, nullptr, wreck_AtSurface(point), "Effect_BoatExp_OilFire");
+        fxlink_Effects().spawnEffectByName(nullptr, nullptr, wreck_AtSurface(point), "Effect_BoatExp_OilFire");
         wreck_Play("FLAME_ON", ship);
     }
 }
@@ -39,7 +40,7 @@ void drownPart(WorldObject& ship, const FixedVec3& point, EffectInstance*& smoke
 void explodePart(const WorldObject& ship, const FixedVec3& point)
 {
     wreck_Play("EXPLO_VEHCL_LG", ship);
-    ptcl_SpawnEffectByName(nullptr, nullptr, point, "Effect_FireballOnly");
+    fxlink_Effects().spawnEffectByName(nullptr, nullptr, point, "Effect_FireballOnly");
     wreck_QueueBlast(point, nullptr);
 }
 
@@ -47,13 +48,13 @@ void burnPart(WorldObject& ship, const FixedVec3& point, EffectInstance*& smoke,
 {
     if (gameloop_State.frameCounter % kSmokeRenewalPumps != 0) {
         if (smoke)
-            ptcl_SetEffectPosition(*smoke, point);
+            fxlink_Effects().setEffectPosition(*smoke, point);
         return;
     }
     if (!smoke && fate == ShipFate::Sinks)
         wreck_Play("FLAME_ON", ship);
     wreck_Release(smoke);
-    wreck_Keep(smoke, ptcl_SpawnEffectAt(&ship, nullptr, point, ptcl_StockEffects["Effect_ShipSmoke"]));
+    wreck_Keep(smoke, fxlink_Effects().spawnEffectAt(&ship, nullptr, point, ptcl_StockEffects["Effect_ShipSmoke"]));
 }
 
 } // namespace
@@ -81,8 +82,8 @@ void wreck_EffectsAlongHull(WorldObject& ship, std::string_view effect, Fixed sp
     const FixedVec3 step = math_RotateVector(ship.matrix, {spacing, 0, 0});
     const auto place = [&](int steps) {
         const FixedVec3& centre = ship.pose.position;
-        ptcl_SpawnEffectByName(nullptr, nullptr, {centre.x + step.x * steps, centre.y + step.y * steps, height},
-                               effect);
+        fxlink_Effects().spawnEffectByName(nullptr, nullptr,
+                                           {centre.x + step.x * steps, centre.y + step.y * steps, height}, effect);
     };
     for (int i = 0; i < kHullMaskHalf; ++i) {
         if (mask >> (kHullMaskHalf + i) & 1)

@@ -1,15 +1,15 @@
 #include "core/base/random.h"
-#include "effects/debris.h"
 #include "effects/timed_sounds.h"
-#include "mission/game_loop.h"
 #include "models/model_object.h"
-#include "net/server/sending.h"
-#include "net/session.h"
-#include "render/environment/env_settings.h"
-#include "render/terrain/terrain_query.h"
 #include "world/destruction.h"
+#include "world/effects_link.h"
+#include "world/env_settings.h"
 #include "world/geometry.h"
+#include "world/net_link.h"
+#include "world/play_state.h"
+#include "world/session.h"
 #include "world/steering.h"
+#include "world/terrain/terrain_query.h"
 #include "world/wrecks.h"
 #include "world/wrecks/wreck_support.h"
 
@@ -132,13 +132,13 @@ bool coast(WorldObject& ship, Fixed drag)
 void bubble(WorldObject& ship, StockEffectName effect)
 {
     for (int n = 0; n < std::ssize(ship.wreck.bubbles); ++n) {
-        const std::optional<FixedVec3> point = debris_GetAttachPoint(ship, *ship.huskModel, "DEAD", n);
+        const std::optional<FixedVec3> point = fxlink_Effects().debrisAttachPoint(ship, *ship.huskModel, "DEAD", n);
         if (!point || !wreck_IsUnderWater(*point) || ship.wreck.deadEffects[n])
             continue;
         if (EffectInstance*& slot = ship.wreck.bubbles[n])
-            ptcl_SetEffectPosition(*slot, wreck_AtSurface(*point));
+            fxlink_Effects().setEffectPosition(*slot, wreck_AtSurface(*point));
         else
-            wreck_Keep(slot, ptcl_SpawnEffectAt(nullptr, nullptr, *point, ptcl_StockEffects[effect]));
+            wreck_Keep(slot, fxlink_Effects().spawnEffectAt(nullptr, nullptr, *point, ptcl_StockEffects[effect]));
     }
 }
 
@@ -146,7 +146,7 @@ void vanish(WorldObject& ship)
 {
     wreck_StopObject(ship);
     if (net_Session.hosting)
-        server_RemoveObject(ship);
+        netlink_Server().removeObject(ship);
 }
 
 bool isListing(const WorldObject& ship)
@@ -386,7 +386,7 @@ void wreck_UpdateType7(WorldObject& ship)
         return;
     comeToRest(ship);
     if (deep && net_Session.hosting)
-        server_RemoveObject(ship);
+        netlink_Server().removeObject(ship);
 }
 
 void wreck_StartType8(WorldObject& ship)

@@ -1,10 +1,11 @@
 #include "world/wrecks/wreck_support.h"
 
 #include "characters/ai/crashes.h"
-#include "net/session.h"
-#include "render/environment/env_settings.h"
-#include "weapons/blasts.h"
+#include "world/effects_link.h"
+#include "world/env_settings.h"
 #include "world/game_sound.h"
+#include "world/session.h"
+#include "world/sim_link.h"
 
 namespace {
 
@@ -15,13 +16,13 @@ constexpr Fixed kSettlingSpeed = kFixedOne / 16;
 void wreck_Keep(EffectInstance*& slot, EffectInstance* effect)
 {
     slot = effect;
-    ptcl_SetEffectCallback(effect, ai_NullPartHook, &slot);
+    fxlink_Effects().setEffectCallback(effect, ai_NullPartHook, &slot);
 }
 
 void wreck_Release(EffectInstance*& slot)
 {
     if (slot)
-        ptcl_StopEffect(*slot);
+        fxlink_Effects().stopEffect(*slot);
     slot = nullptr;
 }
 
@@ -43,7 +44,7 @@ void wreck_Play(GlobalSetName sound, const WorldObject& wreck)
 void wreck_QueueBlast(const FixedVec3& point, WorldObject* owner)
 {
     if (net_Session.hosting)
-        rounds_QueueBlast(KillZone::OrganicBlast, point, owner);
+        simlink_Sim().queueBlast(KillZone::OrganicBlast, point, owner);
 }
 
 bool wreck_Fall(FixedVec3& position, FixedVec3& velocity)

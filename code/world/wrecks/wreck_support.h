@@ -3,8 +3,8 @@
 // What the kinds of wreck share among themselves.
 
 #include "audio/global_sets.h"
-#include "effects/effect.h"
 #include "world/destruction.h"
+#include "world/effects_link.h"
 
 // Wrecks and their pieces fall twice as fast as other things.
 constexpr Fixed kWreckGravity = 2 * kGravity;

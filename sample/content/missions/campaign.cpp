@@ -206,8 +206,10 @@ void addEvents(MissionBuilder& mission)
 void addRadio(DataSet& data)
 {
     constexpr int kBreathTenths = 4;
+    // How loud the radio is in the mix: a little below the player's own carbine and clear above the music.
+    constexpr std::uint8_t kRadioLevel = 154;
     std::vector<Dialogue> calls;
-    SoundLibraryWriter library;
+    SoundLibraryWriter library(kRadioLevel);
     std::string subtitles = "[Mission Dialog]\n";
     for (const auto& [call, words] : kRadioLines) {
         if (std::ssize(calls) < call)

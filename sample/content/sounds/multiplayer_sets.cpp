@@ -8,7 +8,7 @@ namespace sample {
 
 void addMultiplayerSets(SoundLibraryWriter& library)
 {
-    constexpr SetStyle kShout{.range = 150, .peak = 0.6};
+    constexpr SetStyle kShout{.range = 150, .peak = 0.4};
     constexpr std::string_view kMacros[] = {"affirmative", "negative",  "follow me", "cover me",      "enemy spotted",
                                             "take cover",  "need help", "all clear", "hold position", "nice shot"};
     // A shout: each syllable as loud as the next.

@@ -9,12 +9,12 @@ namespace {
 
 constexpr SetStyle kInterface{.range = 400, .peak = 0.35};
 // Speech keeps well at a quarter of the size.
-constexpr SetStyle kVoice{.range = 400, .peak = 0.55, .form = SoundForm::WaveAdpcm};
+constexpr SetStyle kVoice{.range = 400, .peak = 0.35, .form = SoundForm::WaveAdpcm};
 constexpr SetStyle kMachine{.range = 200, .peak = 0.45};
 constexpr SetStyle kImpact{.range = 200, .peak = 0.5, .pitchVariation = 0.2};
 // A blast throws dozens of pieces, which land within a second of each other.
 constexpr SetStyle kDebris{.range = 200, .peak = 0.25, .pitchVariation = 0.2};
-constexpr SetStyle kBlast{.range = 1500, .peak = 0.5, .pitchVariation = 0.15};
+constexpr SetStyle kBlast{.range = 1500, .peak = 0.8, .pitchVariation = 0.15};
 constexpr SetStyle kShip{.range = 600, .peak = 0.55, .pitchVariation = 0.1};
 
 Sound chime(std::initializer_list<int> notes, double interval = 0.08)

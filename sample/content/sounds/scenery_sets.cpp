@@ -59,7 +59,9 @@ void addScenerySets(SoundLibraryWriter& library)
                    tone(0.7, Wave::Saw, 170, 230).bandPass(1300, 4).pulsing(13, 0.6).faded(0.08, 0.25) * 0.6 +
                        clang(240, 0.03),
                    kSmallIn8Bits);
-    library.addSet("DOOR_SHUT", noise(0.3, 212).lowPass(650, 110).struck(0.05) + clang(160, 0.04) * 0.4, kSmallIn8Bits);
+    // A slam carries across the yard, over the music and the engines.
+    library.addSet("DOOR_SHUT", noise(0.5, 212).lowPass(650, 110).struck(0.25) + clang(160, 0.06) * 0.4,
+                   {.range = 200, .peak = 0.95, .pitchVariation = 0.2, .form = SoundForm::Wave8});
     library.addSet("TARGET_PING", clang(900, 0.08),
                    {.range = 200, .peak = 0.45, .form = SoundForm::Aud1Signed16, .gainShift = 1});
 

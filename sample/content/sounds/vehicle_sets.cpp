@@ -22,7 +22,8 @@ Sound piston(double hertz, double roughness, std::uint32_t seed)
 void addVehicleSets(SoundLibraryWriter& library)
 {
     const Sound slap = noise(kLength, 401).lowPass(420).normalised(1) + tone(kLength, Wave::Sine, 50) * 0.5;
-    library.addSet("AI_ROTOR_LOOP", slap.pulsing(12.5, 0.9, 4).looping(kOverlap), {.range = 700, .peak = 0.6});
+    // Another aircraft's rotor is heard well off, but stays under what happens at the listener's side.
+    library.addSet("AI_ROTOR_LOOP", slap.pulsing(12.5, 0.9, 4).looping(kOverlap), {.range = 400, .peak = 0.4});
     const Sound whine =
         noise(kLength, 402).bandPass(2600, 3).normalised(1) + tone(kLength, Wave::Triangle, 1900) * 0.15;
     library.addSet("AI_TURBINE_LOOP", whine.looping(kOverlap), {.range = 160, .peak = 0.2});

@@ -50,12 +50,20 @@ Sound ricochet(std::uint32_t seed)
 
 void addGunSets(SoundLibraryWriter& library)
 {
-    constexpr SetStyle kShot{.range = 350, .peak = 0.6, .pitchVariation = 0.06};
+    // A shot at 50 units sounds some 8 dB below one at the shooter's side.
+    constexpr SetStyle kShot{.range = 250, .peak = 0.6, .pitchVariation = 0.06};
     constexpr SetStyle kHandling{.range = 25, .peak = 0.3, .pitchVariation = 0.04};
+    // The larger guns ring for longer, so they are stored lower: none comes out louder than the carbine in the player's
+    // own hands.
+    const auto shot = [&](double peak) {
+        SetStyle style = kShot;
+        style.peak = peak;
+        return style;
+    };
     library.addSet("SHOT_PISTOL", gunshots(0.8, 320), kShot);
     library.addSet("SHOT_CARBINE", gunshots(1, 330), kShot);
-    library.addSet("SHOT_RIFLE", gunshots(1.25, 340), kShot);
-    library.addSet("SHOT_HEAVY", gunshots(1.9, 350), kShot);
+    library.addSet("SHOT_RIFLE", gunshots(1.25, 340), shot(0.45));
+    library.addSet("SHOT_HEAVY", gunshots(1.9, 350), shot(0.42));
     // A launch roars for longer than a shot cracks, and is heard from the launcher's own seat.
     library.addSet("SHOT_ROCKET", gunshot(2, 360) + noise(1.3, 363).bandPass(1900, 0.8, 500).struck(0.3),
                    {.range = kShot.range, .peak = 0.45, .pitchVariation = kShot.pitchVariation});
@@ -80,8 +88,9 @@ void addImpactSets(SoundLibraryWriter& library)
     library.addSet("HIT_FLESH", knock(600, 0.025, 377) + tone(0.1, Wave::Sine, 130, 70).struck(0.02), kHit);
     library.addSet("NEAR_MISS", noise(0.14, 378).bandPass(4200, 5, 1300).faded(0.03, 0.09),
                    {.range = 12, .peak = 0.45, .pitchVariation = 0.3});
-    library.addSet("BLAST_SMALL", boom(1, 380), {.range = 700, .peak = 0.45, .pitchVariation = 0.15});
-    library.addSet("BLAST_LARGE", boom(2.2, 381), {.range = 1500, .peak = 0.5, .pitchVariation = 0.15});
+    // A grenade near by is clearly louder than any shot.
+    library.addSet("BLAST_SMALL", boom(1, 380), {.range = 700, .peak = 0.75, .pitchVariation = 0.15});
+    library.addSet("BLAST_LARGE", boom(2.2, 381), {.range = 1500, .peak = 0.8, .pitchVariation = 0.15});
     library.addSet("SMOKE_HISS", noise(1.5, 382).highPass(2500).faded(0.05, 1), {.range = 40, .peak = 0.2});
     library.addSet("ROCKET_LOOP", noise(0.8, 383).bandPass(900, 0.8).looping(0.2), {.range = 150, .peak = 0.4});
 }

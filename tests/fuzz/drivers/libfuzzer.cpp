@@ -1,6 +1,7 @@
 // Fuzzes the target that the environment variable FUZZ_TARGET names. Its corpus, which starts from the seeds, and any
 // input that fails are kept under corpus/ in the build folder.
 
+#include "app/floor_links.h"
 #include "core/base/format.h"
 #include "tests/fuzz/harness.h"
 #include "tests/support/folders.h"
@@ -43,6 +44,7 @@ std::string seedCorpus()
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     target = &chosenTarget();
+    main_ConnectFloors();
 
     // Inputs to run again are named relative to the folder that is about to be left.
     static std::vector<std::string> arguments(*argv, *argv + *argc);

@@ -53,6 +53,42 @@ TEST(RenderTarget, ASavedPassGoesBackOnlyAtItsEnd)
     EXPECT_EQ(first.deviceTexture()->read().at(15, 15), kRed);
 }
 
+TEST(RenderTarget, HoldsMemoryOnlyOnceItIsUsed)
+{
+    TestGraphics graphics(64, 64);
+    GTarget* selected = Ghw.CreateTarget(16, 16);
+    GTarget* drawnWith = Ghw.CreateTargetEx(8, 8, false);
+    GTarget* unused = Ghw.CreateTarget(32, 32);
+    EXPECT_FALSE(selected->holdsPicture() || drawnWith->holdsPicture() || unused->holdsPicture());
+
+    graphics.render(kBlue, [&] {
+        Ghw.SelectTarget(selected, kRed, 1);
+        Ghw.DeselectTarget(selected);
+        Ghw.SetTargetTexture(drawnWith, 0);
+    });
+    EXPECT_TRUE(selected->holdsPicture());
+    EXPECT_EQ(selected->deviceTexture()->read().at(15, 15), kRed);
+    EXPECT_EQ(drawnWith->deviceTexture()->read().at(7, 7), 0u) << "a new target is transparent black";
+    EXPECT_FALSE(unused->holdsPicture());
+
+    GTarget::ReleaseAll();
+    GTarget::RecreateAll();
+    EXPECT_FALSE(selected->holdsPicture()) << "made again only when used again";
+    EXPECT_EQ(Ghw.SelectTarget(selected, kGreen, 1), GhwResult::Ok);
+    Ghw.DeselectTarget(selected);
+    EXPECT_EQ(selected->deviceTexture()->read().at(0, 0), kGreen);
+}
+
+TEST(RenderTarget, OneTheDeviceCannotMakeIsRefusedAtOnce)
+{
+    TestGraphics graphics(64, 64);
+    GTarget tooWide(gpu::kAdapterCaps.maxTextureWidth + 1, 16, true);
+    EXPECT_EQ(tooWide.Init(), GhwResult::NoTargetTexture);
+    EXPECT_EQ(tooWide.Select(kRed, 1), GhwResult::Failed);
+    EXPECT_EQ(tooWide.Deselect(), GhwResult::Failed);
+    EXPECT_EQ(tooWide.deviceTexture(), nullptr);
+}
+
 // The colour that drawing finds in the cube in a direction.
 std::uint32_t lookUp(TestGraphics& graphics, GEnvCube& cube, Vec3 direction)
 {

@@ -5,7 +5,7 @@
 
 #include "core/base/fixed_text.h"
 #include "core/base/flags.h"
-#include "net/session.h"
+#include "world/session.h"
 
 #include <array>
 #include <cstdint>

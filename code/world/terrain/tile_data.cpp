@@ -1,8 +1,8 @@
-#include "render/terrain/tile_data.h"
+#include "world/terrain/tile_data.h"
 
 #include "core/base/byte_reader.h"
 #include "core/base/byte_writer.h"
-#include "render/terrain/terrain_maps.h"
+#include "world/terrain/terrain_maps.h"
 
 #include <algorithm>
 #include <optional>

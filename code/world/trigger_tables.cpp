@@ -1,11 +1,11 @@
-#include "mission/trigger_tables.h"
+#include "world/trigger_tables.h"
 
 #include "core/base/error_log.h"
-#include "mission/event_bits.h"
-#include "mission/trigger_records.h"
+#include "world/event_bits.h"
 #include "world/geometry.h"
 #include "world/item_ids.h"
 #include "world/object_store.h"
+#include "world/trigger_records.h"
 
 TriggerState trig_State;
 

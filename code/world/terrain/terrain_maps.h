@@ -4,7 +4,7 @@
 // Maps are indexed [row][column]. A column is the world x and a row the negated world y, one sample per unit.
 
 #include "core/base/memory.h"
-#include "render/terrain/terrain_def.h"
+#include "world/terrain/terrain_def.h"
 
 #include <span>
 

@@ -1,6 +1,5 @@
-#include "net/game_settings.h"
+#include "world/game_settings.h"
 
-Session net_Session;
 GameSettings game_Settings;
 
 namespace {

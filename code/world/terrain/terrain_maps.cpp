@@ -1,4 +1,4 @@
-#include "render/terrain/terrain_maps.h"
+#include "world/terrain/terrain_maps.h"
 
 #include <algorithm>
 

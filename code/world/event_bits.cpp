@@ -1,4 +1,4 @@
-#include "mission/event_bits.h"
+#include "world/event_bits.h"
 
 EventBits trig_Bits;
 

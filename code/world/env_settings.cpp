@@ -1,7 +1,7 @@
-#include "render/environment/env_settings.h"
+#include "world/env_settings.h"
 
 #include "core/files/def_reader.h"
-#include "render/environment/env_transitions.h"
+#include "world/render_link.h"
 
 #include <algorithm>
 
@@ -72,7 +72,7 @@ bool readFile(std::string_view name, std::string_view extension)
 void env_SetDefaults()
 {
     env_Settings = {.lineHook = env_Settings.lineHook};
-    env_LendLights();
+    renderlink_Scene().lendLights();
 }
 
 bool env_ReadFiles(std::string_view terrainName, std::string_view environmentName, EnvLineHook hook)
@@ -101,7 +101,7 @@ int env_ParseKeyword(const DefTokens& tokens)
     if (tokens.is(0, "water_opacity"))
         env_Settings.waterOpacity = fixed_FromFloat(tokens.asFloat(1));
     if (tokens.is(0, "terrain_rgb")) {
-        env_LendLights();
+        renderlink_Scene().lendLights();
         env_Settings.terrainColourReciprocal = env_PackColour(
             reciprocalChannel(tokens.asInt(1)), reciprocalChannel(tokens.asInt(2)), reciprocalChannel(tokens.asInt(3)));
     }

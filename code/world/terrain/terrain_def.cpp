@@ -1,16 +1,10 @@
-#include "render/terrain/terrain_def.h"
+#include "world/terrain/terrain_def.h"
 
 #include "core/base/errors.h"
 #include "core/files/def_reader.h"
 #include "core/settings/config.h"
-#include "graphics/gsys.h"
 #include "models/model_cache.h"
-#include "net/game_settings.h"
-#include "render/environment/env_settings.h"
-#include "render/scene.h"
-#include "render/shadows.h"
-#include "render/terrain/foliage.h"
-#include "render/terrain/terrain_loader.h"
+#include "world/env_settings.h"
 #include "world/mission_header.h"
 
 #include <algorithm>
@@ -21,9 +15,6 @@ TerrainSettings terrain_Settings;
 namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000;
-constexpr std::uint32_t kDaylightBits = 0xC0C0C0;
-constexpr Fixed kFarthestFog = fixed_FromUnits(1024);
-constexpr Fixed kFarthestFogWithoutHardware = fixed_FromUnits(768);
 
 struct ReaderState {
     std::size_t completeFoliageBlocks = 0;
@@ -183,26 +174,6 @@ void terrain_CheckSectorMap()
         for (int column = columns; column < kSectorMapSize; ++column)
             sectors[column] = sectors[column - (definition.wrapX ? columns : 1)];
     }
-}
-
-void terrain_Init(std::uint32_t waterOverride, bool dark)
-{
-    const VideoSettings& video = config_Values.video;
-    terrain_SetDetail(video.terrainDetail, video.foliage, video.shadowQuality);
-    terrain_SetColour(env_Settings.terrainColour);
-    terrain_Settings.dark = dark || (env_Settings.terrainColour & kDaylightBits) != kDaylightBits;
-
-    env_Settings.maxFogDistance = gsys_Caps.hardwareTransformAndLighting ? kFarthestFog : kFarthestFogWithoutHardware;
-    if (waterOverride & kWaterHeightOverride)
-        env_Settings.waterHeight = Fixed(waterOverride & ~kWaterHeightOverride);
-    if (terrain_Settings.shadows)
-        shadow_Reset();
-
-    terrain_Definition.missionTileInfo = str_SetExtension(game_Settings.missionFile, "TIL");
-    terrain_Definition.tileInfo = str_SetExtension(terrain_Definition.tileInfo, "TIL");
-    foliage_SetDefinitions(terrain_Definition.foliage);
-    terrain_Setup(terrain_Definition);
-    scene_ResetEnvCubeCounter();
 }
 
 void terrain_SetDetail(int terrainDetail, int foliage, int shadowQuality)

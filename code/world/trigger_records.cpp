@@ -2,7 +2,7 @@
 // delay, u8 fired, i8 condition count, i8 action count, a spare byte. Condition: u32 flags, category, test, three i32
 // arguments, 8 spare bytes. Action: 4 spare bytes, u32 kind, sub-kind, five i32 arguments.
 
-#include "mission/trigger_records.h"
+#include "world/trigger_records.h"
 
 TrigEvent trig_ReadEvent(ByteReader& in)
 {

@@ -1,9 +1,9 @@
-#include "render/terrain/terrain_query.h"
+#include "world/terrain/terrain_query.h"
 
 #include "render/terrain/terrain_loader.h"
-#include "render/terrain/terrain_maps.h"
 #include "sample/formats/terrain.h"
 #include "tests/support/test_terrain.h"
+#include "world/terrain/terrain_maps.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "render/terrain/terrain_query.h"
+#include "world/terrain/terrain_query.h"
 
-#include "render/terrain/terrain_maps.h"
-#include "render/terrain/tile_data.h"
+#include "world/terrain/terrain_maps.h"
+#include "world/terrain/tile_data.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 // What a level's terrain file says about its ground: the pictures it is made from, how the sample map is laid out over
-// the world, and which plants grow on it. Also the two steps that start a level's terrain.
+// the world, and which plants grow on it. And how its ground is to be drawn.
 
 #include "core/base/fixed.h"
 #include "core/base/fixed_text.h"
@@ -93,12 +93,6 @@ int terrain_DefinitionKey(const DefTokens& tokens);
 
 // Fills the columns and lines of the sector map that the file did not give.
 void terrain_CheckSectorMap();
-
-// With this bit set, the other bits of terrain_Init's first argument replace the level's water height.
-constexpr std::uint32_t kWaterHeightOverride = 0x80000000;
-
-// Applies the player's settings and loads the maps that the queries read.
-void terrain_Init(std::uint32_t waterOverride, bool dark);
 
 void terrain_SetDetail(int terrainDetail, int foliage, int shadowQuality);
 void terrain_SetColour(std::uint32_t colour);

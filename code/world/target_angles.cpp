@@ -1,4 +1,4 @@
-#include "weapons/target_angles.h"
+#include "world/target_angles.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include "core/base/byte_reader.h"
 #include "core/base/byte_writer.h"
-#include "mission/trigger_tables.h"
+#include "world/trigger_tables.h"
 
 constexpr std::size_t kTrigEventSize = 24;
 constexpr std::size_t kTrigConditionSize = 32;

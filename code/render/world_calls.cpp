@@ -1,0 +1,26 @@
+#include "render/world_calls.h"
+
+#include "render/environment/env_transitions.h"
+#include "render/object_pass.h"
+#include "render/scene.h"
+#include "render/shadows.h"
+#include "world/render_link.h"
+
+void render_ConnectWorld()
+{
+    renderlink_Calls = {
+        .shadowsEnabled = shadow_IsEnabled,
+        .addShadowCaster = shadow_AddCaster,
+        .updateShadowCaster = shadow_UpdateCaster,
+        .removeShadowCaster = shadow_RemoveCaster,
+        .addTerrainMark = scene_AddTerrainMark,
+        .addTerrainMarkSized = scene_AddTerrainMarkSized,
+        .invalidateTerrainArea = scene_InvalidateTerrainArea,
+        .addWake = scene_AddWake,
+        .lineOfSight = scene_LineOfSight,
+        .testSegmentStub = scene_TestSegmentStub,
+        .surfaceInfo = scene_GetSurfaceInfo,
+        .lendLights = env_LendLights,
+        .setDestroyStages = objrender_SetDestroyStages,
+    };
+}

@@ -1,0 +1,3 @@
+#include "world/effects_link.h"
+
+EffectsLink fxlink_Calls;

@@ -1,0 +1,3 @@
+#include "world/game_link.h"
+
+GameLink gamelink_Calls;

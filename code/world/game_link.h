@@ -1,0 +1,41 @@
+#pragma once
+
+// What the world asks of the game above it: the cinematics that it steps and whose camera it hears through, the HUD and
+// command map that follow its objects, the markers drawn on the screen, and the voice whose speaker moves his mouth.
+// The game fills these in at start-up; a call before that is a fault of the start-up order.
+
+#include "core/base/fixed_matrix.h"
+
+#include <cassert>
+#include <cstdint>
+
+struct WorldObject;
+
+struct GameLink {
+    void (*updateCinematic)() = nullptr;
+    bool (*cinematicPlaying)() = nullptr;
+    PosAngles (*cinematicCamera)() = nullptr;
+
+    // The command map and the HUD's map let go of an object that leaves the world.
+    void (*untrackObject)(const WorldObject& object) = nullptr;
+    void (*selectMapObject)(WorldObject* object) = nullptr;
+    const WorldObject* (*selectedMapObject)() = nullptr;
+
+    // In the HUD's projection; false or 0 when nothing of it is on the screen.
+    bool (*drawWorldLine)(const FixedVec3& from, const FixedVec3& to, std::uint32_t colour, int range) = nullptr;
+    bool (*drawWorldArrow)(const FixedVec3& from, const FixedVec3& to, std::uint32_t colour, int range) = nullptr;
+    int (*drawWorldCircle)(const FixedVec3& centre, Fixed radius, std::uint32_t colour, int range) = nullptr;
+
+    // Sets the control registers that depend on an object's place and on its turret, before its model is drawn.
+    void (*selectLightSlot)(const WorldObject& object) = nullptr;
+    // Whose mouth moves with the mission's voice; null while none plays.
+    const WorldObject* (*voiceSpeaker)() = nullptr;
+};
+
+extern GameLink gamelink_Calls;
+
+inline const GameLink& gamelink_Game()
+{
+    assert(gamelink_Calls.updateCinematic && "the game fills in its calls at start-up");
+    return gamelink_Calls;
+}

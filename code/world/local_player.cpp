@@ -1,0 +1,3 @@
+#include "world/local_player.h"
+
+LocalPlayer player_State;

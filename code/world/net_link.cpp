@@ -1,0 +1,4 @@
+#include "world/net_link.h"
+
+ServerLink netlink_ServerCalls;
+ClientLink netlink_ClientCalls;

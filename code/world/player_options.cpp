@@ -1,0 +1,3 @@
+#include "world/player_options.h"
+
+PlayerInfo profile_Options;

@@ -1,0 +1,3 @@
+#include "world/render_link.h"
+
+RenderLink renderlink_Calls;

@@ -1,0 +1,3 @@
+#include "world/sim_link.h"
+
+SimulationLink simlink_Calls;

@@ -1,0 +1,3 @@
+#include "world/stock_effects.h"
+
+StockEffects ptcl_StockEffects;
