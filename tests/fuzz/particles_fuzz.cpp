@@ -23,7 +23,7 @@ std::vector<std::string_view> tableBlocks(std::string_view curves)
 // of the text, and every input parses all of its text, so a seed carries only those whose names its blocks hold.
 std::vector<Bytes> plainDefinitions()
 {
-    constexpr std::size_t kPieceSize = 2500;
+    constexpr std::size_t kPieceSize = 1200;
     const auto plain = [](std::string_view name) {
         Bytes file = fuzzSampleFiles(name).at(0);
         file.erase(file.begin(), file.begin() + kScrambledPrefixSize);
