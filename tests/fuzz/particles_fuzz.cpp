@@ -6,10 +6,24 @@
 
 namespace {
 
-// Each seed is the curves and a few blocks of the effects, as plain text.
+// The tables of curves, each from its heading to the next.
+std::vector<std::string_view> tableBlocks(std::string_view curves)
+{
+    constexpr std::string_view kHeading = "[tabledef]";
+    std::vector<std::string_view> blocks;
+    for (std::size_t start = curves.find(kHeading); start != curves.npos;) {
+        const std::size_t next = curves.find(kHeading, start + kHeading.size());
+        blocks.push_back(curves.substr(start, next == curves.npos ? curves.npos : next - start));
+        start = next;
+    }
+    return blocks;
+}
+
+// Each seed is a few blocks of the effects, as plain text, behind the curves that they may name. The curves are most
+// of the text, and every input parses all of its text, so a seed carries only those whose names its blocks hold.
 std::vector<Bytes> plainDefinitions()
 {
-    constexpr std::size_t kPieceSize = 6000;
+    constexpr std::size_t kPieceSize = 1200;
     const auto plain = [](std::string_view name) {
         Bytes file = fuzzSampleFiles(name).at(0);
         file.erase(file.begin(), file.begin() + kScrambledPrefixSize);
@@ -18,11 +32,23 @@ std::vector<Bytes> plainDefinitions()
     };
     const Bytes curves = plain("curves.ptl");
     const Bytes effects = plain("effects.ptl");
+    const std::string_view effectsText = bytes_AsText(effects);
     std::vector<Bytes> seeds;
-    for (std::size_t start = 0; start < effects.size(); start += kPieceSize) {
-        Bytes& seed = seeds.emplace_back(curves);
-        seed.insert(seed.end(), effects.begin() + start,
-                    effects.begin() + std::min(start + kPieceSize, effects.size()));
+    for (std::size_t start = 0; start < effectsText.size(); start += kPieceSize) {
+        const std::string_view piece = effectsText.substr(start, kPieceSize);
+        std::string seed;
+        for (const std::string_view table : tableBlocks(bytes_AsText(curves))) {
+            constexpr std::string_view kId = "id = ";
+            const std::size_t idAt = table.find(kId);
+            if (idAt == table.npos)
+                continue;
+            const std::size_t idStart = idAt + kId.size();
+            if (piece.find(table.substr(idStart, table.find(';', idStart) - idStart)) != piece.npos)
+                seed += table;
+        }
+        seed += piece;
+        const ByteSpan bytes = bytes_OfText(seed);
+        seeds.emplace_back(bytes.begin(), bytes.end());
     }
     return seeds;
 }

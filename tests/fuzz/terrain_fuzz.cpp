@@ -7,12 +7,36 @@
 #include "world/terrain/terrain_maps.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
+// The written stream, and its first levels alone: the header's count of levels cut down, and the levels behind them
+// left out. Every input indexes all of its levels, and a level is indexed as any other is.
 std::vector<Bytes> lodStreams()
 {
-    return {sample::writeLodStream()};
+    constexpr std::size_t kLevelCountAt = 6;
+    constexpr int kFirstLevels[] = {1, 2};
+    const Bytes whole = sample::writeLodStream();
+    std::vector<Bytes> seeds{whole};
+    std::vector<std::uint16_t> heights(kTerrainSampleCount);
+    lod_Init(kTerrainMapSize, kSmallestLodCell, heights, fuzzFile("input.cpt", whole));
+    for (const int levels : kFirstLevels) {
+        Bytes stream = whole;
+        stream[kLevelCountAt] = std::byte(levels);
+        stream[kLevelCountAt + 1] = std::byte(0);
+        // A prefix that holds all the levels indexes, and a shorter one does not.
+        std::size_t tooShort = 0;
+        std::size_t enough = stream.size();
+        while (enough - tooShort > 1) {
+            const std::size_t middle = std::midpoint(tooShort, enough);
+            (lod_AttachStream(std::span(stream).first(middle)) ? enough : tooShort) = middle;
+        }
+        stream.resize(enough);
+        seeds.push_back(std::move(stream));
+    }
+    lod_Free();
+    return seeds;
 }
 
 // A first chunk, with a later one behind it.

@@ -10,6 +10,10 @@
 #include "weapons/weapon_slots.h"
 #include "world/world_object.h"
 
+#include <algorithm>
+#include <set>
+#include <string>
+
 namespace {
 
 // The inputs are plain text, since a change to a scrambled file garbles all that follows it.
@@ -19,6 +23,28 @@ std::vector<Bytes> plainSeeds(std::string_view fileName)
     for (Bytes& seed : seeds) {
         const ByteSpan text = bytes_OfText(def_RestoreText(seed, kDefinitionKey));
         seed = Bytes(text.begin(), text.end());
+    }
+    return seeds;
+}
+
+// The whole file, and what comes before the first weapon followed by each weapon alone: every input reads all of its
+// weapons, and most inputs need only one to reach what the file can.
+std::vector<Bytes> weaponSeeds()
+{
+    std::vector<Bytes> seeds = plainSeeds("weapon.def");
+    const std::string whole(bytes_AsText(seeds.at(0)));
+    constexpr std::string_view kWeaponLine = "\nweapon ";
+    std::vector<std::size_t> starts;
+    for (std::size_t at = whole.find(kWeaponLine); at != whole.npos; at = whole.find(kWeaponLine, at + 1))
+        starts.push_back(at + 1);
+    if (starts.empty())
+        return seeds;
+    const std::string_view head = std::string_view(whole).substr(0, starts.front());
+    starts.push_back(whole.size());
+    for (std::size_t index = 0; index + 1 < starts.size(); ++index) {
+        const std::string seed = std::string(head) + whole.substr(starts[index], starts[index + 1] - starts[index]);
+        const ByteSpan bytes = bytes_OfText(seed);
+        seeds.emplace_back(bytes.begin(), bytes.end());
     }
     return seeds;
 }
@@ -51,6 +77,39 @@ void releaseMaterialsAfter(std::uint32_t serial)
         Ghw.ReleaseMaterial(material);
 }
 
+// The animation maps that the weapons name are the sample's, and reading them took most of each input's time, so they
+// stay loaded from one input to the next. An input that names a map not seen before adds a player to them; then they
+// are freed after it, and now and then in any case, so that they cannot grow for as long as the fuzzing goes on.
+class WarmAnimationMaps {
+public:
+    void begin() { animmap_Init(); }
+
+    void end()
+    {
+        std::set<const AnimPlayer*> players;
+        for (int index = 0; index < kMaxWeaponDefs; ++index) {
+            if (const WeaponDef* weapon = weapon_GetByIndex(index); weapon && weapon->animPlayer)
+                players.insert(weapon->animPlayer);
+        }
+        const bool grew = !fresh && !std::ranges::includes(known, players);
+        if (fresh)
+            known = std::move(players);
+        fresh = false;
+        if (grew || ++inputs == kInputsBetweenReloads) {
+            animmap_Free();
+            known.clear();
+            fresh = true;
+            inputs = 0;
+        }
+    }
+
+private:
+    static constexpr int kInputsBetweenReloads = 1000;
+    std::set<const AnimPlayer*> known;
+    bool fresh = true;
+    int inputs = 0;
+};
+
 } // namespace
 
 FUZZ_TARGET(ammunition, [] { return plainSeeds("ammo.def"); })
@@ -61,10 +120,11 @@ FUZZ_TARGET(ammunition, [] { return plainSeeds("ammo.def"); })
     ammodef_Free();
 }
 
-FUZZ_TARGET(weapons, [] { return plainSeeds("weapon.def"); })
+FUZZ_TARGET(weapons, weaponSeeds)
 {
+    static WarmAnimationMaps animationMaps;
     const std::uint32_t lastMaterial = newestMaterial();
-    animmap_Init();
+    animationMaps.begin();
     weapon_InitTable();
     weapon_LoadDefs(scrambledFile(input));
     weapon_FindScopePoints();
@@ -78,7 +138,7 @@ FUZZ_TARGET(weapons, [] { return plainSeeds("weapon.def"); })
     wpnslots_SumAmmoByClass(slots, pools);
     weapon_RefillAllClips(slots, owner);
     releaseMaterialsAfter(lastMaterial);
-    animmap_Free();
+    animationMaps.end();
     // The models stay cached for the next input: they are the sample's and not the input's, and loading them would take
     // most of the time.
 }

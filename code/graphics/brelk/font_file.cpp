@@ -42,10 +42,13 @@ std::optional<FontData> brelk_ReadFontFile(ByteSpan file)
         !in.holds(pageCount, kFontPagePixels * sizeof(std::uint32_t)))
         return std::nullopt;
 
-    font.pages.assign(pageCount, FontPage(kFontPagePixels));
+    // Each page is filled as it is read: a blank page made first would be cleared for nothing, even for a file that
+    // has no pages.
+    font.pages.resize(pageCount);
     for (FontPage& page : font.pages) {
-        for (std::uint32_t& texel : page)
-            texel = in.u32();
+        page.reserve(kFontPagePixels);
+        for (int texel = 0; texel < kFontPagePixels; ++texel)
+            page.push_back(in.u32());
     }
     return font;
 }
