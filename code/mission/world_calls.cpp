@@ -3,9 +3,13 @@
 #include "app/glue.h"
 #include "hud/command_map/command_map.h"
 #include "hud/command_map/object_panel.h"
+#include "hud/hud_defs.h"
 #include "hud/mini_map.h"
 #include "hud/projection.h"
 #include "mission/cinematic/cinematic.h"
+#include "mission/commands/bindings.h"
+#include "mission/commands/recording.h"
+#include "mission/screenshot.h"
 #include "mission/script/script_sound.h"
 #include "world/game_link.h"
 
@@ -15,13 +19,20 @@ void mission_ConnectWorld()
         .updateCinematic = cine_Update,
         .cinematicPlaying = cine_IsPlaying,
         .cinematicCamera = cine_GetCameraPos,
+        .cinematicHasCamera = cine_HasCamera,
         .untrackObject = hud_UntrackObject,
         .selectMapObject = cmap_SelectObject,
         .selectedMapObject = [] { return static_cast<const WorldObject*>(cmap_State.selected); },
+        .trackObject = hud_TrackObject,
+        .setHudDetail = hud_SetDeclutterLevel,
         .drawWorldLine = hud_DrawWorldLine,
         .drawWorldArrow = hud_DrawWorldArrow,
         .drawWorldCircle = hud_DrawWorldCircle,
         .selectLightSlot = glue_SelectLightSlot,
         .voiceSpeaker = wac_Speaker,
+        .commandHeld = cmd_IsActive,
+        .queueMouseEvent = cmd_QueueMouseEvent,
+        .playingBack = rec_IsPlayingBack,
+        .takeScreenshot = screenshot_Take,
     };
 }

@@ -1,10 +1,13 @@
 #pragma once
 
-// What the world asks of the game above it: the cinematics that it steps and whose camera it hears through, the HUD and
-// command map that follow its objects, the markers drawn on the screen, and the voice whose speaker moves his mouth.
-// The game fills these in at start-up; a call before that is a fault of the start-up order.
+// What the world and the simulation ask of the game above them: the cinematics that the world steps and whose camera it
+// hears through, the HUD and command map that follow its objects, the markers drawn on the screen, the voice whose
+// speaker moves his mouth, and the player's commands, held or played back. The game fills these in at start-up; a call
+// before that is a fault of the start-up order.
 
 #include "core/base/fixed_matrix.h"
+#include "core/input/command_id.h"
+#include "core/input/mouse.h"
 
 #include <cassert>
 #include <cstdint>
@@ -15,11 +18,16 @@ struct GameLink {
     void (*updateCinematic)() = nullptr;
     bool (*cinematicPlaying)() = nullptr;
     PosAngles (*cinematicCamera)() = nullptr;
+    // Whether a cinematic has the camera now.
+    bool (*cinematicHasCamera)() = nullptr;
 
     // The command map and the HUD's map let go of an object that leaves the world.
     void (*untrackObject)(const WorldObject& object) = nullptr;
     void (*selectMapObject)(WorldObject* object) = nullptr;
     const WorldObject* (*selectedMapObject)() = nullptr;
+    // The HUD's map follows a round in flight.
+    void (*trackObject)(const WorldObject& object) = nullptr;
+    void (*setHudDetail)(int level) = nullptr;
 
     // In the HUD's projection; false or 0 when nothing of it is on the screen.
     bool (*drawWorldLine)(const FixedVec3& from, const FixedVec3& to, std::uint32_t colour, int range) = nullptr;
@@ -30,6 +38,14 @@ struct GameLink {
     void (*selectLightSlot)(const WorldObject& object) = nullptr;
     // Whose mouth moves with the mission's voice; null while none plays.
     const WorldObject* (*voiceSpeaker)() = nullptr;
+
+    // Whether the key, a mouse button or the joystick input bound to the command is held.
+    bool (*commandHeld)(CommandId id) = nullptr;
+    // Offers a button or wheel event to the commands bound to the mouse. True when one took it.
+    bool (*queueMouseEvent)(MouseEvent event) = nullptr;
+    // Whether a recording of the player's commands is playing back.
+    bool (*playingBack)() = nullptr;
+    void (*takeScreenshot)() = nullptr;
 };
 
 extern GameLink gamelink_Calls;
