@@ -10,7 +10,6 @@
 #include "core/input/keyboard.h"
 #include "core/input/message_lines.h"
 #include "net/client/requests.h"
-#include "render/scope.h"
 #include "weapons/ammo_pools.h"
 #include "weapons/weapon_def.h"
 #include "weapons/weapon_slots.h"
@@ -20,6 +19,7 @@
 #include "world/net_link.h"
 #include "world/play_state.h"
 #include "world/player_options.h"
+#include "world/render_link.h"
 #include "world/world_object.h"
 
 #include <algorithm>
@@ -140,7 +140,7 @@ void changeMagazine(const WorldObject& player, WeaponSlot& slot)
 
 void stepSelector(WeaponSlot& slot, int selector, int step, int least)
 {
-    if (!scope_IsViewAllowed())
+    if (!renderlink_Scene().scopeViewAllowed())
         return;
     const int value = slot.viewSelectors[selector] + step;
     slot.viewSelectors[selector] = value > slot.weapon->viewSelectorCounts[selector] ? least : std::max(value, least);
