@@ -1,6 +1,7 @@
 #include "mission/world_calls.h"
 
 #include "app/glue.h"
+#include "app/shell.h"
 #include "hud/command_map/command_map.h"
 #include "hud/command_map/object_panel.h"
 #include "hud/hud_defs.h"
@@ -9,8 +10,11 @@
 #include "mission/cinematic/cinematic.h"
 #include "mission/commands/bindings.h"
 #include "mission/commands/recording.h"
+#include "mission/dialogue.h"
+#include "mission/loading_screen.h"
 #include "mission/screenshot.h"
 #include "mission/script/script_sound.h"
+#include "mission/triggers.h"
 #include "world/game_link.h"
 
 void mission_ConnectWorld()
@@ -34,5 +38,11 @@ void mission_ConnectWorld()
         .queueMouseEvent = cmd_QueueMouseEvent,
         .playingBack = rec_IsPlayingBack,
         .takeScreenshot = screenshot_Take,
+        .pumpWindowMessages = sys_PumpMessages,
+        .redrawLoadingScreen = [] { loading_SetText(loading_GetPercent()); },
+        .updateTriggers = trig_UpdateSlice,
+        .startEpilogue = cine_StartEpilogue,
+        .clearDialogue = dlg_Clear,
+        .playDialogueLine = dlg_PlayForObject,
     };
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-// What the world and the simulation ask of the game above them: the cinematics that the world steps and whose camera it
-// hears through, the HUD and command map that follow its objects, the markers drawn on the screen, the voice whose
-// speaker moves his mouth, and the player's commands, held or played back. The game fills these in at start-up; a call
-// before that is a fault of the start-up order.
+// What the world, the simulation and the network ask of the game above them: the cinematics that the world steps and
+// whose camera it hears through, the HUD and command map that follow its objects, the markers drawn on the screen, the
+// voice whose speaker moves his mouth, the player's commands, held or played back, and the mission's triggers, dialogue
+// and loading screen. The game fills these in at start-up; a call before that is a fault of the start-up order.
 
 #include "core/base/fixed_matrix.h"
 #include "core/input/command_id.h"
@@ -11,6 +11,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <string_view>
 
 struct WorldObject;
 
@@ -46,6 +47,20 @@ struct GameLink {
     // Whether a recording of the player's commands is playing back.
     bool (*playingBack)() = nullptr;
     void (*takeScreenshot)() = nullptr;
+
+    // Handles every waiting message of the window. True as soon as it meets the quit message.
+    bool (*pumpWindowMessages)() = nullptr;
+    // Draws the loading screen again at the percentage it shows.
+    void (*redrawLoadingScreen)() = nullptr;
+
+    // Every 16 pumps on the host: a quarter of the trigger events.
+    void (*updateTriggers)() = nullptr;
+    // After a won mission.
+    void (*startEpilogue)() = nullptr;
+    // Forgets the dialogue that is queued and what has been said.
+    void (*clearDialogue)() = nullptr;
+    // For a client: starts at once the line that the host reports, in that voice if the library has it.
+    void (*playDialogueLine)(int voice, std::string_view name, int line) = nullptr;
 };
 
 extern GameLink gamelink_Calls;
