@@ -32,3 +32,20 @@ TEST(BitReader, FieldsAreReadLeastSignificantBitFirstUpToTheEnd)
         }
     }
 }
+
+TEST(BitReader, AFailedReaderGivesZeroUntilItIsGivenOtherBytes)
+{
+    const std::array<std::byte, 8> bytes{std::byte(0xFF), std::byte(0xFF), std::byte(0xFF), std::byte(0xFF),
+                                         std::byte(0xFF), std::byte(0xFF), std::byte(0xFF), std::byte(0xFF)};
+    BitReader reader;
+    bitreader_Attach(reader, bytes);
+    bitreader_Seek(reader, {7, 4});
+    EXPECT_EQ(bitreader_Read(reader, 8), 0u);
+    bitreader_Seek(reader, {0, 0});
+    EXPECT_EQ(bitreader_Read(reader, 8), 0u);
+    EXPECT_TRUE(reader.failed);
+
+    bitreader_Attach(reader, bytes);
+    EXPECT_EQ(bitreader_Read(reader, 8), 0xFFu);
+    EXPECT_FALSE(reader.failed);
+}

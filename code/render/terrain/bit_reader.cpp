@@ -56,20 +56,22 @@ void bitreader_AlignWord(BitReader& reader)
 
 std::uint32_t bitreader_Read(BitReader& reader, std::uint32_t width)
 {
+    // A field spans at most three bytes. Away from the end they are read at once, which spares the terrain's many small
+    // fields a loop and a check each.
+    constexpr std::size_t kWindowBytes = 3;
     const BitPosition start = bitreader_Tell(reader);
+    if (!reader.failed && start.byte + kWindowBytes <= reader.data.size()) {
+        reader.bitsRead += width;
+        const std::byte* bytes = reader.data.data() + start.byte;
+        const std::uint32_t window =
+            std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16;
+        return (window >> start.bit) & ((1u << width) - 1);
+    }
     if (!claim(reader, width))
         return 0;
-    // A field of up to 16 bits spans at most three bytes. Away from the end all three are read at once, which spares
-    // the terrain's many small fields a loop each.
-    constexpr std::size_t kWindowBytes = 3;
-    const std::byte* bytes = reader.data.data() + start.byte;
     std::uint32_t window = 0;
-    if (start.bit + width <= kWindowBytes * 8 && start.byte + kWindowBytes <= reader.data.size()) {
-        window = std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16;
-    } else {
-        for (std::size_t i = 0; i * 8 < start.bit + width; ++i)
-            window |= std::uint32_t(bytes[i]) << (8 * i);
-    }
+    for (std::size_t i = 0; i * 8 < start.bit + width; ++i)
+        window |= std::uint32_t(reader.data[start.byte + i]) << (8 * i);
     return (window >> start.bit) & ((1u << width) - 1);
 }
 
