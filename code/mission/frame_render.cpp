@@ -28,6 +28,7 @@
 #include "render/object_pass.h"
 #include "render/scene.h"
 #include "render/scope.h"
+#include "render/shadows.h"
 #include "render/view_volume.h"
 #include "world/camera.h"
 #include "world/game_settings.h"
@@ -199,7 +200,10 @@ void drawGogglePicture(const WorldObject& player)
 void drawPlainView(const FramePlan& plan, const WorldObject& player)
 {
     clearTo(env_State.fog.output);
-    if (plan.sky) {
+    // With the ground in view, the sky goes in after it, behind all that is there by then, so that no pixel of it is
+    // shaded where the weapon, the nearer objects or the ground stand in front.
+    const bool skyBehindGround = plan.sky && plan.terrain;
+    if (plan.sky && !skyBehindGround) {
         const FramePassScope sky(FramePass::Sky);
         scene_RenderSky();
     }
@@ -210,7 +214,7 @@ void drawPlainView(const FramePlan& plan, const WorldObject& player)
     if (plan.terrain) {
         scene_ApplyView();
         world_DrawBeforeGround(view_Volume);
-        scene_RenderMainLit();
+        scene_RenderMainLit(skyBehindGround);
     }
     scene_ApplyView();
     world_RenderView(view_Volume);
@@ -344,6 +348,42 @@ void gameloop_RenderWorld()
     scene_ApplyView();
     if (plan.cinematic ? drawCinematic() : drawPlayerView(plan, player))
         finishFrame();
+}
+
+// Draws what the first frames will show, into the back buffer and no further, while the loading screen still stands:
+// the device builds its programs for the states they use, and the ground paints the tile textures and shapes the
+// cells around both the player and the opening cinematic's camera, so that the first frames shown cost no more than
+// those after them. The player's view goes first, so that the cinematic's cells are the newest and stay in the cache.
+// Nothing it leaves behind may change a picture: the camera is left where it stands, the shadows' turns and the
+// HUD's memory of what it showed are put back, and the environment cube is drawn again by the first frame, from the
+// world as it then is.
+void gameloop_WarmUpViews()
+{
+    if (Ghw.CheckDevice() != GhwResult::Ok || !player_State.object)
+        return;
+    WorldObject& player = *player_State.object;
+    shadow_HoldSchedule();
+    FramePlan plan = planFrame(player);
+    const bool cinematic = std::exchange(plan.cinematic, false);
+    env_ApplyFog();
+    const ViewCamera camera = mainCamera(plan);
+    gsys_SetFarPlane(float(fixed_ToUnits(env_State.viewDistance.current) + 1));
+    gsys_SetNearPlane(kDefaultNearPlane);
+
+    renderIntoTextures(plan, camera);
+    view_Setup(view_Volume, camera);
+    scene_ApplyView();
+    if (drawPlayerView(plan, player))
+        Ghw.EndScene();
+    if (cinematic) {
+        view_Setup(view_Volume, camera);
+        scene_ApplyView();
+        if (drawCinematic())
+            Ghw.EndScene();
+    }
+    scene_ResetEnvCubeCounter();
+    shadow_ResumeSchedule();
+    hud_ResetDrawing();
 }
 
 void gameloop_SetupWorldView(int face)

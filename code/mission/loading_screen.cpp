@@ -158,6 +158,11 @@ void loading_End()
     Ghw.DestroyImage(std::exchange(loading.picture, nullptr));
 }
 
+bool loading_IsUp()
+{
+    return loading.up;
+}
+
 void loading_ResetThrottle()
 {
     loading.lastRedraw = platform::tickCount() - kRedrawMilliseconds;

@@ -8,6 +8,8 @@
 void loading_Begin();
 void loading_End();
 
+bool loading_IsUp();
+
 // Makes the next redraw happen at once.
 void loading_ResetThrottle();
 

@@ -44,6 +44,7 @@
 #include "mission/cinematic/cinematic.h"
 #include "mission/commands/command_input.h"
 #include "mission/commands/recording.h"
+#include "mission/frame_render.h"
 #include "mission/level_graphics.h"
 #include "mission/loading_screen.h"
 #include "mission/save/saved_game.h"
@@ -477,8 +478,6 @@ void finishStart(StartMode mode)
 {
     scene_InitEnvironment();
     gameloop_AttachAllLights();
-    loading_Step(100);
-    loading_End();
     server_SetFlushEnabled(true);
     server_CountMissionTargets();
 
@@ -491,6 +490,11 @@ void finishStart(StartMode mode)
 
     gameloop_AttachAllEffects();
     effect_SpawnAll();
+    // The loading screen stands while the first views are drawn unseen.
+    if (loading_IsUp())
+        gameloop_WarmUpViews();
+    loading_Step(100);
+    loading_End();
     gameloop_State.firstRender = true;
     if (net_Session.hosting)
         server_FreeLists();

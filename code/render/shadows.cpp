@@ -101,6 +101,16 @@ struct ShadowState {
     std::unique_ptr<gpu::IndexBuffer> indices; // Of every size of grid, the smallest first.
 } shadows;
 
+// The part of the state that drawing a frame moves on, kept aside over a frame that is drawn unseen.
+struct HeldSchedule {
+    BoundedList<ShadowCaster, kMaxCasters> casters;
+    std::bitset<kGridSlots> slotsTaken;
+    std::uint32_t frame = 0;
+    std::optional<ViewVolume> onlyView;
+};
+
+std::optional<HeldSchedule> held;
+
 constexpr int firstIndexOfGrid(int size)
 {
     return (size - 1) * size * (2 * size - 1); // Six for each quad of the smaller grids.
@@ -444,6 +454,22 @@ void shadow_SortCasters()
         }
         shadow_BuildGrid(*caster);
     }
+}
+
+void shadow_HoldSchedule()
+{
+    held = HeldSchedule{shadows.casters, shadows.slotsTaken, shadows.frame, shadows.onlyView};
+}
+
+void shadow_ResumeSchedule()
+{
+    if (!held)
+        return;
+    shadows.casters = held->casters;
+    shadows.slotsTaken = held->slotsTaken;
+    shadows.frame = held->frame;
+    shadows.onlyView = held->onlyView;
+    held.reset();
 }
 
 void shadow_NoteOnlyView(const ViewCamera& camera)

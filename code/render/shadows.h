@@ -26,6 +26,11 @@ void shadow_RemoveCaster(WorldObject& object);
 void shadow_SortCasters();
 void shadow_PrepareFrame(bool enabled);
 
+// Around a frame that is drawn unseen: afterwards the casters hold the grids and targets they held before, and the
+// turns of their silhouettes go on as if that frame had not been drawn.
+void shadow_HoldSchedule();
+void shadow_ResumeSchedule();
+
 // Tells the next shadow_PrepareFrame that this camera's view is the only one of the frame to show shadows, so that a
 // silhouette whose grid lies outside it need not be drawn. It is drawn as soon as its grid comes into view.
 void shadow_NoteOnlyView(const ViewCamera& camera);

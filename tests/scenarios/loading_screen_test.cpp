@@ -8,6 +8,8 @@
 #include "mission/game_fonts.h"
 #include "mission/loading_screen.h"
 #include "mission/screenshot.h"
+#include "platform/gpu/frame_profile.h"
+#include "render/frame_passes.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scenario.h"
 #include "world/game_settings.h"
@@ -100,6 +102,24 @@ TEST(LoadingScreen, BoxesDarkenWhatIsBehindThemAndAScreenshotShowsIt)
     ASSERT_EQ(image_LoadPCX(shot, "SS00001.pcx"), ImageResult::Ok);
     ASSERT_EQ(shot.width, 1024);
     EXPECT_TRUE(isColor(shot.pixels[385 * 1024 + 780], boxed.at(780, 385), 0));
+}
+
+// The ground's tile textures are painted while the loading screen still stands, around the player and around the
+// opening cinematic's camera, so that the first frames shown do not paint them all at once.
+TEST(LoadingScreen, TheFirstFramesOfAMissionFindTheGroundPainted)
+{
+    Scenario game;
+    gpu::profile_Start(int(FramePass::Count));
+    ASSERT_TRUE(game.startMission("C04M01.bms", Scenario::Opening::Played));
+    gpu::profile_Stop();
+    const std::span<const std::vector<gpu::PassTally>> frames = gpu::profile_Frames();
+    ASSERT_GE(frames.size(), 3U);
+    const auto tilesPainted = [&](size_t fromLast) {
+        return frames[frames.size() - fromLast][size_t(FramePass::TileTextures)].draws;
+    };
+    EXPECT_GT(tilesPainted(3), 0) << "while loading";
+    EXPECT_EQ(tilesPainted(2), 0) << "in the cinematic's first frame";
+    EXPECT_EQ(tilesPainted(1), 0) << "in its second";
 }
 
 } // namespace
