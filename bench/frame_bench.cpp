@@ -26,16 +26,22 @@ bool startWalking(Scenario& game)
 }
 
 // Whole frames of the campaign mission at the first run's settings, walking on from its start. Read it against
-// reference_pass.
+// reference_pass. The counters give the processor time a frame takes on the game's thread and on all the others, which
+// with a software renderer are its drawing threads.
 void mission_frame(benchmark::State& state)
 {
     Scenario game;
     if (!startWalking(game))
         return state.SkipWithError("the mission did not start");
+    const double mainBegan = gpu::profile_ThreadSeconds();
+    const double othersBegan = gpu::profile_OtherThreadsSeconds();
     for ([[maybe_unused]] auto _ : state) {
         game.wait(kFrameMilliseconds);
         Ghw.GetDevice()->finish();
     }
+    const double perFrame = 1000.0 / double(state.iterations());
+    state.counters["main_ms"] = (gpu::profile_ThreadSeconds() - mainBegan) * perFrame;
+    state.counters["other_ms"] = (gpu::profile_OtherThreadsSeconds() - othersBegan) * perFrame;
     captureFrame("mission_frame");
 }
 BENCHMARK(mission_frame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kFrames);
@@ -46,18 +52,18 @@ void printPassTable(std::span<const gpu::PassTally> tallies, int frames)
     for (const gpu::PassTally& tally : tallies)
         whole += tally.seconds;
     const double perFrame = 1.0 / frames;
-    std::printf("\n%-14s %8s %6s %8s %6s %9s %11s %11s %11s\n", "pass", "ms", "share", "main ms", "draws", "triangles",
-                "written px", "blended px", "cleared px");
+    std::printf("\n%-14s %8s %6s %8s %8s %6s %9s %11s %11s %11s\n", "pass", "ms", "share", "main ms", "other ms",
+                "draws", "triangles", "written px", "blended px", "cleared px");
     for (size_t pass = 0; pass < tallies.size(); ++pass) {
         const gpu::PassTally& tally = tallies[pass];
-        std::printf("%-14s %8.3f %5.1f%% %8.3f %6.1f %9.0f %11.0f %11.0f %11.0f\n", kFramePassNames[pass].data(),
+        std::printf("%-14s %8.3f %5.1f%% %8.3f %8.3f %6.1f %9.0f %11.0f %11.0f %11.0f\n", kFramePassNames[pass].data(),
                     1000 * tally.seconds * perFrame, whole > 0 ? 100 * tally.seconds / whole : 0,
-                    1000 * tally.threadSeconds * perFrame, tally.draws * perFrame, double(tally.primitives) * perFrame,
-                    double(tally.writtenPixels) * perFrame, double(tally.blendedPixels) * perFrame,
-                    double(tally.clearedPixels) * perFrame);
+                    1000 * tally.threadSeconds * perFrame, 1000 * tally.otherThreadSeconds * perFrame,
+                    tally.draws * perFrame, double(tally.primitives) * perFrame, double(tally.writtenPixels) * perFrame,
+                    double(tally.blendedPixels) * perFrame, double(tally.clearedPixels) * perFrame);
     }
     std::printf("%-14s %8.3f (the device finished after each pass; main ms is the processor time of the game's "
-                "thread)\n\n",
+                "thread, other ms that of the others)\n\n",
                 "whole frame", 1000 * whole * perFrame);
 }
 

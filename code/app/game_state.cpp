@@ -22,8 +22,6 @@
 #include <array>
 #include <utility>
 
-MainLoopFlags state_Loop;
-
 namespace {
 
 // The loop counts time in sixteenths of a millisecond.

@@ -3,6 +3,8 @@
 // The main loop. It runs one game state at a time in fixed steps of 4 ms: a tick every step, a pump every fourth step
 // and one render per pass. It also remembers the menu screens shown, for going back.
 
+#include "world/main_loop_flags.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -20,18 +22,6 @@ extern const GameState kGameLoopState;
 extern const GameState kMainMenuState;
 extern const GameState kPostMenuState;
 extern const GameState kPreMenuState;
-
-// What the running state may know about, and ask of, the current pass.
-struct MainLoopFlags {
-    std::uint32_t subStepCounter = 0;
-    int pumpsDue = 0;
-    bool firstPump = false;     // No pump of this pass has finished yet.
-    bool lastPump = false;      // This sub-step lies in the last 16 ms of the pass.
-    bool fastForward = false;   // Set while a cinematic is skipped: sub-steps run back to back, with no render.
-    bool discardRender = false; // Set by a render whose time must not count.
-};
-
-extern MainLoopFlags state_Loop;
 
 // Returns when a state ends with none pending, or the window is closed.
 void state_MainLoop(const GameState& first);

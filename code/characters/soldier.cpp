@@ -6,8 +6,8 @@
 #include "characters/soldier_ai.h"
 #include "characters/soldier_body.h"
 #include "effects/effect.h"
-#include "mission/commands/recording.h"
 #include "world/env_settings.h"
+#include "world/game_link.h"
 #include "world/model_points.h"
 #include "world/movement.h"
 #include "world/object_store.h"
@@ -211,7 +211,7 @@ void moveIndependentSoldier(WorldObject& soldier, const BodyStep& step, bool gro
 
 void think(WorldObject& soldier, SoldierKind kind)
 {
-    if (rec_IsPlayingBack())
+    if (gamelink_Game().playingBack())
         return;
     const std::uint32_t phase = org_Phase(soldier, kind);
     body_BeginThink(soldier);

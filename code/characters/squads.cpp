@@ -2,7 +2,7 @@
 
 #include "characters/nav_nodes.h"
 #include "characters/path_following.h"
-#include "hud/projection.h"
+#include "world/game_link.h"
 #include "world/unit_state.h"
 #include "world/world_object.h"
 
@@ -89,9 +89,9 @@ bool squad_FollowGoalUpdate(SquadMember& member, const Followed& leader, const F
 void squad_FollowGoalDraw(const SquadMember& member, const Followed& leader, const Followed& neighbour)
 {
     const FixedVec3& from = member.object->pose.position;
-    hud_DrawWorldArrow(from, leader.object->pose.position, kLeaderColour, 0);
+    gamelink_Game().drawWorldArrow(from, leader.object->pose.position, kLeaderColour, 0);
     if (neighbour.object)
-        hud_DrawWorldArrow(from, neighbour.object->pose.position, kNeighbourColour, 0);
+        gamelink_Game().drawWorldArrow(from, neighbour.object->pose.position, kNeighbourColour, 0);
 }
 
 bool squad_HoldGoalUpdate(SquadMember& member)
@@ -102,7 +102,7 @@ bool squad_HoldGoalUpdate(SquadMember& member)
 
 void squad_HoldGoalDraw(const SquadMember& member)
 {
-    hud_DrawWorldCircle(member.object->pose.position, kHoldMarkRadius, kHoldColour, 0);
+    gamelink_Game().drawWorldCircle(member.object->pose.position, kHoldMarkRadius, kHoldColour, 0);
 }
 
 class SquadGoalFollow : public SquadGoal {

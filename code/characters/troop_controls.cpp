@@ -9,18 +9,17 @@
 #include "core/input/command_queue.h"
 #include "core/input/keyboard.h"
 #include "core/input/message_lines.h"
-#include "hud/hud_defs.h"
-#include "mission/commands/bindings.h"
 #include "net/client/requests.h"
-#include "render/scope.h"
 #include "weapons/ammo_pools.h"
 #include "weapons/weapon_def.h"
 #include "weapons/weapon_slots.h"
 #include "world/attach.h"
+#include "world/game_link.h"
 #include "world/movement.h"
 #include "world/net_link.h"
 #include "world/play_state.h"
 #include "world/player_options.h"
+#include "world/render_link.h"
 #include "world/world_object.h"
 
 #include <algorithm>
@@ -141,7 +140,7 @@ void changeMagazine(const WorldObject& player, WeaponSlot& slot)
 
 void stepSelector(WeaponSlot& slot, int selector, int step, int least)
 {
-    if (!scope_IsViewAllowed())
+    if (!renderlink_Scene().scopeViewAllowed())
         return;
     const int value = slot.viewSelectors[selector] + step;
     slot.viewSelectors[selector] = value > slot.weapon->viewSelectorCounts[selector] ? least : std::max(value, least);
@@ -196,7 +195,7 @@ bool handleDisplay(const Command& command)
     case CommandId::SecondNightVision: player_State.nightVision = 2; break;
     case CommandId::HudDetail:
         options.hudDetail = (options.hudDetail + 1) % kDisplayLevels;
-        hud_SetDeclutterLevel(options.hudDetail);
+        gamelink_Game().setHudDetail(options.hudDetail);
         break;
     case CommandId::WatchTeammates:
         player_State.nightVision = 0;
@@ -276,5 +275,5 @@ void player_HandleKey(MouseEvent event, Flags<MouseButton>)
             return;
     }
     if (event != MouseEvent::Move)
-        cmd_QueueMouseEvent(event);
+        gamelink_Game().queueMouseEvent(event);
 }

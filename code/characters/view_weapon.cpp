@@ -9,7 +9,6 @@
 #include "graphics/viewport.h"
 #include "models/model_cache.h"
 #include "render/object_lighting.h"
-#include "render/scope.h"
 #include "render/view_volume.h"
 #include "weapons/ammo_pools.h"
 #include "weapons/emplaced.h"
@@ -21,6 +20,7 @@
 #include "world/model_points.h"
 #include "world/object_store.h"
 #include "world/player_options.h"
+#include "world/render_link.h"
 
 #include <algorithm>
 
@@ -134,7 +134,7 @@ bool player_GetEyePoint(WorldObject& object, PosAngles& eye)
 {
     if (object.mountedObject && obj_HasAttribute(*object.mountedObject, ItemAttribute::PlayerControl))
         return eyeInVehicle(*object.mountedObject, eye);
-    if (!scope_IsViewAllowed())
+    if (!renderlink_Scene().scopeViewAllowed())
         return false;
     eye = heldWeaponPoint(object, object.weaponSlot ? object.weaponSlot->weapon : nullptr, &WeaponDef::scopePoint);
     return true;

@@ -3,7 +3,6 @@
 #include "core/base/bounded_list.h"
 #include "core/base/random.h"
 #include "core/base/strings.h"
-#include "effects/timed_sounds.h"
 #include "models/control_registers.h"
 #include "models/model_object.h"
 #include "render/draw_lists.h"
@@ -13,6 +12,7 @@
 #include "world/object_store.h"
 #include "world/render_link.h"
 #include "world/terrain/terrain_query.h"
+#include "world/timed_sounds.h"
 
 #include <algorithm>
 #include <bit>

@@ -4,9 +4,9 @@
 #include "core/base/random.h"
 #include "core/settings/config.h"
 #include "effects/effect.h"
-#include "mission/commands/recording.h"
 #include "world/camera.h"
 #include "world/env_settings.h"
+#include "world/game_link.h"
 #include "world/geometry.h"
 #include "world/play_state.h"
 #include "world/render_link.h"
@@ -257,7 +257,7 @@ void windzone_Update(WindZoneHandle handle, const WorldObject& owner, const Fixe
 
 void windzone_Tick()
 {
-    if (!washIsOn() || gameloop_State.paused || rec_IsPlayingBack())
+    if (!washIsOn() || gameloop_State.paused || gamelink_Game().playingBack())
         return;
     for (RotorWashZone& zone : wash.zones) {
         if (!zone.active())

@@ -15,8 +15,6 @@
 #include "world/world_object.h"
 
 #include <algorithm>
-#include <iterator>
-#include <string>
 #include <vector>
 
 namespace {
@@ -50,7 +48,7 @@ std::string slotLine(int slot)
 }
 
 struct ConditionLine {
-    std::string text;
+    std::string_view text;
     std::uint32_t colour = 0;
 };
 
@@ -62,33 +60,21 @@ struct ConditionList {
     std::uint32_t metColour;
     std::string_view section;
     std::string_view keyFormat;
-    // Follows a met condition, so that one reached reads as reached and not only in another shade.
-    std::string_view metMark;
 };
 
-// Past the first, which names the panel, a group without conditions is left out whole, so that no heading stands
-// over nothing.
 void addConditionGroup(std::vector<ConditionLine>& lines, std::string_view header, const ConditionList& list,
                        bool primary)
 {
     constexpr std::uint32_t kHeaderColour = 0xFFE0E0B0;
     constexpr std::uint32_t kOpenColour = 0xFFE0FFFF;
-    std::vector<ConditionLine> group;
-    for (int i = 0; i < std::ssize(list.textIds) && list.textIds[i] != 0; ++i) {
-        if (bool(list.primaryMask >> i & 1) != primary)
-            continue;
-        std::string text(text_GetMission(list.section, str_Format(list.keyFormat, list.textIds[i])));
-        const bool met = list.metMask >> (i + 1) & 1;
-        if (met && !list.metMark.empty())
-            text.append(" ").append(list.metMark);
-        group.push_back({std::move(text), met ? list.metColour : kOpenColour});
-    }
-    if (group.empty() && !lines.empty())
-        return;
     if (!lines.empty())
         lines.emplace_back();
     lines.push_back({overlay_Text(header), kHeaderColour});
-    std::ranges::move(group, std::back_inserter(lines));
+    for (int i = 0; i < std::ssize(list.textIds) && list.textIds[i] != 0; ++i) {
+        if (bool(list.primaryMask >> i & 1) == primary)
+            lines.push_back({text_GetMission(list.section, str_Format(list.keyFormat, list.textIds[i])),
+                             list.metMask >> (i + 1) & 1 ? list.metColour : kOpenColour});
+    }
 }
 
 std::vector<ConditionLine> conditionLines()
@@ -97,10 +83,10 @@ std::vector<ConditionLine> conditionLines()
     std::uint32_t lost = 0;
     trig_GetWinLoseMasks(won, lost);
     const MissionHeader& mission = mission_Header;
-    const ConditionList wins{mission.winConditions, mission.primaryWinMask,         won, kUiGreenShade, "WinConditions",
-                             "STRWINCOND%03i",      overlay_Text("STROVER_CONDMET")};
+    const ConditionList wins{mission.winConditions, mission.primaryWinMask, won,
+                             kUiGreenShade,         "WinConditions",        "STRWINCOND%03i"};
     const ConditionList losses{mission.loseConditions, mission.primaryLoseMask, lost, kUiRed,
-                               "LoseConditions",       "STRLOSECOND%03i",       {}};
+                               "LoseConditions",       "STRLOSECOND%03i"};
     std::vector<ConditionLine> lines;
     addConditionGroup(lines, "STROVER_WINCONDP", wins, true);
     addConditionGroup(lines, "STROVER_WINCONDS", wins, false);

@@ -5,9 +5,9 @@
 #include "core/files/text_lookup.h"
 #include "graphics/brelk/screen_types.h"
 #include "graphics/hud2d.h"
+#include "graphics/ui_boxes.h"
 #include "graphics/ui_palette.h"
 #include "mission/game_fonts.h"
-#include "mission/ui_boxes.h"
 
 constexpr int kOverlayMiddle = kVirtualScreenWidth / 2;
 constexpr int kSlotsPerMission = 3;

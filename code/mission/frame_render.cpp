@@ -202,7 +202,10 @@ void drawGogglePicture(const WorldObject& player)
 void drawPlainView(const FramePlan& plan, const WorldObject& player)
 {
     clearTo(env_State.fog.output);
-    if (plan.sky) {
+    // With the ground in view, the sky goes in after it, behind all that is there by then, so that no pixel of it is
+    // shaded where the weapon, the nearer objects or the ground stand in front.
+    const bool skyBehindGround = plan.sky && plan.terrain;
+    if (plan.sky && !skyBehindGround) {
         const FramePassScope sky(FramePass::Sky);
         scene_RenderSky();
     }
@@ -213,7 +216,7 @@ void drawPlainView(const FramePlan& plan, const WorldObject& player)
     if (plan.terrain) {
         scene_ApplyView();
         world_DrawBeforeGround(view_Volume);
-        scene_RenderMainLit();
+        scene_RenderMainLit(skyBehindGround);
     }
     scene_ApplyView();
     world_RenderView(view_Volume);

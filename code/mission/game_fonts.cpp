@@ -3,8 +3,6 @@
 #include "core/input/message_lines.h"
 #include "hud/overlays.h"
 
-GameFonts gameloop_Fonts;
-
 namespace {
 
 // A font file, and the screen width at which it is drawn unscaled.

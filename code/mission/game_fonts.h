@@ -1,16 +1,8 @@
 #pragma once
 
-// The three fonts of a mission, sized to the display.
+// Loads and frees the three fonts of a mission, sized to the display.
 
-#include "graphics/text.h"
-
-struct GameFonts {
-    FontHandle small;
-    FontHandle medium;
-    FontHandle large;
-};
-
-extern GameFonts gameloop_Fonts;
+#include "graphics/game_font_set.h"
 
 void gameloop_LoadFonts(int screenWidth);
 void gameloop_FreeFonts();

@@ -1,12 +1,20 @@
 #include "mission/world_calls.h"
 
 #include "app/glue.h"
+#include "app/shell.h"
 #include "hud/command_map/command_map.h"
 #include "hud/command_map/object_panel.h"
+#include "hud/hud_defs.h"
 #include "hud/mini_map.h"
 #include "hud/projection.h"
 #include "mission/cinematic/cinematic.h"
+#include "mission/commands/bindings.h"
+#include "mission/commands/recording.h"
+#include "mission/dialogue.h"
+#include "mission/loading_screen.h"
+#include "mission/screenshot.h"
 #include "mission/script/script_sound.h"
+#include "mission/triggers.h"
 #include "world/game_link.h"
 
 void mission_ConnectWorld()
@@ -15,13 +23,26 @@ void mission_ConnectWorld()
         .updateCinematic = cine_Update,
         .cinematicPlaying = cine_IsPlaying,
         .cinematicCamera = cine_GetCameraPos,
+        .cinematicHasCamera = cine_HasCamera,
         .untrackObject = hud_UntrackObject,
         .selectMapObject = cmap_SelectObject,
         .selectedMapObject = [] { return static_cast<const WorldObject*>(cmap_State.selected); },
+        .trackObject = hud_TrackObject,
+        .setHudDetail = hud_SetDeclutterLevel,
         .drawWorldLine = hud_DrawWorldLine,
         .drawWorldArrow = hud_DrawWorldArrow,
         .drawWorldCircle = hud_DrawWorldCircle,
         .selectLightSlot = glue_SelectLightSlot,
         .voiceSpeaker = wac_Speaker,
+        .commandHeld = cmd_IsActive,
+        .queueMouseEvent = cmd_QueueMouseEvent,
+        .playingBack = rec_IsPlayingBack,
+        .takeScreenshot = screenshot_Take,
+        .pumpWindowMessages = sys_PumpMessages,
+        .redrawLoadingScreen = [] { loading_SetText(loading_GetPercent()); },
+        .updateTriggers = trig_UpdateSlice,
+        .startEpilogue = cine_StartEpilogue,
+        .clearDialogue = dlg_Clear,
+        .playDialogueLine = dlg_PlayForObject,
     };
 }

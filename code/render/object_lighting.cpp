@@ -1,10 +1,10 @@
 #include "render/object_lighting.h"
 
 #include "graphics/brelk/ghw.h"
+#include "graphics/game_font_set.h"
 #include "graphics/hud2d.h"
 #include "graphics/scene_lights.h"
 #include "graphics/ui_palette.h"
-#include "mission/game_fonts.h"
 #include "mission/start_passes.h"
 #include "models/dynamic_lights.h"
 #include "models/model_draw.h"

@@ -259,11 +259,17 @@ void scene_RenderSkyCamera(float scaleX, float scaleY)
     skydome_DrawView();
 }
 
-void scene_RenderMainLit()
+void scene_RenderMainLit(bool skyBehind)
 {
     {
         const FramePassScope ground(FramePass::Ground);
         drawGround(scene_TerrainView());
+    }
+    if (skyBehind) {
+        const FramePassScope sky(FramePass::Sky);
+        model_ResetRenderStates();
+        scene_ApplyView();
+        skydome_DrawBehind();
     }
     drawShadows();
 }

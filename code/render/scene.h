@@ -48,7 +48,7 @@ void scene_RenderTerrainPlain(); // Coarse, for the environment cube.
 // The passes of the current view, inside a scene. The lit ones draw the ground and the shadows on it.
 void scene_RenderSky();
 void scene_RenderSkyCamera(float scaleX, float scaleY);
-void scene_RenderMainLit();
+void scene_RenderMainLit(bool skyBehind = false); // The sky then goes in after the ground, behind it.
 void scene_RenderSecondaryLit();
 void scene_RenderViewLit(float scaleX, float scaleY);
 void scene_RenderLitNoShadow();

@@ -3,6 +3,7 @@
 #include "render/environment/env_transitions.h"
 #include "render/object_pass.h"
 #include "render/scene.h"
+#include "render/scope.h"
 #include "render/shadows.h"
 #include "world/render_link.h"
 
@@ -22,5 +23,6 @@ void render_ConnectWorld()
         .surfaceInfo = scene_GetSurfaceInfo,
         .lendLights = env_LendLights,
         .setDestroyStages = objrender_SetDestroyStages,
+        .scopeViewAllowed = scope_IsViewAllowed,
     };
 }

@@ -4,7 +4,6 @@
 #include "core/base/format.h"
 #include "core/files/def_reader.h"
 #include "effects/effect.h"
-#include "render/scope.h"
 #include "weapons/emplaced.h"
 #include "weapons/gunship/gunnery.h"
 #include "weapons/powerup.h"
@@ -15,6 +14,7 @@
 #include "world/game_sound.h"
 #include "world/local_player.h"
 #include "world/model_points.h"
+#include "world/render_link.h"
 #include "world/world_object.h"
 
 #include <algorithm>
@@ -134,7 +134,8 @@ bool storeFound(T& field, T found, const DefTokens& line, const ActionDef& actio
 
 bool seesViewWeapon(const WorldObject& owner)
 {
-    return &owner == player_State.object && cam_State.mode == CameraMode::FirstPerson && !scope_IsViewAllowed();
+    return &owner == player_State.object && cam_State.mode == CameraMode::FirstPerson &&
+           !renderlink_Scene().scopeViewAllowed();
 }
 
 void stepRamp(Ramp& ramp)

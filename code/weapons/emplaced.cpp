@@ -1,11 +1,11 @@
 #include "weapons/emplaced.h"
 
-#include "app/game_state.h"
 #include "characters/player.h"
 #include "models/control_registers.h"
 #include "weapons/weapon_def.h"
 #include "weapons/weapon_slots.h"
 #include "world/game_sound.h"
+#include "world/main_loop_flags.h"
 #include "world/model_points.h"
 #include "world/objdata.h"
 #include "world/object_store.h"

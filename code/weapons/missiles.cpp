@@ -1,13 +1,13 @@
 #include "weapons/missiles.h"
 
 #include "characters/ai/state_machine.h"
-#include "hud/mini_map.h"
 #include "net/messages/object_messages.h"
 #include "net/server/sending.h"
 #include "weapons/ammodef.h"
 #include "weapons/gunship/gunship.h"
 #include "weapons/ordnance.h"
 #include "weapons/rounds.h"
+#include "world/game_link.h"
 #include "world/geometry.h"
 #include "world/line_of_sight.h"
 #include "world/local_player.h"
@@ -320,7 +320,7 @@ void ordnance_StingerControl(WorldObject& round)
         return;
     if (guidance.target && guidance.target == player_State.object) {
         player_State.missileWarning = kWarningPumps;
-        hud_TrackObject(round);
+        gamelink_Game().trackObject(round);
     }
     ordnance_Steer(round, angles.pitch, angles.heading, ammunition->speed());
 }

@@ -4,13 +4,13 @@
 #include "characters/troop_controls.h"
 #include "core/base/random.h"
 #include "core/input/command_queue.h"
-#include "mission/commands/bindings.h"
 #include "models/animmap.h"
 #include "weapons/ammo_pools.h"
 #include "weapons/weapon_def.h"
 #include "weapons/weapon_slots.h"
 #include "world/camera.h"
 #include "world/explosions.h"
+#include "world/game_link.h"
 #include "world/game_sound.h"
 #include "world/net_link.h"
 
@@ -94,7 +94,7 @@ void kickViewWeapon()
 bool keepsFiring(const WeaponSlot& slot, const WorldObject* owner)
 {
     return player_IsLocal(owner) && slot.weapon->flags.has(WeaponFlag::Auto) && slot.burstCounter < 1 &&
-           cmd_IsActive(CommandId::Attack);
+           gamelink_Game().commandHeld(CommandId::Attack);
 }
 
 void setSwitchOffset(WeaponSlot& slot, const WorldObject* owner, int offset)

@@ -2,6 +2,8 @@
 
 #include "weapons/blasts.h"
 #include "weapons/emplaced.h"
+#include "weapons/gunship/farp.h"
+#include "weapons/gunship/flight_model.h"
 #include "weapons/powerup.h"
 #include "weapons/rounds.h"
 #include "world/sim_link.h"
@@ -20,4 +22,6 @@ void weapons_ConnectWorld()
     simlink_Calls.placeGunUser = emplaced_PlaceUser;
     simlink_Calls.gunCameraView = emplaced_GetCameraView;
     simlink_Calls.touchPowerUp = powerup_OnTouch;
+    simlink_Calls.loadGunshipControls = heli_LoadControlConfig;
+    simlink_Calls.loadArmingPoint = farp_LoadModel;
 }

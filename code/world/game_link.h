@@ -1,13 +1,17 @@
 #pragma once
 
-// What the world asks of the game above it: the cinematics that it steps and whose camera it hears through, the HUD and
-// command map that follow its objects, the markers drawn on the screen, and the voice whose speaker moves his mouth.
-// The game fills these in at start-up; a call before that is a fault of the start-up order.
+// What the world, the simulation and the network ask of the game above them: the cinematics that the world steps and
+// whose camera it hears through, the HUD and command map that follow its objects, the markers drawn on the screen, the
+// voice whose speaker moves his mouth, the player's commands, held or played back, and the mission's triggers, dialogue
+// and loading screen. The game fills these in at start-up; a call before that is a fault of the start-up order.
 
 #include "core/base/fixed_matrix.h"
+#include "core/input/command_id.h"
+#include "core/input/mouse.h"
 
 #include <cassert>
 #include <cstdint>
+#include <string_view>
 
 struct WorldObject;
 
@@ -15,11 +19,16 @@ struct GameLink {
     void (*updateCinematic)() = nullptr;
     bool (*cinematicPlaying)() = nullptr;
     PosAngles (*cinematicCamera)() = nullptr;
+    // Whether a cinematic has the camera now.
+    bool (*cinematicHasCamera)() = nullptr;
 
     // The command map and the HUD's map let go of an object that leaves the world.
     void (*untrackObject)(const WorldObject& object) = nullptr;
     void (*selectMapObject)(WorldObject* object) = nullptr;
     const WorldObject* (*selectedMapObject)() = nullptr;
+    // The HUD's map follows a round in flight.
+    void (*trackObject)(const WorldObject& object) = nullptr;
+    void (*setHudDetail)(int level) = nullptr;
 
     // In the HUD's projection; false or 0 when nothing of it is on the screen.
     bool (*drawWorldLine)(const FixedVec3& from, const FixedVec3& to, std::uint32_t colour, int range) = nullptr;
@@ -30,6 +39,28 @@ struct GameLink {
     void (*selectLightSlot)(const WorldObject& object) = nullptr;
     // Whose mouth moves with the mission's voice; null while none plays.
     const WorldObject* (*voiceSpeaker)() = nullptr;
+
+    // Whether the key, a mouse button or the joystick input bound to the command is held.
+    bool (*commandHeld)(CommandId id) = nullptr;
+    // Offers a button or wheel event to the commands bound to the mouse. True when one took it.
+    bool (*queueMouseEvent)(MouseEvent event) = nullptr;
+    // Whether a recording of the player's commands is playing back.
+    bool (*playingBack)() = nullptr;
+    void (*takeScreenshot)() = nullptr;
+
+    // Handles every waiting message of the window. True as soon as it meets the quit message.
+    bool (*pumpWindowMessages)() = nullptr;
+    // Draws the loading screen again at the percentage it shows.
+    void (*redrawLoadingScreen)() = nullptr;
+
+    // Every 16 pumps on the host: a quarter of the trigger events.
+    void (*updateTriggers)() = nullptr;
+    // After a won mission.
+    void (*startEpilogue)() = nullptr;
+    // Forgets the dialogue that is queued and what has been said.
+    void (*clearDialogue)() = nullptr;
+    // For a client: starts at once the line that the host reports, in that voice if the library has it.
+    void (*playDialogueLine)(int voice, std::string_view name, int line) = nullptr;
 };
 
 extern GameLink gamelink_Calls;

@@ -5,12 +5,11 @@
 #include "core/base/strings.h"
 #include "core/files/text_table.h"
 #include "models/model_cache.h"
-#include "weapons/gunship/farp.h"
-#include "weapons/gunship/flight_model.h"
 #include "world/behaviour_tables.h"
 #include "world/game_sound.h"
 #include "world/item_def.h"
 #include "world/item_ids.h"
+#include "world/sim_link.h"
 
 #include <deque>
 
@@ -187,8 +186,8 @@ void item_PrecacheModels()
 {
     for (int id : kPrecachedIds)
         dcb_EnableItemType(item_FindById(id));
-    heli_LoadControlConfig();
-    farp_LoadModel();
+    simlink_Sim().loadGunshipControls();
+    simlink_Sim().loadArmingPoint();
 }
 
 void item_ClearModelRefs()

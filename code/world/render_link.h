@@ -1,8 +1,8 @@
 #pragma once
 
-// What the world and the simulation ask of the drawing: shadows for their objects, marks on the ground, and the
-// scene's segment tests. The drawing sits above them, so it fills these in at start-up; a call before that is a fault
-// of the start-up order.
+// What the world and the simulation ask of the drawing: shadows for their objects, marks on the ground, the scene's
+// segment tests, and whether the scope's view is up. The drawing sits above them, so it fills these in at start-up; a
+// call before that is a fault of the start-up order.
 
 #include "core/base/fixed.h"
 
@@ -37,6 +37,9 @@ struct RenderLink {
 
     // Sets the destruction's control registers and returns its progress, which goes on past 1.
     float (*setDestroyStages)(WorldObject& object) = nullptr;
+
+    // Whether the player is looking through a scope or along sights.
+    bool (*scopeViewAllowed)() = nullptr;
 };
 
 extern RenderLink renderlink_Calls;

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the world asks of the simulation above it: blasts and the rounds in flight, the emplaced weapons that characters
-// man, the power-ups that they touch, and the computer's forces. The simulation fills these in at start-up; a call
-// before that is a fault of the start-up order.
+// man, the power-ups that they touch, the gunship's files, and the computer's forces. The simulation fills these in at
+// start-up; a call before that is a fault of the start-up order.
 
 #include "core/base/fixed_matrix.h"
 
@@ -48,6 +48,11 @@ struct SimulationLink {
     void (*gunCameraView)(PosAngles& view, WorldObject& user) = nullptr;
 
     void (*touchPowerUp)(WorldObject& toucher, WorldObject& powerUp) = nullptr;
+
+    // At a mission's start, after the item types are enabled: the gunship's controls file, then the arming point's
+    // model.
+    void (*loadGunshipControls)() = nullptr;
+    void (*loadArmingPoint)() = nullptr;
 
     // The computer's forces: their brains, run once a pump, and the squads that soldiers belong to.
     void (*updateAi)() = nullptr;

@@ -3,13 +3,13 @@
 #include "characters/ai/ai_block.h"
 #include "characters/ai/vehicle_weapons.h"
 #include "core/base/random.h"
-#include "effects/timed_sounds.h"
 #include "models/dynamic_lights.h"
 #include "models/model_object.h"
 #include "world/effects_link.h"
 #include "world/game_sound.h"
 #include "world/render_link.h"
 #include "world/terrain/terrain_query.h"
+#include "world/timed_sounds.h"
 #include "world/wrecks/wreck_support.h"
 
 #include <algorithm>

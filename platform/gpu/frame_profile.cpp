@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
+#include <dirent.h>
+#include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -28,6 +32,7 @@ struct Profile {
     GLuint drawing = 0; // The query of the draw under way.
     std::chrono::steady_clock::time_point passBegan;
     double threadTimeBegan = 0;
+    double otherThreadTimeBegan = 0;
 };
 
 Profile profile;
@@ -37,6 +42,29 @@ double threadSeconds()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The first field of a thread's scheduler statistics is its time on a processor, in nanoseconds.
+double otherThreadsSeconds()
+{
+    const std::string own = std::to_string(gettid());
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return 0;
+    double seconds = 0;
+    while (const dirent* task = readdir(tasks)) {
+        if (task->d_name[0] == '.' || own == task->d_name)
+            continue;
+        const std::string path = std::string("/proc/self/task/") + task->d_name + "/schedstat";
+        if (FILE* file = std::fopen(path.c_str(), "r")) {
+            unsigned long long nanoseconds = 0;
+            if (std::fscanf(file, "%llu", &nanoseconds) == 1)
+                seconds += double(nanoseconds) * 1e-9;
+            std::fclose(file);
+        }
+    }
+    closedir(tasks);
+    return seconds;
 }
 
 void collectQueries()
@@ -59,13 +87,16 @@ void closePass()
         device->finish();
     const auto now = std::chrono::steady_clock::now();
     const double threadNow = threadSeconds();
+    const double otherThreadsNow = otherThreadsSeconds();
     for (std::vector<PassTally>* tallies : {&profile.tallies, &profile.frameTallies}) {
         PassTally& tally = (*tallies)[size_t(profile.pass)];
         tally.seconds += std::chrono::duration<double>(now - profile.passBegan).count();
         tally.threadSeconds += threadNow - profile.threadTimeBegan;
+        tally.otherThreadSeconds += otherThreadsNow - profile.otherThreadTimeBegan;
     }
     profile.passBegan = now;
     profile.threadTimeBegan = threadNow;
+    profile.otherThreadTimeBegan = otherThreadsNow;
     collectQueries();
 }
 
@@ -82,6 +113,7 @@ void profile_Start(int passCount)
         device->finish();
     profile.passBegan = std::chrono::steady_clock::now();
     profile.threadTimeBegan = threadSeconds();
+    profile.otherThreadTimeBegan = otherThreadsSeconds();
 }
 
 void profile_Stop()
@@ -112,6 +144,16 @@ int profile_EnterPass(int pass)
     }
     profile.pass = pass;
     return outer;
+}
+
+double profile_ThreadSeconds()
+{
+    return threadSeconds();
+}
+
+double profile_OtherThreadsSeconds()
+{
+    return otherThreadsSeconds();
 }
 
 std::span<const PassTally> profile_Tallies()

@@ -12,8 +12,9 @@ namespace gpu {
 
 struct PassTally {
     double seconds = 0;
-    double threadSeconds = 0;  // Of the calling thread's processor time, which includes what the driver does on it.
-    int64_t writtenPixels = 0; // By draws without blending.
+    double threadSeconds = 0;      // Of the calling thread's processor time, which includes what the driver does on it.
+    double otherThreadSeconds = 0; // Of the process's other threads: a software renderer's own drawing threads.
+    int64_t writtenPixels = 0;     // By draws without blending.
     int64_t blendedPixels = 0;
     int64_t clearedPixels = 0;
     int64_t primitives = 0;
@@ -33,6 +34,10 @@ std::span<const PassTally> profile_Tallies();
 
 // The same for each frame presented since the start, one row of passes a frame.
 std::span<const std::vector<PassTally>> profile_Frames();
+
+// The processor time so far of the calling thread, and of all the process's other threads together.
+double profile_ThreadSeconds();
+double profile_OtherThreadsSeconds();
 
 // Called by the device around each draw and clear.
 void profile_BeginDraw();

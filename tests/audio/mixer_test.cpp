@@ -239,6 +239,38 @@ TEST_F(Mixer, MusicReadsStoredAtDifferentGainShiftsJoinWithoutAStep)
     EXPECT_LT(largestStep({steady.begin(), steady.end()}), 100);
 }
 
+TEST_F(Mixer, AStopJustBeforeTheEndOfABlockFadesOnIntoWhatFollows)
+{
+    // Music is stopped ten frames before its first read ends, and a loop ten frames before it comes round.
+    const struct {
+        const char* stopped;
+        void (*start)();
+        void (*stop)();
+    } cases[] = {
+        {"music",
+         [] {
+             const Bytes read(2 * 1000, std::byte(0x80 + 64));
+             audiomgr_QueueMusic8(read, 0, 0);
+             audiomgr_QueueMusic8(read, 0, 0);
+         },
+         [] { audiomgr_StopMusic(); }},
+        {"a loop", [] { audio_PlayOnChannelEx(steadySound(1000, 8000), Pan::Left, 255, 0, kNormalPitch, 4); },
+         [] { audio_StopAll(); }},
+    };
+    for (const auto& [stopped, start, stop] : cases) {
+        audio_StopAll();
+        mix(1000);
+        start();
+        std::vector<std::int16_t> heard = mix(1000 - 10);
+        stop();
+        const std::vector<std::int16_t> after = mix(500);
+        heard.insert(heard.end(), after.begin(), after.end());
+        const auto settled = std::vector(heard.begin() + 2 * (kLatency + 2 * kRampFrames), heard.end());
+        EXPECT_GT(loudness(settled), 1000) << stopped;
+        EXPECT_LT(largestStep(settled), 1000) << stopped;
+    }
+}
+
 TEST_F(Mixer, ALoudDinIsLimitedBelowFullScale)
 {
     const AudBlock* tone = crestingTone(50, 32767);

@@ -3,10 +3,10 @@
 #include "core/input/command_switches.h"
 #include "core/input/command_table.h"
 #include "core/input/message_lines.h"
+#include "graphics/ui_boxes.h"
 #include "graphics/ui_palette.h"
 #include "mission/commands/key_help.h"
 #include "mission/game_fonts.h"
-#include "mission/ui_boxes.h"
 #include "tests/support/game_files.h"
 #include "tests/support/graphics_system.h"
 

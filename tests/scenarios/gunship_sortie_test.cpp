@@ -23,8 +23,9 @@ int count(const Frame& frame, int top, int bottom, std::uint32_t colour, int tol
     return found;
 }
 
-// The mission's three objectives are all primary and nothing loses it but the gunship: one heading, three lines.
-TEST(GunshipObjectives, AStoppedConvoyReadsAsDoneAndNoHeadingStandsEmpty)
+// The mission's three objectives are all primary and nothing loses it but the gunship: the other three headings stand
+// over nothing, and a stopped convoy shows only in the colour of its line.
+TEST(GunshipObjectives, AStoppedConvoyTurnsItsLineGreenUnderAllFourHeadings)
 {
     Scenario game;
     ASSERT_TRUE(game.startMission("gunship.bms"));
@@ -33,8 +34,10 @@ TEST(GunshipObjectives, AStoppedConvoyReadsAsDoneAndNoHeadingStandsEmpty)
     game.press('G');
     const Frame open = captureFrame("gunship_objectives_open");
     const int openLine = count(open, 256, 276, kOpen);
-    EXPECT_GT(count(open, 236, 256, kHeading, 8), 20);
-    EXPECT_LT(count(open, 316, 460, kHeading, 8), 10) << "headings over no objective";
+    EXPECT_GT(openLine, 20);
+    EXPECT_LT(count(open, 256, 276, kUiGreenShade), openLine / 8);
+    for (const int top : {236, 336, 376, 416})
+        EXPECT_GT(count(open, top, top + 20, kHeading, 8), 20) << "a heading at " << top;
 
     game.press('G');
     game.press('G');
@@ -42,9 +45,10 @@ TEST(GunshipObjectives, AStoppedConvoyReadsAsDoneAndNoHeadingStandsEmpty)
     game.wait(3000);
     game.press('G');
     const Frame met = captureFrame("gunship_objectives_convoy_stopped");
-    EXPECT_LT(count(met, 256, 276, kOpen), openLine / 4);
-    EXPECT_GT(count(met, 256, 276, kUiGreenShade), openLine * 5 / 4) << "the line gains its mark";
+    EXPECT_LT(count(met, 256, 276, kOpen), openLine / 8);
+    EXPECT_GT(count(met, 256, 276, kUiGreenShade), openLine / 2);
     EXPECT_GT(count(met, 276, 296, kOpen), 20) << "the depot still stands";
+    EXPECT_LT(count(met, 276, 296, kUiGreenShade), openLine / 8);
 }
 
 } // namespace

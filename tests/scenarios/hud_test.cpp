@@ -319,17 +319,29 @@ TEST_P(Hud, ObjectivesAndTheMessageLogShowWhatTheyHold)
     mission_Header.loseConditions = {1};
     mission_Header.primaryWinMask = 0b011;
     trig_State.winMask = 1 << 1;
+    const Frame closed = shot("objectives_closed");
     game->press('G');
     const Frame objectives = shot("objectives_listed");
-    // Headers right-aligned at 1000, then the first win condition, met, and the second, open; the group of lose
-    // conditions that must not happen has none, and is left out.
+    // Four headers right-aligned at 1000, then the first win condition, met, and the second, open.
     EXPECT_GT(count(objectives, {700, 236, 1010, 256}, 0xFFE0E0B0), 20);
     EXPECT_GT(count(objectives, {700, 256, 1010, 276}, kUiGreenShade), 20);
+    EXPECT_EQ(count(objectives, {700, 256, 1010, 276}, kOpen), 0) << "the met condition is drawn in its own colour";
     EXPECT_GT(count(objectives, {700, 276, 1010, 296}, kOpen), 20);
     EXPECT_GT(count(objectives, {700, 316, 1010, 336}, 0xFFE0E0B0), 20);
     EXPECT_GT(count(objectives, {700, 336, 1010, 356}, kOpen), 20);
+    // The two headers of the lose conditions stand even over none.
     EXPECT_GT(count(objectives, {700, 376, 1010, 396}, 0xFFE0E0B0), 20);
-    EXPECT_GT(count(objectives, {700, 396, 1010, 416}, kOpen), 20) << "the lose condition";
+    EXPECT_GT(count(objectives, {700, 416, 1010, 436}, 0xFFE0E0B0), 20);
+    EXPECT_GT(count(objectives, {700, 436, 1010, 456}, kOpen), 20) << "the lose condition";
+    // The box keeps the height of four groups and a line more below the last condition.
+    const auto brightness = [](const Frame& frame) {
+        GhwRect area{820, 462, 1000, 474};
+        hud2d_ToScreen(hud2d_Screen, area.x1, area.y1);
+        hud2d_ToScreen(hud2d_Screen, area.x2, area.y2);
+        const std::uint32_t colour = averageColor(frame, {area.x1, area.y1, area.x2, area.y2});
+        return redOf(colour) + greenOf(colour) + blueOf(colour);
+    };
+    EXPECT_LT(brightness(objectives), brightness(closed) * 3 / 4);
     game->press('G');
     game->press('G');
 

@@ -7,9 +7,11 @@
 #include "mission/cinematic/timeline.h"
 #include "mission/frame_render.h"
 #include "models/dynamic_light_table.h"
+#include "platform/gpu/frame_profile.h"
 #include "render/environment/env_transitions.h"
 #include "render/environment/water_cover.h"
 #include "render/environment/water_materials.h"
+#include "render/frame_passes.h"
 #include "render/view_volume.h"
 #include "sample/content/maps.h"
 #include "sample/content/scenery.h"
@@ -20,6 +22,7 @@
 #include "world/local_player.h"
 #include "world/object_ops.h"
 #include "world/object_store.h"
+#include "world/player_options.h"
 #include "world/terrain/terrain_query.h"
 
 #include <optional>
@@ -190,6 +193,29 @@ TEST_F(Outdoors, UnderTheMoonTheGroundIsCooledAndLightsOnItAreRaisedToMakeUp)
     EXPECT_NEAR(scale.x, 192 / 128.0, 0.001);
     EXPECT_NEAR(scale.y, 181 / 128.0, 0.001);
     EXPECT_NEAR(scale.z, 148 / 128.0, 0.001);
+}
+
+// Looking up, the dome lies behind the whole of the weapon. It is shaded only where nothing has been drawn: showing the
+// weapon takes its pixels from the sky's.
+TEST_F(Outdoors, TheSkyIsShadedOnlyAroundTheWeapon)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    game->moveMouseBy(0, -300);
+    game->wait(600);
+    const auto tally = [&](bool weaponShown) {
+        profile_Options.viewFlags.set(PlayerViewFlag::FirstPersonModels, weaponShown);
+        gpu::profile_Start(int(FramePass::Count));
+        game->wait(400);
+        gpu::profile_Stop();
+        const std::span<const gpu::PassTally> passes = gpu::profile_Tallies();
+        return std::pair(passes[size_t(FramePass::Sky)].writtenPixels, passes[size_t(FramePass::Weapon)].writtenPixels);
+    };
+    const auto [bareSky, noWeapon] = tally(false);
+    const auto [armedSky, weapon] = tally(true);
+    EXPECT_EQ(noWeapon, 0);
+    ASSERT_GT(weapon, 20'000);
+    EXPECT_LT(armedSky, bareSky - weapon / 2)
+        << "the sky wrote " << bareSky << " pixels alone, " << armedSky << " around the weapon's " << weapon;
 }
 
 class Sights : public Outdoors, public testing::WithParamInterface<bool> {

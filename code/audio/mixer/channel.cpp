@@ -177,11 +177,20 @@ void channel_FadeOut(MixerChannel& channel)
 {
     std::array<MixFrame, kRampFrames> fading{};
     std::copy(channel.fadingOut.begin() + channel.fadeRead, channel.fadingOut.end(), fading.begin());
-    if (!channel.idle()) {
-        VoiceCursor voice = channel.voice;
-        glide(voice.heard, {}, kRampFrames);
-        int unused = 0;
-        mixVoice(*channel.current.block, voice, {}, fading, unused);
+
+    // A block that ends within the fade hands it on to what would have followed: the next block in the queue, or the
+    // loop coming round. Only a copy of the channel moves on.
+    MixerChannel ahead = channel;
+    glide(ahead.voice.heard, {}, kRampFrames);
+    std::span<MixFrame> frames(fading);
+    int unused = 0;
+    while (!ahead.idle()) {
+        frames = frames.subspan(mixVoice(*ahead.current.block, ahead.voice, {}, frames, unused));
+        const int framesLeft = ahead.voice.heard.framesLeft;
+        if (frames.empty() || framesLeft == 0)
+            break;
+        startNextSound(ahead);
+        glide(ahead.voice.heard, {}, framesLeft);
     }
     channel.fadingOut = fading;
     channel.fadeRead = 0;

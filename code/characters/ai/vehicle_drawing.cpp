@@ -1,6 +1,5 @@
 #include "characters/ai/vehicle_drawing.h"
 
-#include "app/glue.h"
 #include "characters/ai/ai_block.h"
 #include "characters/ai/vehicle_movement.h"
 #include "graphics/render_state.h"
@@ -8,6 +7,7 @@
 #include "models/model_draw.h"
 #include "models/model_queue.h"
 #include "world/draw_support.h"
+#include "world/game_link.h"
 #include "world/item_ids.h"
 #include "world/object_store.h"
 #include "world/play_state.h"
@@ -74,7 +74,7 @@ int flashFrame(const WorldObject& vehicle, ObjectFlag flash)
 
 void chel_SetCtrlRegs(WorldObject& vehicle)
 {
-    glue_SelectLightSlot(vehicle);
+    gamelink_Game().selectLightSlot(vehicle);
     setRotorRegisters(vehicle.vehicle);
     ctrlreg_Values[ControlRegister::HeloGear] = vehicle.vehicle.gearValue;
     if (const AIBlock* pilot = vehicle.aiBlock) {
@@ -87,7 +87,7 @@ void cveh_SetCtrlRegs(WorldObject& vehicle)
 {
     ctrlreg_Values[ControlRegister::VehicleWheels] = shareOfTurn(vehicle.vehicle.wheelAngle);
     ctrlreg_Values[ControlRegister::VehicleSteering] = shareOfTurn(vehicle.vehicle.steering);
-    glue_SelectLightSlot(vehicle);
+    gamelink_Game().selectLightSlot(vehicle);
 }
 
 void cpln_SetCtrlRegs(WorldObject& vehicle)

@@ -1,12 +1,12 @@
 #include "characters/ai/vehicle_movement.h"
 
-#include "app/game_state.h"
 #include "characters/ai/movement_steps.h"
 #include "core/base/strings.h"
 #include "effects/effect.h"
 #include "models/model_object.h"
 #include "world/camera.h"
 #include "world/env_settings.h"
+#include "world/main_loop_flags.h"
 #include "world/movement.h"
 #include "world/object_store.h"
 #include "world/play_state.h"

@@ -6,9 +6,9 @@
 #include "core/input/command_table.h"
 #include "core/input/key_names.h"
 #include "graphics/hud2d.h"
+#include "graphics/ui_boxes.h"
 #include "graphics/ui_palette.h"
 #include "mission/game_fonts.h"
-#include "mission/ui_boxes.h"
 
 #include <span>
 

@@ -1,11 +1,9 @@
 #include "net/client/client.h"
 
-#include "app/shell.h"
 #include "core/base/strings.h"
 #include "core/input/keyboard.h"
 #include "core/settings/config.h"
 #include "core/settings/program.h"
-#include "mission/loading_screen.h"
 #include "net/client/handlers.h"
 #include "net/client/requests.h"
 #include "net/client/roster.h"
@@ -16,6 +14,7 @@
 #include "net/transport.h"
 #include "platform/clock.h"
 #include "render/scene.h"
+#include "world/game_link.h"
 #include "world/play_state.h"
 
 #include <memory>
@@ -58,9 +57,9 @@ void setUpOnlineScrambling()
 
 void flushBetweenPumps()
 {
-    sys_PumpMessages();
+    gamelink_Game().pumpWindowMessages();
     client_Flush();
-    sys_PumpMessages();
+    gamelink_Game().pumpWindowMessages();
 }
 
 void probeSilentServer()
@@ -75,14 +74,14 @@ void probeSilentServer()
 
 bool waitIsAbandoned()
 {
-    return sys_PumpMessages() || sys_Block.windowDestroyed || kbd_PopKey().key == VirtualKey::Escape ||
-           server_State.sessionEnded || client_State.missionRefused;
+    return gamelink_Game().pumpWindowMessages() || sys_Block.windowDestroyed ||
+           kbd_PopKey().key == VirtualKey::Escape || server_State.sessionEnded || client_State.missionRefused;
 }
 
 ClientWait waitUntil(FunctionRef<bool()> received, std::uint32_t flushPeriod)
 {
     for (std::uint32_t lastFlush = platform::tickCount();; platform::sleep(1)) {
-        loading_SetText(loading_GetPercent());
+        gamelink_Game().redrawLoadingScreen();
         client_ReadPackets();
         if (waitIsAbandoned())
             return ClientWait::Abandoned;
@@ -156,7 +155,7 @@ JoinResult client_PollJoinAnswer()
     ClientState& client = client_State;
     if (client.joinAnswer != JoinResult::Pending)
         return client.joinAnswer;
-    sys_PumpMessages();
+    gamelink_Game().pumpWindowMessages();
     if (client_ReadPackets()) {
         client_Flush();
     } else if (millisecondsSince(client.joinSendTime) > kJoinResendPeriod) {

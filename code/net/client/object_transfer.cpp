@@ -2,7 +2,6 @@
 
 #include "core/base/error_log.h"
 #include "core/input/message_lines.h"
-#include "mission/loading_screen.h"
 #include "models/model_object.h"
 #include "net/client/handlers.h"
 #include "net/messages/object_messages.h"
@@ -11,6 +10,7 @@
 #include "world/character_hooks.h"
 #include "world/contacts.h"
 #include "world/doors.h"
+#include "world/game_link.h"
 #include "world/line_of_sight.h"
 #include "world/local_player.h"
 #include "world/objdata.h"
@@ -23,7 +23,7 @@ constexpr int kItemWithValue = 4114;
 
 void keepLoadingScreenMoving()
 {
-    loading_SetText(loading_GetPercent());
+    gamelink_Game().redrawLoadingScreen();
 }
 
 bool isSeatOrNone(int seat)

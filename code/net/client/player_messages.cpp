@@ -7,7 +7,6 @@
 #include "core/files/text_lookup.h"
 #include "core/input/command_id.h"
 #include "frontend/profiles.h"
-#include "mission/dialogue.h"
 #include "models/anim_id.h"
 #include "net/client/handlers.h"
 #include "net/client/requests.h"
@@ -18,6 +17,7 @@
 #include "world/behaviour_tables.h"
 #include "world/camera.h"
 #include "world/contacts.h"
+#include "world/game_link.h"
 #include "world/game_sound.h"
 #include "world/item_ids.h"
 #include "world/object_ops.h"
@@ -207,7 +207,7 @@ void onRespawn(const to_client::Respawn& message)
     if (!character || !character->item)
         return;
     character->supportObject = nullptr;
-    dlg_Clear();
+    gamelink_Game().clearDialogue();
     if (!character->has(ObjectFlag::Dead))
         return;
 

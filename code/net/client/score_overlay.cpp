@@ -2,10 +2,10 @@
 
 #include "core/base/format.h"
 #include "core/files/text_lookup.h"
+#include "graphics/game_font_set.h"
 #include "graphics/hud2d.h"
+#include "graphics/ui_boxes.h"
 #include "graphics/ui_palette.h"
-#include "mission/game_fonts.h"
-#include "mission/ui_boxes.h"
 #include "net/client/scores.h"
 #include "world/game_settings.h"
 #include "world/local_player.h"

@@ -2,7 +2,6 @@
 
 #include "effects/effect.h"
 #include "hud/player_blips.h"
-#include "mission/dialogue.h"
 #include "net/client/handlers.h"
 #include "net/client/requests.h"
 #include "net/client/state.h"
@@ -14,6 +13,7 @@
 #include "world/attach.h"
 #include "world/doors.h"
 #include "world/explosions.h"
+#include "world/game_link.h"
 #include "world/game_sound.h"
 #include "world/geometry.h"
 #include "world/item_ids.h"
@@ -143,7 +143,7 @@ void onAudioMacro(const to_client::AudioMacro& message)
 void client_HandleDialog(const to_client::Dialogue& message)
 {
     if (!net_Session.hosting && player_State.object)
-        dlg_PlayForObject(player_State.object->appearance, message.name, message.line);
+        gamelink_Game().playDialogueLine(player_State.object->appearance, message.name, message.line);
 }
 
 void onClearBlips(const to_client::ClearBlips&)

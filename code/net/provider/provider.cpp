@@ -4,7 +4,7 @@
 #include "core/base/format.h"
 #include "core/settings/config.h"
 #include "core/settings/switches.h"
-#include "mission/game_fonts.h"
+#include "graphics/game_font_set.h"
 #include "net/provider/provider_table.h"
 #include "net/server/lobby_report.h"
 

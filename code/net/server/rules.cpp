@@ -1,12 +1,12 @@
 #include "net/server/rules.h"
 
-#include "mission/cinematic/cinematic.h"
 #include "net/hill_timers.h"
 #include "net/mission_tally.h"
 #include "net/provider.h"
 #include "net/server/fire_missions.h"
 #include "net/server/scores.h"
 #include "net/server/sending.h"
+#include "world/game_link.h"
 #include "world/game_settings.h"
 #include "world/item_ids.h"
 #include "world/mission_header.h"
@@ -179,7 +179,7 @@ void server_EndGame(int winner)
     if (net_Session.networkMode == NetworkMode::OnlineService)
         net_GameCycleNotify();
     if (!net_Session.multiplayer && winner == 1)
-        cine_StartEpilogue();
+        gamelink_Game().startEpilogue();
 }
 
 void server_EndGameNoWinner()

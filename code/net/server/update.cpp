@@ -1,8 +1,6 @@
 #include "net/server/update.h"
 
-#include "app/shell.h"
 #include "core/base/format.h"
-#include "mission/triggers.h"
 #include "net/messages/session_messages.h"
 #include "net/server/bans.h"
 #include "net/server/checks.h"
@@ -19,6 +17,7 @@
 #include "net/transport.h"
 #include "world/env_settings.h"
 #include "world/explosions.h"
+#include "world/game_link.h"
 #include "world/game_sound.h"
 #include "world/item_ids.h"
 #include "world/play_state.h"
@@ -130,7 +129,7 @@ void runMissionLogic()
         countDown(server_State.movementGrace);
     }
     if (every(kTriggerInterval) && server_State.startCountdown == 0)
-        trig_UpdateSlice();
+        gamelink_Game().updateTriggers();
     if (every(kScoreListInterval)) {
         server_SendScoreList();
         server_SendDataChecks();
@@ -254,7 +253,7 @@ void server_PumpPackets()
     else
         net_KeepAlive();
     flushSeats();
-    sys_PumpMessages();
+    gamelink_Game().pumpWindowMessages();
 }
 
 void server_AnswerHost()

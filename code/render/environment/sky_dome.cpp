@@ -3,6 +3,7 @@
 #include "core/base/maths.h"
 #include "graphics/brelk/ghw.h"
 #include "graphics/texture_cache.h"
+#include "graphics/viewport.h"
 #include "render/environment/env_transitions.h"
 #include "render/view_volume.h"
 #include "world/env_settings.h"
@@ -102,14 +103,14 @@ void lightWithCloudColour(gpu::Device& device)
     device.setMaterial({.diffuse = {0, 0, 0, 1}, .ambient = gpu::Color::fromArgb(env_State.cloud.output & 0xFFFFFF)});
 }
 
-void skydome_Draw(gpu::Device& device)
+void skydome_Draw(gpu::Device& device, MaterialCode depthFlags)
 {
     // Rising at a quarter of the camera's pace, the clouds come nearer without being reached.
     const FixedVec3& camera = view_Volume.pose.position;
     device.setTransform(gpu::Transform::World,
                         math_MatrixTranslation(math_FixedToD3DVector({camera.x, camera.y, camera.z >> 2})));
     lightWithCloudColour(device);
-    Ghw.SetMaterial(dome.material, kIgnoreDepth);
+    Ghw.SetMaterial(dome.material, depthFlags);
     scrollLayer(0, drift(10), drift(10));
     scrollLayer(1, drift(11), -drift(12));
 
@@ -187,5 +188,18 @@ void skydome_SetHeight(float height)
 void skydome_DrawView()
 {
     if (dome.material && dome.vertices && dome.indices)
-        skydome_Draw(*Ghw.GetDevice());
+        skydome_Draw(*Ghw.GetDevice(), kIgnoreDepth);
+}
+
+void skydome_DrawBehind()
+{
+    if (!dome.material || !dome.vertices || !dome.indices)
+        return;
+    gpu::Device& device = *Ghw.GetDevice();
+    const gpu::Viewport view = device.viewport();
+    gpu::Viewport farthest = view;
+    farthest.minZ = farthest.maxZ = kFarthestDepth;
+    device.setViewport(farthest);
+    skydome_Draw(device, NOWRITEDEPTH);
+    device.setViewport(view);
 }

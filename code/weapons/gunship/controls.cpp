@@ -3,12 +3,12 @@
 #include "characters/wingman_menu.h"
 #include "core/files/text_lookup.h"
 #include "core/input/message_lines.h"
-#include "hud/hud_defs.h"
 #include "weapons/gunship/flight_model.h"
 #include "weapons/gunship/gunship.h"
 #include "weapons/ordnance.h"
 #include "weapons/weapon_def.h"
 #include "weapons/weapon_slots.h"
+#include "world/game_link.h"
 #include "world/game_sound.h"
 #include "world/line_of_sight.h"
 #include "world/local_player.h"
@@ -154,7 +154,7 @@ bool handleView(const Command& command)
     case Id::GunView: profile_Options.viewFlags.toggle(PlayerViewFlag::Cockpit); break;
     case Id::HudDetail:
         profile_Options.hudDetail = (profile_Options.hudDetail + 1) % kHudDetailLevels;
-        hud_SetDeclutterLevel(profile_Options.hudDetail);
+        gamelink_Game().setHudDetail(profile_Options.hudDetail);
         break;
     case Id::LookPitch: controls.lookPitch = std::int16_t(command.value); break;
     case Id::LookPitchReversed: controls.lookPitch = std::int16_t(-command.value); break;

@@ -5,7 +5,6 @@
 #include "characters/ai/vehicle_drawing.h"
 #include "core/base/strings.h"
 #include "graphics/render_state.h"
-#include "mission/cinematic/cinematic.h"
 #include "models/control_registers.h"
 #include "models/model_object.h"
 #include "models/model_queue.h"
@@ -14,6 +13,7 @@
 #include "weapons/gunship/stations.h"
 #include "world/camera.h"
 #include "world/draw_support.h"
+#include "world/game_link.h"
 #include "world/object_store.h"
 #include "world/play_state.h"
 #include "world/player_options.h"
@@ -189,7 +189,7 @@ void heli_DrawModel(const RenderModel& part, int clipFlags, WorldObject& heli, i
         return chel_DrawModel(part, clipFlags, heli, level);
     const Mat4 matrix = drawtype_ObjectMatrix(heli);
     heli_SetCtrlRegs(heli);
-    if (heli_IsLocal(heli) && !cine_HasCamera() && cam_State.mode == CameraMode::FirstPerson) {
+    if (heli_IsLocal(heli) && !gamelink_Game().cinematicHasCamera() && cam_State.mode == CameraMode::FirstPerson) {
         drawCockpit(heli, matrix);
     } else {
         drawWithFlash(part, heli, matrix, exteriorNodes(heli.gunship));

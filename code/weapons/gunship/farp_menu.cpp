@@ -1,8 +1,8 @@
 #include "weapons/gunship/farp_menu.h"
 
 #include "core/input/command_queue.h"
-#include "mission/screenshot.h"
 #include "weapons/gunship/farp.h"
+#include "world/game_link.h"
 #include "world/game_sound.h"
 #include "world/local_player.h"
 #include "world/world_object.h"
@@ -111,7 +111,7 @@ void obey(WorldObject& heli, CommandId id)
 {
     const FarpItem selected = farp_Menu.selected;
     switch (id) {
-    case CommandId::Screenshot: return screenshot_Take();
+    case CommandId::Screenshot: return gamelink_Game().takeScreenshot();
     case CommandId::Escape:
     case CommandId::MenuClose: return accept(heli);
     case CommandId::MenuClearAll: return clearAll(heli);

@@ -3,7 +3,6 @@
 #include "core/base/random.h"
 #include "core/input/force_feedback.h"
 #include "effects/effect.h"
-#include "mission/commands/bindings.h"
 #include "models/model_object.h"
 #include "models/model_queue.h"
 #include "weapons/actions.h"
@@ -20,6 +19,7 @@
 #include "world/camera.h"
 #include "world/draw_support.h"
 #include "world/env_settings.h"
+#include "world/game_link.h"
 #include "world/line_of_sight.h"
 #include "world/local_player.h"
 #include "world/net_link.h"
@@ -322,7 +322,7 @@ void ptwx_fire(const ActionDef& action, WeaponSlot& slot, WorldObject* owner)
     if (!heli_IsLocal(*owner))
         return;
     feelLaunch(launchSlot);
-    if (slot.weapon->flags.has(WeaponFlag::Auto) && cmd_IsActive(CommandId::Attack))
+    if (slot.weapon->flags.has(WeaponFlag::Auto) && gamelink_Game().commandHeld(CommandId::Attack))
         cmd_QueueSecondary({CommandId::Attack});
 }
 

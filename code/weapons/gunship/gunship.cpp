@@ -1,6 +1,5 @@
 #include "weapons/gunship/gunship.h"
 
-#include "app/game_state.h"
 #include "characters/ai/crashes.h"
 #include "characters/ai/vehicle_movement.h"
 #include "characters/wingman_menu.h"
@@ -29,6 +28,7 @@
 #include "world/geometry.h"
 #include "world/line_of_sight.h"
 #include "world/local_player.h"
+#include "world/main_loop_flags.h"
 #include "world/mission_header.h"
 #include "world/movement.h"
 #include "world/net_link.h"

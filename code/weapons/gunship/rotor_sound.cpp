@@ -1,12 +1,12 @@
 #include "weapons/gunship/rotor_sound.h"
 
-#include "app/game_state.h"
 #include "core/input/force_feedback.h"
 #include "core/settings/config.h"
 #include "weapons/gunship/flight_model.h"
 #include "weapons/gunship/gunship.h"
 #include "world/camera.h"
 #include "world/game_sound.h"
+#include "world/main_loop_flags.h"
 #include "world/object_store.h"
 #include "world/sound_emitters.h"
 

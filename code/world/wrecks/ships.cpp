@@ -1,5 +1,4 @@
 #include "core/base/random.h"
-#include "effects/timed_sounds.h"
 #include "models/model_object.h"
 #include "world/destruction.h"
 #include "world/effects_link.h"
@@ -10,6 +9,7 @@
 #include "world/session.h"
 #include "world/steering.h"
 #include "world/terrain/terrain_query.h"
+#include "world/timed_sounds.h"
 #include "world/wrecks.h"
 #include "world/wrecks/wreck_support.h"
 

@@ -1,4 +1,4 @@
-#include "mission/ui_boxes.h"
+#include "graphics/ui_boxes.h"
 
 #include "graphics/box_skin.h"
 #include "graphics/brelk/ghw.h"

@@ -1,4 +1,4 @@
-#include "effects/timed_sounds.h"
+#include "world/timed_sounds.h"
 
 #include "core/base/random.h"
 #include "world/game_sound.h"

@@ -1,0 +1,3 @@
+#include "graphics/game_font_set.h"
+
+GameFonts gameloop_Fonts;

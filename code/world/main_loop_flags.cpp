@@ -1,0 +1,3 @@
+#include "world/main_loop_flags.h"
+
+MainLoopFlags state_Loop;
