@@ -163,10 +163,3 @@ void profile_New(Profile& profile, std::span<const std::string_view> weaponNames
         macro = menuText("DovezMenu", str_Format("MACRO_%d", i++));
     profile_SetWeaponList(profile.weapons, weaponNames);
 }
-
-void profile_SetWeaponList(WeaponList& list, std::span<const std::string_view> names)
-{
-    list = {};
-    for (std::size_t i = 0; i < std::min(list.size(), names.size()) && !names[i].empty(); ++i)
-        list[i] = {true, names[i]};
-}

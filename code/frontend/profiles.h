@@ -40,10 +40,6 @@ struct KeyBindings {
     std::span<const KeyBinding> used() const { return std::span(records).first(std::size_t(count)); }
 };
 
-inline constexpr std::string_view kDefaultWeaponList[] = {
-    "WPN_CAR15", "WPN_CAR15BURST", "WPN_colt45", "WPN_M21", "WPN_GRENADEFB", "WPN_KNIFE", "WPN_AK47BURST",
-};
-
 // The counts are those of the game with the best score.
 struct MissionStats {
     std::uint8_t campaign = 0; // 0 marks a free record
@@ -199,7 +195,6 @@ void profile_SavePlayers();
 
 // Nameless, with the default options, bindings and radio macros.
 void profile_New(Profile& profile, std::span<const std::string_view> weaponNames = kDefaultWeaponList);
-void profile_SetWeaponList(WeaponList& list, std::span<const std::string_view> names);
 
 // Turns the current profile and the configuration into the settings of the coming game and of its local player.
 void profile_BuildPlayerInfo();

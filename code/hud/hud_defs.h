@@ -2,8 +2,8 @@
 
 // What the HUD holds for a mission, and the switches that say which of its elements show.
 
+#include "graphics/hud_picture.h"
 #include "graphics/user_vertices.h"
-#include "hud/hud_picture.h"
 #include "hud/layout.h"
 
 class GImage;

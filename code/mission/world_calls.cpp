@@ -6,14 +6,18 @@
 #include "hud/command_map/object_panel.h"
 #include "hud/hud_defs.h"
 #include "hud/mini_map.h"
+#include "hud/player_blips.h"
 #include "hud/projection.h"
 #include "mission/cinematic/cinematic.h"
 #include "mission/commands/bindings.h"
 #include "mission/commands/recording.h"
 #include "mission/dialogue.h"
+#include "mission/frame_render.h"
 #include "mission/loading_screen.h"
 #include "mission/screenshot.h"
+#include "mission/script/runtime.h"
 #include "mission/script/script_sound.h"
+#include "mission/start_passes.h"
 #include "mission/triggers.h"
 #include "world/game_link.h"
 
@@ -44,5 +48,14 @@ void mission_ConnectWorld()
         .startEpilogue = cine_StartEpilogue,
         .clearDialogue = dlg_Clear,
         .playDialogueLine = dlg_PlayForObject,
+        .clearBlips = blip_ClearAll,
+        .setBlipFromPlayer = blip_SetFromPlayer,
+        .setBlipFromMessage = blip_SetFromMessage,
+        .setBlipRadius = blip_SetState,
+        .zoneFlags = gameloop_ZoneFlags,
+        .drawEnvironmentFace = gameloop_SetupWorldView,
+        .loadScripts = wac_Load,
+        .tickScripts = wac_Tick,
+        .freeScripts = wac_Free,
     };
 }

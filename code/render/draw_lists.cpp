@@ -5,7 +5,6 @@
 #include "core/base/random.h"
 #include "effects/debris.h"
 #include "effects/scars.h"
-#include "hud/player_blips.h"
 #include "models/model_object.h"
 #include "render/environment/env_transitions.h"
 #include "render/indoor.h"
@@ -13,6 +12,7 @@
 #include "weapons/rounds.h"
 #include "weapons/weapon_def.h"
 #include "world/env_settings.h"
+#include "world/game_link.h"
 #include "world/geometry.h"
 #include "world/objdata.h"
 #include "world/play_state.h"
@@ -112,7 +112,7 @@ void listCharacter(WorldObject& character, bool reflected)
     character.weaponModel = shownWeaponModel(character);
     objrender_Lists.characters.add(*entry);
     if (player_State.object && character.team == player_State.object->team)
-        blip_SetState(obj_Store.characters.indexOf(character), entry->projectedRadius);
+        gamelink_Game().setBlipRadius(obj_Store.characters.indexOf(character), entry->projectedRadius);
 }
 
 void listOther(WorldObject& object, bool reflected)

@@ -5,13 +5,13 @@
 #include "graphics/hud2d.h"
 #include "graphics/scene_lights.h"
 #include "graphics/ui_palette.h"
-#include "mission/start_passes.h"
 #include "models/dynamic_lights.h"
 #include "models/model_draw.h"
 #include "models/model_object.h"
 #include "render/environment/env_transitions.h"
 #include "render/view_volume.h"
 #include "world/camera.h"
+#include "world/game_link.h"
 #include "world/line_of_sight.h"
 #include "world/local_player.h"
 #include "world/object_store.h"
@@ -88,7 +88,7 @@ bool objrender_IsNightVisionView()
 
 bool objrender_IsInteriorLit(ZoneRef room)
 {
-    return room && gameloop_ZoneFlags(room).has(VolumeFlag::InteriorLight);
+    return room && gamelink_Game().zoneFlags(room).has(VolumeFlag::InteriorLight);
 }
 
 void objrender_SetupSunLight()

@@ -4,8 +4,6 @@
 #include "effects/wakes.h"
 #include "graphics/gsys.h"
 #include "graphics/viewport.h"
-#include "mission/frame_render.h"
-#include "mission/script/runtime.h"
 #include "models/dynamic_lights.h"
 #include "models/env_cube.h"
 #include "models/material_setup.h"
@@ -23,6 +21,7 @@
 #include "render/terrain/tile_textures.h"
 #include "render/view_volume.h"
 #include "world/camera.h"
+#include "world/game_link.h"
 #include "world/geometry.h"
 #include "world/local_player.h"
 #include "world/terrain/terrain_query.h"
@@ -129,7 +128,7 @@ void scene_LoadPart(int part)
 void scene_InitEnvironment()
 {
     env_StartLevel();
-    wac_Load();
+    gamelink_Game().loadScripts();
     env_Settle();
 }
 
@@ -157,12 +156,12 @@ void scene_ReleaseRenderTargets()
 void scene_FreeTerrain()
 {
     terrain_Free();
-    wac_Free();
+    gamelink_Game().freeScripts();
 }
 
 void scene_Tick()
 {
-    wac_Tick();
+    gamelink_Game().tickScripts();
     env_Tick();
     dynlight_Tick();
 }
@@ -208,7 +207,7 @@ void scene_SetupLights()
     const bool lightsWereOff = dynlight_IsDisabled();
     dynlight_SetDisabled(true);
     for (int face = 0; face < kCubeFaces; ++face)
-        gsys_RenderEnvCube(eye, [](const Mat4&, int next) { gameloop_SetupWorldView(next); });
+        gsys_RenderEnvCube(eye, [](const Mat4&, int next) { gamelink_Game().drawEnvironmentFace(next); });
     dynlight_SetDisabled(lightsWereOff);
     cubeFacesDrawn += kCubeFaces;
 }

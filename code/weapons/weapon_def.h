@@ -4,7 +4,7 @@
 
 #include "core/base/fixed_matrix.h"
 #include "core/base/flags.h"
-#include "hud/hud_picture.h"
+#include "graphics/hud_picture.h"
 #include "world/weapon_list.h"
 #include "world/weapon_slot.h"
 

@@ -1,18 +1,22 @@
 #pragma once
 
-// What the world, the simulation and the network ask of the game above them: the cinematics that the world steps and
-// whose camera it hears through, the HUD and command map that follow its objects, the markers drawn on the screen, the
-// voice whose speaker moves his mouth, the player's commands, held or played back, and the mission's triggers, dialogue
-// and loading screen. The game fills these in at start-up; a call before that is a fault of the start-up order.
+// What the floors below the game ask of it: the cinematics that the world steps and whose camera it hears through, the
+// HUD and command map that follow its objects, the markers drawn on the screen and the teammates' blips, the voice
+// whose speaker moves his mouth, the player's commands, held or played back, and the mission's rooms, scripts,
+// triggers, dialogue and loading screen. The game fills these in at start-up; a call before that is a fault of the
+// start-up order.
 
 #include "core/base/fixed_matrix.h"
+#include "core/base/flags.h"
 #include "core/input/command_id.h"
 #include "core/input/mouse.h"
+#include "world/zone_ref.h"
 
 #include <cassert>
 #include <cstdint>
 #include <string_view>
 
+enum class VolumeFlag : std::uint32_t;
 struct WorldObject;
 
 struct GameLink {
@@ -61,6 +65,23 @@ struct GameLink {
     void (*clearDialogue)() = nullptr;
     // For a client: starts at once the line that the host reports, in that voice if the library has it.
     void (*playDialogueLine)(int voice, std::string_view name, int line) = nullptr;
+
+    // The blips of teammates on the HUD. An index that names no character is dropped, and so is a new blip when the
+    // table is full; the radius is the teammate's on the screen, in 16.16 pixels, while he is drawn.
+    void (*clearBlips)() = nullptr;
+    void (*setBlipFromPlayer)(int character, int kind, std::uint8_t flags) = nullptr;
+    void (*setBlipFromMessage)(int character, int kind, std::uint8_t flags, const PosAngles& pose) = nullptr;
+    void (*setBlipRadius)(int character, std::int32_t value) = nullptr;
+
+    // The flags of a building's room.
+    Flags<VolumeFlag> (*zoneFlags)(ZoneRef zone) = nullptr;
+    // Draws the landscape around the world's origin into one face, 0 to 5, of the environment cube.
+    void (*drawEnvironmentFace)(int face) = nullptr;
+    // The mission's scripts: compiled and run once as the level's environment starts, run every pump, freed with the
+    // terrain.
+    void (*loadScripts)() = nullptr;
+    void (*tickScripts)() = nullptr;
+    void (*freeScripts)() = nullptr;
 };
 
 extern GameLink gamelink_Calls;

@@ -6,7 +6,6 @@
 #include "core/base/strings.h"
 #include "core/files/text_lookup.h"
 #include "core/input/command_id.h"
-#include "frontend/profiles.h"
 #include "models/anim_id.h"
 #include "net/client/handlers.h"
 #include "net/client/requests.h"
@@ -23,6 +22,7 @@
 #include "world/object_ops.h"
 #include "world/play_state.h"
 #include "world/unit_state.h"
+#include "world/weapon_list.h"
 
 #include <algorithm>
 #include <cstdio>

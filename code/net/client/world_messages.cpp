@@ -1,7 +1,6 @@
 // What happens to the objects of the world. The host has seen most of it happen, and does not hear it again.
 
 #include "effects/effect.h"
-#include "hud/player_blips.h"
 #include "net/client/handlers.h"
 #include "net/client/requests.h"
 #include "net/client/state.h"
@@ -148,20 +147,20 @@ void client_HandleDialog(const to_client::Dialogue& message)
 
 void onClearBlips(const to_client::ClearBlips&)
 {
-    blip_ClearAll();
+    gamelink_Game().clearBlips();
 }
 
 void onBlipOnObject(const to_client::BlipOnObject& blip)
 {
     if (obj_Store.characters.at(blip.object))
-        blip_SetFromPlayer(blip.object, blip.kind, blip.flags);
+        gamelink_Game().setBlipFromPlayer(blip.object, blip.kind, blip.flags);
 }
 
 void onBlipAtPoint(const to_client::BlipAtPoint& message)
 {
     const to_client::BlipOnObject& blip = message.blip;
     if (obj_Store.characters.at(blip.object))
-        blip_SetFromMessage(blip.object, blip.kind, blip.flags, message.pose);
+        gamelink_Game().setBlipFromMessage(blip.object, blip.kind, blip.flags, message.pose);
 }
 
 constexpr NetHandlerRow<> kRows[] = {

@@ -1,11 +1,11 @@
 // A seat's weapons: the list of names that outlasts its character, and the slots and ammunition made from it.
 
 #include "core/base/error_log.h"
-#include "frontend/profiles.h"
 #include "net/server/seats.h"
 #include "weapons/ammo_pools.h"
 #include "weapons/weapon_def.h"
 #include "weapons/weapon_slots.h"
+#include "world/weapon_list.h"
 
 void server_SetDefaultWeapons(PlayerSlot& seat)
 {

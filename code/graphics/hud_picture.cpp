@@ -1,4 +1,4 @@
-#include "hud/hud_picture.h"
+#include "graphics/hud_picture.h"
 
 #include "core/base/strings.h"
 #include "core/files/file.h"
