@@ -17,7 +17,7 @@
 namespace {
 
 constexpr const char* kYardstick = "reference_pass";
-constexpr const char* kMeasuredAgainstIt[] = {"mission_frame", "mission_passes"};
+constexpr const char* kMeasuredAgainstIt[] = {"mission_frame", "mission_passes", "mission_load"};
 
 // Tells the parent the real time of each run, one "name seconds" line each.
 class RecordingReporter : public benchmark::ConsoleReporter {
