@@ -63,8 +63,8 @@ DefNode defreader_ParseBlock(std::string_view name, std::string_view& stream)
     takeUpTo(stream, '{');
     std::string_view body = takeUpTo(stream, '}');
     while (skipToWord(body)) {
-        const DefKey key = parseStatement(takeUpTo(body, ';'));
-        node.keys.emplace(key.name, key);
+        DefKey key = parseStatement(takeUpTo(body, ';'));
+        node.keys.try_emplace(key.name, std::move(key));
     }
     return node;
 }

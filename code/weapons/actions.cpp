@@ -185,6 +185,13 @@ void action_Reset(ActionDef& action)
     action = {};
 }
 
+void action_FreeAll()
+{
+    table.actions.fill({});
+    table.ramps.fill({});
+    table.open = nullptr;
+}
+
 ActionDef* action_GetCurrent()
 {
     return table.open;

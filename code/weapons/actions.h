@@ -57,6 +57,9 @@ ActionDef* action_FindFree();
 ActionDef* action_FindOrAdd(std::string_view name);
 void action_Reset(ActionDef& action);
 
+// Frees every record and stops every ramp, before the definitions that name them are read anew.
+void action_FreeAll();
+
 // Takes one line of an action block. False after an error, which is logged.
 bool action_ParseLine(const DefTokens& line, std::string_view ownerName, ActionKind kind);
 

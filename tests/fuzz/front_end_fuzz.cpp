@@ -1,5 +1,6 @@
 #include "core/base/strings.h"
 #include "frontend/menu_model.h"
+#include "frontend/mnulib/block_parser.h"
 #include "frontend/mnulib/callbacks.h"
 #include "frontend/mnulib/library.h"
 #include "frontend/mnulib/menu_file.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -25,10 +27,80 @@ std::vector<Bytes> profileSeeds()
     return seeds;
 }
 
-// The shipped menus with models, and two images that share one model under definitions given twice.
+struct MenuBlockPlace {
+    std::size_t start = 0;
+    std::string_view kind;
+    std::optional<std::string_view> name;
+    std::vector<std::string_view> windows; // Those that a screen lists.
+};
+
+std::vector<MenuBlockPlace>& parsedBlocks()
+{
+    static std::vector<MenuBlockPlace> blocks;
+    return blocks;
+}
+
+// Each screen of a menu file behind what all screens share: the colours, fonts, pictures and windows that come before
+// the first window of a single screen. Every input parses all of its text, and most of the whole file is screens whose
+// blocks are read as any other screen's are. A file without such screens is kept whole.
+std::vector<Bytes> menuPieces(const Bytes& file)
+{
+    const std::string_view text = bytes_AsText(file);
+    std::vector<MenuBlockPlace>& blocks = parsedBlocks();
+    blocks.clear();
+    mn2_Parse(text, [](const MnuBlock& block) {
+        MenuBlockPlace& place = parsedBlocks().emplace_back(MenuBlockPlace{0, block.kind, block.name, {}});
+        for (const MnuEntry& entry : block.entries) {
+            if (block.kind == "SCREEN" && entry.key == "WND")
+                place.windows.push_back(entry.value);
+        }
+        return true;
+    });
+    for (MenuBlockPlace& block : blocks)
+        block.start = std::size_t(block.kind.data() - text.data());
+
+    std::map<std::string_view, int> screensOfWindow;
+    for (const MenuBlockPlace& block : blocks)
+        for (const std::string_view window : block.windows)
+            ++screensOfWindow[window];
+    const auto ownWindow = std::ranges::find_if(blocks, [&](const MenuBlockPlace& block) {
+        return block.kind == "WND" && block.name && screensOfWindow[*block.name] == 1;
+    });
+    if (ownWindow == blocks.end())
+        return {file};
+
+    const std::string_view shared = text.substr(0, ownWindow->start);
+    std::vector<Bytes> pieces;
+    std::size_t pieceStart = ownWindow->start;
+    for (auto block = ownWindow; block != blocks.end(); ++block) {
+        const bool last = std::next(block) == blocks.end();
+        if (block->kind != "SCREEN" && !last)
+            continue;
+        const std::size_t end = last ? text.size() : std::next(block)->start;
+        const std::string piece = std::string(shared) + std::string(text.substr(pieceStart, end - pieceStart));
+        const ByteSpan bytes = bytes_OfText(piece);
+        pieces.emplace_back(bytes.begin(), bytes.end());
+        pieceStart = end;
+    }
+    return pieces;
+}
+
+std::vector<Bytes> menuSeeds()
+{
+    std::vector<Bytes> seeds;
+    for (const Bytes& file : fuzzSampleFiles("*.mnu"))
+        std::ranges::move(menuPieces(file), std::back_inserter(seeds));
+    return seeds;
+}
+
+// The screens of the shipped menus that show models, and two images that share one model under definitions given twice.
 std::vector<Bytes> menuModelSeeds()
 {
-    std::vector<Bytes> seeds = fuzzSampleFiles("*.mnu");
+    std::vector<Bytes> seeds;
+    for (Bytes& piece : menuSeeds()) {
+        if (bytes_AsText(piece).find("init_3di") != std::string_view::npos)
+            seeds.push_back(std::move(piece));
+    }
     const ByteSpan shared = bytes_OfText(
         "IMAGE iOne { FILE=mn_radar.3di; INITCB=init_3di; UNINITCB=uninit_3di;\r\n"
         "  INIT_DATA=\"CAMERA=X=0;Y=2;Z=6;FOV=38\"; INIT_DATA=\"CAMERA=TX=1;TY=1\";\r\n"
@@ -76,7 +148,7 @@ FUZZ_TARGET(menu_models, menuModelSeeds)
     menu_FreeDestroyed();
 }
 
-FUZZ_TARGET(menus, "*.mnu")
+FUZZ_TARGET(menus, menuSeeds)
 {
     fuzzUseFontsWithoutPages();
     menu_LoadResourceFile(fuzzFile("input.mnu", input));

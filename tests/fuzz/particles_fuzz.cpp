@@ -4,6 +4,8 @@
 #include "effects/particles/special_systems.h"
 #include "tests/fuzz/harness.h"
 
+#include <cstdlib>
+
 namespace {
 
 // The tables of curves, each from its heading to the next.
@@ -19,8 +21,17 @@ std::vector<std::string_view> tableBlocks(std::string_view curves)
     return blocks;
 }
 
+// A table's first lines, closed: a table is read up to its first missing line, and each line is read as the others are.
+std::string firstLines(std::string_view table)
+{
+    constexpr std::string_view kCut = "tl3 =";
+    const std::size_t cut = table.find(kCut);
+    return cut == table.npos ? std::string(table) : std::string(table.substr(0, cut)) + "}\r\n";
+}
+
 // Each seed is a few blocks of the effects, as plain text, behind the curves that they may name. The curves are most
-// of the text, and every input parses all of its text, so a seed carries only those whose names its blocks hold.
+// of the text, and every input parses all of its text, so a seed carries only those whose names its blocks hold, and
+// only the first seed holds them whole.
 std::vector<Bytes> plainDefinitions()
 {
     constexpr std::size_t kPieceSize = 1200;
@@ -44,7 +55,7 @@ std::vector<Bytes> plainDefinitions()
                 continue;
             const std::size_t idStart = idAt + kId.size();
             if (piece.find(table.substr(idStart, table.find(';', idStart) - idStart)) != piece.npos)
-                seed += table;
+                seed += seeds.empty() ? std::string(table) : firstLines(table);
         }
         seed += piece;
         const ByteSpan bytes = bytes_OfText(seed);
@@ -53,13 +64,57 @@ std::vector<Bytes> plainDefinitions()
     return seeds;
 }
 
+// The manager is made once: making its pools and poisoning them took much of each input's time in this build. Each
+// input leaves it as it was made. A block in each pool marks where the manager's own blocks end.
+struct MadeManager {
+    std::unique_ptr<ParticleManager> manager;
+    std::array<std::pair<MemHeap*, void*>, 2> marks;
+};
+
+void markPools(MadeManager& made)
+{
+    made.marks = {{{&made.manager->particlePool, nullptr}, {&made.manager->wrapPool, nullptr}}};
+    for (auto& [pool, mark] : made.marks)
+        mark = mem_GetMemPool(*pool, 1, 8, "fuzz mark");
+}
+
+MadeManager& madeManager()
+{
+    static MadeManager made = [] {
+        MadeManager fresh{ptclmgr_Construct(), {}};
+        ptclsys_RegisterPhysics(*fresh.manager);
+        ptclsys_RegisterTopAlign(*fresh.manager);
+        markPools(fresh);
+        return fresh;
+    }();
+    return made;
+}
+
+// Drops what an input made, in the order that the manager's end drops it. Nothing may then be left in the pools after
+// the marks: a block left there would be lost for as long as the game runs.
+void emptyManager(MadeManager& made)
+{
+    ParticleManager& manager = *made.manager;
+    ptcllist_Clear(manager.instances);
+    ptclmgr_ReleaseGraphics(manager);
+    ptcllist_Clear(manager.graphics);
+    ptcllist_Clear(manager.pages);
+    ptcllist_Clear(manager.tableDefs);
+    ptcllist_Clear(manager.particleDefs);
+    ptcllist_Clear(manager.effectDefs);
+    for (const auto& [pool, mark] : made.marks) {
+        if (mem_FreeToMarkPool(*pool, mark) != 1)
+            std::abort();
+    }
+    markPools(made);
+}
+
 } // namespace
 
 FUZZ_TARGET(particle_definitions, plainDefinitions)
 {
-    const std::unique_ptr<ParticleManager> manager = ptclmgr_Construct();
-    ptclsys_RegisterPhysics(*manager);
-    ptclsys_RegisterTopAlign(*manager);
+    MadeManager& made = madeManager();
+    ParticleManager* const manager = made.manager.get();
     ptclmgr_LoadMemory(*manager, bytes_AsText(input), "input.ptl");
 
     EffectDef& everything = ptcllist_Append(manager->effectDefs, std::make_unique<EffectDef>(*manager));
@@ -73,4 +128,5 @@ FUZZ_TARGET(particle_definitions, plainDefinitions)
     ptclmgr_SpawnInstance(*manager, &everything, {}, {1, 0, 0}, true);
     for (int tick = 0; tick < 4; ++tick)
         ptclmgr_TickAll(*manager, 0.1f);
+    emptyManager(made);
 }

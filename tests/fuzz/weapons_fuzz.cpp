@@ -3,6 +3,7 @@
 #include "graphics/brelk/material.h"
 #include "models/animmap.h"
 #include "tests/fuzz/harness.h"
+#include "weapons/actions.h"
 #include "weapons/ammo_pools.h"
 #include "weapons/ammodef.h"
 #include "weapons/powerup.h"
@@ -27,8 +28,8 @@ std::vector<Bytes> plainSeeds(std::string_view fileName)
     return seeds;
 }
 
-// The whole file, and what comes before the first weapon followed by each weapon alone: every input reads all of its
-// weapons, and most inputs need only one to reach what the file can.
+// What comes before the first weapon, followed by each weapon alone: every input reads all of its weapons, and one is
+// enough to reach what the file can. A file without weapons is kept whole.
 std::vector<Bytes> weaponSeeds()
 {
     std::vector<Bytes> seeds = plainSeeds("weapon.def");
@@ -41,6 +42,7 @@ std::vector<Bytes> weaponSeeds()
         return seeds;
     const std::string_view head = std::string_view(whole).substr(0, starts.front());
     starts.push_back(whole.size());
+    seeds.clear();
     for (std::size_t index = 0; index + 1 < starts.size(); ++index) {
         const std::string seed = std::string(head) + whole.substr(starts[index], starts[index + 1] - starts[index]);
         const ByteSpan bytes = bytes_OfText(seed);
@@ -125,6 +127,7 @@ FUZZ_TARGET(weapons, weaponSeeds)
     static WarmAnimationMaps animationMaps;
     const std::uint32_t lastMaterial = newestMaterial();
     animationMaps.begin();
+    action_FreeAll();
     weapon_InitTable();
     weapon_LoadDefs(scrambledFile(input));
     weapon_FindScopePoints();
@@ -145,6 +148,7 @@ FUZZ_TARGET(weapons, weaponSeeds)
 
 FUZZ_TARGET(power_ups, [] { return plainSeeds("powerup.def"); })
 {
+    action_FreeAll();
     powerup_AllocDefs(scrambledFile(input));
     powerup_FreeDefs();
 }

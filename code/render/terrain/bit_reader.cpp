@@ -56,7 +56,17 @@ void bitreader_AlignWord(BitReader& reader)
 
 std::uint32_t bitreader_Read(BitReader& reader, std::uint32_t width)
 {
+    // A field spans at most three bytes. Away from the end they are read at once, which spares the terrain's many small
+    // fields a loop and a check each.
+    constexpr std::size_t kWindowBytes = 3;
     const BitPosition start = bitreader_Tell(reader);
+    if (!reader.failed && start.byte + kWindowBytes <= reader.data.size()) {
+        reader.bitsRead += width;
+        const std::byte* bytes = reader.data.data() + start.byte;
+        const std::uint32_t window =
+            std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16;
+        return (window >> start.bit) & ((1u << width) - 1);
+    }
     if (!claim(reader, width))
         return 0;
     std::uint32_t window = 0;
