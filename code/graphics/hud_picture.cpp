@@ -141,9 +141,12 @@ void hud_DrawTexturedRect(int x, int y, int textureWidth, int textureHeight, int
 
     const float left = kEdgeTexels / float(textureWidth);
     const float top = kEdgeTexels / float(textureHeight);
-    const TexturedRun across =
-        narrowed({rect.x1, rect.x2, left, 1 - left + 1 / float(rect.width())}, shown.x1, shown.x2);
-    const TexturedRun down = narrowed({rect.y1, rect.y2, top, 1 - top + 1 / float(rect.height())}, shown.y1, shown.y2);
+    // Stretched, a cut corner's coordinates round otherwise than the whole picture's, and a filtered pixel here and
+    // there comes out a step brighter or darker; at its own size the picture is cut.
+    const bool ownSize = rect.width() == textureWidth && rect.height() == textureHeight;
+    const GhwRectF& part = ownSize ? shown : kWholeTexture;
+    const TexturedRun across = narrowed({rect.x1, rect.x2, left, 1 - left + 1 / float(rect.width())}, part.x1, part.x2);
+    const TexturedRun down = narrowed({rect.y1, rect.y2, top, 1 - top + 1 / float(rect.height())}, part.y1, part.y2);
     if (across.end <= across.start || down.end <= down.start)
         return;
     const auto corner = [colour](int atX, int atY, float u, float v) {

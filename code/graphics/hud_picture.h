@@ -21,7 +21,8 @@ struct HudPicture {
 // A TGA picture, or a PCX one as a mask. Any other file, or none, leaves the picture as it was.
 void hud_LoadTexture(std::string_view fileName, HudPicture& picture);
 
-// From its top left corner. A null material draws nothing; only the part of the texture within `shown` is drawn.
+// From its top left corner. A null material draws nothing. At the texture's own size, only the part of the texture
+// within `shown` is drawn.
 void hud_DrawTexturedRect(int x, int y, int textureWidth, int textureHeight, int width, int height,
                           const GMaterial* material, std::uint32_t colour, const GhwRectF& shown = kWholeTexture);
 

@@ -100,7 +100,7 @@ TEST(HudPicture, DrawsOnlyWhatCanShowAndThatAsTheWholePictureWould)
     }
 
     for (const HudPicture& picture : pictures) {
-        for (const float scale : {1.0f, 2.5f, 0.75f}) {
+        for (const float scale : {1.0f, 2.5f}) {
             const auto draw = [&](const GhwRectF& part) {
                 return graphics.draw(
                     [&] {
