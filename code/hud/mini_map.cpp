@@ -39,6 +39,8 @@ constexpr float kIconDepth = 0.5f;
 constexpr float kHoleDepth = 0.999996f;
 
 constexpr int kRimSegments = 32;
+constexpr int kRimSegmentsPerQuarter = kRimSegments / 4;
+constexpr int kMaskCornerVertices = 4 * 3 * (kRimSegmentsPerQuarter + 1);
 constexpr int kThreatSectors = 12;
 constexpr float kLargestIcon = 32;
 constexpr float kIconMargin = 48;
@@ -192,14 +194,54 @@ Rim buildRim(GhwPoint centre, int radius, std::uint32_t colour)
     return rim;
 }
 
-// Nothing of it shows: it only leaves its depths behind.
+bool holdsDisc(const GhwRect& window, GhwPoint centre, int radius)
+{
+    return centre.x - radius >= window.x1 && centre.x + radius <= window.x2 && centre.y - radius >= window.y1 &&
+           centre.y + radius <= window.y2;
+}
+
+// The window less the rim's polygon: from each corner a fan over the quarter of the rim that faces it, and between two
+// corners a triangle up to the rim's point that lies between them. The rim's own edges are shared, so that the two
+// together cover each pixel of the window once.
+std::array<GhwScreenVertex, kMaskCornerVertices> buildMaskAroundRim(const GhwRect& window, const Rim& rim)
+{
+    const GhwRectF edges = toFloat(window);
+    const MapPoint corners[] = {{edges.x2, edges.y2}, {edges.x1, edges.y2}, {edges.x1, edges.y1}, {edges.x2, edges.y1}};
+    const auto maskVertex = [](MapPoint point) {
+        GhwScreenVertex vertex = vertexAt(point, kMaskDepth, 0);
+        vertex.specular = kUnfoggedSpecular;
+        return vertex;
+    };
+    const auto rimPoint = [&rim](int index) { return MapPoint{rim[index].x, rim[index].y}; };
+    std::array<GhwScreenVertex, kMaskCornerVertices> triangles;
+    std::size_t next = 0;
+    const auto add = [&](MapPoint a, MapPoint b, MapPoint c) {
+        for (const MapPoint& point : {a, b, c})
+            triangles[next++] = maskVertex(point);
+    };
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        const int first = quarter * kRimSegmentsPerQuarter;
+        const int last = first + kRimSegmentsPerQuarter;
+        for (int segment = first; segment < last; ++segment)
+            add(corners[quarter], rimPoint(segment), rimPoint(segment + 1));
+        add(corners[quarter], rimPoint(last), corners[(quarter + 1) % 4]);
+    }
+    return triangles;
+}
+
+// Nothing of it shows: it only leaves its depths behind, the mask's around the rim and the hole's within it.
 void drawMask(const GhwRect& window, GhwPoint centre, int radius)
 {
     Ghw.SetMaterial(Ghw.GetStdMaterial(StdMaterial::Blended), NOCHECKDEPTH | NOCULL);
-    Ghw.SetDrawColor(0);
-    Ghw.SetDrawDepth(kMaskDepth);
-    Ghw.DrawQuad({}, toFloat(window));
-    Ghw.DrawPrimitives(gpu::Primitive::TriangleFan, buildRim(centre, radius, 0));
+    const Rim hole = buildRim(centre, radius, 0);
+    if (holdsDisc(window, centre, radius)) {
+        Ghw.DrawPrimitives(gpu::Primitive::TriangleList, buildMaskAroundRim(window, hole));
+    } else {
+        Ghw.SetDrawColor(0);
+        Ghw.SetDrawDepth(kMaskDepth);
+        Ghw.DrawQuad({}, toFloat(window));
+    }
+    Ghw.DrawPrimitives(gpu::Primitive::TriangleFan, hole);
 }
 
 void drawRimAndCross(GhwPoint centre, int radius)

@@ -120,7 +120,7 @@ void drawStancePicture(Stance stance, int alpha)
     hud_DrawTexturedRect(hud_Layout.stance.x + offset.x + margin(standing.width),
                          hud_Layout.stance.y + offset.y + margin(standing.height), picture.width, picture.height,
                          fixed_Mul(picture.width, scale), fixed_Mul(picture.height, scale), picture.material,
-                         hudColour(alpha));
+                         hudColour(alpha), picture.shown);
 }
 
 void drawStance()

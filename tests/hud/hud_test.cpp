@@ -1,5 +1,6 @@
 #include "core/files/def_reader.h"
 #include "core/input/command_switches.h"
+#include "graphics/brelk/ghw.h"
 #include "graphics/hud_picture.h"
 #include "hud/hud.h"
 #include "hud/hud_defs.h"
@@ -15,6 +16,7 @@
 #include "world/terrain/terrain_query.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -64,6 +66,55 @@ TEST(HudPicture, LoadedAgainItKeepsTheSizeOfItsFile)
     }
 }
 
+// Worked out by hand: the texels that show, a texel more on each side, and no cut on an axis where they reach an edge.
+TEST(HudPicture, DrawsOnlyWhatCanShowAndThatAsTheWholePictureWould)
+{
+    GraphicsSystem graphics(1024, 768);
+    sample::Picture figure(64, 32);
+    figure.fill({20, 8, 10, 12}, 0xFF80C040);
+    figure.fill({24, 12, 2, 2}, 0x40FF2000);
+    sample::Picture atEdge(16, 16);
+    atEdge.fill({0, 6, 4, 4}, 0xC0FFFFFF);
+    writeFile("figure.tga", sample::writeTga(figure));
+    writeFile("edge.tga", sample::writeTga(atEdge));
+    writeFile("empty.tga", sample::writeTga(sample::Picture(8, 8)));
+    HudPicture pictures[3];
+    hud_LoadTexture("figure.tga", pictures[0]);
+    hud_LoadTexture("edge.tga", pictures[1]);
+    hud_LoadTexture("empty.tga", pictures[2]);
+    const struct {
+        const char* name;
+        GhwRectF shown;
+    } expected[] = {
+        {"figure", {19 / 64.0f, 7 / 32.0f, 31 / 64.0f, 21 / 32.0f}},
+        {"edge", {0, 5 / 16.0f, 1, 11 / 16.0f}},
+        {"empty", {0, 0, 0, 0}},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const auto& [name, shown] = expected[i];
+        const GhwRectF& found = pictures[i].shown;
+        EXPECT_FLOAT_EQ(found.x1, shown.x1) << name;
+        EXPECT_FLOAT_EQ(found.y1, shown.y1) << name;
+        EXPECT_FLOAT_EQ(found.x2, shown.x2) << name;
+        EXPECT_FLOAT_EQ(found.y2, shown.y2) << name;
+    }
+
+    for (const HudPicture& picture : pictures) {
+        for (const float scale : {1.0f, 2.5f}) {
+            const auto draw = [&](const GhwRectF& part) {
+                return graphics.draw(
+                    [&] {
+                        hud_DrawTexturedRect(101, 203, picture.width, picture.height, int(float(picture.width) * scale),
+                                             int(float(picture.height) * scale), picture.material, 0xFF808080, part);
+                    },
+                    0xFF304050);
+            };
+            EXPECT_EQ(countDifferences(draw(picture.shown), draw(kWholeTexture), 0), 0)
+                << picture.width << " x " << picture.height << " at " << scale;
+        }
+    }
+}
+
 TEST(HudFade, PeaksOnePumpAfterAChange)
 {
     for (const auto& [age, fade] : {std::pair{0, 0}, {1, 254}, {64, 128}, {128, 0}, {5000, 0}})
@@ -107,6 +158,35 @@ TEST_F(HudWorld, MiniMapKeepsAScaleWhenZoomedRightInOrSquashedFlat)
         hud_DrawSpinMap({100, 0, 100, 200}, true);
         EXPECT_FLOAT_EQ(terrain_WorldToMapDistance(units(9)), 3) << "a map without width leaves the view alone";
     });
+}
+
+// What is drawn behind the map shows only through the disc: the rest of its window keeps the mask's depth.
+TEST_F(HudWorld, MiniMapMasksItsWindowAroundTheDisc)
+{
+    GraphicsSystem graphics(1024, 768);
+    hud_Info.viewer = &placePlayer(at(0, 0, 0));
+    cmd_Switches.radarRange = 100;
+    const GhwRectF window{100, 100, 300, 300};
+    const Frame frame = graphics.draw([&] {
+        hud_DrawSpinMap({100, 100, 300, 300}, true);
+        Ghw.SetMaterial(Ghw.GetStdMaterial(StdMaterial::Opaque), NOWRITEDEPTH | NOCULL);
+        Ghw.SetDrawColor(0xFFFF0000);
+        Ghw.SetDrawDepth(0.5f);
+        Ghw.DrawQuad({}, window);
+    });
+    constexpr int kRadius = 98; // Half the window, less its border. Its edge is a polygon, and may be a pixel inside.
+    int shownOutside = 0;
+    int hiddenInside = 0;
+    for (int y = 100; y < 300; ++y) {
+        for (int x = 100; x < 300; ++x) {
+            const float distance = std::hypot(float(x) + 0.5f - 200, float(y) + 0.5f - 200);
+            const bool red = isColor(frame.at(x, y), 0xFF0000);
+            shownOutside += distance > kRadius + 1 && red;
+            hiddenInside += distance < kRadius - 2 && !red;
+        }
+    }
+    EXPECT_EQ(shownOutside, 0);
+    EXPECT_EQ(hiddenInside, 0);
 }
 
 TEST_F(HudWorld, EachCharacterHasOneBlipAndStrayIndicesNone)

@@ -137,7 +137,8 @@ Place onScreen(Place place)
 
 void drawPicture(const HudPicture& picture, Place corner, Place size, std::uint32_t colour)
 {
-    hud_DrawTexturedRect(corner.x, corner.y, picture.width, picture.height, size.x, size.y, picture.material, colour);
+    hud_DrawTexturedRect(corner.x, corner.y, picture.width, picture.height, size.x, size.y, picture.material, colour,
+                         picture.shown);
 }
 
 void drawPiece(int piece, Place place, std::uint32_t colour)
