@@ -162,6 +162,18 @@ void renderIntoTextures(const FramePlan& plan, const ViewCamera& camera)
         scope_RenderGoggleView();
 }
 
+// Sets the main camera's planes, draws what the frame's textures show from it, and makes it the view.
+ViewCamera setUpMainView(const FramePlan& plan)
+{
+    const ViewCamera camera = mainCamera(plan);
+    gsys_SetFarPlane(float(fixed_ToUnits(env_State.viewDistance.current) + 1));
+    gsys_SetNearPlane(kDefaultNearPlane);
+    renderIntoTextures(plan, camera);
+    view_Setup(view_Volume, camera);
+    scene_ApplyView();
+    return camera;
+}
+
 void clearTo(std::uint32_t color)
 {
     Ghw.SetClearColor(color);
@@ -342,12 +354,7 @@ void gameloop_RenderWorld()
     env_ApplyFog();
     cam_Update();
 
-    const ViewCamera camera = mainCamera(plan);
-    gsys_SetFarPlane(float(fixed_ToUnits(env_State.viewDistance.current) + 1));
-    gsys_SetNearPlane(kDefaultNearPlane);
-    renderIntoTextures(plan, camera);
-    view_Setup(view_Volume, camera);
-    scene_ApplyView();
+    setUpMainView(plan);
     if (plan.cinematic ? drawCinematic() : drawPlayerView(plan, player))
         finishFrame();
 }
@@ -399,13 +406,7 @@ void gameloop_WarmUpViews()
     FramePlan plan = planFrame(player);
     const bool cinematic = std::exchange(plan.cinematic, false);
     env_ApplyFog();
-    const ViewCamera camera = mainCamera(plan);
-    gsys_SetFarPlane(float(fixed_ToUnits(env_State.viewDistance.current) + 1));
-    gsys_SetNearPlane(kDefaultNearPlane);
-
-    renderIntoTextures(plan, camera);
-    view_Setup(view_Volume, camera);
-    scene_ApplyView();
+    const ViewCamera camera = setUpMainView(plan);
     if (drawPlayerView(plan, player))
         Ghw.EndScene();
     if (cinematic) {
