@@ -1,6 +1,7 @@
 // Each benchmark runs in a process of its own, as each test does: the game can be started only once in a process.
 // Frame times are also given as multiples of reference_pass from the same run, which a busy machine changes less.
 
+#include "app/floor_links.h"
 #include "tests/support/folders.h"
 #include "tests/support/game_files.h"
 
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr const char* kYardstick = "reference_pass";
-constexpr const char* kMeasuredAgainstIt[] = {"mission_frame", "mission_passes"};
+constexpr const char* kMeasuredAgainstIt[] = {"mission_frame", "mission_passes", "mission_load"};
 
 // Tells the parent the real time of each run, one "name seconds" line each.
 class RecordingReporter : public benchmark::ConsoleReporter {
@@ -63,6 +64,7 @@ void run(const std::string& name, int output)
 {
     isolateFromDesktop();
     startBaseServices();
+    main_ConnectFloors(); // The game does so at start-up, and benchmarks that start no game need the same calls.
     const ScratchFolder folder;
     RecordingReporter reporter(output);
     benchmark::RunSpecifiedBenchmarks(&reporter, "^" + name + "$");

@@ -5,6 +5,7 @@
 #include "characters/player.h"
 #include "characters/troop_controls.h"
 #include "characters/wingman_menu.h"
+#include "core/base/random.h"
 #include "effects/scars.h"
 #include "graphics/brelk/ghw.h"
 #include "graphics/gsys.h"
@@ -39,6 +40,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -350,19 +352,50 @@ void gameloop_RenderWorld()
         finishFrame();
 }
 
+namespace {
+
+// What drawing a frame moves on besides the device and the caches: the random sequences, the view that the pump's
+// effects test against, when each object is next tested against the hills, the shadows' turns and the HUD's memory of
+// what it showed.
+struct DrawingTrace {
+    RandomGenerators generators;
+    ViewVolume view;
+    std::vector<std::uint8_t> hillTests;
+};
+
+DrawingTrace holdDrawingTrace()
+{
+    DrawingTrace trace{.generators = math_SaveGenerators(), .view = view_Volume};
+    for (const WorldObject& object : obj_Store.block)
+        trace.hillTests.push_back(object.occlusionRecheck);
+    shadow_HoldSchedule();
+    return trace;
+}
+
+void putBackDrawingTrace(const DrawingTrace& trace)
+{
+    math_RestoreGenerators(trace.generators);
+    view_Volume = trace.view;
+    for (size_t index = 0; index < trace.hillTests.size(); ++index)
+        obj_Store.block[index].occlusionRecheck = trace.hillTests[index];
+    shadow_ResumeSchedule();
+    hud_ResetDrawing();
+}
+
+} // namespace
+
 // Draws what the first frames will show, into the back buffer and no further, while the loading screen still stands:
 // the device builds its programs for the states they use, and the ground paints the tile textures and shapes the
 // cells around both the player and the opening cinematic's camera, so that the first frames shown cost no more than
 // those after them. The player's view goes first, so that the cinematic's cells are the newest and stay in the cache.
-// Nothing it leaves behind may change a picture: the camera is left where it stands, the shadows' turns and the
-// HUD's memory of what it showed are put back, and the environment cube is drawn again by the first frame, from the
-// world as it then is.
+// Nothing it leaves behind may change a picture: the camera is left where it stands, what else drawing moves on is
+// put back, and the environment cube is drawn again by the first frame, from the world as it then is.
 void gameloop_WarmUpViews()
 {
     if (Ghw.CheckDevice() != GhwResult::Ok || !player_State.object)
         return;
     WorldObject& player = *player_State.object;
-    shadow_HoldSchedule();
+    const DrawingTrace trace = holdDrawingTrace();
     FramePlan plan = planFrame(player);
     const bool cinematic = std::exchange(plan.cinematic, false);
     env_ApplyFog();
@@ -382,8 +415,7 @@ void gameloop_WarmUpViews()
             Ghw.EndScene();
     }
     scene_ResetEnvCubeCounter();
-    shadow_ResumeSchedule();
-    hud_ResetDrawing();
+    putBackDrawingTrace(trace);
 }
 
 void gameloop_SetupWorldView(int face)

@@ -2,14 +2,7 @@
 
 namespace {
 
-struct Generators {
-    std::uint32_t a = 0;
-    std::uint32_t b = 0;
-    std::uint32_t c = 0;
-    std::uint32_t congruential = 1;
-};
-
-Generators generators;
+RandomGenerators generators;
 
 } // namespace
 
@@ -26,6 +19,16 @@ int math_RandB()
 int math_RandC()
 {
     return math_StepRand(generators.c);
+}
+
+RandomGenerators math_SaveGenerators()
+{
+    return generators;
+}
+
+void math_RestoreGenerators(const RandomGenerators& saved)
+{
+    generators = saved;
 }
 
 void math_SeedRand(std::uint32_t seed)

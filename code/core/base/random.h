@@ -23,6 +23,16 @@ int math_RandC();
 void math_SeedRand(std::uint32_t seed);
 void math_SeedRandC(std::uint32_t seed);
 
+// Every generator's state, for work that must leave the sequences as it found them.
+struct RandomGenerators {
+    std::uint32_t a = 0;
+    std::uint32_t b = 0;
+    std::uint32_t c = 0;
+    std::uint32_t congruential = 1;
+};
+RandomGenerators math_SaveGenerators();
+void math_RestoreGenerators(const RandomGenerators& saved);
+
 // Stands in for the C library's rand and srand: 0..kRandMax.
 constexpr int kRandMax = 32767;
 int rand_Next();
