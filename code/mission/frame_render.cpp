@@ -441,7 +441,8 @@ void gameloop_SetupWorldView(int face)
     Ghw.EndScene();
 }
 
+// The next frame's pump and its pictures in textures then run while the renderer finishes this one.
 void gameloop_Present()
 {
-    Ghw.Present();
+    Ghw.Present(gpu::PresentTiming::BeforeNextDrawing);
 }

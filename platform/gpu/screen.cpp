@@ -8,6 +8,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace gpu {
 namespace {
@@ -210,6 +212,8 @@ bool Device::clear(ClearFlags flags, uint32_t color, float depth, uint32_t stenc
     if (cleared.left >= cleared.right || cleared.top >= cleared.bottom)
         return true;
 
+    if (!context->state.target.texture)
+        context->showPresentedPicture();
     profile_NoteClear(int64_t(cleared.right - cleared.left) * (cleared.bottom - cleared.top));
     openWriteMasks(*context);
     const Color channels = Color::fromArgb(color);
@@ -241,6 +245,7 @@ Image Device::readBackBuffer()
 
 Image Device::readWindow()
 {
+    context->showPresentedPicture();
     const Rect window = drawIntoWindow(*context);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     Image image = readPixels(window.right, window.bottom);
@@ -249,20 +254,42 @@ Image Device::readWindow()
     return image;
 }
 
-bool Device::present()
+void Context::showPresentedPicture()
+{
+    if (!std::exchange(pictureWaits, false))
+        return;
+    // Draws waiting in the batch belong to the next picture, and must not go into this one.
+    std::vector<std::byte> waiting = std::exchange(batch.vertices, {});
+    drawIntoWindow(*this);
+    SDL_GL_SwapWindow(window);
+    releaseCompiler(*this);
+    bindTarget();
+    batch.vertices = std::move(waiting);
+}
+
+// With a software renderer the picture is done only when its threads have filled it all. Presenting waits for them,
+// then copies the picture out; shown later, the picture leaves the game's thread free for the next frame's work that
+// does not touch the back buffer (the simulation, the shadows, the reflection) while they finish. The frame profile
+// times each pass alone, so it presents at once.
+bool Device::present(PresentTiming timing)
 {
     if (context->status != DeviceStatus::Ready)
         return false;
-    drawIntoWindow(*context);
-    SDL_GL_SwapWindow(context->window);
-    releaseCompiler(*context);
-    context->bindTarget();
+    context->showPresentedPicture();
+    context->flushBatch();
+    context->pictureWaits = true;
+    if (timing == PresentTiming::Now || profile_IsOn())
+        context->showPresentedPicture();
+    else
+        glFlush();
     profile_EndFrame();
     return true;
 }
 
 void Device::setGammaRamp(const GammaRamp& ramp)
 {
+    if (context->status == DeviceStatus::Ready)
+        context->showPresentedPicture();
     std::array<uint32_t, std::tuple_size_v<GammaRamp>> levels;
     bool changesAnything = false;
     for (uint32_t i = 0; i < levels.size(); ++i) {

@@ -180,6 +180,8 @@ bool Context::applyState()
 {
     if (status != DeviceStatus::Ready)
         return false;
+    if (!state.target.texture)
+        showPresentedPicture(); // Before anything is drawn over it.
     if (stale & kStaleProgram)
         selectProgram(*this);
     if (stale & kStaleTextures)

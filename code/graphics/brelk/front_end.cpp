@@ -318,12 +318,12 @@ GhwResult GhwLibrary::EndScene()
     return brelk_ResultOf(device->endScene());
 }
 
-GhwResult GhwLibrary::Present()
+GhwResult GhwLibrary::Present(gpu::PresentTiming timing)
 {
     ++brelk_Device.frame;
     GTexture::ResetFrameStats();
     brelk_State.reapply = true;
-    return brelk_ResultOf(GetDevice() && GetDevice()->present());
+    return brelk_ResultOf(GetDevice() && GetDevice()->present(timing));
 }
 
 // The program has one window, so there is no other to choose.
