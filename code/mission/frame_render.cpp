@@ -441,8 +441,7 @@ void gameloop_SetupWorldView(int face)
     Ghw.EndScene();
 }
 
-// The next frame's pump and its pictures in textures then run while the renderer finishes this one.
 void gameloop_Present()
 {
-    Ghw.Present(gpu::PresentTiming::BeforeNextDrawing);
+    Ghw.Present();
 }

@@ -67,8 +67,7 @@ struct Context {
     }
 
     void flushBatch();
-    bool applyState();           // False when nothing can be drawn.
-    void showPresentedPicture(); // If present() left it for later.
+    bool applyState(); // False when nothing can be drawn.
     void resetState();
     void bindTarget();
     void createBackBuffer();
@@ -101,7 +100,6 @@ struct Context {
     int unsubmittedPrimitives = 0;
     bool submitsInPortions = false; // Only a software renderer gains by it.
     bool builtShaders = false;      // Since the last present.
-    bool pictureWaits = false;      // present() has left the back buffer's picture to be shown later.
 
     BackBuffer backBuffer;
     GLuint targetFramebuffer = 0;

@@ -159,9 +159,6 @@ bool Device::reset(const PresentParameters& parameters)
     if (context->status == DeviceStatus::Lost || !isValid(parameters))
         return false;
     context->flushBatch();
-    if (context->status == DeviceStatus::Ready)
-        context->showPresentedPicture();
-    context->pictureWaits = false; // A lost device has nothing to show.
     context->destroyBackBuffer();
     context->parameters = parameters;
     context->status = DeviceStatus::Ready;

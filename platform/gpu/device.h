@@ -51,9 +51,7 @@ public:
 
     bool beginScene(); // False inside a scene.
     bool endScene();   // False outside one.
-    // The back buffer keeps its picture. Shown later, the picture reaches the window just before the back buffer is
-    // next drawn into, cleared, presented or reset, so that the work in between overlaps the drawing still under way.
-    bool present(PresentTiming timing = PresentTiming::Now);
+    bool present();    // The back buffer keeps its picture.
     void setGammaRamp(const GammaRamp& ramp);
 
     // Deletes the programs built from the states drawn so far, with all that the driver compiled for them. Each is

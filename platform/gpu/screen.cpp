@@ -8,8 +8,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <utility>
-#include <vector>
 
 namespace gpu {
 namespace {
@@ -212,8 +210,6 @@ bool Device::clear(ClearFlags flags, uint32_t color, float depth, uint32_t stenc
     if (cleared.left >= cleared.right || cleared.top >= cleared.bottom)
         return true;
 
-    if (!context->state.target.texture)
-        context->showPresentedPicture();
     profile_NoteClear(int64_t(cleared.right - cleared.left) * (cleared.bottom - cleared.top));
     openWriteMasks(*context);
     const Color channels = Color::fromArgb(color);
@@ -245,7 +241,6 @@ Image Device::readBackBuffer()
 
 Image Device::readWindow()
 {
-    context->showPresentedPicture();
     const Rect window = drawIntoWindow(*context);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     Image image = readPixels(window.right, window.bottom);
@@ -254,42 +249,20 @@ Image Device::readWindow()
     return image;
 }
 
-void Context::showPresentedPicture()
-{
-    if (!std::exchange(pictureWaits, false))
-        return;
-    // Draws waiting in the batch belong to the next picture, and must not go into this one.
-    std::vector<std::byte> waiting = std::exchange(batch.vertices, {});
-    drawIntoWindow(*this);
-    SDL_GL_SwapWindow(window);
-    releaseCompiler(*this);
-    bindTarget();
-    batch.vertices = std::move(waiting);
-}
-
-// With a software renderer the picture is done only when its threads have filled it all. Presenting waits for them,
-// then copies the picture out; shown later, the picture leaves the game's thread free for the next frame's work that
-// does not touch the back buffer (the simulation, the shadows, the reflection) while they finish. The frame profile
-// times each pass alone, so it presents at once.
-bool Device::present(PresentTiming timing)
+bool Device::present()
 {
     if (context->status != DeviceStatus::Ready)
         return false;
-    context->showPresentedPicture();
-    context->flushBatch();
-    context->pictureWaits = true;
-    if (timing == PresentTiming::Now || profile_IsOn())
-        context->showPresentedPicture();
-    else
-        glFlush();
+    drawIntoWindow(*context);
+    SDL_GL_SwapWindow(context->window);
+    releaseCompiler(*context);
+    context->bindTarget();
     profile_EndFrame();
     return true;
 }
 
 void Device::setGammaRamp(const GammaRamp& ramp)
 {
-    if (context->status == DeviceStatus::Ready)
-        context->showPresentedPicture();
     std::array<uint32_t, std::tuple_size_v<GammaRamp>> levels;
     bool changesAnything = false;
     for (uint32_t i = 0; i < levels.size(); ++i) {

@@ -180,8 +180,6 @@ bool Context::applyState()
 {
     if (status != DeviceStatus::Ready)
         return false;
-    if (!state.target.texture)
-        showPresentedPicture(); // Before anything is drawn over it.
     if (stale & kStaleProgram)
         selectProgram(*this);
     if (stale & kStaleTextures)

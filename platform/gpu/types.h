@@ -50,8 +50,6 @@ enum class Format : uint32_t {
 // What lives in the Default pool is useless after a device loss and has to be created again.
 enum class Pool { Default, Managed, SystemMemory };
 
-enum class PresentTiming { Now, BeforeNextDrawing };
-
 enum class Primitive : uint32_t { LineList = 2, LineStrip = 3, TriangleList = 4, TriangleStrip = 5, TriangleFan = 6 };
 
 enum class RenderState : uint32_t {

@@ -494,35 +494,6 @@ TEST_F(GpuDevice, PresentingKeepsTheAspectAndAppliesGamma)
     EXPECT_EQ(pixel(1, 1), kGreen);
 }
 
-// A picture presented for later goes out as it was at the present: what is drawn after it, batched or not, belongs to
-// the next one, and a gamma ramp or a reset in between neither loses a picture nor leaves the device in a wrong state.
-TEST_F(GpuDevice, APictureShownLaterKeepsItsDrawsApartFromTheNext)
-{
-    for (const PresentTiming timing : {PresentTiming::Now, PresentTiming::BeforeNextDrawing}) {
-        fill(kRed);
-        EXPECT_TRUE(device->present(timing));
-        screenQuad({0, 0, 8, 16}, kBlue);
-        EXPECT_EQ(pixel(2, 2), kBlue);
-        EXPECT_EQ(pixel(12, 2), kRed);
-        EXPECT_TRUE(device->present(timing));
-        const Frame window = device->readWindow();
-        EXPECT_TRUE(isColor(window.at(2, 2), 0x0000FF));
-        EXPECT_TRUE(isColor(window.at(12, 2), 0xFF0000));
-
-        EXPECT_TRUE(device->present(timing));
-        GammaRamp identity;
-        for (size_t i = 0; i < identity.size(); ++i)
-            identity[i] = uint16_t(i * 257);
-        device->setGammaRamp(identity);
-        EXPECT_TRUE(device->present(timing));
-        ASSERT_TRUE(device->reset(device->parameters()));
-        device->setRenderState(Lighting, false);
-        fill(kGreen);
-        EXPECT_EQ(pixel(2, 2), kGreen);
-    }
-    EXPECT_EQ(takeErrorCount(), 0);
-}
-
 TEST_F(GpuDevice, TexturesTakeAFilesLevelsAndFilterTheRest)
 {
     ImageFile file{Format::X8R8G8B8, {Image(8, 4), Image(4, 2)}};

@@ -318,12 +318,12 @@ GhwResult GhwLibrary::EndScene()
     return brelk_ResultOf(device->endScene());
 }
 
-GhwResult GhwLibrary::Present(gpu::PresentTiming timing)
+GhwResult GhwLibrary::Present()
 {
     ++brelk_Device.frame;
     GTexture::ResetFrameStats();
     brelk_State.reapply = true;
-    return brelk_ResultOf(GetDevice() && GetDevice()->present(timing));
+    return brelk_ResultOf(GetDevice() && GetDevice()->present());
 }
 
 // The program has one window, so there is no other to choose.

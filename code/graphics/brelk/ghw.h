@@ -98,7 +98,7 @@ struct GhwLibrary {
     // Frames.
     static GhwResult BeginScene();
     static GhwResult EndScene();
-    static GhwResult Present(gpu::PresentTiming timing = gpu::PresentTiming::Now);
+    static GhwResult Present();
     static GhwResult SetPresentWindow(platform::Window* window);
     static GhwRect GetViewport(); // All zero without a device.
     static GhwResult Clear(const GhwRect* area, ClearFlags flags);
