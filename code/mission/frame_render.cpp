@@ -354,9 +354,13 @@ void gameloop_RenderWorld()
     env_ApplyFog();
     cam_Update();
 
+    if (!plan.cinematic)
+        scene_OfferHeldGroundTextures(); // Those of the player's view, painted while the mission was loading.
     setUpMainView(plan);
     if (plan.cinematic ? drawCinematic() : drawPlayerView(plan, player))
         finishFrame();
+    if (!plan.cinematic)
+        scene_ReleaseHeldGroundTextures();
 }
 
 namespace {
@@ -396,9 +400,10 @@ void putBackDrawingTrace(const DrawingTrace& trace)
 // Draws what the first frames will show, into the back buffer and no further, while the loading screen still stands:
 // the device builds its programs for the states they use, and the ground paints the tile textures and shapes the
 // cells around both the player and the opening cinematic's camera, so that the first frames shown cost no more than
-// those after them. The player's view goes first, so that the cinematic's cells are the newest and stay in the cache.
-// Nothing it leaves behind may change a picture: the camera and what else drawing moves on are put back, and the
-// environment cube is drawn again by the first frame, from the world as it then is.
+// those after them. The player's view goes first, so that the cinematic's cells are the newest and stay in the cache,
+// and its ground's textures are then held out of the cinematic's way, for the frame after a skip. Nothing it leaves
+// behind may change a picture: the camera and what else drawing moves on are put back, and the environment cube is
+// drawn again by the first frame, from the world as it then is.
 void gameloop_WarmUpViews()
 {
     if (Ghw.CheckDevice() != GhwResult::Ok || !player_State.object)
@@ -413,6 +418,8 @@ void gameloop_WarmUpViews()
     if (drawPlayerView(plan, player))
         Ghw.EndScene();
     if (cinematic) {
+        if (cine_HasCamera())
+            scene_HoldGroundTextures(); // So that a player who skips the cinematic finds them painted.
         view_Setup(view_Volume, camera);
         scene_ApplyView();
         if (drawCinematic())
