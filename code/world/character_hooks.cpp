@@ -16,6 +16,7 @@
 #include "world/objdata.h"
 #include "world/object_net_state.h"
 #include "world/object_store.h"
+#include "world/net_link.h"
 #include "world/render_link.h"
 #include "world/session.h"
 #include "world/unit_state.h"
@@ -96,7 +97,7 @@ WorldObject* obj_SpawnFromRecord(PlayerSlot& seat, int appearance, int character
     seat.object = &player;
     dcb_EnableItemType(index);
     item_GiveModelsAndCondition(player, item);
-    server_ChooseSpawn(seat);
+    netlink_Server().chooseSpawn(seat);
 
     if (item.initHook)
         item.initHook(player);
