@@ -11,6 +11,7 @@
 #include "net/server/seats.h"
 #include "world/item_def.h"
 #include "world/mission_header.h"
+#include "world/net_link.h"
 #include "world/session.h"
 
 #include <algorithm>
@@ -293,7 +294,7 @@ void player_EnableClassSkins()
 {
     if (!net_Session.hosting)
         return;
-    for (const PlayerSlot& seat : server_Seats()) {
+    for (const PlayerSlot& seat : netlink_Server().seats()) {
         if (!seat.inUse)
             continue;
         const int skin = seat.female ? kItemSecondSkin : kItemFirstSkin;

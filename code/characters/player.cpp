@@ -10,6 +10,7 @@
 #include "weapons/weapon_slots.h"
 #include "world/game_sound.h"
 #include "world/mission_header.h"
+#include "world/net_link.h"
 #include "world/object_store.h"
 #include "world/play_state.h"
 #include "world/player_options.h"
@@ -45,7 +46,7 @@ void approach(int& value, int target, int step)
 WorldObject* findOwnCharacter()
 {
     for (WorldObject& character : obj_Store.characters.slots) {
-        if (character.has(ObjectFlag::PlayerControlled) && character.networkPlayerId == net_Provider.localId)
+        if (character.has(ObjectFlag::PlayerControlled) && character.networkPlayerId == netlink_Client().localId())
             return &character;
     }
     return nullptr;
@@ -53,7 +54,7 @@ WorldObject* findOwnCharacter()
 
 WeaponSlotTable& chooseSlotTable(const WorldObject& player)
 {
-    if (WeaponSlotTable* seats = net_Session.hosting ? server_GetPlayerWeaponSlots(player) : nullptr)
+    if (WeaponSlotTable* seats = net_Session.hosting ? netlink_Server().playerWeaponSlots(player) : nullptr)
         return *seats;
     errlog_Write("player_initPlayer: not using net weapon slots");
     return localSlots;

@@ -9,6 +9,7 @@
 #include "world/attach.h"
 #include "world/game_settings.h"
 #include "world/geometry.h"
+#include "world/net_link.h"
 #include "world/object_store.h"
 #include "world/session.h"
 
@@ -139,7 +140,7 @@ bool player_DropWeapon(WorldObject& object)
     to_server::Throw motion{pose.position + geo_Along(pose.heading, kFixedOne), pose.heading, pose.pitch,
                             to_server::ThrowFlag::Gentle};
     motion.flags.set(to_server::ThrowFlag::Dropped, object.has(ObjectFlag::Indoors));
-    client_SendRequest24(object, weapon->pickUpItemId, weapon_IndexOf(weapon), {}, motion);
+    netlink_Client().sendDrop(object, weapon->pickUpItemId, weapon_IndexOf(weapon), {}, motion);
     return true;
 }
 
@@ -147,7 +148,7 @@ void player_RefillAmmunition()
 {
     if (!player_State.object || !player_State.slots)
         return;
-    PlayerSlot* seat = net_Session.hosting ? server_FindPlayerByObject(*player_State.object) : nullptr;
+    PlayerSlot* seat = net_Session.hosting ? netlink_Server().findPlayerByObject(*player_State.object) : nullptr;
     wpnslots_SumAmmoByClass(*player_State.slots, seat ? seat->ammoPools : player_State.ammoPools);
 }
 

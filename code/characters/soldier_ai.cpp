@@ -10,6 +10,7 @@
 #include "world/line_of_sight.h"
 #include "world/local_player.h"
 #include "world/movement.h"
+#include "world/net_link.h"
 #include "world/object_net_state.h"
 #include "world/object_store.h"
 #include "world/route_followers.h"
@@ -350,7 +351,7 @@ private:
         if (seen != unit.target) {
             unit.target = seen;
             if (net_Session.isMultiplayerHost())
-                server_SendObjectState(kClientsInGame, soldier, kTargetPart, net_RepeatedFor());
+                netlink_Server().sendObjectState(kClientsInGame, soldier, kTargetPart, net_RepeatedFor());
         }
         if (seen) {
             state.lastEnemy = seen;

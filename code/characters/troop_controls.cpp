@@ -270,7 +270,7 @@ void player_HandleKey(MouseEvent event, Flags<MouseButton>)
 {
     if (gameloop_State.commandMapOpen) {
         if (event == MouseEvent::Move || event == MouseEvent::LeftDown)
-            return client_SetMapCursor(event);
+            return netlink_Client().setMapCursor(event);
         if (event == MouseEvent::RightDown || event == MouseEvent::MiddleDown)
             return;
     }

@@ -8,7 +8,6 @@
 #include "graphics/render_state.h"
 #include "graphics/viewport.h"
 #include "models/model_cache.h"
-#include "render/object_lighting.h"
 #include "render/view_volume.h"
 #include "weapons/ammo_pools.h"
 #include "weapons/emplaced.h"
@@ -182,9 +181,10 @@ void player_DrawFirstPersonWeapon(float scaleY)
 
     WorldObject& player = *player_State.object;
     gsys_SetNearPlane(kWeaponNearPlane);
-    gsys_SetViewportNear(view_Volume.clip.x1, view_Volume.clip.y1, view_Volume.clipWidth, view_Volume.clipHeight);
-    gsys_SetCameraEx(view_Volume.viewMatrix, weapon->renderFov, 1, scaleY);
-    objrender_LightObject(player);
+    const ViewVolume& view = renderlink_Scene().viewVolume();
+    gsys_SetViewportNear(view.clip.x1, view.clip.y1, view.clipWidth, view.clipHeight);
+    gsys_SetCameraEx(view.viewMatrix, weapon->renderFov, 1, scaleY);
+    renderlink_Scene().lightObject(player);
 
     const Mat4 placement = math_BuildObjectMatrixD3D(player_State.viewWeaponPose);
     std::array<Mat4, kMaxModelNodes> nodes;

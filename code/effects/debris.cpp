@@ -6,7 +6,6 @@
 #include "models/control_registers.h"
 #include "models/model_object.h"
 #include "render/draw_lists.h"
-#include "render/object_pass.h"
 #include "world/draw_support.h"
 #include "world/env_settings.h"
 #include "world/object_store.h"
@@ -184,7 +183,7 @@ void debris_CollectVisible()
     for (const DebrisPiece& piece : debris.pieces) {
         if (!piece.model)
             continue;
-        if (const std::optional<Fixed> size = objrender_ProjectSphere(piece.pose.position, piece.radius))
+        if (const std::optional<Fixed> size = renderlink_Scene().projectSphere(piece.pose.position, piece.radius))
             debris.visible.add({&piece, *size});
     }
 }
@@ -193,7 +192,7 @@ void debris_DrawAll()
 {
     ctrlreg_ResetValues();
     for (const auto& [piece, projectedSize] : debris.visible) {
-        const Fixed size = math_FloatToInt(double(projectedSize) * objrender_DetailSetting());
+        const Fixed size = math_FloatToInt(double(projectedSize) * renderlink_Scene().detailSetting());
         if (size > kInvisibleRadius && piece->model && !piece->model->renderModels.empty())
             (piece->draw ? piece->draw : drawUnhiddenNodes)(*piece, detailLevel(*piece->model, size));
     }

@@ -5,9 +5,9 @@
 #include "core/settings/switches.h"
 #include "effects/particles/particle_manager.h"
 #include "models/model_object.h"
-#include "render/indoor.h"
 #include "world/item_def.h"
 #include "world/object_store.h"
+#include "world/render_link.h"
 #include "world/stock_effects.h"
 
 namespace {
@@ -185,5 +185,5 @@ bool ptcl_IsOwnerVisible(EffectInstance& effect)
     if (!effect.owner)
         return true;
     effect.ownerRooms = effect.owner->indoorRefs;
-    return objrender_AreRoomsVisible(effect.ownerRooms);
+    return renderlink_Scene().roomsVisible(effect.ownerRooms);
 }

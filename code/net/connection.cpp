@@ -120,11 +120,6 @@ void readMessages(NetConnection& connection, ByteReader& in, FunctionRef<void(st
 
 } // namespace
 
-Delivery net_RepeatedFor(int pumps)
-{
-    return {true, net_Session.updateRate > 0 ? pumps / net_Session.updateRate : 0};
-}
-
 void net_InitConnection(NetConnection& connection)
 {
     std::construct_at(&connection); // In place: a temporary would take 170 KB of stack.

@@ -8,6 +8,7 @@
 
 #include "core/base/function_ref.h"
 #include "net/payload.h"
+#include "world/session.h"
 
 constexpr std::size_t kMaxPendingMessages = 256;
 constexpr std::size_t kMaxPacketSize = 8192;
@@ -24,7 +25,10 @@ constexpr Delivery kSendOnce{};
 constexpr Delivery kReliable{true, Delivery::kUntilAcknowledged};
 
 // Numbered, and repeated in every packet for about that many pumps: five seconds unless told otherwise.
-Delivery net_RepeatedFor(int pumps = 310);
+inline Delivery net_RepeatedFor(int pumps = 310)
+{
+    return {true, net_Session.updateRate > 0 ? pumps / net_Session.updateRate : 0};
+}
 
 struct NetMessage {
     std::uint8_t type = 0;

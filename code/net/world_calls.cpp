@@ -1,10 +1,14 @@
 #include "net/world_calls.h"
 
 #include "net/client/requests.h"
+#include "net/client/state.h"
+#include "net/provider.h"
 #include "net/server/fire_missions.h"
 #include "net/server/rules.h"
+#include "net/server/seats.h"
 #include "net/server/sending.h"
 #include "net/server/update.h"
+#include "net/server/weapon_handlers.h"
 #include "world/net_link.h"
 
 void net_ConnectWorld()
@@ -31,6 +35,13 @@ void net_ConnectWorld()
         .startCountdown = server_GetStartCountdown,
         .fireMissionCount = server_GetFireMissionCount,
         .setFireMissionCount = server_SetFireMissionCount,
+        .sendToPlayers = server_SendToPlayers,
+        .sendObjectState = server_SendObjectState,
+        .seats = server_Seats,
+        .findPlayerByObject = server_FindPlayerByObject,
+        .isPlaying = server_IsPlaying,
+        .playerWeaponSlots = server_GetPlayerWeaponSlots,
+        .chooseSpawn = server_ChooseSpawn,
     };
     netlink_ClientCalls = {
         .localHealth = client_GetLocalHealth,
@@ -39,5 +50,11 @@ void net_ConnectWorld()
         .clearMute = client_ClearMute,
         .sendFire = client_SendFire,
         .sendReload = client_SendReload,
+        .sendMessage = client_SendMessage,
+        .packObjectState = client_PackObjectState,
+        .sendDrop = client_SendRequest24,
+        .setMapCursor = client_SetMapCursor,
+        .state = []() -> ClientState& { return client_State; },
+        .localId = [] { return std::uint32_t(net_Provider.localId); },
     };
 }

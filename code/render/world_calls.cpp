@@ -1,6 +1,9 @@
 #include "render/world_calls.h"
 
+#include "render/draw_lists.h"
 #include "render/environment/env_transitions.h"
+#include "render/indoor.h"
+#include "render/object_lighting.h"
 #include "render/object_pass.h"
 #include "render/scene.h"
 #include "render/scope.h"
@@ -24,5 +27,13 @@ void render_ConnectWorld()
         .lendLights = env_LendLights,
         .setDestroyStages = objrender_SetDestroyStages,
         .scopeViewAllowed = scope_IsViewAllowed,
+        .environment = []() -> EnvState& { return env_State; },
+        .viewVolume = []() -> ViewVolume& { return view_Volume; },
+        .testSphere = view_TestSphere,
+        .projectSphere = objrender_ProjectSphere,
+        .detailSetting = objrender_DetailSetting,
+        .roomsVisible = objrender_AreRoomsVisible,
+        .setupSunLight = objrender_SetupSunLight,
+        .lightObject = objrender_LightObject,
     };
 }

@@ -4,6 +4,7 @@
 #include "weapons/emplaced.h"
 #include "weapons/weapon_def.h"
 #include "world/local_player.h"
+#include "world/net_link.h"
 #include "world/object_store.h"
 #include "world/play_state.h"
 #include "world/session.h"
@@ -35,13 +36,13 @@ bool isClip(int clipSlot)
 
 AmmoPools& poolsOf(const WorldObject& owner)
 {
-    PlayerSlot* seat = server_FindPlayerByObject(owner);
+    PlayerSlot* seat = netlink_Server().findPlayerByObject(owner);
     return seat ? seat->ammoPools : player_State.ammoPools;
 }
 
 SharedClips& clipsOf(const WorldObject& owner)
 {
-    PlayerSlot* seat = server_FindPlayerByObject(owner);
+    PlayerSlot* seat = netlink_Server().findPlayerByObject(owner);
     return seat ? seat->clips : player_State.clips;
 }
 
@@ -62,7 +63,7 @@ WeaponSlot* slotToReload(WorldObject& owner, int slotIndex)
     if (slotIndex < 0 || slotIndex >= kWeaponSlots)
         return nullptr;
     if (net_Session.hosting) {
-        PlayerSlot* seat = server_FindPlayerByObject(owner);
+        PlayerSlot* seat = netlink_Server().findPlayerByObject(owner);
         return seat ? &seat->weaponSlots[slotIndex] : nullptr;
     }
     return &owner == player_State.object && player_State.slots ? &(*player_State.slots)[slotIndex] : nullptr;

@@ -12,6 +12,7 @@
 #include "weapons/weapon_slots.h"
 #include "world/env_settings.h"
 #include "world/game_settings.h"
+#include "world/net_link.h"
 #include "world/object_store.h"
 #include "world/play_state.h"
 #include "world/sense_events.h"
@@ -188,7 +189,7 @@ int ordnance_PickAIAmmoVariant()
 {
     if (!net_Session.multiplayer)
         return game_Settings.difficulty == Difficulty::Hard ? kAdvancedAmmoVariant : kPlainAmmoVariant;
-    const auto players = std::ranges::count_if(server_Seats(), server_IsPlaying);
+    const auto players = std::ranges::count_if(netlink_Server().seats(), netlink_Server().isPlaying);
     const int draw = math_RandB();
     const bool advanced =
         players > std::ssize(kAdvancedAmmoThresholds) || (players > 0 && draw > kAdvancedAmmoThresholds[players - 1]);

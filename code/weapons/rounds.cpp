@@ -11,6 +11,7 @@
 #include "world/behaviour_tables.h"
 #include "world/explosions.h"
 #include "world/geometry.h"
+#include "world/net_link.h"
 #include "world/sense_events.h"
 #include "world/sound_emitters.h"
 
@@ -43,7 +44,7 @@ std::uint16_t nextRoundId()
     if (std::uint16_t(net_OverrideRoundId) != kNoRoundId)
         return std::uint16_t(net_OverrideRoundId);
     table.sequence = (table.sequence + 1) % (1 << kSequenceBits);
-    return std::uint16_t(client_State.ownSeat << kSequenceBits | table.sequence);
+    return std::uint16_t(netlink_Client().state().ownSeat << kSequenceBits | table.sequence);
 }
 
 WorldObject& takeRecord()

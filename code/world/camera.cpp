@@ -11,6 +11,7 @@
 #include "world/object_store.h"
 #include "world/object_update.h"
 #include "world/play_state.h"
+#include "world/render_link.h"
 #include "world/session.h"
 #include "world/sim_link.h"
 #include "world/terrain/terrain_query.h"
@@ -77,7 +78,7 @@ void shakeView(PosAngles& view)
     const auto filter = [](Angle& value, std::uint32_t noise) {
         return value = ((Angle(noise) >> kShakeNoiseShift) + kShakeKeeps * value) >> kShakeShift;
     };
-    const std::uint32_t seed = env_State.flickerSeed;
+    const std::uint32_t seed = renderlink_Scene().environment().flickerSeed;
     view.roll += filter(filters.shake.roll, seed << 1);
     view.pitch += filter(filters.shake.pitch, seed << 17);
     view.heading += filter(filters.shake.heading, seed << 9);
@@ -154,7 +155,7 @@ void wobble(PosAngles& view)
 {
     const double shake = player_State.viewShake;
     const double time = gameloop_State.frameCounter;
-    const double size = (env_State.flickerSeed & 255) + kLeastSwing;
+    const double size = (renderlink_Scene().environment().flickerSeed & 255) + kLeastSwing;
     const auto swing = [size](double wave) { return math_FloatToInt(wave * size); };
     view.heading += swing(std::sin(kShakeHeadingWave * shake));
     view.pitch += swing(std::sin(kShakePitchWave * shake)) - swing(std::sin(kTimePitchWave * time)) / kTimeSwingShare;

@@ -13,6 +13,7 @@
 #include "world/route_followers.h"
 #include "world/routes.h"
 #include "world/session.h"
+#include "world/sim_link.h"
 #include "world/unit_state.h"
 
 namespace {
@@ -45,7 +46,7 @@ void chooseDeath(WorldObject& character, const LastHit& hit)
 bool takeHit(WorldObject& character, const LastHit& hit)
 {
     chooseDeath(character, hit);
-    const AmmoDef* ammunition = ammodef_Get(hit.round->round.ammoIndex);
+    const AmmoDef* ammunition = simlink_Sim().ammoDef(hit.round->round.ammoIndex);
     if (ammunition)
         obj_ApplyImpact(character, ammunition->secondaryAnim, ammunition->impactKind, hit.round->pose.position);
     const int effect = ammunition ? ammunition->secondaryEffect : 0;
@@ -112,7 +113,7 @@ void killPlayer(WorldObject& player)
         player.soldier.deathAnimation = obj_PickDeathAnim(0, kFromAhead, DeathKind::Bullet);
 
     // His controller fells only those whom it finds still alive.
-    body_PlayNow(player, player.soldier.deathAnimation);
+    simlink_Sim().playBodyNow(player, player.soldier.deathAnimation);
     obj_MarkDestroyed(player, {ObjectFlag::PlayerDying, ObjectFlag::Dead});
     obj_DropCarried(player);
     leaveMount(player);

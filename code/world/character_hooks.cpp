@@ -13,11 +13,13 @@
 #include "world/character_animation.h"
 #include "world/game_sound.h"
 #include "world/local_player.h"
+#include "world/net_link.h"
 #include "world/objdata.h"
 #include "world/object_net_state.h"
 #include "world/object_store.h"
 #include "world/render_link.h"
 #include "world/session.h"
+#include "world/sim_link.h"
 #include "world/unit_state.h"
 
 #include <algorithm>
@@ -48,10 +50,10 @@ void runAnimationAhead(WorldObject& soldier)
 
 SoldierWeapons weaponsOf(const ItemDef& item, const ModelObject* model)
 {
-    return {.closeAttackAmmo = ammodef_FindByName(item.closeAttackAmmo),
-            .easyRocketAmmo = ammodef_FindByName(item.easyRocketAmmo),
-            .advancedRocketAmmo = ammodef_FindByName(item.advancedRocketAmmo),
-            .markerAmmo = ammodef_FindByName(item.markerAmmo),
+    return {.closeAttackAmmo = simlink_Sim().findAmmo(item.closeAttackAmmo),
+            .easyRocketAmmo = simlink_Sim().findAmmo(item.easyRocketAmmo),
+            .advancedRocketAmmo = simlink_Sim().findAmmo(item.advancedRocketAmmo),
+            .markerAmmo = simlink_Sim().findAmmo(item.markerAmmo),
             .closeAttackPoint = obj_FindPointNumber(model, item.closeAttackPoint),
             .rocketPoint = obj_FindPointNumber(model, item.rocketPoint),
             .markerPoint = obj_FindPointNumber(model, item.markerPoint)};
@@ -79,7 +81,7 @@ void reportOwnState(WorldObject& player)
 
 WorldObject* obj_SpawnFromRecord(PlayerSlot& seat, int appearance, int characterClass)
 {
-    const int index = item_FindById(charattr_GetItemId(heli_ClassForMission(characterClass)));
+    const int index = item_FindById(simlink_Sim().characterItemId(simlink_Sim().gunshipClass(characterClass), 0));
     const auto slot = std::ranges::find_if_not(obj_Store.characters.slots, &WorldObject::inUse);
     if (index == 0 || slot == obj_Store.characters.slots.end())
         return nullptr;
@@ -96,7 +98,7 @@ WorldObject* obj_SpawnFromRecord(PlayerSlot& seat, int appearance, int character
     seat.object = &player;
     dcb_EnableItemType(index);
     item_GiveModelsAndCondition(player, item);
-    server_ChooseSpawn(seat);
+    netlink_Server().chooseSpawn(seat);
 
     if (item.initHook)
         item.initHook(player);
@@ -153,7 +155,7 @@ void objtype_PlyrInit(WorldObject& player)
     if (local)
         prepareLocalPlayer(player);
     player.weaponCategory = kRifleCategory;
-    player.currentWeapon = std::max(weapon_FindByName("WPN_CAR15"), 0);
+    player.currentWeapon = std::max(simlink_Sim().findWeapon("WPN_CAR15"), 0);
     if (local && net_Session.isNetworkClient())
         reportOwnState(player);
     sound_ClearVoiceQueue(player);

@@ -9,6 +9,7 @@
 #include "world/draw_types.h"
 #include "world/object_store.h"
 #include "world/render_link.h"
+#include "world/sim_link.h"
 
 #include <algorithm>
 
@@ -94,10 +95,10 @@ FixedMatrix viewWeaponMatrix(const WorldObject& character, const ModelUserPoint*
     if (!model || model->renderModels.empty())
         return obj_BuildMatrix(character);
 
-    player_UpdateViewWeaponMatrix();
+    simlink_Sim().updateViewWeaponMatrix();
     const FixedMatrix& view = player_State.viewWeaponMatrix;
     if (!point || point->node <= 0 || point->node >= model->nodeCount())
-        return player_GetAimMatrix();
+        return simlink_Sim().aimMatrix();
     NodeArray nodes;
     objcls_BuildViewModelMatrices(nodes, math_FixedToD3DMatrix(view), model->renderModels.front(), character);
     return math_D3DToFixedMatrix(nodes[point->node]);
@@ -155,7 +156,7 @@ std::span<Mat4> objcls_BuildViewModelMatrices(std::span<Mat4> nodes, const Mat4&
 FixedMatrix objcls_GetBoneMatrix(WorldObject& character, const ModelUserPoint* point, Viewpoint viewpoint)
 {
     if (WorldObject* gun = character.mountedObject; gun && obj_HasAttribute(*gun, ItemAttribute::EmplacedWeapon))
-        return math_BuildObjectMatrix(weapon_GetModelPointWorld(*gun, nullptr, point));
+        return math_BuildObjectMatrix(simlink_Sim().weaponPointWorld(*gun, nullptr, point, nullptr));
     return viewpoint == Viewpoint::FirstPerson ? viewWeaponMatrix(character, point) : handMatrix(character);
 }
 

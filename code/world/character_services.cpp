@@ -9,6 +9,7 @@
 #include "world/geometry.h"
 #include "world/local_player.h"
 #include "world/object_store.h"
+#include "world/render_link.h"
 #include "world/sim_link.h"
 #include "world/unit_state.h"
 
@@ -113,15 +114,16 @@ void obj_AddDamageFlash(WorldObject& character, const AmmoDef* ammunition)
         soldier.shake += kAlertAfterHit;
     if (ammunition && ammunition->impactKind == ImpactKind::Blind && &character == player_State.object) {
         player_State.whiteFlash = kFullFlash;
-        env_State.dimming = kBlindingDimming;
-        env_State.dimmingRate = kBlindingRecoveryRate;
+        EnvState& environment = renderlink_Scene().environment();
+        environment.dimming = kBlindingDimming;
+        environment.dimmingRate = kBlindingRecoveryRate;
     }
 }
 
 void obj_ClearNavState(WorldObject& character)
 {
     if (character.unit) {
-        ainav_ReleaseNodes(character);
+        simlink_Sim().releaseNavNodes(character);
         character.unit->nav = {};
     }
     character.flags.clear(ObjectFlag::Climbing);

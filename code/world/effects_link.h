@@ -11,8 +11,11 @@
 #include <span>
 #include <string_view>
 
+struct DebrisPiece;
+struct DebrisType;
 struct EffectInstance;
 struct ModelObject;
+struct WashAtPoint;
 struct WorldObject;
 
 using EffectEndCallback = void (*)(EffectInstance* effect, void* argument);
@@ -55,6 +58,12 @@ struct EffectsLink {
     std::optional<FixedVec3> (*debrisAttachPoint)(WorldObject& object, const ModelObject& model, std::string_view name,
                                                   int n) = nullptr;
     Angle (*debrisRandomAngle)(float leastDegrees, float mostDegrees) = nullptr;
+    // The kinds of debris: by name (0 when there is none of that name) and by index; and a piece to fill in.
+    int (*findDebrisType)(std::string_view name) = nullptr;
+    const DebrisType& (*debrisType)(int index) = nullptr;
+    DebrisPiece& (*allocDebrisPiece)() = nullptr;
+    // How the wind zones blow at a point.
+    WashAtPoint (*windAt)(const FixedVec3& point) = nullptr;
 
     // Once a pump each.
     void (*tickDebris)() = nullptr;

@@ -76,7 +76,7 @@ DamageBox boxAround(const FixedVec3& centre, Fixed halfSize, int value, std::uin
 
 void makeNoise(const WorldObject* owner, const FixedVec3& position)
 {
-    sound_PlayAt(ammodef_GetDirtImpactSound(owner ? owner->round.ammoIndex : 0), position, owner);
+    sound_PlayAt(simlink_Sim().dirtImpactSound(owner ? owner->round.ammoIndex : 0), position, owner);
     damage_AddVolume(position, kExplosionNoiseReach);
 }
 

@@ -10,6 +10,7 @@
 #include "world/local_player.h"
 #include "world/net_link.h"
 #include "world/object_store.h"
+#include "world/sim_link.h"
 #include "world/unit_state.h"
 
 namespace {
@@ -17,7 +18,7 @@ namespace {
 Stance stanceOf(const WorldObject& viewer)
 {
     // A pilot sits in his cockpit.
-    if (heli_IsGunship(viewer) || (viewer.unit && viewer.unit->flags.has(UnitFlag::Sitting)))
+    if (simlink_Sim().isGunship(viewer) || (viewer.unit && viewer.unit->flags.has(UnitFlag::Sitting)))
         return Stance::Sitting;
     if (viewer.input.has(InputBit::Prone))
         return Stance::Prone;
@@ -75,14 +76,14 @@ void fillWeapon(HudInfo& info, WorldObject& viewer)
     if (!info.weapon)
         return;
     const WeaponDef& weapon = *info.weapon;
-    if (heli_IsGunship(viewer)) {
-        info.ammunition = heli_RoundsLeft(viewer, HeliWeapon(viewer.weaponCategory));
+    if (simlink_Sim().isGunship(viewer)) {
+        info.ammunition = simlink_Sim().gunshipRoundsLeft(viewer, HeliWeapon(viewer.weaponCategory));
     } else {
         info.weaponCategory = weapon.category;
-        info.ammunition = weapon_GetAmmoPool(weapon.ammoClass, viewer) / std::max(weapon.unitsPerRound, 1);
+        info.ammunition = simlink_Sim().ammoPool(weapon.ammoClass, viewer) / std::max(weapon.unitsPerRound, 1);
     }
     info.clipRounds = weapon.clipSize < 0    ? -1
-                      : weapon.clipSlot != 0 ? weapon_GetClip(weapon.clipSlot, viewer)
+                      : weapon.clipSlot != 0 ? simlink_Sim().clip(weapon.clipSlot, viewer)
                                              : info.weaponSlot->clip;
     info.clipStyle = weapon.clipStyle;
 }

@@ -8,6 +8,7 @@
 #include "core/files/file.h"
 #include "effects/debris.h"
 #include "platform/files.h"
+#include "world/effects_link.h"
 #include "world/item_table.h"
 #include "world/world_object.h"
 
@@ -211,7 +212,8 @@ void readSubPartTypes(ItemDef& item, Line line)
         const std::size_t separator = line[i].find('_');
         const int part = line.asInt(i);
         if (separator != std::string_view::npos && part >= 1 && part <= kHuskSubParts)
-            item.huskSubPartTypes[part - 1] = std::uint8_t(debris_FindType(line[i].substr(separator + 1)));
+            item.huskSubPartTypes[part - 1] =
+                std::uint8_t(fxlink_Effects().findDebrisType(line[i].substr(separator + 1)));
     }
 }
 

@@ -4,12 +4,26 @@
 // sits above the world, so it fills these in at start-up; a call before that is a fault of the start-up order.
 // As the network's own functions do, the server's calls do nothing unless this process hosts.
 
+#include "core/base/bytes.h"
 #include "core/base/fixed_matrix.h"
 #include "core/base/flags.h"
+#include "world/weapon_slot.h"
 
+#include <array>
 #include <cassert>
 #include <cstdint>
+#include <span>
 
+enum class MouseEvent : std::uint32_t;
+enum class ToClient : std::uint8_t;
+enum class ToServer : std::uint8_t;
+namespace to_server {
+struct Throw;
+}
+struct ClientState;
+struct Delivery;
+struct PlayerSlot;
+struct Recipients;
 struct SoundSet;
 struct WorldObject;
 
@@ -48,6 +62,18 @@ struct ServerLink {
     int (*startCountdown)() = nullptr;
     int (*fireMissionCount)() = nullptr;
     void (*setFireMissionCount)(int count) = nullptr;
+
+    // A message to the seats that the recipients name, and an object's state of one part.
+    void (*sendToPlayers)(const Recipients& to, ToClient type, Delivery delivery, ByteSpan payload) = nullptr;
+    void (*sendObjectState)(const Recipients& to, WorldObject& object, int part, Delivery delivery) = nullptr;
+    // All the seats, used or not; a seat's player by his character (null for none); whether a seat is in the game with
+    // a character that is alive; the weapons a player had, kept for him (null for none); a seat's character moved to a
+    // spawn point.
+    std::span<PlayerSlot> (*seats)() = nullptr;
+    PlayerSlot* (*findPlayerByObject)(const WorldObject& object) = nullptr;
+    bool (*isPlaying)(const PlayerSlot& seat) = nullptr;
+    WeaponSlotTable* (*playerWeaponSlots)(const WorldObject& object) = nullptr;
+    void (*chooseSpawn)(PlayerSlot& seat) = nullptr;
 };
 
 struct ClientLink {
@@ -61,6 +87,19 @@ struct ClientLink {
     void (*sendFire)(const PosAngles& launch, WorldObject& shooter, const WorldObject* target, Flags<ShotFlag> mode,
                      int weaponOrAmmo) = nullptr;
     void (*sendReload)(const WorldObject& object, int slot) = nullptr;
+
+    // False when the message could not be queued.
+    bool (*sendMessage)(ToServer type, Delivery delivery, ByteSpan payload) = nullptr;
+    // The record, at the start of the buffer; empty when there is nothing to send or no room for it.
+    ByteSpan (*packObjectState)(std::span<std::byte> buffer, WorldObject& object, int part) = nullptr;
+    // Asks the host to drop a weapon.
+    void (*sendDrop)(WorldObject& dropper, int itemId, int weapon, const std::array<std::int16_t, 6>& ammo,
+                     const to_server::Throw& motion) = nullptr;
+    // Passes a move or a press of the left button on to the command map.
+    void (*setMapCursor)(MouseEvent event) = nullptr;
+    // What this machine's client knows of the game, and this machine's player on the network.
+    ClientState& (*state)() = nullptr;
+    std::uint32_t (*localId)() = nullptr;
 };
 
 extern ServerLink netlink_ServerCalls;

@@ -5,6 +5,7 @@
 #include "world/effects_link.h"
 #include "world/objdata.h"
 #include "world/object_store.h"
+#include "world/sim_link.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ constexpr int kNotRespawning = -1;
 
 void bindPowerUp(WorldObject& object, PowerUpDef& definition)
 {
-    object.think = powerup_RespawnTick;
+    object.think = simlink_Sim().powerUpRespawnThink;
     PowerUpState& powerUp = object.powerUp;
     powerUp.definition = &definition;
     powerUp.pickupAction = definition.pickupAction;
@@ -36,7 +37,7 @@ void effect_SpawnAll()
     for (WorldObject& object : obj_Store.items) {
         if (!obj_HasAttribute(object, ItemAttribute::PowerUp))
             continue;
-        if (PowerUpDef* definition = powerup_FindDef(object.item->kind.powerUpName()))
+        if (PowerUpDef* definition = simlink_Sim().findPowerUp(object.item->kind.powerUpName()))
             bindPowerUp(object, *definition);
         else
             obj_Delete(&object);

@@ -4,11 +4,17 @@
 // segment tests, and whether the scope's view is up. The drawing sits above them, so it fills these in at start-up; a
 // call before that is a fault of the start-up order.
 
-#include "core/base/fixed.h"
+#include "core/base/fixed_matrix.h"
+#include "core/base/flags.h"
+#include "world/zone_ref.h"
 
 #include <cassert>
 #include <cstdint>
+#include <optional>
 
+enum class ViewClip : std::uint32_t;
+struct EnvState;
+struct ViewVolume;
 struct WorldObject;
 
 enum class ShadowKind { Blob = 0, Projected = 1 };
@@ -40,6 +46,21 @@ struct RenderLink {
 
     // Whether the player is looking through a scope or along sights.
     bool (*scopeViewAllowed)() = nullptr;
+
+    // The environment's lighting, flicker and dimming, which the drawing steps and others read or set.
+    EnvState& (*environment)() = nullptr;
+    // The view being drawn, and which of its planes a sphere (centre in camera space) touches.
+    ViewVolume& (*viewVolume)() = nullptr;
+    Flags<ViewClip> (*testSphere)(ViewVolume& view, FixedVec3& centre, Fixed radius) = nullptr;
+    // The radius on the screen of a sphere that is in view and this side of the fog.
+    std::optional<Fixed> (*projectSphere)(const FixedVec3& centre, Fixed radius) = nullptr;
+    // The "object_detail" setting as a factor of size, up to 1.
+    float (*detailSetting)() = nullptr;
+    // True outdoors, and when any of the rooms can be seen.
+    bool (*roomsVisible)(const IndoorRefs& rooms) = nullptr;
+    // Set the light for whatever is drawn next: the sun's, or what suits the object's place.
+    void (*setupSunLight)() = nullptr;
+    void (*lightObject)(const WorldObject& object) = nullptr;
 };
 
 extern RenderLink renderlink_Calls;

@@ -235,7 +235,7 @@ bool sensor_TestObject(const SensorRecord& sensor, WorldObject& candidate, Targe
 
 int sensor_Score(const SensorRecord& sensor, const WorldObject& candidate, Fixed distance, std::uint32_t angleOff)
 {
-    const bool soldier = candidate.think == org_ControlOrg1;
+    const bool soldier = candidate.think == simlink_Sim().soldierThink1;
     const bool missile = obj_HasAttribute(candidate, ItemAttribute::Missile);
     const auto unlessSwimming = [&](std::int64_t score) {
         return soldier && candidate.has(ObjectFlag::InWater) ? kSensorRejected : heldInRange(score);

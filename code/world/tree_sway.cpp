@@ -1,6 +1,7 @@
 #include "world/tree_sway.h"
 
 #include "effects/wind_zones.h"
+#include "world/effects_link.h"
 #include "world/geometry.h"
 #include "world/play_state.h"
 #include "world/world_object.h"
@@ -32,7 +33,7 @@ float toRadians(int turn65536)
 
 std::optional<TreeSway> sway_Sample(const WorldObject& tree, int stiffness)
 {
-    const WashAtPoint wash = windzone_QueryBox(geo_Raised(tree.pose.position, kCrownHeight));
+    const WashAtPoint wash = fxlink_Effects().windAt(geo_Raised(tree.pose.position, kCrownHeight));
     if (wash.zone == 0)
         return std::nullopt;
 

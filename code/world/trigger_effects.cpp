@@ -8,6 +8,7 @@
 #include "world/object_effects.h"
 #include "world/object_search.h"
 #include "world/sides.h"
+#include "world/sim_link.h"
 #include "world/trigger_tables.h"
 
 namespace {
@@ -84,7 +85,7 @@ void instructPilot(AIBlock& pilot, const TrigAction& action)
     const auto effect = ObjectEffect(action.subKind);
     const int value = action.argument2;
     const auto post = [&pilot](AIMessageType type, int argument) {
-        ai_PostMessage({.type = type, .block = &pilot, .value = argument});
+        simlink_Sim().postAiMessage({.type = type, .block = &pilot, .value = argument});
     };
     if (const std::optional<AlertLevel> alert = alertOf(effect))
         post(AIMSG_ALERT, int(*alert));
@@ -95,7 +96,7 @@ void instructPilot(AIBlock& pilot, const TrigAction& action)
     case ObjectEffect::Order: post(AIMSG_ORDER, value); break;
     case ObjectEffect::CombatSpeed: post(AIMSG_COMBAT_SPEED, value); break;
     case ObjectEffect::PatrolSpeed: post(AIMSG_PATROL_SPEED, value); break;
-    case ObjectEffect::Target: ai_SetNoTarget(pilot, value); break;
+    case ObjectEffect::Target: simlink_Sim().setNoTarget(pilot, value); break;
     case ObjectEffect::UseWaypointHeight: pilot.useWaypointHeight = true; break;
     case ObjectEffect::IgnoreWaypointHeight: pilot.useWaypointHeight = false; break;
     case ObjectEffect::StartRamp: startRamp(pilot, action); break;
@@ -106,7 +107,7 @@ void instructPilot(AIBlock& pilot, const TrigAction& action)
 void setSquadControl(WorldObject& object, bool on)
 {
     if (on) {
-        object.think = org_ControlOrg0;
+        object.think = simlink_Sim().soldierThink0;
     } else if (object.item) {
         object.think = object.item->think;
         object.subStepThink = object.item->subStepThink;
@@ -123,7 +124,7 @@ void trig_ApplyActionToObject(const TrigAction& action, WorldObject& object)
         changeUnit(*object.unit, effect, value);
     if (object.aiBlock)
         instructPilot(*object.aiBlock, action);
-    if (effect == ObjectEffect::Target && object.think == org_ControlOrg1)
+    if (effect == ObjectEffect::Target && object.think == simlink_Sim().soldierThink1)
         obj_SetTargetById(object, value);
     if (effect == ObjectEffect::SquadControl)
         setSquadControl(object, value != 0);

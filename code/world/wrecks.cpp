@@ -8,6 +8,7 @@
 #include "world/effects_link.h"
 #include "world/game_sound.h"
 #include "world/render_link.h"
+#include "world/sim_link.h"
 #include "world/terrain/terrain_query.h"
 #include "world/timed_sounds.h"
 #include "world/wrecks/wreck_support.h"
@@ -107,7 +108,7 @@ constexpr DeathRow kDeaths[] = {
 // The update that moves the wreck, wherever it is kept.
 ThinkFn runningUpdate(const WorldObject& wreck)
 {
-    return wreck.think == ai_TurretThink && wreck.aiBlock ? wreck.aiBlock->carriedThink : wreck.think;
+    return wreck.think == simlink_Sim().turretThink && wreck.aiBlock ? wreck.aiBlock->carriedThink : wreck.think;
 }
 
 // A wreck that carries turrets keeps the think that carries them, and moves through the slot it keeps: left behind,
@@ -117,7 +118,7 @@ void installUpdate(WorldObject& object, const DeathRow& row)
     AIBlock* pilot = object.aiBlock;
     if (object.item->parent && pilot && pilot->carriedThink) {
         pilot->carriedThink = row.update;
-        object.think = ai_TurretThink;
+        object.think = simlink_Sim().turretThink;
     } else {
         object.think = row.update;
     }
@@ -255,7 +256,7 @@ void wreck_Resume(WorldObject& object)
     const auto row = std::ranges::find(kDeaths, object.item->unitType, &DeathRow::unitType);
     const bool moves = object.huskModel && row != std::end(kDeaths) && row->resume(object);
     const ThinkFn update = moves ? row->update : nullptr;
-    if (object.think == ai_TurretThink && object.aiBlock)
+    if (object.think == simlink_Sim().turretThink && object.aiBlock)
         object.aiBlock->carriedThink = update; // The wreck still holds its dead turrets on their mounts.
     else
         object.think = update;

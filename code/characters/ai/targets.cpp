@@ -5,6 +5,7 @@
 #include "net/server/sending.h"
 #include "world/line_of_sight.h"
 #include "world/local_player.h"
+#include "world/net_link.h"
 #include "world/object_net_state.h"
 #include "world/object_store.h"
 #include "world/play_state.h"
@@ -178,7 +179,7 @@ void ai_SetTarget(WorldObject& vehicle, WorldObject* target)
     if (target)
         ++target->targetedByCount;
     if (net_Session.isMultiplayerHost())
-        server_SendObjectState(kClientsInGame, vehicle, kTargetPart, net_RepeatedFor());
+        netlink_Server().sendObjectState(kClientsInGame, vehicle, kTargetPart, net_RepeatedFor());
 }
 
 const PosAngles* ai_QueryTarget(WorldObject& vehicle, int, PosAngles* targetPose, WorldObject** target)

@@ -12,6 +12,7 @@
 #include "render/environment/env_transitions.h"
 #include "world/game_sound.h"
 #include "world/play_state.h"
+#include "world/render_link.h"
 #include "world/stock_effects.h"
 #include "world/world_object.h"
 
@@ -72,9 +73,11 @@ void loadArchivedDefinitions(ParticleManager& manager, std::uint32_t scrambleKey
 std::uint32_t daylightColor()
 {
     constexpr std::uint32_t kGain = 320;
+    const EnvState& environment = renderlink_Scene().environment();
     std::uint32_t color = 0xFF000000;
     for (const int shift : {16, 8, 0}) {
-        const std::uint32_t sum = (env_State.sun.output >> shift & 0xFF) + (env_State.ground.output >> shift & 0xFF);
+        const std::uint32_t sum =
+            (environment.sun.output >> shift & 0xFF) + (environment.ground.output >> shift & 0xFF);
         color |= std::min(sum * kGain / 255, 255u) << shift;
     }
     return color;

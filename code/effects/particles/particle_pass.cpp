@@ -6,6 +6,7 @@
 #include "graphics/brelk/ghw.h"
 #include "graphics/viewport.h"
 #include "render/view_volume.h"
+#include "world/render_link.h"
 
 #include <cmath>
 #include <utility>
@@ -202,9 +203,10 @@ void ptcl_Render()
 bool ptcl_IsSphereVisible(const ParticleSphere& sphere)
 {
     constexpr float kPointRadius = 0.01f;
-    FixedVec3 centre = math_TransformPoint(view_Volume.worldToCamera, math_D3DToFixedVector(sphere.centre));
+    ViewVolume& view = renderlink_Scene().viewVolume();
+    FixedVec3 centre = math_TransformPoint(view.worldToCamera, math_D3DToFixedVector(sphere.centre));
     const Fixed radius = fixed_FromFloat(sphere.radius == 0 ? kPointRadius : sphere.radius);
-    return view_TestSphere(view_Volume, centre, radius) != ViewClipFlags(ViewClip::Outside);
+    return renderlink_Scene().testSphere(view, centre, radius) != ViewClipFlags(ViewClip::Outside);
 }
 
 void ptclmgr_CreatePassArrays(ParticleManager& manager)

@@ -5,11 +5,9 @@
 #include "graphics/brelk/ghw.h"
 #include "graphics/viewport.h"
 #include "models/model_object.h"
-#include "render/draw_lists.h"
-#include "render/indoor.h"
-#include "render/object_lighting.h"
 #include "world/geometry.h"
 #include "world/node_matrices.h"
+#include "world/render_link.h"
 #include "world/segment_collision.h"
 #include "world/world_object.h"
 
@@ -132,8 +130,8 @@ void scar_CollectVisible()
 {
     decals.visible.clear();
     for (const ScarDecal& decal : decals.ring) {
-        if (decal.owner && objrender_AreRoomsVisible(decal.owner->indoorRefs) &&
-            objrender_ProjectSphere(decal.position, decal.look.size))
+        if (decal.owner && renderlink_Scene().roomsVisible(decal.owner->indoorRefs) &&
+            renderlink_Scene().projectSphere(decal.position, decal.look.size))
             decals.visible.add(&decal);
     }
 }
@@ -142,7 +140,7 @@ void scar_RenderAll()
 {
     if (decals.visible.empty())
         return;
-    objrender_SetupSunLight();
+    renderlink_Scene().setupSunLight();
     gsys_SetWorldMatrix(Mat4::identity());
     gsys_DisableLighting();
 

@@ -4,9 +4,9 @@
 #include "graphics/brelk/ghw.h"
 #include "graphics/viewport.h"
 #include "models/model_object.h"
-#include "render/object_lighting.h"
 #include "world/object_store.h"
 #include "world/play_state.h"
+#include "world/render_link.h"
 
 #include <algorithm>
 #include <bitset>
@@ -275,7 +275,7 @@ void scar_RenderObject(WorldObject& object, int detailLevel)
         scar_FreeObjectScars(object);
     if (!object.scars)
         return;
-    objrender_SetupSunLight();
+    renderlink_Scene().setupSunLight();
     gsys_EnableFog();
     gsys_SetWorldMatrix(math_BuildObjectMatrixD3D(object.pose));
     Ghw.GetDevice()->setRenderState(gpu::RenderState::Lighting, true);

@@ -4,6 +4,7 @@
 
 #include "net/connection.h"
 #include "net/messages/to_server.h"
+#include "world/net_link.h"
 
 #include <cstdint>
 
@@ -17,7 +18,7 @@ template <typename Message>
 bool client_SendMessage(const Message& message, Delivery delivery = kReliable)
 {
     const PayloadWriter writer(message);
-    return writer.payload() && client_SendMessage(Message::kType, delivery, *writer.payload());
+    return writer.payload() && netlink_Client().sendMessage(Message::kType, delivery, *writer.payload());
 }
 
 // Each once a pump.

@@ -7,6 +7,7 @@
 #include "net/connection.h"
 #include "net/messages/player_messages.h"
 #include "net/messages/to_server.h"
+#include "world/net_link.h"
 
 struct PlayerSlot;
 struct SoundSet;
@@ -42,7 +43,7 @@ void server_SendToPlayers(const Recipients& to, const Message& message, Delivery
 {
     const PayloadWriter writer(message);
     if (writer.payload())
-        server_SendToPlayers(to, Message::kType, delivery, *writer.payload());
+        netlink_Server().sendToPlayers(to, Message::kType, delivery, *writer.payload());
 }
 
 template <typename Message>

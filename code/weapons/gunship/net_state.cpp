@@ -11,6 +11,7 @@
 #include "weapons/gunship/controls.h"
 #include "weapons/gunship/gunship.h"
 #include "weapons/gunship/stations.h"
+#include "world/net_link.h"
 #include "world/object_net_state.h"
 #include "world/object_store.h"
 #include "world/play_state.h"
@@ -134,10 +135,10 @@ void read(ByteReader& in, WorldObject& heli, HeliPart part, bool fromClient)
 void answer(const PlayerSlot& sender, WorldObject& heli, HeliPart part)
 {
     if (part == HeliPart::Target)
-        server_SendObjectState({kClientsInGame.filter | SeatFilter::NotSeat, &sender}, heli, int(part),
-                               net_RepeatedFor());
+        netlink_Server().sendObjectState({kClientsInGame.filter | SeatFilter::NotSeat, &sender}, heli, int(part),
+                                         net_RepeatedFor());
     else if (part == HeliPart::Stores || part == HeliPart::Condition)
-        server_SendObjectState({SeatFilter::OnlySeat, &sender}, heli, int(part), kReliable);
+        netlink_Server().sendObjectState({SeatFilter::OnlySeat, &sender}, heli, int(part), kReliable);
 }
 
 } // namespace
@@ -159,14 +160,14 @@ void heli_SendToHost(WorldObject& heli, HeliPart part)
     if (!net_Session.isNetworkClient() || !heli_IsLocal(heli))
         return;
     std::array<std::byte, 64> buffer;
-    if (const ByteSpan record = client_PackObjectState(buffer, heli, int(part)); !record.empty())
+    if (const ByteSpan record = netlink_Client().packObjectState(buffer, heli, int(part)); !record.empty())
         client_SendMessage(to_server::ObjectState{record}, net_RepeatedFor());
 }
 
 void heli_SendTarget(WorldObject& heli)
 {
     if (net_Session.isMultiplayerHost())
-        server_SendObjectState(kClientsInGame, heli, int(HeliPart::Target), net_RepeatedFor());
+        netlink_Server().sendObjectState(kClientsInGame, heli, int(HeliPart::Target), net_RepeatedFor());
     else
         heli_SendToHost(heli, HeliPart::Target);
 }

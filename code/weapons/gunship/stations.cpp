@@ -155,7 +155,7 @@ int heli_RoundsIn(const WorldObject& heli, int launchSlot)
     case kCannonSlot: return heli.gunship.gunRounds;
     case kFlareSlot: return heli.gunship.flareCount;
     case kArtillerySlot:
-        return net_Session.hosting ? netlink_Server().fireMissionCount() : client_State.fireMissionsLeft;
+        return net_Session.hosting ? netlink_Server().fireMissionCount() : netlink_Client().state().fireMissionsLeft;
     default: return station_Rounds(heli.gunship.stations[launchSlot]);
     }
 }
@@ -175,7 +175,7 @@ void heli_TakeFireMission()
     if (net_Session.hosting)
         netlink_Server().setFireMissionCount(netlink_Server().fireMissionCount() - 1);
     else
-        --client_State.fireMissionsLeft;
+        --netlink_Client().state().fireMissionsLeft;
 }
 
 std::uint16_t heli_FullCannonRounds()

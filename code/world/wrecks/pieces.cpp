@@ -117,7 +117,7 @@ FixedVec3 launchVelocity(const DebrisType& type, const Bias& bias)
 void launch(WorldObject& wreck, int part, const DebrisType& type, const Bias& bias)
 {
     ModelObject& husk = *wreck.huskModel;
-    DebrisPiece& piece = debris_AllocPiece();
+    DebrisPiece& piece = fxlink_Effects().allocDebrisPiece();
     piece.model = &husk;
     piece.radius = husk.radius;
     piece.type = &type;
@@ -145,7 +145,7 @@ std::uint32_t wreck_LaunchPieces(WorldObject& wreck)
     std::uint32_t launched = 0;
     for (int part = 1; part < std::min<int>(wreck.huskModel->collision.nodes.size(), kMostParts); ++part) {
         const DebrisType& type =
-            debris_GetType(wreck.item && part < kHuskSubParts ? wreck.item->huskSubPartTypes[part] : 0);
+            fxlink_Effects().debrisType(wreck.item && part < kHuskSubParts ? wreck.item->huskSubPartTypes[part] : 0);
         if (type.chance != 1 && fixed_FromFloat(type.chance) < math_RandC())
             continue;
         launch(wreck, part, type, bias);

@@ -16,7 +16,7 @@ constexpr Fixed kSettlingSpeed = kFixedOne / 16;
 void wreck_Keep(EffectInstance*& slot, EffectInstance* effect)
 {
     slot = effect;
-    fxlink_Effects().setEffectCallback(effect, ai_NullPartHook, &slot);
+    fxlink_Effects().setEffectCallback(effect, simlink_Sim().nullPartHook, &slot);
 }
 
 void wreck_Release(EffectInstance*& slot)
