@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <malloc.h>
@@ -17,6 +18,7 @@ namespace platform {
 namespace {
 
 constexpr int kKilledBySignal = 128;
+constexpr int kSmapsLineLength = 4096; // A path may be long; a longer line is read as several.
 
 std::optional<int> reap(Process process, int options)
 {
@@ -93,6 +95,36 @@ void printError(std::string_view line)
 void returnFreeMemory()
 {
     malloc_trim(0);
+}
+
+// Only a mapping that is read-only and holds no page of its own can be let go: a private page written once, as the
+// loader does to the tables that it then seals, would come back from the file without its changes.
+void returnUnchangedFilePages()
+{
+    struct Mapping {
+        std::uintptr_t start = 0, end = 0;
+    };
+    std::FILE* listing = std::fopen("/proc/self/smaps", "r");
+    if (!listing)
+        return;
+    std::vector<Mapping> unchanged;
+    Mapping mapping;
+    bool readOnlyFile = false;
+    char line[kSmapsLineLength];
+    while (std::fgets(line, sizeof line, listing)) {
+        unsigned long start = 0, end = 0, inode = 0, ownPages = 0;
+        char access[8] = "";
+        int pathAt = 0;
+        if (std::sscanf(line, "%lx-%lx %7s %*s %*s %lu %n", &start, &end, access, &inode, &pathAt) == 4) {
+            mapping = {start, end};
+            readOnlyFile = inode != 0 && line[pathAt] == '/' && !std::strchr(access, 'w');
+        } else if (readOnlyFile && std::sscanf(line, "Anonymous: %lu kB", &ownPages) == 1 && ownPages == 0) {
+            unchanged.push_back(mapping);
+        }
+    }
+    std::fclose(listing);
+    for (const Mapping& each : unchanged)
+        madvise(reinterpret_cast<void*>(each.start), each.end - each.start, MADV_DONTNEED);
 }
 
 void returnPages(void* start, std::size_t bytes)

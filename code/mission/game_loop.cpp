@@ -282,6 +282,7 @@ void gameloop_Exit()
         device->dropPrograms();
     mem_ReturnFreePages();
     platform::returnFreeMemory();
+    platform::returnUnchangedFilePages();
 }
 
 void gameloop_ToggleCommandMap()
