@@ -4,11 +4,14 @@
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <elf.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <link.h>
 #include <malloc.h>
+#include <span>
 #include <spawn.h>
+#include <sys/auxv.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,7 +21,24 @@ namespace platform {
 namespace {
 
 constexpr int kKilledBySignal = 128;
-constexpr int kSmapsLineLength = 4096; // A path may be long; a longer line is read as several.
+
+using ProgramHeader = ElfW(Phdr);
+using DynamicEntry = ElfW(Dyn);
+
+// A library whose code the loader had to patch holds changed pages in its read-only parts.
+bool hasTextRelocations(const dl_phdr_info& library)
+{
+    for (const ProgramHeader& segment : std::span(library.dlpi_phdr, library.dlpi_phnum)) {
+        if (segment.p_type != PT_DYNAMIC)
+            continue;
+        for (const auto* entry = reinterpret_cast<const DynamicEntry*>(library.dlpi_addr + segment.p_vaddr);
+             entry->d_tag != DT_NULL; ++entry) {
+            if (entry->d_tag == DT_TEXTREL || (entry->d_tag == DT_FLAGS && entry->d_un.d_val & DF_TEXTREL))
+                return true;
+        }
+    }
+    return false;
+}
 
 std::optional<int> reap(Process process, int options)
 {
@@ -97,34 +117,28 @@ void returnFreeMemory()
     malloc_trim(0);
 }
 
-// Only a mapping that is read-only and holds no page of its own can be let go: a private page written once, as the
-// loader does to the tables that it then seals, would come back from the file without its changes.
-void returnUnchangedFilePages()
+// The loader lists the libraries and holds them loaded while it does. Only their read-only parts can be let go: what
+// it wrote into them when it linked them, and then sealed, would come back from the file without its changes.
+void returnUnchangedLibraryPages()
 {
-    struct Mapping {
-        std::uintptr_t start = 0, end = 0;
-    };
-    std::FILE* listing = std::fopen("/proc/self/smaps", "r");
-    if (!listing)
-        return;
-    std::vector<Mapping> unchanged;
-    Mapping mapping;
-    bool readOnlyFile = false;
-    char line[kSmapsLineLength];
-    while (std::fgets(line, sizeof line, listing)) {
-        unsigned long start = 0, end = 0, inode = 0, ownPages = 0;
-        char access[8] = "";
-        int pathAt = 0;
-        if (std::sscanf(line, "%lx-%lx %7s %*s %*s %lu %n", &start, &end, access, &inode, &pathAt) == 4) {
-            mapping = {start, end};
-            readOnlyFile = inode != 0 && line[pathAt] == '/' && !std::strchr(access, 'w');
-        } else if (readOnlyFile && std::sscanf(line, "Anonymous: %lu kB", &ownPages) == 1 && ownPages == 0) {
-            unchanged.push_back(mapping);
-        }
-    }
-    std::fclose(listing);
-    for (const Mapping& each : unchanged)
-        madvise(reinterpret_cast<void*>(each.start), each.end - each.start, MADV_DONTNEED);
+    std::uintptr_t systemCode = getauxval(AT_SYSINFO_EHDR); // The kernel's own, which is no file.
+    dl_iterate_phdr(
+        [](dl_phdr_info* library, size_t, void* systemCodeStart) {
+            if (library->dlpi_addr == *static_cast<std::uintptr_t*>(systemCodeStart) || hasTextRelocations(*library))
+                return 0;
+            const auto pageSize = std::uintptr_t(sysconf(_SC_PAGESIZE));
+            for (const ProgramHeader& segment : std::span(library->dlpi_phdr, library->dlpi_phnum)) {
+                if (segment.p_type != PT_LOAD || segment.p_flags & PF_W)
+                    continue;
+                const std::uintptr_t start = library->dlpi_addr + segment.p_vaddr;
+                const std::uintptr_t first = (start + pageSize - 1) & ~(pageSize - 1);
+                const std::uintptr_t end = (start + segment.p_memsz) & ~(pageSize - 1);
+                if (end > first)
+                    madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+            }
+            return 0;
+        },
+        &systemCode);
 }
 
 void returnPages(void* start, std::size_t bytes)

@@ -282,7 +282,7 @@ void gameloop_Exit()
         device->dropPrograms();
     mem_ReturnFreePages();
     platform::returnFreeMemory();
-    platform::returnUnchangedFilePages();
+    platform::returnUnchangedLibraryPages();
 }
 
 void gameloop_ToggleCommandMap()

@@ -479,9 +479,11 @@ bool loadPendingSave()
 // once they have been loaded and have built the programs of the level's states.
 void returnLoadingMemory()
 {
+    if (gpu::Device* device = Ghw.GetDevice())
+        device->endShaderBurst();
     mem_ReturnFreePages();
     platform::returnFreeMemory();
-    platform::returnUnchangedFilePages();
+    platform::returnUnchangedLibraryPages();
 }
 
 void finishStart(StartMode mode)

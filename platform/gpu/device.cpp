@@ -140,7 +140,7 @@ Device::Device(std::unique_ptr<Context> opened) : context(std::move(opened))
 
     context->createBackBuffer();
     // Loading and linking the driver's libraries touches far more of them than drawing and building programs do.
-    platform::returnUnchangedFilePages();
+    platform::returnUnchangedLibraryPages();
     context->resetState();
 }
 

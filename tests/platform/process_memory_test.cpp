@@ -1,21 +1,14 @@
 #include "platform/process.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
-#include <fcntl.h>
-#include <filesystem>
 #include <gtest/gtest.h>
-#include <string>
-#include <sys/mman.h>
 #include <unistd.h>
-#include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 const std::size_t kPage = std::size_t(sysconf(_SC_PAGESIZE));
-constexpr int kPages = 8;
 
 // Whether the page that holds the address is in this process's memory now.
 bool isResident(const void* address)
@@ -30,72 +23,40 @@ bool isResident(const void* address)
     return !read || entry >> 63;
 }
 
-class MappedFile : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        path = fs::temp_directory_path() / ("mapped" + std::to_string(getpid()));
-        std::vector<char> bytes(kPage * kPages);
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            bytes[i] = char('a' + i % 26);
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        ASSERT_TRUE(file);
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
+// Constant data of the program, several pages of it, so that one whole page lies inside.
+constexpr std::size_t kConstantBytes = 64 * 1024;
+constexpr auto kConstants = [] {
+    std::array<char, kConstantBytes> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = char('a' + i % 26);
+    return bytes;
+}();
 
-    void TearDown() override
-    {
-        for (auto [start, length] : mappings)
-            munmap(start, length);
-        fs::remove(path);
-    }
+// Pointers that the loader fills in when it links the program, in a part that it seals read-only afterwards.
+int linkedTarget = 7;
+int* const kLinkedPointers[] = {&linkedTarget, &linkedTarget};
 
-    char* map(int protection)
-    {
-        const int file = open(path.c_str(), O_RDONLY);
-        void* start = mmap(nullptr, kPage * kPages, protection, MAP_PRIVATE, file, 0);
-        close(file);
-        if (start == MAP_FAILED)
-            return nullptr;
-        mappings.emplace_back(start, kPage * kPages);
-        return static_cast<char*>(start);
-    }
-
-    fs::path path;
-    std::vector<std::pair<void*, std::size_t>> mappings;
-};
-
-TEST_F(MappedFile, UnchangedPagesLeaveMemoryAndReadTheSameAfterwards)
+TEST(LibraryPages, ConstantPagesLeaveMemoryAndReadTheSameAfterwards)
 {
-    const char* pages = map(PROT_READ);
-    ASSERT_TRUE(pages);
-    int sum = 0;
-    for (int page = 0; page < kPages; ++page)
-        sum += pages[page * kPage];
-    ASSERT_TRUE(isResident(pages)) << sum;
+    const volatile char* middle = &kConstants[kConstantBytes / 2];
+    ASSERT_EQ(*middle, char('a' + kConstantBytes / 2 % 26));
+    ASSERT_TRUE(isResident(const_cast<const char*>(middle)));
 
-    platform::returnUnchangedFilePages();
+    platform::returnUnchangedLibraryPages();
 
-    EXPECT_FALSE(isResident(pages));
-    EXPECT_FALSE(isResident(pages + (kPages - 1) * kPage));
-    EXPECT_EQ(pages[0], 'a');
-    EXPECT_EQ(pages[kPage * 3 + 5], char('a' + (kPage * 3 + 5) % 26));
+    EXPECT_FALSE(isResident(const_cast<const char*>(middle)));
+    EXPECT_EQ(*middle, char('a' + kConstantBytes / 2 % 26));
+    EXPECT_EQ(kConstants[kConstantBytes - 1], char('a' + (kConstantBytes - 1) % 26));
 }
 
-// A library's tables are written when it is linked and then sealed read-only: they look like the file's pages, but
-// the file no longer holds what they hold.
-TEST_F(MappedFile, PagesWrittenBeforeTheyWereSealedKeepWhatWasWritten)
+TEST(LibraryPages, WhatTheLoaderWroteIsKept)
 {
-    char* pages = map(PROT_READ | PROT_WRITE);
-    ASSERT_TRUE(pages);
-    pages[kPage + 1] = '#';
-    ASSERT_EQ(mprotect(pages, kPage * kPages, PROT_READ), 0);
+    platform::returnUnchangedLibraryPages();
 
-    platform::returnUnchangedFilePages();
-
-    EXPECT_EQ(pages[kPage + 1], '#');
-    EXPECT_EQ(pages[0], 'a');
+    const int* volatile const* pointers = kLinkedPointers;
+    EXPECT_EQ(pointers[0], &linkedTarget);
+    EXPECT_EQ(*pointers[1], 7);
+    EXPECT_EQ(std::fflush(stdout), 0) << "the C library's own tables";
 }
 
 } // namespace
