@@ -2,21 +2,9 @@
 
 // A mission's spoken dialogue: named runs of lines, each with its sound and subtitle.
 
-#include "audio/audio.h"
+#include "world/game_sound.h"
 
 #include <string_view>
-
-// The line about to be spoken. The start callback decides how it sounds.
-struct DialogPlay {
-    int level = 0; // The sound's own; 0 means full volume.
-    Pan pan = Pan::Ahead;
-    int volume = 0;
-    std::uint32_t pitch = kNormalPitch;
-};
-
-// False drops the line.
-using DialogStartFn = bool (*)(DialogPlay& play);
-using DialogTextFn = void (*)(std::string_view text);
 
 // Also opens the sound library of the same name. A failure leaves no dialogue.
 bool dlg_LoadDialogFile(std::string_view fileName);

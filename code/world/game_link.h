@@ -17,6 +17,7 @@
 #include <string_view>
 
 enum class VolumeFlag : std::uint32_t;
+struct DialogPlay;
 struct WorldObject;
 
 struct GameLink {
@@ -41,6 +42,8 @@ struct GameLink {
 
     // Sets the control registers that depend on an object's place and on its turret, before its model is drawn.
     void (*selectLightSlot)(const WorldObject& object) = nullptr;
+    // A tracing hook, handed an object and a block of what is known of it; it records nothing.
+    void (*traceObject)(const WorldObject& object, void* block) = nullptr;
     // Whose mouth moves with the mission's voice; null while none plays.
     const WorldObject* (*voiceSpeaker)() = nullptr;
 
@@ -61,6 +64,16 @@ struct GameLink {
     void (*updateTriggers)() = nullptr;
     // After a won mission.
     void (*startEpilogue)() = nullptr;
+    // The mission's dialogue: loaded with the sound library of the same name (false leaves none), told how often it is
+    // updated and who plays and shows its lines, queued by name (false for an unknown name or a full queue), its ended
+    // lines unloaded, then freed.
+    bool (*loadDialogue)(std::string_view fileName) = nullptr;
+    void (*setDialogueRate)(int updatesPerSecond) = nullptr;
+    void (*setDialoguePlayer)(bool (*start)(DialogPlay& play)) = nullptr;
+    void (*setDialogueText)(void (*showText)(std::string_view text)) = nullptr;
+    bool (*queueDialogue)(std::string_view name) = nullptr;
+    void (*serviceDialogue)() = nullptr;
+    void (*freeDialogue)() = nullptr;
     // Forgets the dialogue that is queued and what has been said.
     void (*clearDialogue)() = nullptr;
     // For a client: starts at once the line that the host reports, in that voice if the library has it.

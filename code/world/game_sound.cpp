@@ -4,7 +4,7 @@
 #include "core/base/strings.h"
 #include "core/files/file.h"
 #include "core/input/message_lines.h"
-#include "mission/dialogue.h"
+#include "world/game_link.h"
 #include "world/game_settings.h"
 #include "world/local_player.h"
 #include "world/mission_header.h"
@@ -118,10 +118,10 @@ void loadDialogue()
     const std::string fileName = str_WithExtension(named.empty() ? game_Settings.missionFile.view() : named, "dbf");
     if (!file_Exists(fileName))
         return;
-    dlg_LoadDialogFile(fileName);
-    dlg_SetUpdateRate(kPumpsPerSecond);
-    dlg_SetPlayFn(audio_DialogStartFn);
-    dlg_SetTextFn(audio_DialogTextFn);
+    gamelink_Game().loadDialogue(fileName);
+    gamelink_Game().setDialogueRate(kPumpsPerSecond);
+    gamelink_Game().setDialoguePlayer(audio_DialogStartFn);
+    gamelink_Game().setDialogueText(audio_DialogTextFn);
 }
 
 } // namespace
@@ -140,11 +140,11 @@ void sound_LoadMissionBanks(std::string_view firstLibrary, std::string_view seco
 
 void sound_FreeMissionBanks()
 {
-    dlg_Clear();
+    gamelink_Game().clearDialogue();
     sound_StopAll();
     sound_StopEmitters();
-    dlg_ServiceQueue();
-    dlg_Free();
+    gamelink_Game().serviceDialogue();
+    gamelink_Game().freeDialogue();
     sndtrig_FreeLibrary(sound_Mission.first);
     sndtrig_FreeLibrary(sound_Mission.second);
     snd_GlobalSets = {};
@@ -272,7 +272,7 @@ void sound_ClearVoiceQueue(const WorldObject& speaker)
 
 bool sound_PlayDialogue(int number)
 {
-    return number != 0 && dlg_QueueByName(str_Format("dlg%03i", number));
+    return number != 0 && gamelink_Game().queueDialogue(str_Format("dlg%03i", number));
 }
 
 bool audio_DialogStartFn(DialogPlay& play)

@@ -3,11 +3,11 @@
 // Puts a mission's sound sets into the world: heard from the listener's place, muffled by walls and delayed by
 // distance. A null set plays nothing, and a dedicated server plays only the distant sounds.
 
+#include "audio/audio.h"
 #include "audio/global_sets.h"
 #include "audio/sound_library.h"
 #include "core/base/fixed_matrix.h"
 
-struct DialogPlay;
 struct WorldObject;
 
 struct SoundListener {
@@ -68,6 +68,18 @@ int sound_OcclusionVolume(const WorldObject* source);
 // The player's own voice lines, spoken one after another. A null set only lets the next waiting line play.
 void sound_QueueVoice(const WorldObject& speaker, const SoundSet* set);
 void sound_ClearVoiceQueue(const WorldObject& speaker);
+
+// The dialogue line about to be spoken. The start callback decides how it sounds.
+struct DialogPlay {
+    int level = 0; // The sound's own; 0 means full volume.
+    Pan pan = Pan::Ahead;
+    int volume = 0;
+    std::uint32_t pitch = kNormalPitch;
+};
+
+// False drops the line.
+using DialogStartFn = bool (*)(DialogPlay& play);
+using DialogTextFn = void (*)(std::string_view text);
 
 // False when the line was not queued.
 bool sound_PlayDialogue(int number);

@@ -1,6 +1,5 @@
 // The arming menu's panel, as "farppos.def" lays it out.
 
-#include "app/glue.h"
 #include "core/base/format.h"
 #include "core/files/def_reader.h"
 #include "core/files/text_lookup.h"
@@ -10,6 +9,7 @@
 #include "graphics/ui_boxes.h"
 #include "weapons/gunship/farp.h"
 #include "weapons/gunship/farp_menu.h"
+#include "world/game_link.h"
 #include "world/local_player.h"
 #include "world/world_object.h"
 
@@ -80,7 +80,7 @@ FarpInfo describe(const WorldObject& heli)
         info.markerKinds[station] = station_Kind(heli.gunship.stations[station]);
     for (int store = 0; store < kStoreCount; ++store)
         info.storeCounts[store] = int(std::ranges::count(info.markerKinds, kStores[store]));
-    glue_TraceStub2(heli, &info);
+    gamelink_Game().traceObject(heli, &info);
     return info;
 }
 

@@ -1,4 +1,4 @@
-#include "net/server/status_screen.h"
+#include "hud/status_screen.h"
 
 #include "app/game_state.h"
 #include "core/base/format.h"
