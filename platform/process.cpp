@@ -4,14 +4,10 @@
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
-#include <elf.h>
 #include <fcntl.h>
 #include <filesystem>
-#include <link.h>
 #include <malloc.h>
-#include <span>
 #include <spawn.h>
-#include <sys/auxv.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,24 +17,6 @@ namespace platform {
 namespace {
 
 constexpr int kKilledBySignal = 128;
-
-using ProgramHeader = ElfW(Phdr);
-using DynamicEntry = ElfW(Dyn);
-
-// A library whose code the loader had to patch holds changed pages in its read-only parts.
-bool hasTextRelocations(const dl_phdr_info& library)
-{
-    for (const ProgramHeader& segment : std::span(library.dlpi_phdr, library.dlpi_phnum)) {
-        if (segment.p_type != PT_DYNAMIC)
-            continue;
-        for (const auto* entry = reinterpret_cast<const DynamicEntry*>(library.dlpi_addr + segment.p_vaddr);
-             entry->d_tag != DT_NULL; ++entry) {
-            if (entry->d_tag == DT_TEXTREL || (entry->d_tag == DT_FLAGS && entry->d_un.d_val & DF_TEXTREL))
-                return true;
-        }
-    }
-    return false;
-}
 
 std::optional<int> reap(Process process, int options)
 {
@@ -115,30 +93,6 @@ void printError(std::string_view line)
 void returnFreeMemory()
 {
     malloc_trim(0);
-}
-
-// The loader lists the libraries and holds them loaded while it does. Only their read-only parts can be let go: what
-// it wrote into them when it linked them, and then sealed, would come back from the file without its changes.
-void returnUnchangedLibraryPages()
-{
-    std::uintptr_t systemCode = getauxval(AT_SYSINFO_EHDR); // The kernel's own, which is no file.
-    dl_iterate_phdr(
-        [](dl_phdr_info* library, size_t, void* systemCodeStart) {
-            if (library->dlpi_addr == *static_cast<std::uintptr_t*>(systemCodeStart) || hasTextRelocations(*library))
-                return 0;
-            const auto pageSize = std::uintptr_t(sysconf(_SC_PAGESIZE));
-            for (const ProgramHeader& segment : std::span(library->dlpi_phdr, library->dlpi_phnum)) {
-                if (segment.p_type != PT_LOAD || segment.p_flags & PF_W)
-                    continue;
-                const std::uintptr_t start = library->dlpi_addr + segment.p_vaddr;
-                const std::uintptr_t first = (start + pageSize - 1) & ~(pageSize - 1);
-                const std::uintptr_t end = (start + segment.p_memsz) & ~(pageSize - 1);
-                if (end > first)
-                    madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
-            }
-            return 0;
-        },
-        &systemCode);
 }
 
 void returnPages(void* start, std::size_t bytes)

@@ -35,11 +35,6 @@ void printError(std::string_view line);
 // Hands the pages that the heap holds free back to the system. Loading leaves many, and the frames reuse few of them.
 void returnFreeMemory();
 
-// Lets go of the pages of the program's and its libraries' code and constant data: many are touched once, when a
-// library is loaded and linked, and never again. The system keeps them in its file cache, so that one comes back
-// without reading the disk when it is next used.
-void returnUnchangedLibraryPages();
-
 // Gives the system back the whole pages inside [start, start + bytes); each reads as zeros when next touched.
 void returnPages(void* start, std::size_t bytes);
 

@@ -282,7 +282,6 @@ void gameloop_Exit()
         device->dropPrograms();
     mem_ReturnFreePages();
     platform::returnFreeMemory();
-    platform::returnUnchangedLibraryPages();
 }
 
 void gameloop_ToggleCommandMap()

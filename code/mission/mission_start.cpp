@@ -475,15 +475,14 @@ bool loadPendingSave()
     return start.restartedInPlace;
 }
 
-// Loading leaves freed memory resident in both heaps, and the driver's libraries mapped far beyond what drawing uses
-// once they have been loaded and have built the programs of the level's states.
+// Loading leaves freed memory resident in both heaps, and the shader compiler holds its own until it is told that no
+// programs are coming for a while.
 void returnLoadingMemory()
 {
     if (gpu::Device* device = Ghw.GetDevice())
         device->endShaderBurst();
     mem_ReturnFreePages();
     platform::returnFreeMemory();
-    platform::returnUnchangedLibraryPages();
 }
 
 void finishStart(StartMode mode)

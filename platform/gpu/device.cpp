@@ -1,6 +1,5 @@
 // Opening, losing and resetting the device, and creating its resources.
 #include "platform/gpu/context.h"
-#include "platform/process.h"
 #include "platform/sdl_window.h"
 
 #include <SDL.h>
@@ -139,8 +138,6 @@ Device::Device(std::unique_ptr<Context> opened) : context(std::move(opened))
     context->submitsInPortions = rendersInSoftware();
 
     context->createBackBuffer();
-    // Loading and linking the driver's libraries touches far more of them than drawing and building programs do.
-    platform::returnUnchangedLibraryPages();
     context->resetState();
 }
 
