@@ -389,8 +389,11 @@ void putBackDrawingTrace(const DrawingTrace& trace)
     math_RestoreGenerators(trace.generators);
     cam_State = trace.camera;
     view_Volume = trace.view;
-    for (size_t index = 0; index < trace.hillTests.size(); ++index)
-        obj_Store.block[index].occlusionRecheck = trace.hillTests[index];
+    // Most slots were never used and take no memory; writing their value back unchanged would give each page of them.
+    for (size_t index = 0; index < trace.hillTests.size(); ++index) {
+        if (std::uint8_t& recheck = obj_Store.block[index].occlusionRecheck; recheck != trace.hillTests[index])
+            recheck = trace.hillTests[index];
+    }
     shadow_ResumeSchedule();
     hud_ResetDrawing();
 }

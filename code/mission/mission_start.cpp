@@ -12,6 +12,7 @@
 #include "core/base/error_log.h"
 #include "core/base/errors.h"
 #include "core/base/format.h"
+#include "core/base/memory.h"
 #include "core/base/random.h"
 #include "core/files/def_reader.h"
 #include "core/files/file.h"
@@ -474,6 +475,16 @@ bool loadPendingSave()
     return start.restartedInPlace;
 }
 
+// Loading leaves freed memory resident in both heaps, and the shader compiler holds its own until it is told that no
+// programs are coming for a while.
+void returnLoadingMemory()
+{
+    if (gpu::Device* device = Ghw.GetDevice())
+        device->endShaderBurst();
+    mem_ReturnFreePages();
+    platform::returnFreeMemory();
+}
+
 void finishStart(StartMode mode)
 {
     scene_InitEnvironment();
@@ -490,7 +501,9 @@ void finishStart(StartMode mode)
 
     gameloop_AttachAllEffects();
     effect_SpawnAll();
-    // The loading screen stands while the first views are drawn unseen.
+    // The loading screen stands while the first views are drawn unseen. They build the rest of the programs, which
+    // should not come on top of what the loading has left.
+    returnLoadingMemory();
     if (loading_IsUp())
         gameloop_WarmUpViews();
     loading_Step(100);
@@ -553,7 +566,7 @@ void gameloop_StartMission(StartMode mode)
     buildNeighbourLists();
     if (!full || !loadPendingSave())
         finishStart(mode);
-    platform::returnFreeMemory();
+    returnLoadingMemory();
 }
 
 void gameloop_RestartInPlace()

@@ -57,6 +57,8 @@ public:
     // Deletes the programs built from the states drawn so far, with all that the driver compiled for them. Each is
     // built again when a draw next needs it.
     void dropPrograms();
+    // Says that no shaders are coming for a while, as present does after a frame that built some.
+    void endShaderBurst();
 
     // Each gives null for a size or format that the adapter does not support. Level count 0 is the complete chain.
     std::unique_ptr<VertexBuffer> createVertexBuffer(size_t bytes, Usage usage, Pool pool = Pool::Default);

@@ -261,6 +261,11 @@ bool Device::present()
     return true;
 }
 
+void Device::endShaderBurst()
+{
+    releaseCompiler(*context);
+}
+
 void Device::setGammaRamp(const GammaRamp& ramp)
 {
     std::array<uint32_t, std::tuple_size_v<GammaRamp>> levels;

@@ -16,12 +16,44 @@
 #include "tests/support/game_files.h"
 #include "tests/support/scenario.h"
 #include "world/game_settings.h"
+#include "world/object_store.h"
 #include "world/world_object.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
 namespace {
+
+// The size and the resident bytes of the mapping that holds the address. Pages that were only read, and so still show
+// zeros, do not count.
+struct Mapping {
+    std::size_t size = 0, resident = 0;
+};
+
+Mapping mappingOf(const void* address)
+{
+    constexpr std::size_t kKilobyte = 1024;
+    Mapping mapping;
+    std::FILE* listing = std::fopen("/proc/self/smaps", "r");
+    if (!listing)
+        return mapping;
+    char line[4096];
+    bool holds = false;
+    while (std::fgets(line, sizeof line, listing)) {
+        unsigned long start = 0, end = 0, resident = 0;
+        if (std::sscanf(line, "%lx-%lx ", &start, &end) == 2) {
+            holds = std::uintptr_t(address) >= start && std::uintptr_t(address) < end;
+            if (holds)
+                mapping.size = end - start;
+        } else if (holds && std::sscanf(line, "Rss: %lu kB", &resident) == 1) {
+            mapping.resident = resident * kKilobyte;
+        }
+    }
+    std::fclose(listing);
+    return mapping;
+}
 
 TEST(LoadingScreen, TheMeterFillsAndPulsesOverThePicture)
 {
@@ -169,6 +201,17 @@ TEST(LoadingScreen, AScorchOnTheKeptGroundIsPaintedAfterASkip)
         terrain_AddMark(0, feet.x, feet.y, fixed_FromUnits(2), fixed_FromUnits(2));
     });
     EXPECT_GT(first[size_t(FramePass::TileTextures)].draws, 0);
+}
+
+// Drawing the first views unseen puts back what drawing moved on for every object slot, and most slots are never used.
+TEST(LoadingScreen, TheFirstViewsLeaveTheUnusedObjectSlotsOutOfMemory)
+{
+    Scenario game;
+    ASSERT_TRUE(game.startMission("C04M01.bms"));
+    const Mapping slots = mappingOf(obj_Store.block.data());
+    ASSERT_GE(slots.size, obj_Store.block.size_bytes());
+    ASSERT_LT(slots.size, obj_Store.block.size_bytes() * 2) << "the slots have pages of their own";
+    EXPECT_LT(slots.resident, slots.size / 2);
 }
 
 } // namespace
