@@ -9,6 +9,9 @@
 #include "models/model_layout.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
 
 using namespace model_layout;
 
@@ -150,6 +153,36 @@ void readOptionalChunks(ByteReader& in, ByteReader& head, ModelObject& model)
         model.occluders = gpm_ReadOccluders(in, fieldAt(head, header::kOccluderCount).i32());
 }
 
+// All that a vertex hands to the device, its tangent included, bit for bit.
+using VertexBits = std::array<std::uint32_t, (sizeof(ModelVertex) + sizeof(ModelTangent)) / sizeof(std::uint32_t)>;
+static_assert(sizeof(ModelVertex) == 60 && sizeof(ModelTangent) == 24, "no padding between the fields");
+
+VertexBits bitsOf(const ModelObject& model, std::size_t vertex)
+{
+    VertexBits bits{};
+    std::memcpy(bits.data(), &model.vertices[vertex], sizeof(ModelVertex));
+    if (vertex < model.tangents.size())
+        std::memcpy(reinterpret_cast<std::byte*>(bits.data()) + sizeof(ModelVertex), &model.tangents[vertex],
+                    sizeof(ModelTangent));
+    return bits;
+}
+
+// Models often repeat a vertex where faces meet, one copy for each face. A software renderer shades every vertex
+// that a stretch of indices names once, so the indices are made to name the first of the alike ones: the triangles
+// and their order stay, and fewer vertices are shaded. The vertices themselves stay where they are.
+void nameAlikeVerticesOnce(const ModelObject& model, PrimBatch& batch)
+{
+    std::map<VertexBits, std::uint16_t> first;
+    std::vector<std::uint16_t> alike(std::size_t(batch.vertexCount));
+    for (std::size_t vertex = 0; vertex < alike.size(); ++vertex) {
+        const auto [place, _] =
+            first.try_emplace(bitsOf(model, std::size_t(batch.baseVertex) + vertex), std::uint16_t(vertex));
+        alike[vertex] = place->second;
+    }
+    for (std::uint16_t& index : batch.indices)
+        index = alike[index];
+}
+
 bool pointsSitOnNodes(const ModelObject& model)
 {
     const int nodeCount = std::max(model.nodeCount(), 1);
@@ -243,6 +276,8 @@ bool gpm_Parse(ModelObject& model, ByteSpan file)
     readOptionalChunks(in, head, model);
     if (!in.ok() || !pointsSitOnNodes(model))
         return false;
+    for (RenderModel& part : model.renderModels)
+        part.forEachBatch([&](PrimBatch& batch) { nameAlikeVerticesOnce(model, batch); });
 
     prepareForDevice(model);
     return true;

@@ -3,6 +3,7 @@
 #include "platform/gpu/context.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -30,6 +31,9 @@ struct Profile {
     std::vector<GLuint> freeQueries;
     std::vector<PendingQuery> pending;
     GLuint drawing = 0; // The query of the draw under way.
+    // Around each pass: how many vertices were shaded, and how many primitives went into and came out of clipping.
+    std::array<GLuint, 2> passQueries{};
+    bool countsVertices = false;
     std::chrono::steady_clock::time_point passBegan;
     double threadTimeBegan = 0;
     double otherThreadTimeBegan = 0;
@@ -81,8 +85,35 @@ void collectQueries()
     profile.pending.clear();
 }
 
+constexpr std::array<GLenum, 2> kPassQueryTargets = {GL_VERTEX_SHADER_INVOCATIONS, GL_CLIPPING_OUTPUT_PRIMITIVES};
+
+void beginPassQueries()
+{
+    if (!profile.countsVertices)
+        return;
+    for (size_t i = 0; i < kPassQueryTargets.size(); ++i)
+        glBeginQuery(kPassQueryTargets[i], profile.passQueries[i]);
+}
+
+void endPassQueries()
+{
+    if (!profile.countsVertices)
+        return;
+    std::array<GLuint64, 2> counts{};
+    for (size_t i = 0; i < kPassQueryTargets.size(); ++i) {
+        glEndQuery(kPassQueryTargets[i]);
+        glGetQueryObjectui64v(profile.passQueries[i], GL_QUERY_RESULT, &counts[i]);
+    }
+    for (std::vector<PassTally>* tallies : {&profile.tallies, &profile.frameTallies}) {
+        PassTally& tally = (*tallies)[size_t(profile.pass)];
+        tally.shadedVertices += int64_t(counts[0]);
+        tally.visiblePrimitives += int64_t(counts[1]);
+    }
+}
+
 void closePass()
 {
+    endPassQueries();
     if (Device* device = currentDevice())
         device->finish();
     const auto now = std::chrono::steady_clock::now();
@@ -98,6 +129,7 @@ void closePass()
     profile.threadTimeBegan = threadNow;
     profile.otherThreadTimeBegan = otherThreadsNow;
     collectQueries();
+    beginPassQueries();
 }
 
 } // namespace
@@ -109,11 +141,15 @@ void profile_Start(int passCount)
     profile.frames.clear();
     profile.pass = 0;
     profile.on = true;
+    profile.countsVertices = epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
+    if (profile.countsVertices)
+        glGenQueries(GLsizei(profile.passQueries.size()), profile.passQueries.data());
     if (Device* device = currentDevice())
         device->finish();
     profile.passBegan = std::chrono::steady_clock::now();
     profile.threadTimeBegan = threadSeconds();
     profile.otherThreadTimeBegan = otherThreadsSeconds();
+    beginPassQueries();
 }
 
 void profile_Stop()
@@ -121,6 +157,10 @@ void profile_Stop()
     if (!profile.on)
         return;
     closePass();
+    endPassQueries();
+    if (profile.countsVertices)
+        glDeleteQueries(GLsizei(profile.passQueries.size()), profile.passQueries.data());
+    profile.countsVertices = false;
     profile.on = false;
     if (!profile.freeQueries.empty())
         glDeleteQueries(GLsizei(profile.freeQueries.size()), profile.freeQueries.data());

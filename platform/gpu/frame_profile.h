@@ -18,6 +18,8 @@ struct PassTally {
     int64_t blendedPixels = 0;
     int64_t clearedPixels = 0;
     int64_t primitives = 0;
+    int64_t shadedVertices = 0;    // Times a vertex program ran; 0 where the driver does not count them.
+    int64_t visiblePrimitives = 0; // Of the primitives drawn, those that reach the view at all.
     int draws = 0;
 };
 

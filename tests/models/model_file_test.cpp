@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -124,6 +125,73 @@ TEST(ModelFile, EveryKindOfRecordSurvivesWritingAndReading)
     EXPECT_EQ(body.polygons.size(), 12u);
     for (const CollisionPlane& plane : body.volumes.at(0).planes)
         EXPECT_LT(plane.normal.z + plane.distance, 0) << "(0, 0, 1) is inside";
+}
+
+// Where smooth faces meet, the model repeats a vertex for each face; a box's faces share none.
+TEST(ModelFile, AlikeVerticesAreNamedOnceAndTheTrianglesStay)
+{
+    using namespace sample;
+    Mesh mesh("round");
+    mesh.add(cylinder({0, 0, 0}, {0, 0, 2}, 0.5f), 0xFF808080).smooth();
+    mesh.add(box({1, 1, 0}, {2, 2, 1}), 0xFF4080C0);
+    ModelObject written;
+    mesh.build(written);
+    ModelObject model;
+    ASSERT_TRUE(gpm_Parse(model, mesh.write()));
+    ASSERT_EQ(model.vertices.size(), written.vertices.size());
+
+    using Corner = std::vector<double>;
+    const auto corners = [](const ModelObject& of, const PrimBatch& batch) {
+        std::vector<Corner> seen;
+        for (const std::uint16_t index : batch.indices) {
+            const std::size_t at = std::size_t(batch.baseVertex) + index;
+            const ModelVertex& v = of.vertices[at];
+            const ModelTangent t = at < of.tangents.size() ? of.tangents[at] : ModelTangent{};
+            seen.push_back({v.position.x,
+                            v.position.y,
+                            v.position.z,
+                            v.weights[0],
+                            v.weights[1],
+                            v.weights[2],
+                            double(v.boneSlots[0]),
+                            double(v.boneSlots[1]),
+                            double(v.boneSlots[2]),
+                            double(v.boneSlots[3]),
+                            v.normal.x,
+                            v.normal.y,
+                            v.normal.z,
+                            double(v.color),
+                            v.uv0.x,
+                            v.uv0.y,
+                            v.uv1.x,
+                            v.uv1.y,
+                            t.tangent.x,
+                            t.tangent.y,
+                            t.tangent.z,
+                            t.binormal.x,
+                            t.binormal.y,
+                            t.binormal.z});
+        }
+        return seen;
+    };
+    const auto distinct = [](const auto& values) { return std::set(values.begin(), values.end()).size(); };
+
+    const auto batchesOf = [](ModelObject& of) {
+        std::vector<const PrimBatch*> batches;
+        of.renderModels.at(0).forEachBatch([&](const PrimBatch& batch) { batches.push_back(&batch); });
+        return batches;
+    };
+    const std::vector<const PrimBatch*> read = batchesOf(model), original = batchesOf(written);
+    ASSERT_EQ(read.size(), original.size());
+    std::size_t namedBefore = 0, namedAfter = 0;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        const std::vector<Corner> drawn = corners(model, *read[i]);
+        EXPECT_EQ(drawn, corners(written, *original[i])) << "batch " << i;
+        EXPECT_EQ(distinct(read[i]->indices), distinct(drawn)) << "batch " << i;
+        namedBefore += distinct(original[i]->indices);
+        namedAfter += distinct(read[i]->indices);
+    }
+    EXPECT_LT(namedAfter, namedBefore) << "the cylinder's faces share their edges";
 }
 
 TEST(ModelFile, DamagedFilesAreRefused)
