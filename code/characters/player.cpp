@@ -3,8 +3,6 @@
 #include "characters/player.h"
 
 #include "core/base/error_log.h"
-#include "net/provider.h"
-#include "net/server/seats.h"
 #include "weapons/actions.h"
 #include "weapons/gunship/gunship.h"
 #include "weapons/weapon_slots.h"

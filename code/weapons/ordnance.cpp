@@ -6,7 +6,6 @@
 #include "core/base/random.h"
 #include "effects/effect.h"
 #include "net/server/seats.h"
-#include "net/server/weapon_handlers.h"
 #include "weapons/ammodef.h"
 #include "weapons/missiles.h"
 #include "weapons/weapon_slots.h"

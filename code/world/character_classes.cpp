@@ -1,6 +1,5 @@
 #include "world/object_classes.h"
 
-#include "characters/soldier_body.h"
 #include "models/anim_id.h"
 #include "weapons/ammodef.h"
 #include "world/attach.h"

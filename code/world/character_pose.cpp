@@ -1,10 +1,8 @@
 #include "world/character_hooks.h"
 
 #include "characters/player.h"
-#include "characters/troop_controls.h"
 #include "models/animmap.h"
 #include "models/model_object.h"
-#include "weapons/emplaced.h"
 #include "weapons/weapon_def.h"
 #include "world/draw_types.h"
 #include "world/object_store.h"

@@ -1,6 +1,5 @@
 #include "world/movement.h"
 
-#include "characters/nav_nodes.h"
 #include "models/animmap.h"
 #include "render/environment/env_transitions.h"
 #include "weapons/ammodef.h"

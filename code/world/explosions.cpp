@@ -2,7 +2,6 @@
 
 #include "core/base/random.h"
 #include "models/anim_id.h"
-#include "weapons/ammodef.h"
 #include "world/destruction.h"
 #include "world/effects_link.h"
 #include "world/game_sound.h"

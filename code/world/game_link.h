@@ -3,8 +3,8 @@
 // What the floors below the game ask of it: the cinematics that the world steps and whose camera it hears through, the
 // HUD and command map that follow its objects, the markers drawn on the screen and the teammates' blips, the voice
 // whose speaker moves his mouth, the player's commands, held or played back, and the mission's rooms, scripts,
-// triggers, dialogue and loading screen. The game fills these in at start-up; a call before that is a fault of the
-// start-up order.
+// triggers, dialogue and loading screen, and a tracing hook. The game fills these in at start-up; a call before that is
+// a fault of the start-up order.
 
 #include "core/base/fixed_matrix.h"
 #include "core/base/flags.h"

@@ -1,9 +1,6 @@
 #include "world/item_display.h"
 
 #include "core/files/text_lookup.h"
-#include "weapons/ammo_pools.h"
-#include "weapons/gunship/gunship.h"
-#include "weapons/gunship/stations.h"
 #include "weapons/weapon_def.h"
 #include "world/game_settings.h"
 #include "world/geometry.h"

@@ -6,7 +6,6 @@
 #include "core/base/format.h"
 #include "core/files/def_reader.h"
 #include "core/files/file.h"
-#include "effects/debris.h"
 #include "platform/files.h"
 #include "world/effects_link.h"
 #include "world/item_table.h"

@@ -1,8 +1,9 @@
 #pragma once
 
 // What the world and the simulation ask of the drawing: shadows for their objects, marks on the ground, the scene's
-// segment tests, and whether the scope's view is up. The drawing sits above them, so it fills these in at start-up; a
-// call before that is a fault of the start-up order.
+// segment tests, whether the scope's view is up, the environment's state, the view being drawn, and the lights for
+// what they draw themselves. The drawing sits above them, so it fills these in at start-up; a call before that is a
+// fault of the start-up order.
 
 #include "core/base/fixed_matrix.h"
 #include "core/base/flags.h"

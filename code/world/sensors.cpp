@@ -1,6 +1,5 @@
 #include "world/line_of_sight.h"
 
-#include "characters/soldier.h"
 #include "core/base/random.h"
 #include "world/destruction.h"
 #include "world/env_settings.h"

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the world asks of the simulation above it: blasts and the rounds in flight, the emplaced weapons that characters
-// man, the power-ups that they touch, the gunship's files, and the computer's forces. The simulation fills these in at
+// man, the power-ups that they touch, the definitions of weapons and ammunition, the gunship and its files, soldiers'
+// bodies and think functions, the player's view weapon, and the computer's forces. The simulation fills these in at
 // start-up; a call before that is a fault of the start-up order.
 
 #include "core/base/fixed_matrix.h"

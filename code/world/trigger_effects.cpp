@@ -2,8 +2,6 @@
 
 #include "characters/ai/ai_block.h"
 #include "characters/ai/state_machine.h"
-#include "characters/ai/targets.h"
-#include "characters/soldier.h"
 #include "world/movement.h"
 #include "world/object_effects.h"
 #include "world/object_search.h"

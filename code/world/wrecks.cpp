@@ -1,7 +1,6 @@
 #include "world/wrecks.h"
 
 #include "characters/ai/ai_block.h"
-#include "characters/ai/vehicle_weapons.h"
 #include "core/base/random.h"
 #include "models/dynamic_lights.h"
 #include "models/model_object.h"

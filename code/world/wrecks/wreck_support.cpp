@@ -1,6 +1,5 @@
 #include "world/wrecks/wreck_support.h"
 
-#include "characters/ai/crashes.h"
 #include "world/effects_link.h"
 #include "world/env_settings.h"
 #include "world/game_sound.h"
