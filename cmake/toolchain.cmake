@@ -34,6 +34,13 @@ endif()
 if(KORVANE_FUZZ)
     # The other builds' compiler is the one whose warnings count.
     add_compile_options(-fsanitize=fuzzer-no-link -Wno-error)
+    # The compiler cache reads neither the list nor the defines that the code does not use, so the list is passed
+    # under a name that holds its digest: a changed list is a changed command.
+    set(uncounted ${PROJECT_SOURCE_DIR}/tests/fuzz/uncounted.txt)
+    file(MD5 ${uncounted} uncountedDigest)
+    set(uncountedCopy ${PROJECT_BINARY_DIR}/uncounted-${uncountedDigest}.txt)
+    configure_file(${uncounted} ${uncountedCopy} COPYONLY)
+    add_compile_options(-fsanitize-coverage-ignorelist=${uncountedCopy})
 endif()
 
 # Paths are hashed relative to the tree, so that several work trees share one cache.

@@ -51,6 +51,18 @@ TEST_F(Objects, ClearingEmptiesEveryWrittenSlotAndTheNextMissionStartsAtTheFront
     EXPECT_EQ(&placePerson({}), &person);
 }
 
+// A slot with a single written byte, even at either end, is not taken for blank.
+TEST_F(Objects, ClearingFindsOneWrittenByteAnywhereInASlot)
+{
+    const std::size_t offsets[] = {0, sizeof(WorldObject) / 2, sizeof(WorldObject) - 1};
+    std::span<WorldObject> slots = obj_Store.block.subspan(obj_Store.block.size() - std::size(offsets));
+    for (std::size_t i = 0; i < std::size(offsets); ++i)
+        reinterpret_cast<unsigned char*>(&slots[i])[offsets[i]] = 0x5A;
+    obj_ClearArrays();
+    for (std::size_t i = 0; i < std::size(offsets); ++i)
+        EXPECT_EQ(reinterpret_cast<const unsigned char*>(&slots[i])[offsets[i]], 0) << offsets[i];
+}
+
 TEST_F(Objects, ACopyOwnsItsUnitStateOrIsNotMade)
 {
     WorldObject& original = placePerson({});
