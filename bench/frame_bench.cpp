@@ -136,7 +136,8 @@ double secondsOf(const std::vector<gpu::PassTally>& frame)
 }
 
 // The first frames of play after the opening cinematic is skipped, with the device finished after each pass: the passes
-// of each frame, from the menu on, that took over three times the median of the frames in play.
+// of each frame, from the menu on, that took over three times the median of the frames in play, and of the first frame
+// of play, which also runs out the rest of the cinematic.
 void mission_opening_passes(benchmark::State& state)
 {
     for ([[maybe_unused]] auto _ : state) {
@@ -162,10 +163,10 @@ void mission_opening_passes(benchmark::State& state)
         const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
         for (size_t index = 0; index < frames.size(); ++index) {
             const double seconds = secondsOf(frames[index]);
-            if (seconds <= 3 * median)
+            if (seconds <= 3 * median && index != played)
                 continue;
-            std::printf("frame %zu (play from %zu): %.1f ms, median %.1f ms:", index + 1, played + 1, 1000 * seconds,
-                        1000 * median);
+            std::printf("frame %zu (play from %zu): %.1f ms, median %.1f ms, %.2f x:", index + 1, played + 1,
+                        1000 * seconds, 1000 * median, median > 0 ? seconds / median : 0);
             for (size_t pass = 0; pass < frames[index].size(); ++pass) {
                 if (const gpu::PassTally& tally = frames[index][pass]; tally.seconds > 0.1 * seconds)
                     std::printf(" %s %.1f ms (%d draws)", kFramePassNames[pass].data(), 1000 * tally.seconds,

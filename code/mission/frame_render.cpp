@@ -354,25 +354,30 @@ void gameloop_RenderWorld()
     env_ApplyFog();
     cam_Update();
 
+    if (!plan.cinematic)
+        scene_OfferHeldGroundTextures(); // Those of the player's view, painted while the mission was loading.
     setUpMainView(plan);
     if (plan.cinematic ? drawCinematic() : drawPlayerView(plan, player))
         finishFrame();
+    if (!plan.cinematic)
+        scene_ReleaseHeldGroundTextures();
 }
 
 namespace {
 
-// What drawing a frame moves on besides the device and the caches: the random sequences, the view that the pump's
-// effects test against, when each object is next tested against the hills, the shadows' turns and the HUD's memory of
-// what it showed.
+// What drawing a frame moves on besides the device and the caches: the camera, the random sequences, the view that the
+// pump's effects test against, when each object is next tested against the hills, the shadows' turns and the HUD's
+// memory of what it showed.
 struct DrawingTrace {
     RandomGenerators generators;
+    CameraState camera;
     ViewVolume view;
     std::vector<std::uint8_t> hillTests;
 };
 
 DrawingTrace holdDrawingTrace()
 {
-    DrawingTrace trace{.generators = math_SaveGenerators(), .view = view_Volume};
+    DrawingTrace trace{.generators = math_SaveGenerators(), .camera = cam_State, .view = view_Volume};
     for (const WorldObject& object : obj_Store.block)
         trace.hillTests.push_back(object.occlusionRecheck);
     shadow_HoldSchedule();
@@ -382,6 +387,7 @@ DrawingTrace holdDrawingTrace()
 void putBackDrawingTrace(const DrawingTrace& trace)
 {
     math_RestoreGenerators(trace.generators);
+    cam_State = trace.camera;
     view_Volume = trace.view;
     for (size_t index = 0; index < trace.hillTests.size(); ++index)
         obj_Store.block[index].occlusionRecheck = trace.hillTests[index];
@@ -394,9 +400,10 @@ void putBackDrawingTrace(const DrawingTrace& trace)
 // Draws what the first frames will show, into the back buffer and no further, while the loading screen still stands:
 // the device builds its programs for the states they use, and the ground paints the tile textures and shapes the
 // cells around both the player and the opening cinematic's camera, so that the first frames shown cost no more than
-// those after them. The player's view goes first, so that the cinematic's cells are the newest and stay in the cache.
-// Nothing it leaves behind may change a picture: the camera is left where it stands, what else drawing moves on is
-// put back, and the environment cube is drawn again by the first frame, from the world as it then is.
+// those after them. The player's view goes first, so that the cinematic's cells are the newest and stay in the cache,
+// and its ground's textures are then held out of the cinematic's way, for the frame after a skip. Nothing it leaves
+// behind may change a picture: the camera and what else drawing moves on are put back, and the environment cube is
+// drawn again by the first frame, from the world as it then is.
 void gameloop_WarmUpViews()
 {
     if (Ghw.CheckDevice() != GhwResult::Ok || !player_State.object)
@@ -406,10 +413,13 @@ void gameloop_WarmUpViews()
     FramePlan plan = planFrame(player);
     const bool cinematic = std::exchange(plan.cinematic, false);
     env_ApplyFog();
+    cam_Update();
     const ViewCamera camera = setUpMainView(plan);
     if (drawPlayerView(plan, player))
         Ghw.EndScene();
     if (cinematic) {
+        if (cine_HasCamera())
+            scene_HoldGroundTextures(); // So that a player who skips the cinematic finds them painted.
         view_Setup(view_Volume, camera);
         scene_ApplyView();
         if (drawCinematic())

@@ -246,6 +246,21 @@ void scene_RenderTerrainPlain()
     terrain_RenderView(coarseView());
 }
 
+void scene_HoldGroundTextures()
+{
+    terrain_HoldTileTextures(terrain_GetDrawList());
+}
+
+void scene_OfferHeldGroundTextures()
+{
+    terrain_OfferHeldTiles();
+}
+
+void scene_ReleaseHeldGroundTextures()
+{
+    terrain_ReleaseHeldTiles();
+}
+
 void scene_RenderSky()
 {
     scene_RenderSkyCamera(1, 1);

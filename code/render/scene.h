@@ -45,6 +45,12 @@ void scene_RenderTerrain();
 void scene_RenderTerrainBase();  // For a view that is yet to come.
 void scene_RenderTerrainPlain(); // Coarse, for the environment cube.
 
+// Keeps the ground's textures of the view prepared last out of the cache's way while other views are shown, offers
+// them back when that view comes, and lets go of what it has not taken.
+void scene_HoldGroundTextures();
+void scene_OfferHeldGroundTextures();
+void scene_ReleaseHeldGroundTextures();
+
 // The passes of the current view, inside a scene. The lit ones draw the ground and the shadows on it.
 void scene_RenderSky();
 void scene_RenderSkyCamera(float scaleX, float scaleY);

@@ -1,3 +1,4 @@
+#include "characters/player.h"
 #include "core/base/errors.h"
 #include "core/files/def_reader.h"
 #include "core/files/file.h"
@@ -5,14 +6,20 @@
 #include "graphics/hud2d.h"
 #include "graphics/image_file.h"
 #include "graphics/ui_boxes.h"
+#include "mission/cinematic/cinematic.h"
 #include "mission/game_fonts.h"
 #include "mission/loading_screen.h"
 #include "mission/screenshot.h"
 #include "platform/gpu/frame_profile.h"
 #include "render/frame_passes.h"
+#include "render/terrain/terrain_marks.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scenario.h"
 #include "world/game_settings.h"
+#include "world/world_object.h"
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -120,6 +127,48 @@ TEST(LoadingScreen, TheFirstFramesOfAMissionFindTheGroundPainted)
     EXPECT_GT(tilesPainted(3), 0) << "while loading";
     EXPECT_EQ(tilesPainted(2), 0) << "in the cinematic's first frame";
     EXPECT_EQ(tilesPainted(1), 0) << "in its second";
+}
+
+// Lets the opening cinematic's cameras move on over other ground for a while, skips the rest of it as a player does,
+// and gives the passes of the first frame of play.
+std::vector<gpu::PassTally> firstFrameAfterSkipping(Scenario& game, const std::function<void()>& meanwhile)
+{
+    game.setFrameTime(320);
+    game.wait(3000);
+    game.setFrameTime(16);
+    meanwhile();
+    gpu::profile_Start(int(FramePass::Count));
+    game.keyDown(VirtualKey::Escape);
+    EXPECT_TRUE(game.waitUntil([] { return !cine_IsPlaying(); }));
+    gpu::profile_Stop();
+    game.keyUp(VirtualKey::Escape);
+    const std::span<const std::vector<gpu::PassTally>> frames = gpu::profile_Frames();
+    return frames.empty() ? std::vector<gpu::PassTally>(size_t(FramePass::Count)) : frames.back();
+}
+
+// The textures of the ground around the player, painted while loading, are kept through the cinematic, and the ground
+// that the first view will draw is at hand to show that it hides the water: the frame that follows a skip neither
+// paints the ground again nor draws a reflection that nobody sees.
+TEST(LoadingScreen, SkippingTheOpeningLeavesTheFirstViewOfPlayNothingToPaint)
+{
+    Scenario game;
+    ASSERT_TRUE(game.startMission("C04M01.bms", Scenario::Opening::Played));
+    const std::vector<gpu::PassTally> first = firstFrameAfterSkipping(game, [] {});
+    EXPECT_EQ(first[size_t(FramePass::TileTextures)].draws, 0);
+    EXPECT_EQ(first[size_t(FramePass::Reflection)].draws, 0);
+    EXPECT_GT(first[size_t(FramePass::Ground)].draws, 0);
+}
+
+// A kept texture that a scorch has fallen on since is painted again, with the scorch.
+TEST(LoadingScreen, AScorchOnTheKeptGroundIsPaintedAfterASkip)
+{
+    Scenario game;
+    ASSERT_TRUE(game.startMission("C04M01.bms", Scenario::Opening::Played));
+    const std::vector<gpu::PassTally> first = firstFrameAfterSkipping(game, [] {
+        const FixedVec3& feet = player_State.object->pose.position;
+        terrain_AddMark(0, feet.x, feet.y, fixed_FromUnits(2), fixed_FromUnits(2));
+    });
+    EXPECT_GT(first[size_t(FramePass::TileTextures)].draws, 0);
 }
 
 } // namespace

@@ -271,6 +271,7 @@ bool water_IsHiddenByGround(const ViewCamera& camera)
         terrain_SurveyView({.viewMatrix = view.viewMatrix, .camera = eye, .farDistance = fogDistance, .foliage = true});
     if (!survey.complete)
         return false;
+    terrain_LoadSurveyedCells(survey); // A view that has just come to new ground is judged by that ground.
     const GroundGrid ground(survey.cells, eye, fogDistance);
     const std::optional<float> nearGround =
         ground.highest(eye - Vec3{kNearReach, 0, kNearReach}, eye + Vec3{kNearReach, 0, kNearReach});

@@ -8,7 +8,8 @@ struct ViewCamera;
 
 struct ViewVolume;
 
-// For a view whose ground is drawn as a prepared view draws it, before that view is prepared.
+// For a view whose ground is drawn as a prepared view draws it, before that view is prepared. Decodes the ground that
+// the view will draw and that is not cached yet, as preparing it would.
 bool water_IsHiddenByGround(const ViewCamera& camera);
 
 // Remembers the frame's main view when the ground hides the water from it, and forgets it otherwise.

@@ -368,6 +368,15 @@ GroundSurvey terrain_SurveyView(const TerrainView& view)
     return survey;
 }
 
+void terrain_LoadSurveyedCells(const GroundSurvey& survey)
+{
+    std::array<std::vector<CellKey>, kMaxLodLevels> keys;
+    for (const VisibleCell& cell : survey.cells)
+        keys[std::size_t(cell.level)].push_back(cell.key);
+    for (int level = 0; level <= kDeepestLevel; ++level)
+        lod_PrepareCells(level, keys[std::size_t(level)], kUnlimited);
+}
+
 std::span<const VisibleCell> terrain_GetDrawList()
 {
     return state.drawList;

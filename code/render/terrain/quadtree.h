@@ -61,6 +61,9 @@ void terrain_PrefetchView(const TerrainView& view);
 
 GroundSurvey terrain_SurveyView(const TerrainView& view);
 
+// Decodes the surveyed cells that are not cached yet, as preparing the view would.
+void terrain_LoadSurveyedCells(const GroundSurvey& survey);
+
 // Of the view prepared last.
 std::span<const VisibleCell> terrain_GetDrawList();
 std::span<const VisibleCell> terrain_GetFoliageList();

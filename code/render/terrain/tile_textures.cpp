@@ -15,6 +15,8 @@
 #include "world/terrain/tile_data.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -39,8 +41,27 @@ struct TileTextureSlot {
     void empty() { *this = {.target = target}; }
 };
 
+// An object whose shadow a texture carries, as it stood when the texture was painted.
+struct ShadowCaster {
+    const WorldObject* object = nullptr;
+    const ModelObject* model = nullptr;
+    PosAngles pose;
+
+    bool operator==(const ShadowCaster&) const = default;
+};
+
+// A painted texture out of the cache, with what its picture was made from besides the level's fixed maps and tiles.
+struct HeldTile {
+    PlacedCell cell;
+    GTarget* target = nullptr;
+    bool shadows = false;
+    std::vector<ShadowCaster> casters;
+};
+
 struct TileCache {
     std::array<TileTextureSlot, kSlotCount> slots;
+    std::vector<HeldTile> held;
+    bool heldOffered = false;
     GTarget* overview = nullptr;               // Takes the objects' shadows, at twice the size.
     std::uint32_t renderCount = kProtectedAge; // So that the very first view finds its slots free.
 };
@@ -126,6 +147,16 @@ void drawShadowModel(const WorldObject& object, const ModelObject& model, const 
     else
         model_Draw(part, nodes);
     gsys_PopState();
+}
+
+std::vector<ShadowCaster> shadowCasters(const CellArea& area)
+{
+    std::vector<ShadowCaster> casters;
+    for (const WorldObject& object : obj_Store.decorations) {
+        if (const ModelObject* model = shadowModel(object, area))
+            casters.push_back({&object, model, object.pose});
+    }
+    return casters;
 }
 
 // Draws the unlit buildings and plants as the sun sees them into the overview target. False when there are none.
@@ -253,6 +284,44 @@ void paint(const TileTextureSlot& slot)
     Ghw.DeselectTarget(slot.target);
 }
 
+// The cell as a held texture would now be painted again: with shadows as they are set and as what casts them stands.
+HeldTile heldAs(const PlacedCell& cell, GTarget* target)
+{
+    HeldTile held{.cell = cell, .target = target, .shadows = terrain_Settings.shadows};
+    if (held.shadows)
+        held.casters = shadowCasters(CellArea(cell));
+    return held;
+}
+
+void releaseHeld(std::vector<HeldTile>::iterator first, std::vector<HeldTile>::iterator last)
+{
+    for (auto held = first; held != last; ++held)
+        Ghw.ReleaseTarget(held->target);
+    cache.held.erase(first, last);
+}
+
+// Gives the slot the held texture of its cell, when there is one that painting now would draw the same.
+bool takeHeld(TileTextureSlot& slot)
+{
+    const auto held = std::ranges::find(cache.held, slot.cell, &HeldTile::cell);
+    if (!cache.heldOffered || held == cache.held.end())
+        return false;
+    const HeldTile now = heldAs(slot.cell, nullptr);
+    const bool same = held->shadows == now.shadows && held->casters == now.casters;
+    if (same)
+        std::swap(slot.target, held->target);
+    releaseHeld(held, held + 1);
+    return same;
+}
+
+GTarget* createTarget(int size)
+{
+    GTarget* target = Ghw.CreateTargetEx(size, size, false);
+    Ghw.SelectTarget(target, kUnpaintedColour, kClearDepth);
+    Ghw.DeselectTarget(target);
+    return target;
+}
+
 const GMaterial* materialFor(CellMaterial kind)
 {
     switch (kind) {
@@ -268,16 +337,14 @@ const GMaterial* materialFor(CellMaterial kind)
 void terrain_CreateTargets()
 {
     const int size = terrain_Textures.tileTextureSize;
-    for (TileTextureSlot& slot : cache.slots) {
-        slot = {.target = Ghw.CreateTargetEx(size, size, false)};
-        Ghw.SelectTarget(slot.target, kUnpaintedColour, kClearDepth);
-        Ghw.DeselectTarget(slot.target);
-    }
+    for (TileTextureSlot& slot : cache.slots)
+        slot = {.target = createTarget(size)};
     cache.overview = Ghw.CreateTargetEx(2 * size, 2 * size, false);
 }
 
 void terrain_ReleaseTargets()
 {
+    terrain_ReleaseHeldTiles();
     for (TileTextureSlot& slot : cache.slots)
         Ghw.ReleaseTarget(slot.target);
     Ghw.ReleaseTarget(cache.overview);
@@ -300,7 +367,31 @@ void terrain_UpdateTileTexture(const PlacedCell& cell)
         return;
     oldest.cell = normalised(cell);
     oldest.lastUse = cache.renderCount;
-    paint(oldest);
+    if (!takeHeld(oldest))
+        paint(oldest);
+}
+
+void terrain_HoldTileTextures(std::span<const VisibleCell> cells)
+{
+    for (const VisibleCell& cell : cells) {
+        TileTextureSlot* slot = findSlot(normalised(cell));
+        if (!slot || !slot->target)
+            continue;
+        cache.held.push_back(heldAs(slot->cell, slot->target));
+        slot->target = createTarget(terrain_Textures.tileTextureSize);
+        slot->empty();
+    }
+}
+
+void terrain_OfferHeldTiles()
+{
+    cache.heldOffered = true;
+}
+
+void terrain_ReleaseHeldTiles()
+{
+    cache.heldOffered = false;
+    releaseHeld(cache.held.begin(), cache.held.end());
 }
 
 void terrain_SetCellMaterial(const PlacedCell& cell, CellMaterial kind)
@@ -321,10 +412,14 @@ void terrain_InvalidateTiles(const FixedVec3& low, const FixedVec3& high)
         if (slot.cell.key != kNoCell && CellArea(slot.cell).touches(low.x, low.y, high.x, high.y))
             slot.empty();
     }
+    const auto touched = std::ranges::partition(
+        cache.held, [&](const HeldTile& held) { return !CellArea(held.cell).touches(low.x, low.y, high.x, high.y); });
+    releaseHeld(touched.begin(), touched.end());
 }
 
 void terrain_EmptyTileSlots()
 {
     for (TileTextureSlot& slot : cache.slots)
         slot.empty();
+    terrain_ReleaseHeldTiles();
 }

@@ -20,6 +20,14 @@ void terrain_UpdateTileTexture(const PlacedCell& cell);
 // A cell whose texture found no room is drawn without one.
 void terrain_SetCellMaterial(const PlacedCell& cell, CellMaterial kind);
 
-// Drops the textures that touch the rectangle; `low` has the smaller x and y.
+// Takes the textures of these cells out of the cache and holds them apart, for a view that is shown later while other
+// views use the cache in between. Once they are offered, a cell that is asked for takes its held texture back in place
+// of being painted afresh, unless something that was painted into it has changed. The rest go with
+// terrain_ReleaseHeldTiles.
+void terrain_HoldTileTextures(std::span<const VisibleCell> cells);
+void terrain_OfferHeldTiles();
+void terrain_ReleaseHeldTiles();
+
+// Drops the textures that touch the rectangle, held ones too; `low` has the smaller x and y.
 void terrain_InvalidateTiles(const FixedVec3& low, const FixedVec3& high);
 void terrain_EmptyTileSlots();
