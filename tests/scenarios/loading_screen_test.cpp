@@ -22,37 +22,29 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-// The size and the resident bytes of the mapping that holds the address. Pages that were only read, and so still show
-// zeros, do not count.
-struct Mapping {
-    std::size_t size = 0, resident = 0;
-};
-
-Mapping mappingOf(const void* address)
+// How many bytes of [start, start + bytes) sit in pages of this process's own. A page that was only read maps the
+// system's shared page of zeros and does not count.
+std::size_t ownedBytes(const void* start, std::size_t bytes)
 {
-    constexpr std::size_t kKilobyte = 1024;
-    Mapping mapping;
-    std::FILE* listing = std::fopen("/proc/self/smaps", "r");
-    if (!listing)
-        return mapping;
-    char line[4096];
-    bool holds = false;
-    while (std::fgets(line, sizeof line, listing)) {
-        unsigned long start = 0, end = 0, resident = 0;
-        if (std::sscanf(line, "%lx-%lx ", &start, &end) == 2) {
-            holds = std::uintptr_t(address) >= start && std::uintptr_t(address) < end;
-            if (holds)
-                mapping.size = end - start;
-        } else if (holds && std::sscanf(line, "Rss: %lu kB", &resident) == 1) {
-            mapping.resident = resident * kKilobyte;
-        }
+    constexpr int kPresent = 63, kExclusive = 56;
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    std::FILE* map = std::fopen("/proc/self/pagemap", "rb");
+    if (!map)
+        return bytes;
+    std::size_t owned = 0;
+    for (std::uintptr_t at = std::uintptr_t(start) / page * page; at < std::uintptr_t(start) + bytes; at += page) {
+        std::uint64_t entry = 0;
+        std::fseek(map, long(at / page * sizeof entry), SEEK_SET);
+        if (std::fread(&entry, sizeof entry, 1, map) == 1 && (entry >> kPresent & 1) && (entry >> kExclusive & 1))
+            owned += page;
     }
-    std::fclose(listing);
-    return mapping;
+    std::fclose(map);
+    return owned;
 }
 
 TEST(LoadingScreen, TheMeterFillsAndPulsesOverThePicture)
@@ -208,10 +200,8 @@ TEST(LoadingScreen, TheFirstViewsLeaveTheUnusedObjectSlotsOutOfMemory)
 {
     Scenario game;
     ASSERT_TRUE(game.startMission("C04M01.bms"));
-    const Mapping slots = mappingOf(obj_Store.block.data());
-    ASSERT_GE(slots.size, obj_Store.block.size_bytes());
-    ASSERT_LT(slots.size, obj_Store.block.size_bytes() * 2) << "the slots have pages of their own";
-    EXPECT_LT(slots.resident, slots.size / 2);
+    const std::size_t bytes = obj_Store.block.size_bytes();
+    EXPECT_LT(ownedBytes(obj_Store.block.data(), bytes), bytes / 2);
 }
 
 } // namespace
