@@ -1,4 +1,5 @@
 // The yardstick for frame times, and what the device layer costs over plain OpenGL.
+#include "bench/gl_program.h"
 #include "tests/support/test_device.h"
 
 #include <benchmark/benchmark.h>
@@ -61,16 +62,7 @@ void setUpPlainPipeline(const char* color)
         void main() { fragment = )" + std::string(color) +
                                        "; }";
 
-    const GLuint program = glCreateProgram();
-    for (const auto& [kind, source] :
-         {std::pair{GL_VERTEX_SHADER, vertexSource}, {GL_FRAGMENT_SHADER, fragmentSource.c_str()}}) {
-        const GLuint shader = glCreateShader(GLenum(kind));
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        glAttachShader(program, shader);
-    }
-    glLinkProgram(program);
-    glUseProgram(program);
+    const GLuint program = useGlProgram(vertexSource, fragmentSource.c_str());
     glUniform1i(glGetUniformLocation(program, "second"), 1);
 
     GLuint buffer = 0, sampler = 0;

@@ -2,6 +2,7 @@
 // named. With a software renderer that thread shades the vertices, clips, culls and sorts the triangles into the
 // screen's tiles; only the filling is left to the renderer's own threads. Read main_us, the drawing thread's processor
 // time for one triangle, across the cases.
+#include "bench/gl_program.h"
 #include "platform/gpu/frame_profile.h"
 #include "tests/support/test_device.h"
 
@@ -38,16 +39,7 @@ void setUpProgram()
     const char* fragmentSource = R"(#version 330 core
         in vec4 tint; in vec2 at; out vec4 fragment;
         void main() { fragment = tint * vec4(at, 1, 1); })";
-    const GLuint program = glCreateProgram();
-    for (const auto& [kind, source] :
-         {std::pair{GL_VERTEX_SHADER, vertexSource}, {GL_FRAGMENT_SHADER, fragmentSource}}) {
-        const GLuint shader = glCreateShader(GLenum(kind));
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        glAttachShader(program, shader);
-    }
-    glLinkProgram(program);
-    glUseProgram(program);
+    useGlProgram(vertexSource, fragmentSource);
     glViewport(0, 0, kWidth, kHeight);
 }
 
