@@ -1,5 +1,6 @@
 // The yardstick for frame times, and what the device layer costs over plain OpenGL.
 #include "bench/gl_program.h"
+#include "platform/gpu/frame_profile.h"
 #include "tests/support/test_device.h"
 
 #include <benchmark/benchmark.h>
@@ -155,7 +156,27 @@ void small_draws(benchmark::State& state)
     });
 }
 
+// Showing a finished picture of the campaign's size in a window of the same size. The counters give the processor time
+// that it takes the game's thread and the renderer's own threads.
+void picture_present(benchmark::State& state)
+{
+    const TestDevice device(kWidth, kHeight);
+    device->clear(gpu::kClearTarget, 0xFF406080, 1);
+    device->present();
+    device->finish();
+    const double mainBegan = gpu::profile_ThreadSeconds();
+    const double othersBegan = gpu::profile_OtherThreadsSeconds();
+    for ([[maybe_unused]] auto _ : state) {
+        device->present();
+        device->finish();
+    }
+    const double perPresent = 1000.0 / double(state.iterations());
+    state.counters["main_ms"] = (gpu::profile_ThreadSeconds() - mainBegan) * perPresent;
+    state.counters["other_ms"] = (gpu::profile_OtherThreadsSeconds() - othersBegan) * perPresent;
+}
+
 BENCHMARK(reference_pass)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(picture_present)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(small_draws)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(small_draws_direct)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -52,17 +52,19 @@ void printPassTable(std::span<const gpu::PassTally> tallies, int frames)
     for (const gpu::PassTally& tally : tallies)
         whole += tally.seconds;
     const double perFrame = 1.0 / frames;
-    std::printf("\n%-14s %8s %6s %8s %8s %6s %9s %9s %9s %11s %11s %11s\n", "pass", "ms", "share", "main ms",
-                "other ms", "draws", "triangles", "in view", "vertices", "written px", "blended px", "cleared px");
+    std::printf("\n%-14s %8s %6s %8s %8s %6s %9s %9s %9s %11s %11s %11s %11s\n", "pass", "ms", "share", "main ms",
+                "other ms", "draws", "triangles", "in view", "vertices", "written px", "blended px", "cleared px",
+                "copied px");
     for (size_t pass = 0; pass < tallies.size(); ++pass) {
         const gpu::PassTally& tally = tallies[pass];
-        std::printf("%-14s %8.3f %5.1f%% %8.3f %8.3f %6.1f %9.0f %9.0f %9.0f %11.0f %11.0f %11.0f\n",
+        std::printf("%-14s %8.3f %5.1f%% %8.3f %8.3f %6.1f %9.0f %9.0f %9.0f %11.0f %11.0f %11.0f %11.0f\n",
                     kFramePassNames[pass].data(), 1000 * tally.seconds * perFrame,
                     whole > 0 ? 100 * tally.seconds / whole : 0, 1000 * tally.threadSeconds * perFrame,
                     1000 * tally.otherThreadSeconds * perFrame, tally.draws * perFrame,
                     double(tally.primitives) * perFrame, double(tally.visiblePrimitives) * perFrame,
                     double(tally.shadedVertices) * perFrame, double(tally.writtenPixels) * perFrame,
-                    double(tally.blendedPixels) * perFrame, double(tally.clearedPixels) * perFrame);
+                    double(tally.blendedPixels) * perFrame, double(tally.clearedPixels) * perFrame,
+                    double(tally.copiedPixels) * perFrame);
     }
     std::printf("%-14s %8.3f (the device finished after each pass; main ms is the processor time of the game's "
                 "thread, other ms that of the others; in view counts the triangles that are not wholly beyond one side "

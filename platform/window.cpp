@@ -120,9 +120,16 @@ Window* createWindow(std::string_view title, int width, int height)
         return nullptr;
 
     const std::string name(title);
-    // The 3-D device draws into buffers of its own and only copies the picture here, so the window needs no depth.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    for (Uint32 flags : {Uint32(SDL_WINDOW_OPENGL), Uint32(0)}) {
+    // The 3-D device draws into the window's own buffers where it can, which then need alpha, depth and stencil; where
+    // the window cannot have them, the device draws into buffers of its own and copies the picture here.
+    const struct {
+        Uint32 flags;
+        int alphaBits, depthBits, stencilBits;
+    } attempts[] = {{SDL_WINDOW_OPENGL, 8, 24, 8}, {SDL_WINDOW_OPENGL, 0, 0, 0}, {0, 0, 0, 0}};
+    for (const auto& [flags, alphaBits, depthBits, stencilBits] : attempts) {
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, alphaBits);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, stencilBits);
         theWindow.native =
             SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (theWindow.native) {

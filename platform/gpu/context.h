@@ -26,7 +26,10 @@ constexpr Stale kStaleEverything = 0x7F;
 // Textures are filled and read on a unit of their own, to leave the stages' bindings alone.
 constexpr GLenum kScratchUnit = GL_TEXTURE0 + kTextureStages;
 
+// Where nothing stands between the picture and the window, the device draws straight into the window's own buffers;
+// otherwise into a texture of its own, which the present copies to the window.
 struct BackBuffer {
+    bool inWindow = false;
     GLuint texture = 0;
     GLuint samples = 0; // The multisampled colour, or 0.
     GLuint depth = 0;
@@ -72,6 +75,8 @@ struct Context {
     void bindTarget();
     void createBackBuffer();
     void destroyBackBuffer();
+    // OpenGL's row for the top of an area of the current target, whose rows run upwards in the window.
+    int glRowOf(int top, int height) const;
     void forget(const Resource& resource); // It is about to be destroyed.
 
     SDL_Window* window = nullptr;
@@ -98,8 +103,11 @@ struct Context {
     GLuint boundIndices = 0;
     Batch batch;
     int unsubmittedPrimitives = 0;
-    bool submitsInPortions = false; // Only a software renderer gains by it.
-    bool builtShaders = false;      // Since the last present.
+    bool submitsInPortions = false;    // Only a software renderer gains by it.
+    bool pixelsCost = false;           // Each pixel that the renderer writes, a copy's too, costs processor time.
+    bool builtShaders = false;         // Since the last present.
+    bool windowCanHoldPicture = false; // All but its size, which the window can change.
+    bool rowsFromTop = false;          // OpenGL numbers the rows of the current target from its top.
 
     BackBuffer backBuffer;
     GLuint targetFramebuffer = 0;

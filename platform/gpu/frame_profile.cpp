@@ -235,6 +235,14 @@ void profile_NoteClear(int64_t pixels)
     profile.frameTallies[size_t(profile.pass)].clearedPixels += pixels;
 }
 
+void profile_NoteCopy(int64_t pixels)
+{
+    if (!profile.on)
+        return;
+    profile.tallies[size_t(profile.pass)].copiedPixels += pixels;
+    profile.frameTallies[size_t(profile.pass)].copiedPixels += pixels;
+}
+
 void profile_EndFrame()
 {
     if (!profile.on)

@@ -17,6 +17,7 @@ struct PassTally {
     int64_t writtenPixels = 0;     // By draws without blending.
     int64_t blendedPixels = 0;
     int64_t clearedPixels = 0;
+    int64_t copiedPixels = 0; // Of pictures copied to the window.
     int64_t primitives = 0;
     int64_t shadedVertices = 0;    // Times a vertex program ran; 0 where the driver does not count them.
     int64_t visiblePrimitives = 0; // Of the primitives drawn, those that reach the view at all.
@@ -45,6 +46,7 @@ double profile_OtherThreadsSeconds();
 void profile_BeginDraw();
 void profile_EndDraw(bool blended, int64_t primitives);
 void profile_NoteClear(int64_t pixels);
+void profile_NoteCopy(int64_t pixels);
 void profile_EndFrame(); // After a present.
 
 // Keeps the current pass over a scope, and goes back to the one before it at the end.

@@ -3,11 +3,13 @@
 #include "platform/gpu/frame_profile.h"
 #include "platform/gpu/image_formats.h"
 #include "platform/gpu/program_sources.h"
+#include "platform/gpu/window_buffers.h"
 #include "platform/sdl_window.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace gpu {
 namespace {
@@ -48,6 +50,54 @@ void openWriteMasks(Context& context)
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glStencilMask(~0u);
+}
+
+// The device's targets keep their top row first. The window's rows run upwards, so OpenGL is told to number them
+// from the top while it draws there: a draw then lands on the same pixels in both, as the same pixels.
+void numberRowsFromTop(Context& context, bool fromTop)
+{
+    if (context.rowsFromTop == fromTop)
+        return;
+    context.rowsFromTop = fromTop;
+    glClipControl(fromTop ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+}
+
+bool canNumberRowsFromTop()
+{
+    constexpr int kClipControlInCore = 45;
+    return epoxy_gl_version() >= kClipControlInCore || epoxy_has_gl_extension("GL_ARB_clip_control");
+}
+
+bool windowHasAlphaDepthAndStencil()
+{
+    const auto attachmentValue = [](GLenum attachment, GLenum value) {
+        GLint result = 0;
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment, value, &result);
+        return result;
+    };
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    for (const GLenum attachment : {GL_BACK_LEFT, GL_DEPTH, GL_STENCIL}) {
+        if (attachmentValue(attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE) == GL_NONE)
+            return false;
+    }
+    constexpr GLint kAlphaBits = 8, kDepthBits = 24, kStencilBits = 8;
+    return attachmentValue(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE) == kAlphaBits &&
+           attachmentValue(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) == kDepthBits &&
+           attachmentValue(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE) == kStencilBits;
+}
+
+// Copying the picture to the window costs a software renderer a pass over every pixel. It is spared where the window's
+// own buffers can hold the picture as the device's would: of the picture's size, with alpha, depth and stencil, and
+// with no ramp or multisampling to go through on the way.
+bool pictureGoesIntoWindow(const Context& context)
+{
+    if (!context.windowCanHoldPicture || context.gammaTexture)
+        return false;
+    int width = 0, height = 0, bufferWidth = 0, bufferHeight = 0;
+    SDL_GL_GetDrawableSize(context.window, &width, &height);
+    const int pictureWidth = context.parameters.width, pictureHeight = context.parameters.height;
+    return width == pictureWidth && height == pictureHeight && windowBufferSize(bufferWidth, bufferHeight) &&
+           bufferWidth == pictureWidth && bufferHeight == pictureHeight;
 }
 
 // Leaves the finished picture in the back buffer's texture, and that texture's framebuffer bound for reading.
@@ -101,6 +151,7 @@ Rect drawIntoWindow(Context& context)
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
     }
+    profile_NoteCopy(int64_t(area.width) * area.height);
     if (context.gammaTexture) {
         drawThroughGammaRamp(context, area);
     } else {
@@ -115,6 +166,42 @@ Image readPixels(int width, int height)
     Image image(width, height);
     glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, image.pixels.data());
     return image;
+}
+
+Image readWindowPixels(Context& context, int width, int height)
+{
+    context.flushBatch();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    Image image = readPixels(width, height);
+    context.bindTarget();
+    flipRows(image);
+    return image;
+}
+
+void deleteBuffers(const BackBuffer& buffer)
+{
+    glDeleteFramebuffers(1, &buffer.drawFramebuffer);
+    if (buffer.textureFramebuffer != buffer.drawFramebuffer)
+        glDeleteFramebuffers(1, &buffer.textureFramebuffer);
+    glDeleteRenderbuffers(1, &buffer.samples);
+    glDeleteRenderbuffers(1, &buffer.depth);
+    glDeleteTextures(1, &buffer.texture);
+}
+
+// Moves the back buffer into the window or out of it, with the picture that it holds.
+void followWindow(Context& context)
+{
+    if (context.backBuffer.inWindow == pictureGoesIntoWindow(context))
+        return;
+    context.flushBatch();
+    const BackBuffer old = std::exchange(context.backBuffer, {});
+    context.createBackBuffer();
+    const int width = context.parameters.width, height = context.parameters.height;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, old.inWindow ? 0 : old.textureFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, context.backBuffer.inWindow ? 0 : context.backBuffer.drawFramebuffer);
+    glBlitFramebuffer(0, 0, width, height, 0, height, width, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    deleteBuffers(old);
+    context.bindTarget();
 }
 
 // The shader compiler keeps its library of built-in functions, several megabytes in a software renderer, until it is
@@ -133,6 +220,20 @@ void releaseCompiler(Context& context)
 
 void Context::createBackBuffer()
 {
+    windowCanHoldPicture =
+        pixelsCost && parameters.samples <= 1 && canNumberRowsFromTop() && windowHasAlphaDepthAndStencil();
+    backBuffer.inWindow = pictureGoesIntoWindow(*this);
+    if (backBuffer.inWindow) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        numberRowsFromTop(*this, true);
+        openWriteMasks(*this);
+        glClearColor(0, 0, 0, 1);
+        glClearDepth(1);
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        return;
+    }
+
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const int samples = parameters.samples > 1 ? std::min(parameters.samples, maxSamples) : 0;
@@ -157,11 +258,7 @@ void Context::createBackBuffer()
 
 void Context::destroyBackBuffer()
 {
-    glDeleteFramebuffers(1, &backBuffer.drawFramebuffer);
-    glDeleteFramebuffers(1, &backBuffer.textureFramebuffer);
-    glDeleteRenderbuffers(1, &backBuffer.samples);
-    glDeleteRenderbuffers(1, &backBuffer.depth);
-    glDeleteTextures(1, &backBuffer.texture);
+    deleteBuffers(backBuffer);
     backBuffer = {};
 }
 
@@ -169,8 +266,10 @@ void Context::bindTarget()
 {
     unsubmittedPrimitives = 0;
     const RenderTarget& target = state.target;
+    stale |= kStaleViewport;
+    numberRowsFromTop(*this, !target.texture && backBuffer.inWindow);
     if (!target.texture) {
-        glBindFramebuffer(GL_FRAMEBUFFER, backBuffer.drawFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, backBuffer.inWindow ? 0 : backBuffer.drawFramebuffer);
         return;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, targetFramebuffer);
@@ -178,6 +277,11 @@ void Context::bindTarget()
                            target.texture->glName(), 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                               target.depth ? target.depth->glName() : 0);
+}
+
+int Context::glRowOf(int top, int height) const
+{
+    return backBuffer.inWindow && !state.target.texture ? parameters.height - top - height : top;
 }
 
 bool Device::setRenderTarget(const RenderTarget& target)
@@ -216,7 +320,8 @@ bool Device::clear(ClearFlags flags, uint32_t color, float depth, uint32_t stenc
     glClearColor(channels.r, channels.g, channels.b, channels.a);
     glClearDepth(depth);
     glClearStencil(GLint(stencil));
-    glScissor(cleared.left, cleared.top, cleared.right - cleared.left, cleared.bottom - cleared.top);
+    glScissor(cleared.left, context->glRowOf(cleared.top, cleared.bottom - cleared.top), cleared.right - cleared.left,
+              cleared.bottom - cleared.top);
     glEnable(GL_SCISSOR_TEST);
     glClear((flags & kClearTarget ? GL_COLOR_BUFFER_BIT : 0) | (flags & kClearDepth ? GL_DEPTH_BUFFER_BIT : 0) |
             (flags & kClearStencil ? GL_STENCIL_BUFFER_BIT : 0));
@@ -233,6 +338,8 @@ Image Device::readRenderTarget()
 
 Image Device::readBackBuffer()
 {
+    if (context->backBuffer.inWindow)
+        return readWindowPixels(*context, context->parameters.width, context->parameters.height);
     resolveBackBuffer(*context);
     Image image = readPixels(context->parameters.width, context->parameters.height);
     context->bindTarget();
@@ -241,6 +348,8 @@ Image Device::readBackBuffer()
 
 Image Device::readWindow()
 {
+    if (context->backBuffer.inWindow)
+        return readWindowPixels(*context, context->parameters.width, context->parameters.height);
     const Rect window = drawIntoWindow(*context);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     Image image = readPixels(window.right, window.bottom);
@@ -253,10 +362,14 @@ bool Device::present()
 {
     if (context->status != DeviceStatus::Ready)
         return false;
-    drawIntoWindow(*context);
+    if (context->backBuffer.inWindow)
+        context->flushBatch();
+    else
+        drawIntoWindow(*context);
     SDL_GL_SwapWindow(context->window);
     releaseCompiler(*context);
     context->bindTarget();
+    followWindow(*context);
     profile_EndFrame();
     return true;
 }
@@ -276,6 +389,7 @@ void Device::setGammaRamp(const GammaRamp& ramp)
     }
     glDeleteTextures(1, &context->gammaTexture);
     context->gammaTexture = changesAnything ? createScreenTexture(int(levels.size()), 1, levels.data()) : 0;
+    followWindow(*context);
 }
 
 } // namespace gpu

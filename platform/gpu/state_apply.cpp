@@ -85,10 +85,11 @@ void applyRaster(const PipelineState& state)
     glPolygonMode(GL_FRONT_AND_BACK, wireframe ? GL_LINE : GL_FILL);
 }
 
-void applyViewport(const PipelineState& state)
+void applyViewport(const Context& context)
 {
+    const PipelineState& state = context.state;
     const Viewport& viewport = state.viewport;
-    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    glViewport(viewport.x, context.glRowOf(viewport.y, viewport.height), viewport.width, viewport.height);
     if (positionKind(state.vertexFormat) == kVertexScreenPosition)
         glDepthRange(0, 1);
     else
@@ -193,7 +194,7 @@ bool Context::applyState()
     if (stale & kStaleRaster)
         applyRaster(state);
     if (stale & kStaleViewport)
-        applyViewport(state);
+        applyViewport(*this);
     stale = 0;
 
     if (!program->usable())

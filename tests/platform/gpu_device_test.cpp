@@ -1,3 +1,4 @@
+#include "platform/gpu/frame_profile.h"
 #include "tests/support/frame.h"
 #include "tests/support/test_device.h"
 
@@ -492,6 +493,49 @@ TEST_F(GpuDevice, PresentingKeepsTheAspectAndAppliesGamma)
     }
     fill(kGreen);
     EXPECT_EQ(pixel(1, 1), kGreen);
+}
+
+// The back buffer lies in the window where it can, whose rows OpenGL counts the other way: areas, edges and windings
+// must still land on the pixels that a target texture gives them.
+TEST_F(GpuDevice, TheBackBufferTakesTheSamePixelsAsATargetTexture)
+{
+    const auto flat = device->createTargetTexture(kSide, kSide, Format::A8R8G8B8);
+    std::vector<std::vector<uint32_t>> pictures;
+    for (const RenderTarget& target : {RenderTarget{}, RenderTarget{flat.get()}}) {
+        ASSERT_TRUE(device->setRenderTarget(target));
+        clear(0x40000000);
+        const Rect band{1, 2, 11, 5};
+        device->clear(kClearTarget, kBlue, 1, 0, &band);
+        device->setViewport({.x = 3, .y = 5, .width = 9, .height = 7});
+        device->setRenderState(CullMode, Cull::Clockwise);
+        modelQuad(0.5f, 0.7f, kRed);
+        device->setRenderState(CullMode, Cull::CounterClockwise);
+        modelQuad(0.5f, 0.5f, kGreen);
+        draw<ScreenVertex>(Primitive::TriangleList, {{0, 0}, {5.3f, 0.6f}, {1.2f, 6.7f}});
+        draw<ScreenVertex>(Primitive::LineList, {{0, 6, 0.5f, 1, kRed}, {8, 1, 0.5f, 1, kRed}});
+        pictures.push_back(device->readRenderTarget().pixels);
+    }
+    EXPECT_EQ(pictures[0], pictures[1]);
+    EXPECT_NE(std::ranges::count(pictures[0], kGreen), 0) << "the picture is not empty";
+}
+
+TEST_F(GpuDevice, APictureOfTheWindowsSizeIsNotCopiedThereUnlessARampChangesIt)
+{
+    GammaRamp halved;
+    for (size_t i = 0; i < halved.size(); ++i)
+        halved[i] = uint16_t(i * 128);
+    profile_Start(1);
+    for (const uint32_t green : {0xFF00FF00u, 0xFF007F00u}) {
+        fill(kGreen);
+        EXPECT_TRUE(device->present());
+        EXPECT_EQ(device->readWindow().at(3, 4), green);
+        device->setGammaRamp(halved);
+    }
+    const auto frames = profile_Frames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0][0].copiedPixels, 0) << "drawn where the window shows it";
+    EXPECT_EQ(frames[1][0].copiedPixels, kSide * kSide) << "through the ramp";
+    profile_Stop();
 }
 
 TEST_F(GpuDevice, TexturesTakeAFilesLevelsAndFilterTheRest)
