@@ -6,6 +6,7 @@
 #include "graphics/viewport.h"
 #include "models/dynamic_lights.h"
 #include "models/material_setup.h"
+#include "render/frame_passes.h"
 #include "render/terrain/foliage.h"
 #include "render/terrain/lod_cache.h"
 #include "render/terrain/terrain_textures.h"
@@ -163,6 +164,7 @@ void drawGround(gpu::Device& device, const TerrainView& view)
 
     drewWholeList = true;
     for (const VisibleCell& cell : terrain_GetDrawList()) {
+        const DrawnItemScope item(DrawnKind::GroundCell);
         if (const std::optional<CellDraw> mesh = lod_GetCellDraw(cell.level, cell.key, cell.stripFraction))
             drawGroundCell(device, view, cell, *mesh);
         else
@@ -202,6 +204,7 @@ void drawFoliage(gpu::Device& device, const TerrainView& view)
                 setColourSources(device, MaterialSource::VertexDiffuse, 0);
                 device.setMaterial({.diffuse = {0.8f, 1.0f, 0.7f, opacity}});
             }
+            const DrawnItemScope item(DrawnKind::Foliage);
             dynlight_SelectForObject(box.min, box.max);
             bindCell(device, leaf, *mesh, kFoliageFormat);
             drawMesh(device, *mesh);
