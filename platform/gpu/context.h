@@ -99,7 +99,11 @@ struct Context {
     Batch batch;
     int unsubmittedPrimitives = 0;
     bool submitsInPortions = false; // Only a software renderer gains by it.
-    bool builtShaders = false;      // Since the last present.
+    // A graphics card may still read a buffer's old contents after the draw has returned, and takes fresh storage
+    // rather than wait for it. A software renderer has read the vertices and indices before the draw returns, and fresh
+    // storage would only cost it an allocation of the whole buffer each time.
+    bool replacesDiscardedStorage = true;
+    bool builtShaders = false; // Since the last present.
 
     BackBuffer backBuffer;
     GLuint targetFramebuffer = 0;
