@@ -91,6 +91,7 @@ struct Context {
     std::unordered_map<std::string, LinkedProgram> fragmentStages;
     ShaderKey programKey;
     Program* program = nullptr;
+    bool wholeProgramMayBeInUse = true; // Which would hide a bound pipeline. Linking leaves the new program in use.
     std::unordered_map<uint32_t, GLuint> samplers;
     std::array<GLuint, kTextureStages> boundTextures{};
     std::array<GLuint, kTextureStages> boundSamplers{};

@@ -440,6 +440,28 @@ TEST_F(GpuDevice, RewrittenBuffersKeepTheirStorageOnASoftwareRenderer)
     EXPECT_GE(glcalls_Count("glBufferSubData"), 3 * 2);
 }
 
+TEST_F(GpuDevice, GoingFromOneProgramToAnotherTakesOneCall)
+{
+    const auto green = texture(1, {kGreen});
+    const auto drawColumn = [&](int column) {
+        device->setTexture(0, column % 2 == 0 ? green.get() : nullptr);
+        screenQuad({column, 0, column + 1, kSide}, column % 2 == 0 ? kWhite : kRed);
+    };
+    clear();
+    drawColumn(0);
+    drawColumn(1);
+    readFrame(); // Both programs are built and have drawn.
+    glcalls_Install();
+    glcalls_Start();
+    for (int column = 2; column < kSide; ++column)
+        drawColumn(column);
+    const Frame picture = readFrame();
+    glcalls_Stop();
+    EXPECT_EQ(glcalls_Count("glUseProgram") + glcalls_Count("glBindProgramPipeline"), kSide - 2);
+    for (int column = 0; column < kSide; ++column)
+        EXPECT_EQ(picture.at(column, kSide / 2), column % 2 == 0 ? kGreen : kRed) << "column " << column;
+}
+
 TEST_F(GpuDevice, WaitingDrawsKeepTheTextureTheyWereGiven)
 {
     auto map = texture(1, {kRed});
