@@ -100,6 +100,7 @@ struct Context {
     int unsubmittedPrimitives = 0;
     bool submitsInPortions = false; // Only a software renderer gains by it.
     bool builtShaders = false;      // Since the last present.
+    int builtPrograms = 0;          // Since the device opened.
 
     BackBuffer backBuffer;
     GLuint targetFramebuffer = 0;

@@ -110,6 +110,7 @@ Program& programFor(Context& context, const ShaderKey& key)
     if (const auto found = context.programs.find(key); found != context.programs.end())
         return found->second;
     context.builtShaders = true;
+    ++context.builtPrograms;
     FragmentShader fragmentSource = fragmentShader(key);
     std::string vertexSource = vertexShaderSource(key, fragmentSource.inputs);
     if (!hasSeparateStages())
