@@ -184,7 +184,7 @@ double secondsOfFrame(Scenario& game)
 }
 
 // The first frames of the campaign mission, each timed apart, walking from the start: their median and worst, and each
-// frame that took over three times the median.
+// frame that took over three times the median or built programs for the device.
 void mission_opening(benchmark::State& state)
 {
     for ([[maybe_unused]] auto _ : state) {
@@ -193,16 +193,21 @@ void mission_opening(benchmark::State& state)
             return state.SkipWithError("the mission did not start");
         game.keyDown('W');
         std::vector<double> frames;
-        for (int frame = 0; frame < kOpeningFrames; ++frame)
+        std::vector<int> programs; // Built by each frame.
+        for (int frame = 0; frame < kOpeningFrames; ++frame) {
+            const int built = Ghw.GetDevice()->builtProgramCount();
             frames.push_back(secondsOfFrame(game));
+            programs.push_back(Ghw.GetDevice()->builtProgramCount() - built);
+        }
         std::vector<double> sorted = frames;
         std::ranges::sort(sorted);
         const double median = sorted[sorted.size() / 2];
         state.counters["median_ms"] = 1000 * median;
         state.counters["worst_ms"] = 1000 * sorted.back();
         for (size_t frame = 0; frame < frames.size(); ++frame) {
-            if (frames[frame] > 3 * median)
-                std::printf("frame %zu took %.1f ms\n", frame + 1, 1000 * frames[frame]);
+            if (frames[frame] > 3 * median || programs[frame] > 0)
+                std::printf("frame %zu took %.1f ms and built %d programs\n", frame + 1, 1000 * frames[frame],
+                            programs[frame]);
         }
     }
 }
@@ -230,11 +235,13 @@ void mission_opening_passes(benchmark::State& state)
         game.wait(kCinematicMilliseconds);
         game.setFrameTime(kFrameMilliseconds);
         const size_t played = gpu::profile_Frames().size();
+        const int programsBuilt = Ghw.GetDevice()->builtProgramCount();
         game.press(VirtualKey::Escape); // As a player does, who has seen the opening before.
         game.keyDown('W');
         for (int frame = 0; frame < kOpeningFrames; ++frame)
             game.wait(kFrameMilliseconds);
         gpu::profile_Stop();
+        std::printf("programs built from the skip on: %d\n", Ghw.GetDevice()->builtProgramCount() - programsBuilt);
 
         const std::span<const std::vector<gpu::PassTally>> frames = gpu::profile_Frames();
         std::vector<double> sorted;

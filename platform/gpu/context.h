@@ -105,6 +105,7 @@ struct Context {
     // storage would only cost it an allocation of the whole buffer each time.
     bool replacesDiscardedStorage = true;
     bool builtShaders = false; // Since the last present.
+    int builtPrograms = 0;     // Since the device opened.
 
     BackBuffer backBuffer;
     GLuint targetFramebuffer = 0;

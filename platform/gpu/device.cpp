@@ -216,6 +216,11 @@ void Device::dropPrograms()
     context->willChange(kStaleProgram);
 }
 
+int Device::builtProgramCount() const
+{
+    return context->builtPrograms;
+}
+
 void Device::finish()
 {
     context->flushBatch();

@@ -111,6 +111,7 @@ Program& programFor(Context& context, const ShaderKey& key)
         return found->second;
     context.builtShaders = true;
     context.wholeProgramMayBeInUse = true;
+    ++context.builtPrograms;
     FragmentShader fragmentSource = fragmentShader(key);
     std::string vertexSource = vertexShaderSource(key, fragmentSource.inputs);
     if (!hasSeparateStages())

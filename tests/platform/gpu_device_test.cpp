@@ -494,6 +494,24 @@ TEST_F(GpuDevice, DroppedProgramsAreBuiltAgainAndSpareTheWaitingDraws)
     EXPECT_EQ(pixel(13, 1), kGreen);
 }
 
+TEST_F(GpuDevice, EachStateBuildsItsProgramOnceUntilTheProgramsAreDropped)
+{
+    auto map = texture(1, {kRed});
+    const int before = device->builtProgramCount();
+    device->setTexture(0, map.get());
+    screenQuad({0, 0, 4, 4});
+    device->setTexture(0, nullptr);
+    screenQuad({4, 0, 8, 4}, kBlue);
+    device->setTexture(0, map.get());
+    screenQuad({8, 0, 12, 4});
+    EXPECT_EQ(pixel(9, 1), kRed);
+    EXPECT_EQ(device->builtProgramCount() - before, 2);
+    device->dropPrograms();
+    screenQuad({12, 0, 16, 4});
+    EXPECT_EQ(pixel(13, 1), kRed);
+    EXPECT_EQ(device->builtProgramCount() - before, 3);
+}
+
 TEST_F(GpuDevice, IndexedBlendingMixesTheNamedMatrices)
 {
     struct Blended {
