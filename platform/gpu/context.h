@@ -96,6 +96,7 @@ struct Context {
     std::unordered_map<std::string, LinkedProgram> fragmentStages;
     ShaderKey programKey;
     Program* program = nullptr;
+    bool wholeProgramMayBeInUse = true; // Which would hide a bound pipeline. Linking leaves the new program in use.
     std::unordered_map<uint32_t, GLuint> samplers;
     std::array<GLuint, kTextureStages> boundTextures{};
     std::array<GLuint, kTextureStages> boundSamplers{};
@@ -103,9 +104,14 @@ struct Context {
     GLuint boundIndices = 0;
     Batch batch;
     int unsubmittedPrimitives = 0;
-    bool submitsInPortions = false;    // Only a software renderer gains by it.
+    bool submitsInPortions = false; // Only a software renderer gains by it.
+    // A graphics card may still read a buffer's old contents after the draw has returned, and takes fresh storage
+    // rather than wait for it. A software renderer has read the vertices and indices before the draw returns, and fresh
+    // storage would only cost it an allocation of the whole buffer each time.
+    bool replacesDiscardedStorage = true;
     bool pixelsCost = false;           // Each pixel that the renderer writes, a copy's too, costs processor time.
     bool builtShaders = false;         // Since the last present.
+    int builtPrograms = 0;             // Since the device opened.
     bool windowCanHoldPicture = false; // All but its size, which the window can change.
     bool rowsFromTop = false;          // OpenGL numbers the rows of the current target from its top.
 
