@@ -86,6 +86,36 @@ void mission_passes(benchmark::State& state)
 }
 BENCHMARK(mission_passes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kFrames);
 
+void printHiddenTable(std::span<const gpu::ItemTally> tallies, int frames)
+{
+    const double perFrame = 1.0 / frames;
+    std::printf("\n%-14s %8s %8s %10s %10s %8s\n", "drawn", "items", "hidden", "triangles", "hidden", "share");
+    for (size_t kind = 0; kind < tallies.size(); ++kind) {
+        const gpu::ItemTally& tally = tallies[kind];
+        std::printf("%-14s %8.1f %8.1f %10.0f %10.0f %7.1f%%\n", kDrawnKindNames[kind].data(),
+                    double(tally.items) * perFrame, double(tally.hiddenItems) * perFrame,
+                    double(tally.primitives) * perFrame, double(tally.hiddenPrimitives) * perFrame,
+                    tally.primitives > 0 ? 100.0 * double(tally.hiddenPrimitives) / double(tally.primitives) : 0);
+    }
+    std::printf("(per frame; hidden: no pixel of the item passed the depth test when it was drawn)\n\n");
+}
+
+// The same walk, counting each object and each piece of ground that is drawn, and which of them show no pixel.
+void mission_hidden(benchmark::State& state)
+{
+    Scenario game;
+    if (!startWalking(game))
+        return state.SkipWithError("the mission did not start");
+    gpu::profile_Start(int(FramePass::Count));
+    gpu::profile_CountItems(int(DrawnKind::Count));
+    for ([[maybe_unused]] auto _ : state)
+        game.wait(kFrameMilliseconds);
+    printHiddenTable(gpu::profile_ItemTallies(), int(state.iterations()));
+    gpu::profile_CountItems(0);
+    gpu::profile_Stop();
+}
+BENCHMARK(mission_hidden)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kFrames);
+
 } // namespace
 
 namespace {

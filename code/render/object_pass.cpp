@@ -106,8 +106,30 @@ void advanceDestruction(WorldObject& object, Fixed projectedRadius, ViewClipFlag
         objrender_DrawDestroyModel(object, projectedRadius, clip);
 }
 
+DrawnKind kindOf(const DrawEntry& entry)
+{
+    constexpr Fixed kSpeckRadius = fixed_FromUnits(2); // Pixels.
+    if (entry.projectedRadius < kSpeckRadius)
+        return DrawnKind::Speck;
+    const WorldObject& object = *entry.object;
+    const ModelObject* model = obj_GetCurrentModel(object);
+    DrawFn draw = model ? model->drawFunctions.front() : nullptr;
+    if (object.item && object.item->draw)
+        draw = object.item->draw;
+    if (draw == drawtype_TreeDraw)
+        return DrawnKind::Tree;
+    switch (obj_Category(object)) {
+    case ItemCategory::Building: return DrawnKind::Building;
+    case ItemCategory::Person: return DrawnKind::Person;
+    case ItemCategory::Vehicle: return DrawnKind::Vehicle;
+    case ItemCategory::Decoration: return DrawnKind::Decoration;
+    default: return DrawnKind::Other;
+    }
+}
+
 void drawEntry(const DrawEntry& entry, bool cutAtWaterLine)
 {
+    const DrawnItemScope item(kindOf(entry));
     if (cutAtWaterLine)
         gsys_PushMatrix(pass.waterLine);
     objrender_DrawObject(*entry.object, entry.projectedRadius, entry.clipFlags);

@@ -20,6 +20,13 @@ struct PendingQuery {
     GLuint query = 0;
     int pass = 0;
     bool blended = false;
+    int item = -1;
+};
+
+struct DrawnItem {
+    int kind = 0;
+    int64_t primitives = 0;
+    int64_t samples = 0;
 };
 
 struct Profile {
@@ -37,6 +44,9 @@ struct Profile {
     std::chrono::steady_clock::time_point passBegan;
     double threadTimeBegan = 0;
     double otherThreadTimeBegan = 0;
+    std::vector<ItemTally> itemTallies; // Empty while items are not counted.
+    std::vector<DrawnItem> frameItems;
+    int openItem = -1;
 };
 
 Profile profile;
@@ -80,6 +90,8 @@ void collectQueries()
             PassTally& tally = (*tallies)[size_t(query.pass)];
             (query.blended ? tally.blendedPixels : tally.writtenPixels) += int64_t(samples);
         }
+        if (query.item >= 0)
+            profile.frameItems[size_t(query.item)].samples += int64_t(samples);
         profile.freeQueries.push_back(query.query);
     }
     profile.pending.clear();
@@ -109,6 +121,23 @@ void endPassQueries()
         tally.shadedVertices += int64_t(counts[0]);
         tally.visiblePrimitives += int64_t(counts[1]);
     }
+}
+
+void countFrameItems()
+{
+    for (const DrawnItem& item : profile.frameItems) {
+        if (item.primitives == 0)
+            continue;
+        ItemTally& tally = profile.itemTallies[size_t(item.kind)];
+        ++tally.items;
+        tally.primitives += item.primitives;
+        if (item.samples == 0) {
+            ++tally.hiddenItems;
+            tally.hiddenPrimitives += item.primitives;
+        }
+    }
+    profile.frameItems.clear();
+    profile.openItem = -1;
 }
 
 void closePass()
@@ -161,6 +190,8 @@ void profile_Stop()
     if (profile.countsVertices)
         glDeleteQueries(GLsizei(profile.passQueries.size()), profile.passQueries.data());
     profile.countsVertices = false;
+    profile.frameItems.clear();
+    profile.openItem = -1;
     profile.on = false;
     if (!profile.freeQueries.empty())
         glDeleteQueries(GLsizei(profile.freeQueries.size()), profile.freeQueries.data());
@@ -219,7 +250,9 @@ void profile_EndDraw(bool blended, int64_t primitives)
     if (!profile.on || profile.drawing == 0)
         return;
     glEndQuery(GL_SAMPLES_PASSED);
-    profile.pending.push_back({std::exchange(profile.drawing, 0), profile.pass, blended});
+    profile.pending.push_back({std::exchange(profile.drawing, 0), profile.pass, blended, profile.openItem});
+    if (profile.openItem >= 0)
+        profile.frameItems[size_t(profile.openItem)].primitives += primitives;
     for (std::vector<PassTally>* tallies : {&profile.tallies, &profile.frameTallies}) {
         PassTally& tally = (*tallies)[size_t(profile.pass)];
         ++tally.draws;
@@ -240,8 +273,41 @@ void profile_EndFrame()
     if (!profile.on)
         return;
     closePass();
+    if (!profile.itemTallies.empty())
+        countFrameItems();
     profile.frames.push_back(profile.frameTallies);
     profile.frameTallies.assign(profile.tallies.size(), {});
+}
+
+void profile_CountItems(int kindCount)
+{
+    profile.itemTallies.assign(size_t(std::max(kindCount, 0)), {});
+    profile.frameItems.clear();
+    profile.openItem = -1;
+}
+
+void profile_BeginItem(int kind)
+{
+    if (!profile.on || kind < 0 || size_t(kind) >= profile.itemTallies.size())
+        return;
+    if (activeContext)
+        activeContext->flushBatch();
+    profile.openItem = int(profile.frameItems.size());
+    profile.frameItems.push_back({.kind = kind});
+}
+
+void profile_EndItem()
+{
+    if (profile.openItem < 0)
+        return;
+    if (activeContext)
+        activeContext->flushBatch();
+    profile.openItem = -1;
+}
+
+std::span<const ItemTally> profile_ItemTallies()
+{
+    return profile.itemTallies;
 }
 
 std::span<const std::vector<PassTally>> profile_Frames()

@@ -23,6 +23,15 @@ struct PassTally {
     int draws = 0;
 };
 
+// Of the items of one kind drawn while items are counted: those that drew something, and those of them of which no
+// pixel passed the depth test.
+struct ItemTally {
+    int64_t items = 0;
+    int64_t primitives = 0;
+    int64_t hiddenItems = 0;
+    int64_t hiddenPrimitives = 0;
+};
+
 // Starts counting from zero in so many passes; pass 0 holds what falls outside any other.
 void profile_Start(int passCount);
 void profile_Stop();
@@ -40,6 +49,13 @@ std::span<const std::vector<PassTally>> profile_Frames();
 // The processor time so far of the calling thread, and of all the process's other threads together.
 double profile_ThreadSeconds();
 double profile_OtherThreadsSeconds();
+
+// While counting items, the draws between a begin and an end belong to one item of the given kind (0 upward), and each
+// item is told apart from its neighbours in draws of its own. Off, both cost one test.
+void profile_CountItems(int kindCount);
+void profile_BeginItem(int kind);
+void profile_EndItem();
+std::span<const ItemTally> profile_ItemTallies(); // By kind, over the frames presented since counting began.
 
 // Called by the device around each draw and clear.
 void profile_BeginDraw();

@@ -256,4 +256,24 @@ TEST_P(Sights, ADarkMissionIsSeenThroughGogglesButNotFromOutside)
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutShaders, Sights, testing::Bool());
 
+// Walking up First Light's road, the rise ahead hides much of the land beyond it. That land is left out: most of the
+// ground that is drawn shows.
+TEST(Landscape, GroundThatNearerGroundHidesIsNotDrawn)
+{
+    constexpr int kFrame = 16;
+    Scenario game;
+    ASSERT_TRUE(game.startMission("C04M01.bms"));
+    game.keyDown('W');
+    game.wait(30 * kFrame);
+    gpu::profile_Start(int(FramePass::Count));
+    gpu::profile_CountItems(int(DrawnKind::Count));
+    game.wait(60 * kFrame);
+    const gpu::ItemTally ground = gpu::profile_ItemTallies()[std::size_t(DrawnKind::GroundCell)];
+    gpu::profile_CountItems(0);
+    gpu::profile_Stop();
+    ASSERT_GT(ground.primitives, 0);
+    EXPECT_LT(ground.hiddenPrimitives * 100 / ground.primitives, 45)
+        << ground.hiddenPrimitives << " of the " << ground.primitives << " triangles of ground drawn show no pixel";
+}
+
 } // namespace

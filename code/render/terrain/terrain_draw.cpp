@@ -6,7 +6,9 @@
 #include "graphics/viewport.h"
 #include "models/dynamic_lights.h"
 #include "models/material_setup.h"
+#include "render/frame_passes.h"
 #include "render/terrain/foliage.h"
+#include "render/terrain/horizon.h"
 #include "render/terrain/lod_cache.h"
 #include "render/terrain/terrain_textures.h"
 #include "render/terrain/tile_textures.h"
@@ -20,6 +22,7 @@ namespace {
 
 using gpu::MaterialSource;
 using gpu::RenderState;
+using platform::Vec3;
 
 constexpr gpu::VertexFormat kGroundFormat = gpu::kVertexPosition | gpu::kVertexDiffuse | gpu::vertexCoordSets(2);
 constexpr gpu::VertexFormat kFoliageFormat = kGroundFormat | gpu::kVertexNormal;
@@ -152,6 +155,31 @@ void drawGroundCell(gpu::Device& device, const TerrainView& view, const VisibleC
 }
 
 bool drewWholeList = false;
+GroundHorizon horizon;
+
+Vec3 offsetOf(const PlacedCell& cell)
+{
+    return {float(cell.rowOffset), 0, float(cell.columnOffset)};
+}
+
+// Ground that the nearer ground hides is left out, where all of the view's ground is there to hide it and the camera
+// stands clear above it. A wireframe shows what lies behind.
+bool horizonHolds(const TerrainView& view)
+{
+    if (view.clipView || view.wireframe || view.plain)
+        return false;
+    bool covered = false;
+    for (const VisibleCell& cell : terrain_GetDrawList()) {
+        const std::optional<CellDraw> mesh = lod_GetCellDraw(cell.level, cell.key, cell.stripFraction);
+        if (!mesh || !mesh->heights)
+            return false;
+        const GroundUnderEye under = horizon_GroundUnder(view.camera, *mesh->heights, offsetOf(cell));
+        if (under.tooNear)
+            return false;
+        covered = covered || under.coversEye;
+    }
+    return covered;
+}
 
 void drawGround(gpu::Device& device, const TerrainView& view)
 {
@@ -162,11 +190,22 @@ void drawGround(gpu::Device& device, const TerrainView& view)
     device.setMaterial({.diffuse = kOpaqueBlack});
 
     drewWholeList = true;
+    const bool hides = horizonHolds(view);
+    if (hides)
+        horizon_Begin(horizon, view.camera);
     for (const VisibleCell& cell : terrain_GetDrawList()) {
-        if (const std::optional<CellDraw> mesh = lod_GetCellDraw(cell.level, cell.key, cell.stripFraction))
-            drawGroundCell(device, view, cell, *mesh);
-        else
+        const DrawnItemScope item(DrawnKind::GroundCell);
+        const std::optional<CellDraw> mesh = lod_GetCellDraw(cell.level, cell.key, cell.stripFraction);
+        if (!mesh) {
             drewWholeList = false;
+            continue;
+        }
+        const Vec3 offset = offsetOf(cell);
+        if (hides && horizon_Hides(horizon, {mesh->bounds.low + offset, mesh->bounds.high + offset}))
+            continue;
+        drawGroundCell(device, view, cell, *mesh);
+        if (hides && mesh->heights)
+            horizon_AddGround(horizon, *mesh->heights, offset);
     }
 
     if (view.wireframe)
@@ -202,6 +241,7 @@ void drawFoliage(gpu::Device& device, const TerrainView& view)
                 setColourSources(device, MaterialSource::VertexDiffuse, 0);
                 device.setMaterial({.diffuse = {0.8f, 1.0f, 0.7f, opacity}});
             }
+            const DrawnItemScope item(DrawnKind::Foliage);
             dynlight_SelectForObject(box.min, box.max);
             bindCell(device, leaf, *mesh, kFoliageFormat);
             drawMesh(device, *mesh);
