@@ -405,8 +405,9 @@ void putBackDrawingTrace(const DrawingTrace& trace)
 // cells around both the player and the opening cinematic's camera, so that the first frames shown cost no more than
 // those after them. The player's view goes first, so that the cinematic's cells are the newest and stay in the cache,
 // and its ground's textures are then held out of the cinematic's way, for the frame after a skip. Nothing it leaves
-// behind may change a picture: the camera and what else drawing moves on are put back, and the environment cube is
-// drawn again by the first frame, from the world as it then is.
+// behind may change a picture: the camera and what else drawing moves on are put back. These views count as the
+// level's first frames, so that the environment cube, which a level draws in its first two, is drawn behind the
+// loading screen as well.
 void gameloop_WarmUpViews()
 {
     if (Ghw.CheckDevice() != GhwResult::Ok || !player_State.object)
@@ -428,7 +429,6 @@ void gameloop_WarmUpViews()
         if (drawCinematic())
             Ghw.EndScene();
     }
-    scene_ResetEnvCubeCounter();
     putBackDrawingTrace(trace);
 }
 

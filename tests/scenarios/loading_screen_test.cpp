@@ -131,6 +131,23 @@ TEST(LoadingScreen, TheFirstFramesOfAMissionFindTheGroundPainted)
     EXPECT_EQ(tilesPainted(1), 0) << "in its second";
 }
 
+// The environment cube, which a level draws twice over in its first two frames, is drawn in the two views that stand
+// behind the loading screen, and the first frames shown leave it as it is.
+TEST(LoadingScreen, TheEnvironmentCubeIsDrawnWhileLoading)
+{
+    Scenario game;
+    gpu::profile_Start(int(FramePass::Count));
+    ASSERT_TRUE(game.startMission("C04M01.bms", Scenario::Opening::Played));
+    ASSERT_GE(gpu::profile_Frames().size(), 3U);
+    const size_t loading = gpu::profile_Frames().size() - 3; // As above.
+    game.wait(100);
+    gpu::profile_Stop();
+    const std::span<const std::vector<gpu::PassTally>> frames = gpu::profile_Frames();
+    EXPECT_GT(frames[loading][size_t(FramePass::EnvCube)].draws, 0);
+    for (size_t frame = loading + 1; frame < frames.size(); ++frame)
+        EXPECT_EQ(frames[frame][size_t(FramePass::EnvCube)].draws, 0) << "shown frame " << frame - loading;
+}
+
 // Lets the opening cinematic's cameras move on over other ground for a while, skips the rest of it as a player does,
 // and gives the passes of the first frame of play.
 std::vector<gpu::PassTally> firstFrameAfterSkipping(Scenario& game, const std::function<void()>& meanwhile)
