@@ -3,7 +3,6 @@
 #include "world/session.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -122,7 +121,7 @@ void readMessages(NetConnection& connection, ByteReader& in, FunctionRef<void(st
 
 void net_InitConnection(NetConnection& connection)
 {
-    std::construct_at(&connection); // In place: a temporary would take 170 KB of stack.
+    connection = {};
 }
 
 bool net_QueueMessage(NetConnection& connection, std::uint8_t type, Delivery delivery, ByteSpan payload)

@@ -10,6 +10,8 @@
 #include "net/payload.h"
 #include "world/session.h"
 
+#include <vector>
+
 constexpr std::size_t kMaxPendingMessages = 256;
 constexpr std::size_t kMaxPacketSize = 8192;
 constexpr std::size_t kPacketHeaderSize = 8; // A packet of just the header carries only the acknowledgement.
@@ -38,10 +40,44 @@ struct NetMessage {
     BoundedList<std::byte, kMaxPayload> payload;
 };
 
+// The messages that wait to go, at most kMaxPendingMessages. Room is taken as they come, so that a peer that is sent
+// nothing, such as a free seat, holds none.
+class PendingMessages {
+public:
+    // False when the list is full.
+    bool add(const NetMessage& message)
+    {
+        if (full())
+            return false;
+        messages.push_back(message);
+        return true;
+    }
+
+    void clear() { messages.clear(); }
+
+    // Drops the messages from `first` on; for use with std::remove_if.
+    void eraseFrom(const NetMessage* first)
+    {
+        messages.erase(messages.begin() + (first - messages.data()), messages.end());
+    }
+
+    std::size_t size() const { return messages.size(); }
+    bool empty() const { return messages.empty(); }
+    bool full() const { return messages.size() == kMaxPendingMessages; }
+
+    NetMessage* begin() { return messages.data(); }
+    NetMessage* end() { return messages.data() + messages.size(); }
+    const NetMessage* begin() const { return messages.data(); }
+    const NetMessage* end() const { return messages.data() + messages.size(); }
+
+private:
+    std::vector<NetMessage> messages;
+};
+
 struct NetConnection {
     using MessageIds = BoundedList<std::uint16_t, kMaxPendingMessages>;
 
-    BoundedList<NetMessage, kMaxPendingMessages> pending;
+    PendingMessages pending;
     bool overflowed = false; // A reliable message was lost; nothing is queued or sent any more.
     bool acknowledgementOwed = false;
     std::uint16_t lastMessageId = 0;

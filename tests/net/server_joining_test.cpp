@@ -12,6 +12,7 @@
 #include "net/server/update.h"
 #include "tests/support/game_files.h"
 #include "tests/support/hosted_game.h"
+#include "tests/support/owned_pages.h"
 #include "tests/support/scripted.h"
 #include "world/play_state.h"
 
@@ -185,6 +186,19 @@ TEST(ServerJoin, TheLongestFreeSeatIsTakenAndALeaverIsForgotten)
     EXPECT_EQ(game.connect().index, 1);
     server_PlayerAddedCB(999, {});
     EXPECT_FALSE(server_FindPlayerById(999));
+}
+
+TEST(ServerSeats, AFreeSeatKeepsNoRoomForMessagesInMemory)
+{
+    HostedGame game;
+    game.start();
+    ASSERT_TRUE(game.enter(1).inUse);
+    const std::size_t fullQueue = kMaxPendingMessages * sizeof(NetMessage);
+    for (const PlayerSlot& seat : server_Seats()) {
+        if (!seat.inUse) {
+            EXPECT_LT(ownedBytes(&seat, sizeof seat), fullQueue / 4) << "seat " << seat.index;
+        }
+    }
 }
 
 TEST(ServerJoin, TheWorldIsSentWholeAndWaitsForASlowClient)

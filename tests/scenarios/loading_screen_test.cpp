@@ -14,38 +14,16 @@
 #include "render/frame_passes.h"
 #include "render/terrain/terrain_marks.h"
 #include "tests/support/game_files.h"
+#include "tests/support/owned_pages.h"
 #include "tests/support/scenario.h"
 #include "world/game_settings.h"
 #include "world/object_store.h"
 #include "world/world_object.h"
 
-#include <cstdint>
-#include <cstdio>
 #include <functional>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-// How many bytes of [start, start + bytes) sit in pages of this process's own. A page that was only read maps the
-// system's shared page of zeros and does not count.
-std::size_t ownedBytes(const void* start, std::size_t bytes)
-{
-    constexpr int kPresent = 63, kExclusive = 56;
-    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    std::FILE* map = std::fopen("/proc/self/pagemap", "rb");
-    if (!map)
-        return bytes;
-    std::size_t owned = 0;
-    for (std::uintptr_t at = std::uintptr_t(start) / page * page; at < std::uintptr_t(start) + bytes; at += page) {
-        std::uint64_t entry = 0;
-        std::fseek(map, long(at / page * sizeof entry), SEEK_SET);
-        if (std::fread(&entry, sizeof entry, 1, map) == 1 && (entry >> kPresent & 1) && (entry >> kExclusive & 1))
-            owned += page;
-    }
-    std::fclose(map);
-    return owned;
-}
 
 TEST(LoadingScreen, TheMeterFillsAndPulsesOverThePicture)
 {

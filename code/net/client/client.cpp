@@ -17,8 +17,6 @@
 #include "world/game_link.h"
 #include "world/play_state.h"
 
-#include <memory>
-
 ClientState client_State;
 JoinFields client_JoinFields;
 
@@ -105,9 +103,8 @@ void client_Reset()
           client_RosterHandlers(), client_ScoreHandlers(), client_TextHandlers()})
         net_BuildHandlerTable(handlers, rows);
 
-    // In place, for the connection is too large for the stack.
-    std::destroy_at(&client_State);
-    ClientState& client = *std::construct_at(&client_State);
+    client_State = {};
+    ClientState& client = client_State;
     client.lastSendTime = client.lastReceiveTime = client.lastProbeTime = platform::tickCount();
     net_ClearClientLoopback();
     net_Provider.localId = 0;

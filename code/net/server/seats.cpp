@@ -27,7 +27,6 @@
 #include "world/world_object.h"
 
 #include <algorithm>
-#include <memory>
 
 ServerState server_State;
 
@@ -51,7 +50,7 @@ constexpr struct {
 // In place: a seat is too large for a temporary. Its connection is made new with it.
 void wipe(PlayerSlot& seat)
 {
-    std::construct_at(&seat);
+    seat = {};
     seat.index = int(&seat - seats.data());
     seat.state = SeatState::Idle;
 }
