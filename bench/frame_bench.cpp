@@ -2,12 +2,14 @@
 #include "platform/gpu/device.h"
 #include "platform/gpu/frame_profile.h"
 #include "render/frame_passes.h"
+#include "tests/support/gl_calls.h"
 #include "tests/support/scenario.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -116,6 +118,55 @@ void mission_hidden(benchmark::State& state)
 }
 BENCHMARK(mission_hidden)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kFrames);
 
+// The same walk, with the OpenGL calls counted: how many of each entry point a frame makes in each pass, and the game
+// thread's processor time inside them (less what the counting itself takes). A draw's time includes the driver's
+// catching up with the state changes before it.
+void mission_calls(benchmark::State& state)
+{
+    Scenario game;
+    if (!startWalking(game))
+        return state.SkipWithError("the mission did not start");
+    glcalls_Install();
+    glcalls_Start(true);
+    for ([[maybe_unused]] auto _ : state) {
+        game.wait(kFrameMilliseconds);
+        Ghw.GetDevice()->finish();
+    }
+    glcalls_Stop();
+
+    constexpr int kTimings = 10'000;
+    const double began = gpu::profile_ThreadSeconds();
+    for (int i = 0; i < kTimings; ++i)
+        benchmark::DoNotOptimize(gpu::profile_ThreadSeconds());
+    const double timingSeconds = (gpu::profile_ThreadSeconds() - began) / kTimings;
+
+    const double perFrame = 1.0 / double(state.iterations());
+    std::printf("\n%-28s %8s %8s  per pass: calls (us)\n", "call", "calls", "us");
+    for (size_t entry = 0; entry < glcalls_OfPass(0).size(); ++entry) {
+        int64_t calls = 0;
+        double seconds = 0;
+        std::string passes;
+        for (size_t pass = 0; pass < kFramePassNames.size(); ++pass) {
+            const GlCallCount& count = glcalls_OfPass(int(pass))[entry];
+            const double own = std::max(count.seconds - double(count.calls) * timingSeconds, 0.0);
+            calls += count.calls;
+            seconds += own;
+            if (count.calls > 0) {
+                char text[64];
+                std::snprintf(text, sizeof text, " %s %.1f (%.0f)", kFramePassNames[pass].data(),
+                              double(count.calls) * perFrame, 1e6 * own * perFrame);
+                passes += text;
+            }
+        }
+        if (calls > 0) {
+            std::printf("%-28s %8.1f %8.0f %s\n", glcalls_OfPass(0)[entry].name.data(), double(calls) * perFrame,
+                        1e6 * seconds * perFrame, passes.c_str());
+        }
+    }
+    std::printf("(per frame; the counting took %.2f us a call and is taken off)\n\n", 1e6 * timingSeconds);
+}
+BENCHMARK(mission_calls)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kFrames);
+
 } // namespace
 
 namespace {
@@ -133,7 +184,7 @@ double secondsOfFrame(Scenario& game)
 }
 
 // The first frames of the campaign mission, each timed apart, walking from the start: their median and worst, and each
-// frame that took over three times the median.
+// frame that took over three times the median or built programs for the device.
 void mission_opening(benchmark::State& state)
 {
     for ([[maybe_unused]] auto _ : state) {
@@ -142,16 +193,21 @@ void mission_opening(benchmark::State& state)
             return state.SkipWithError("the mission did not start");
         game.keyDown('W');
         std::vector<double> frames;
-        for (int frame = 0; frame < kOpeningFrames; ++frame)
+        std::vector<int> programs; // Built by each frame.
+        for (int frame = 0; frame < kOpeningFrames; ++frame) {
+            const int built = Ghw.GetDevice()->builtProgramCount();
             frames.push_back(secondsOfFrame(game));
+            programs.push_back(Ghw.GetDevice()->builtProgramCount() - built);
+        }
         std::vector<double> sorted = frames;
         std::ranges::sort(sorted);
         const double median = sorted[sorted.size() / 2];
         state.counters["median_ms"] = 1000 * median;
         state.counters["worst_ms"] = 1000 * sorted.back();
         for (size_t frame = 0; frame < frames.size(); ++frame) {
-            if (frames[frame] > 3 * median)
-                std::printf("frame %zu took %.1f ms\n", frame + 1, 1000 * frames[frame]);
+            if (frames[frame] > 3 * median || programs[frame] > 0)
+                std::printf("frame %zu took %.1f ms and built %d programs\n", frame + 1, 1000 * frames[frame],
+                            programs[frame]);
         }
     }
 }
@@ -179,11 +235,13 @@ void mission_opening_passes(benchmark::State& state)
         game.wait(kCinematicMilliseconds);
         game.setFrameTime(kFrameMilliseconds);
         const size_t played = gpu::profile_Frames().size();
+        const int programsBuilt = Ghw.GetDevice()->builtProgramCount();
         game.press(VirtualKey::Escape); // As a player does, who has seen the opening before.
         game.keyDown('W');
         for (int frame = 0; frame < kOpeningFrames; ++frame)
             game.wait(kFrameMilliseconds);
         gpu::profile_Stop();
+        std::printf("programs built from the skip on: %d\n", Ghw.GetDevice()->builtProgramCount() - programsBuilt);
 
         const std::span<const std::vector<gpu::PassTally>> frames = gpu::profile_Frames();
         std::vector<double> sorted;

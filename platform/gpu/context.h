@@ -91,6 +91,7 @@ struct Context {
     std::unordered_map<std::string, LinkedProgram> fragmentStages;
     ShaderKey programKey;
     Program* program = nullptr;
+    bool wholeProgramMayBeInUse = true; // Which would hide a bound pipeline. Linking leaves the new program in use.
     std::unordered_map<uint32_t, GLuint> samplers;
     std::array<GLuint, kTextureStages> boundTextures{};
     std::array<GLuint, kTextureStages> boundSamplers{};
@@ -99,7 +100,12 @@ struct Context {
     Batch batch;
     int unsubmittedPrimitives = 0;
     bool submitsInPortions = false; // Only a software renderer gains by it.
-    bool builtShaders = false;      // Since the last present.
+    // A graphics card may still read a buffer's old contents after the draw has returned, and takes fresh storage
+    // rather than wait for it. A software renderer has read the vertices and indices before the draw returns, and fresh
+    // storage would only cost it an allocation of the whole buffer each time.
+    bool replacesDiscardedStorage = true;
+    bool builtShaders = false; // Since the last present.
+    int builtPrograms = 0;     // Since the device opened.
 
     BackBuffer backBuffer;
     GLuint targetFramebuffer = 0;

@@ -136,6 +136,7 @@ Device::Device(std::unique_ptr<Context> opened) : context(std::move(opened))
     glDisable(GL_DITHER);
     glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
     context->submitsInPortions = rendersInSoftware();
+    context->replacesDiscardedStorage = !context->submitsInPortions;
 
     context->createBackBuffer();
     context->resetState();
@@ -213,6 +214,11 @@ void Device::dropPrograms()
     context->programs.clear();
     context->program = nullptr;
     context->willChange(kStaleProgram);
+}
+
+int Device::builtProgramCount() const
+{
+    return context->builtPrograms;
 }
 
 void Device::finish()

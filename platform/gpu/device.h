@@ -59,6 +59,8 @@ public:
     void dropPrograms();
     // Says that no shaders are coming for a while, as present does after a frame that built some.
     void endShaderBurst();
+    // How many programs draws have built since the device opened, those dropped since included.
+    int builtProgramCount() const;
 
     // Each gives null for a size or format that the adapter does not support. Level count 0 is the complete chain.
     std::unique_ptr<VertexBuffer> createVertexBuffer(size_t bytes, Usage usage, Pool pool = Pool::Default);

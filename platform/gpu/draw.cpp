@@ -150,15 +150,17 @@ bool addToBatch(Context& context, Primitive type, int primitives, std::span<cons
 }
 
 // Returns the number of the batch's first vertex in the ring.
-GLint copyBatchToRing(Batch& batch)
+GLint copyBatchToRing(Batch& batch, bool replacesStorage)
 {
     const size_t stride = size_t(batch.stride), size = batch.vertices.size();
     size_t start = (batch.ringPosition + stride - 1) / stride * stride;
     glBindBuffer(GL_COPY_WRITE_BUFFER, batch.ring);
     if (start + size > batch.ringSize) {
-        batch.ringSize = std::max(kRingBytes, size);
-        glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(batch.ringSize), nullptr, GL_STREAM_DRAW);
         start = 0;
+        if (size > batch.ringSize || replacesStorage) {
+            batch.ringSize = std::max(kRingBytes, size);
+            glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(batch.ringSize), nullptr, GL_STREAM_DRAW);
+        }
     }
     // Mapping would make a driver that works on a thread of its own catch up first; a copy can wait in its queue.
     glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(start), GLsizeiptr(size), batch.vertices.data());
@@ -237,7 +239,7 @@ void Context::flushBatch()
     if (batch.vertices.empty())
         return;
     if (applyState()) {
-        const GLint first = copyBatchToRing(batch);
+        const GLint first = copyBatchToRing(batch, replacesDiscardedStorage);
         bindVertices(*this, batch.ring, batch.stride);
         const GLsizei vertices = GLsizei(batch.vertices.size() / size_t(batch.stride));
         profile_BeginDraw();

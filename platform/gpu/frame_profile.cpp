@@ -217,6 +217,11 @@ int profile_EnterPass(int pass)
     return outer;
 }
 
+int profile_CurrentPass()
+{
+    return profile.pass;
+}
+
 double profile_ThreadSeconds()
 {
     return threadSeconds();

@@ -39,6 +39,7 @@ bool profile_IsOn();
 
 // Returns the pass that was current.
 int profile_EnterPass(int pass);
+int profile_CurrentPass();
 
 // What each pass has cost since the start, complete up to the last change of pass.
 std::span<const PassTally> profile_Tallies();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace gpu {
 namespace {
@@ -207,14 +208,16 @@ bool Program::usable() const
     return whole ? whole->glName() != 0 : vertexStage->glName() && fragmentStage->glName();
 }
 
-void Program::use() const
+void Program::use(bool& wholeProgramInUse) const
 {
     if (whole) {
         glUseProgram(whole->glName());
+        wholeProgramInUse = true;
         return;
     }
     // A program in use would hide the pipeline.
-    glUseProgram(0);
+    if (std::exchange(wholeProgramInUse, false))
+        glUseProgram(0);
     glBindProgramPipeline(pipeline);
 }
 

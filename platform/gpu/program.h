@@ -80,7 +80,8 @@ public:
     Program& operator=(const Program&) = delete;
 
     bool usable() const;
-    void use() const;
+    // Says whether it leaves a whole program in use; a pipeline needs none in use.
+    void use(bool& wholeProgramInUse) const;
     void updateUniforms(const PipelineState& state, const UniformVersions& current); // While it is in use.
     // Deletes its own program or pipeline; shared stages stay with their owner.
     void release();

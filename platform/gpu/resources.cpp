@@ -94,6 +94,7 @@ Buffer::Buffer(size_t size, Usage usage, Pool memory)
     if (usage == Usage::WriteOnly && deviceAlive()) {
         glBindBuffer(GL_COPY_WRITE_BUFFER, name);
         glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(size), nullptr, GL_STATIC_DRAW);
+        specified = true;
         discarded = false;
     }
 }
@@ -154,9 +155,10 @@ void Buffer::upload()
     if (changedBegin == changedEnd)
         return;
     glBindBuffer(GL_COPY_WRITE_BUFFER, name);
-    if (discarded) {
+    if (!specified || (discarded && activeContext->replacesDiscardedStorage)) {
         glBufferData(GL_COPY_WRITE_BUFFER, GLsizeiptr(bytes.size()), nullptr,
                      use == Usage::Dynamic ? GL_STREAM_DRAW : GL_STATIC_DRAW);
+        specified = true;
     }
     glBufferSubData(GL_COPY_WRITE_BUFFER, GLintptr(changedBegin), GLsizeiptr(changedEnd - changedBegin),
                     &bytes[changedBegin]);

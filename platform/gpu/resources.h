@@ -84,6 +84,7 @@ private:
     int locks = 0;
     size_t changedBegin = 0, changedEnd = 0;
     bool discarded = false;
+    bool specified = false; // Whether OpenGL holds storage for it.
 };
 
 class VertexBuffer : public Buffer {

@@ -71,6 +71,7 @@ void drawThroughGammaRamp(Context& context, const platform::Area& area)
     if (!context.presentProgram)
         context.presentProgram = linkShaders(kPresentVertexSource, kPresentPixelSource);
     glUseProgram(context.presentProgram);
+    context.wholeProgramMayBeInUse = true;
 
     const GLuint textures[] = {context.backBuffer.texture, context.gammaTexture};
     for (GLuint unit = 0; unit < std::size(textures); ++unit) {

@@ -110,6 +110,8 @@ Program& programFor(Context& context, const ShaderKey& key)
     if (const auto found = context.programs.find(key); found != context.programs.end())
         return found->second;
     context.builtShaders = true;
+    context.wholeProgramMayBeInUse = true;
+    ++context.builtPrograms;
     FragmentShader fragmentSource = fragmentShader(key);
     std::string vertexSource = vertexShaderSource(key, fragmentSource.inputs);
     if (!hasSeparateStages())
@@ -127,7 +129,7 @@ void selectProgram(Context& context)
     context.program = &programFor(context, key);
     context.programKey = key;
     context.stale |= kStaleTextures;
-    context.program->use();
+    context.program->use(context.wholeProgramMayBeInUse);
 }
 
 GLuint samplerFor(Context& context, const Stage& stage)

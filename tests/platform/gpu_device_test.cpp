@@ -1,8 +1,10 @@
 #include "tests/support/frame.h"
+#include "tests/support/gl_calls.h"
 #include "tests/support/test_device.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <epoxy/gl.h>
 #include <numbers>
 
 using namespace gpu;
@@ -385,6 +387,81 @@ TEST_F(GpuDevice, BuffersDrawWhatTheyHeldAtTheDraw)
     }
 }
 
+// Drawn straight from its buffers, a quad in the first of so many triangles; the rest have no area.
+constexpr int kUnmergedTriangles = 24;
+
+bool rendersInSoftware()
+{
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view renderer = name ? name : "";
+    return renderer.find("llvmpipe") != renderer.npos || renderer.find("softpipe") != renderer.npos;
+}
+
+TEST_F(GpuDevice, RewrittenBuffersKeepTheirStorageOnASoftwareRenderer)
+{
+    if (!rendersInSoftware())
+        GTEST_SKIP() << "a graphics card is given fresh storage";
+    const auto vertices = device->createVertexBuffer(3 * kUnmergedTriangles * sizeof(ScreenVertex), Usage::Dynamic);
+    const auto indices = device->createIndexBuffer(3 * kUnmergedTriangles * sizeof(uint16_t), Usage::Dynamic);
+    device->setVertexFormat(ScreenVertex::kFormat);
+    device->setVertexBuffer(vertices.get(), sizeof(ScreenVertex));
+    device->setIndexBuffer(indices.get(), 0);
+    // Enough small draws to go round the batch's ring between two frames.
+    const std::vector<ScreenVertex> specks(30'000, ScreenVertex{0, 0});
+
+    const auto drawFrame = [&](int frame) {
+        clear();
+        const float x = float(4 * frame);
+        const std::span quad = vertices->lockAs<ScreenVertex>(0, 0, kLockDiscard);
+        std::ranges::fill(quad, ScreenVertex{x, 0});
+        std::ranges::copy(std::array<ScreenVertex, 4>{{{x, 0}, {x + 2, 0}, {x, 2}, {x + 2, 2}}}, quad.begin());
+        vertices->unlock();
+        const std::span order = indices->lockAs<uint16_t>(0, 0, kLockDiscard);
+        std::ranges::fill(order, uint16_t(0));
+        std::ranges::copy(std::array<uint16_t, 6>{0, 1, 2, 2, 1, 3}, order.begin());
+        indices->unlock();
+        EXPECT_TRUE(device->drawIndexed(Primitive::TriangleList, 0, kUnmergedTriangles));
+        for (int draw = 0; draw < 4; ++draw) {
+            EXPECT_TRUE(device->drawUser(Primitive::TriangleList, int(specks.size() / 3),
+                                         std::as_bytes(std::span(specks)), sizeof(ScreenVertex)));
+        }
+        const Frame picture = readFrame();
+        EXPECT_EQ(countColor(picture, kWhite), 4) << "frame " << frame;
+        EXPECT_EQ(picture.at(4 * frame, 0), kWhite) << "frame " << frame;
+    };
+
+    drawFrame(0);
+    glcalls_Install();
+    glcalls_Start();
+    for (const int frame : {1, 2, 3})
+        drawFrame(frame);
+    glcalls_Stop();
+    EXPECT_EQ(glcalls_Count("glBufferData"), 0);
+    EXPECT_GE(glcalls_Count("glBufferSubData"), 3 * 2);
+}
+
+TEST_F(GpuDevice, GoingFromOneProgramToAnotherTakesOneCall)
+{
+    const auto green = texture(1, {kGreen});
+    const auto drawColumn = [&](int column) {
+        device->setTexture(0, column % 2 == 0 ? green.get() : nullptr);
+        screenQuad({column, 0, column + 1, kSide}, column % 2 == 0 ? kWhite : kRed);
+    };
+    clear();
+    drawColumn(0);
+    drawColumn(1);
+    readFrame(); // Both programs are built and have drawn.
+    glcalls_Install();
+    glcalls_Start();
+    for (int column = 2; column < kSide; ++column)
+        drawColumn(column);
+    const Frame picture = readFrame();
+    glcalls_Stop();
+    EXPECT_EQ(glcalls_Count("glUseProgram") + glcalls_Count("glBindProgramPipeline"), kSide - 2);
+    for (int column = 0; column < kSide; ++column)
+        EXPECT_EQ(picture.at(column, kSide / 2), column % 2 == 0 ? kGreen : kRed) << "column " << column;
+}
+
 TEST_F(GpuDevice, WaitingDrawsKeepTheTextureTheyWereGiven)
 {
     auto map = texture(1, {kRed});
@@ -415,6 +492,24 @@ TEST_F(GpuDevice, DroppedProgramsAreBuiltAgainAndSpareTheWaitingDraws)
     EXPECT_EQ(pixel(5, 1), kRed);
     EXPECT_EQ(pixel(9, 1), kBlue);
     EXPECT_EQ(pixel(13, 1), kGreen);
+}
+
+TEST_F(GpuDevice, EachStateBuildsItsProgramOnceUntilTheProgramsAreDropped)
+{
+    auto map = texture(1, {kRed});
+    const int before = device->builtProgramCount();
+    device->setTexture(0, map.get());
+    screenQuad({0, 0, 4, 4});
+    device->setTexture(0, nullptr);
+    screenQuad({4, 0, 8, 4}, kBlue);
+    device->setTexture(0, map.get());
+    screenQuad({8, 0, 12, 4});
+    EXPECT_EQ(pixel(9, 1), kRed);
+    EXPECT_EQ(device->builtProgramCount() - before, 2);
+    device->dropPrograms();
+    screenQuad({12, 0, 16, 4});
+    EXPECT_EQ(pixel(13, 1), kRed);
+    EXPECT_EQ(device->builtProgramCount() - before, 3);
 }
 
 TEST_F(GpuDevice, IndexedBlendingMixesTheNamedMatrices)
