@@ -92,6 +92,11 @@ void addBlock(GroundHorizon& horizon, const Rect& rect, float top)
     const float reach = farthestDistance(rect, eye);
     const float above = top - eye.y;
     const float rise = above / (above < 0 ? nearest : reach);
+    // Most blocks lie below land that is nearer: leaving one out only lets less be hidden.
+    const float middle =
+        directionOf((rect.rowLow + rect.rowHigh) / 2 - eye.x, (rect.columnLow + rect.columnHigh) / 2 - eye.z);
+    if (rise <= horizon.rise[std::size_t(wrapped(int(std::floor(middle))))])
+        return;
     const Span span = spanOf(rect, eye);
     const int last = int(std::floor(span.last));
     for (int direction = int(std::ceil(span.first)); direction < last; ++direction) {
