@@ -4,7 +4,6 @@
 
 #include <SDL2/SDL.h>
 #include <array>
-#include <ctime>
 #include <epoxy/gl.h>
 #include <vector>
 
@@ -84,13 +83,6 @@ struct Counting {
 
 Counting counting;
 
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 int currentPass()
 {
     const int pass = gpu::profile_CurrentPass();
@@ -114,8 +106,8 @@ struct Wrapper<Result (*)(Arguments...)> {
             return real(arguments...);
         struct Timer {
             GlCallCount& count;
-            double began = threadSeconds();
-            ~Timer() { count.seconds += threadSeconds() - began; }
+            double began = gpu::profile_ThreadSeconds();
+            ~Timer() { count.seconds += gpu::profile_ThreadSeconds() - began; }
         } timer{count};
         return real(arguments...);
     }
